@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A private PostgreSQL 15 cluster in a folder of our own.
+#   pg.sh start DIR PORT   create the cluster on first use, then start it
+#   pg.sh stop DIR
+# The server listens on 127.0.0.1:PORT (SCRAM passwords) and on a socket in DIR/run
+# that only the cluster's OS user (and root) can reach; the superuser is that OS user.
+set -euo pipefail
+bin=/usr/lib/postgresql/15/bin
+cmd=${1:?start|stop}; dir=${2:?cluster folder}
+mkdir -p "$dir"; dir=$(cd "$dir" && pwd)
+
+# PostgreSQL refuses to run as root: run it as the postgres account then.
+as_owner() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+case "$cmd" in
+start)
+    port=${3:?port}
+    if [ ! -f "$dir/data/PG_VERSION" ]; then
+        [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
+        as_owner test -w "$dir" || { echo "PostgreSQL's account cannot write $dir" >&2; exit 1; }
+        as_owner "$bin/initdb" -D "$dir/data" -E UTF8 --locale=C.UTF-8 -A scram-sha-256 \
+            --auth-local=trust -U dxsuper >"$dir/initdb.log" 2>&1 ||
+            { cat "$dir/initdb.log" >&2; exit 1; }
+        as_owner mkdir -p "$dir/run"
+        as_owner chmod 700 "$dir/run"
+        cat >>"$dir/data/postgresql.conf" <<CONF
+listen_addresses = '127.0.0.1'
+port = $port
+unix_socket_directories = '$dir/run'
+unix_socket_permissions = 0700
+timezone = 'Asia/Seoul'
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+max_connections = 200
+password_encryption = scram-sha-256
+CONF
+    fi
+    if as_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then exit 0; fi
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||
+        { tail -20 "$dir/server.log" >&2; exit 1; }
+    ;;
+stop)
+    [ -f "$dir/data/PG_VERSION" ] || exit 0
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+    ;;
+*) echo "usage: pg.sh start DIR PORT | stop DIR" >&2; exit 2 ;;
+esac

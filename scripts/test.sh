@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test against a throwaway PostgreSQL cluster.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+
+build=${DORVEX_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+
+tmp=$(mktemp -d /tmp/dorvex-test.XXXXXX)
+cleanup() { "$root/scripts/pg.sh" stop "$tmp/pg" || true; rm -rf "$tmp"; }
+trap cleanup EXIT
+
+# A free port: try a few at random.
+started=
+for _ in 1 2 3 4 5 6 7 8; do
+    port=$((20000 + RANDOM % 30000))
+    if "$root/scripts/pg.sh" start "$tmp/pg" "$port" 2>"$tmp/pgstart.err"; then started=1; break; fi
+    sed -i "s/^port = .*/port = $((20000 + RANDOM % 30000))/" "$tmp/pg/data/postgresql.conf" 2>/dev/null || true
+done
+[ -n "$started" ] || { cat "$tmp/pgstart.err" >&2; exit 1; }
+port=$(sed -n 's/^port = //p' "$tmp/pg/data/postgresql.conf" | tail -1)
+
+export DORVEX_TEST_PGSOCKET="$tmp/pg/run"
+export DORVEX_TEST_PGPORT="$port"
+export DORVEX_TEST_TEMPLATE=dorvex_tmpl
+export DORVEX_TEST_ADMIN_ID=ADMIN
+DORVEX_TEST_ADMIN_PASSWORD="T$(head -c 9 /dev/urandom | od -An -tx1 | tr -d ' \n' | cut -c1-7)"
+DORVEX_TEST_GATE_PASSWORD="$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+export DORVEX_TEST_ADMIN_PASSWORD DORVEX_TEST_GATE_PASSWORD
+
+dsn="host=$DORVEX_TEST_PGSOCKET port=$port user=dxsuper dbname=$DORVEX_TEST_TEMPLATE"
+psql -q -X -h "$DORVEX_TEST_PGSOCKET" -p "$port" -U dxsuper -d postgres \
+    -c "CREATE DATABASE $DORVEX_TEST_TEMPLATE" >/dev/null
+DORVEX_GATE_PASSWORD="$DORVEX_TEST_GATE_PASSWORD" "$build/dorvexdb" --dsn "$dsn" upgrade
+"$build/dorvexdb" --dsn "$dsn" demo
+DORVEX_PASSWORD="$DORVEX_TEST_ADMIN_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password ADMIN
+
+export QT_QPA_PLATFORM=offscreen
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
