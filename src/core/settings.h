@@ -1,0 +1,56 @@
+#pragma once
+// Installation settings, from "Dorvex.conf" beside the executable: the values that are never built
+// into the program (hosts, accounts, keys, the administrator and the publisher codes that switch
+// single screens). Secrets here are for the program's own use only: never log or show them.
+#include <QString>
+
+namespace dx {
+
+struct Settings {
+    // [Database]: the server the client connects to (the middleware host) and the gate role used
+    // before login.
+    QString dbHost = QStringLiteral("127.0.0.1");
+    QString dbName = QStringLiteral("dorvex");
+    QString gateRole = QStringLiteral("dx_gate");
+    QString gatePassword;
+
+    // [Admin]
+    QString adminUserId;
+
+    // [Update]: the host and account that new versions are downloaded from, and the PEM public
+    // key (a file; a relative path is taken from the settings file's folder) whose signature a
+    // downloaded executable or library must carry.
+    QString updateHost;
+    QString updateUser;
+    QString updatePassword;
+    QString updateSignerKey;
+
+    // [Address]: the road-name address service.
+    QString addressHost;
+    QString addressKey;
+
+    // [Import]: the education publisher's workbook import.
+    QString belkoPubCode;
+    QString belkoSiteCustCode;
+    QString belkoParcelCustCode;
+
+    // [Mail]: SMTP with STARTTLS.
+    QString smtpHost;
+    int smtpPort = 587;
+    QString smtpUser;
+    QString smtpPassword;
+    QString smtpSender;
+};
+
+// Reads the settings file (default: Dorvex.conf beside the executable); a missing file or key
+// keeps the defaults above. Warns on standard error, naming the file only, when a file that holds
+// a password can be read by group or others.
+Settings LoadSettings(const QString& path = {});
+
+// The settings of this run: loaded on first use, replaceable by tests.
+const Settings& AppSettings();
+void SetAppSettings(const Settings& s);
+
+QString DefaultSettingsPath();
+
+} // namespace dx
