@@ -1,9 +1,11 @@
 #include "core/inifile.h"
 
 #include "core/caretlist.h"
+#include "core/cp949.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <optional>
 
 namespace dx {
@@ -39,7 +41,14 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
         bytes.remove(0, 3);
     }
     if (bytes.isEmpty()) return;
-    const QString text = QString::fromUtf8(bytes);
+    // A file carried over from a Windows installation is in the Korean code page; it is written
+    // back in it, so that what we do not touch stays byte for byte.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        cp949_ = true;
+        text = cp949::decode(bytes);
+    }
     const qsizetype nl = text.indexOf(u'\n');
     eol_ = (nl > 0 && text[nl - 1] == u'\r') || nl < 0 ? QStringLiteral("\r\n") : QStringLiteral("\n");
     lines_ = text.split(u'\n');
@@ -107,7 +116,7 @@ bool IniFile::save() const {
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) return false;
     if (bom_) f.write("\xEF\xBB\xBF");
-    f.write(text().toUtf8());
+    f.write(cp949_ ? cp949::encode(text()) : text().toUtf8());
     return f.commit();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A profile (INI) file edited in place: a write changes one key's value where it stands and keeps
 // every other line, comment, blank line and their order. Section and key names compare without
-// regard to letter case; the first section and key of a name win. CRLF files stay CRLF.
+// regard to letter case; the first section and key of a name win. CRLF files stay CRLF, and a
+// file in the Korean code page (not UTF-8) stays in it.
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,7 @@ private:
     QStringList lines_;
     QString eol_ = QStringLiteral("\r\n");
     bool bom_ = false;
+    bool cp949_ = false;
 };
 
 } // namespace dx

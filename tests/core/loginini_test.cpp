@@ -119,6 +119,15 @@ TEST_F(LoginIniTest, CreatesTheFileAndKeepsLfFiles) {
     EXPECT_EQ(readAll(path), "[SET]\nPORT=1\n[LOGIN]\nUSERID=B\n");
 }
 
+TEST_F(LoginIniTest, KoreanCodePageFileStaysInIt) {
+    const QByteArray printer = "\xB0\xE6\xB8\xAE\xC6\xC0 Printer"; // "경리팀 Printer" in CP949
+    writeAll(path, "[SET]\r\nPRT_NAME=" + printer + "\r\nPORT=1\r\n");
+    ReadLoginIni();
+    EXPECT_EQ(StmtPrinter, QStringLiteral("경리팀 Printer"));
+    IniWriteString("SET", "PORT", "2");
+    EXPECT_EQ(readAll(path), "[SET]\r\nPRT_NAME=" + printer + "\r\nPORT=2\r\n");
+}
+
 TEST_F(LoginIniTest, FirstOfDuplicateSectionsAndKeysWins) {
     writeAll(path, "[SET]\r\nPORT=1\r\nport=2\r\n[SET]\r\nPORT=3\r\n");
     EXPECT_EQ(IniReadString("SET", "PORT"), "1");
