@@ -10,6 +10,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j "$jobs"
 
 tmp=$(mktemp -d /tmp/dorvex-test.XXXXXX)
+# As root the cluster runs as postgres, which must reach its folder inside this one.
+if [ "$(id -u)" -eq 0 ]; then chown postgres: "$tmp"; fi
 cleanup() { "$root/scripts/pg.sh" stop "$tmp/pg" || true; rm -rf "$tmp"; }
 trap cleanup EXIT
 

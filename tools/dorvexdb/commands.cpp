@@ -1,0 +1,186 @@
+#include "commands.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <map>
+
+namespace dxdb {
+
+namespace {
+
+// Serialises concurrent runs of the tool on one database.
+constexpr const char* kLockKey = "7311020417";
+
+std::string u8(const QString& s) {
+    return s.toStdString();
+}
+
+void applyFile(PgConn& db, const QString& folder, const SqlFile& f) {
+    try {
+        db.exec(f.text.toStdString());
+    } catch (const DbError& e) {
+        throw DbError("db/" + u8(folder) + "/" + u8(f.name) + ": " + e.what(), e.sqlState());
+    }
+}
+
+void createRoleIfMissing(PgConn& db, const std::string& role, const std::string& attributes) {
+    if (db.exec("SELECT 1 FROM pg_roles WHERE rolname = $1", {role}).empty())
+        db.exec("CREATE ROLE " + role + " " + attributes);
+}
+
+} // namespace
+
+std::vector<SqlFile> readSqlFolder(const QString& dbDir, const QString& folder) {
+    std::vector<SqlFile> out;
+    QDir dir(dbDir + "/" + folder);
+    if (!dir.exists()) return out;
+    const QStringList names = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError("cannot read db/" + u8(folder) + "/" + u8(name) + ": " + u8(file.errorString()));
+        SqlFile f;
+        f.name = name;
+        f.text = file.readAll();
+        f.sha256 = QString::fromLatin1(QCryptographicHash::hash(f.text, QCryptographicHash::Sha256).toHex());
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+void ensureRoles(PgConn& db, const std::string& gatePassword) {
+    const std::string group = "NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION INHERIT";
+    createRoleIfMissing(db, "dx_staff", group);
+    createRoleIfMissing(db, "dx_publisher", group);
+    createRoleIfMissing(db, "dx_admin", group);
+    if (db.exec("SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                "JOIN pg_roles a ON a.oid = m.member WHERE g.rolname = 'dx_staff' AND a.rolname = 'dx_admin'")
+            .empty())
+        db.exec("GRANT dx_staff TO dx_admin");
+    createRoleIfMissing(db, "dx_gate", "LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOINHERIT");
+    if (!gatePassword.empty()) {
+        const std::string verifier = db.scramVerifier(gatePassword, "dx_gate");
+        char* lit = PQescapeLiteral(db.raw(), verifier.c_str(), verifier.size());
+        if (!lit) throw DbError(PQerrorMessage(db.raw()));
+        const std::string sql = std::string("ALTER ROLE dx_gate PASSWORD ") + lit;
+        PQfreemem(lit);
+        db.exec(sql);
+    }
+}
+
+void upgrade(PgConn& db, const QString& dbDir) {
+    if (!QDir(dbDir + "/schema").exists())
+        throw DbError("no schema folder in " + u8(QDir::toNativeSeparators(dbDir)) + " (see --dir)");
+    db.exec(std::string("SELECT pg_advisory_lock(") + kLockKey + ")");
+    db.exec("CREATE TABLE IF NOT EXISTS dx_schema_files ("
+            " name varchar(200) PRIMARY KEY,"
+            " sha256 varchar(64) NOT NULL,"
+            " applied_at timestamp(0) NOT NULL DEFAULT LOCALTIMESTAMP(0))");
+    db.exec("REVOKE ALL ON dx_schema_files FROM PUBLIC");
+
+    std::map<std::string, std::string> applied;
+    for (const auto& r : db.exec("SELECT name, sha256 FROM dx_schema_files").rows)
+        applied[*r[0]] = *r[1];
+
+    const auto schema = readSqlFolder(dbDir, "schema");
+    // Every check first: a changed file stops the run before anything new is applied.
+    for (const auto& f : schema) {
+        auto it = applied.find(u8(f.name));
+        if (it != applied.end() && it->second != u8(f.sha256))
+            throw DbError("db/schema/" + u8(f.name) +
+                          " was changed after it was applied to this database; applied schema files "
+                          "must stay as they are: put the change into a new file");
+    }
+    for (const auto& [name, sha] : applied) {
+        bool present = false;
+        for (const auto& f : schema)
+            present = present || u8(f.name) == name;
+        if (!present)
+            fprintf(stderr, "dorvexdb: warning: db/schema/%s was applied but is no longer in %s\n",
+                    name.c_str(), u8(dbDir).c_str());
+    }
+    int count = 0;
+    for (const auto& f : schema) {
+        if (applied.count(u8(f.name))) continue;
+        inTransaction(db, [&] {
+            applyFile(db, "schema", f);
+            db.exec("INSERT INTO dx_schema_files (name, sha256) VALUES ($1, $2)", {u8(f.name), u8(f.sha256)});
+        });
+        printf("applied db/schema/%s\n", u8(f.name).c_str());
+        ++count;
+    }
+    if (count == 0) printf("schema is up to date\n");
+
+    const auto functions = readSqlFolder(dbDir, "functions");
+    const auto grants = readSqlFolder(dbDir, "grants");
+    inTransaction(db, [&] {
+        for (const auto& f : functions)
+            applyFile(db, "functions", f);
+        for (const auto& f : grants)
+            applyFile(db, "grants", f);
+        if (!db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_sync_all_user_roles'").empty())
+            db.exec("SELECT dx_sync_all_user_roles()");
+    });
+    printf("applied %zu function and %zu grant files\n", functions.size(), grants.size());
+    db.exec(std::string("SELECT pg_advisory_unlock(") + kLockKey + ")");
+}
+
+void loadDemo(PgConn& db, const QString& dbDir) {
+    const auto demo = readSqlFolder(dbDir, "demo");
+    if (demo.empty()) throw DbError("no demo files in " + u8(dbDir) + "/demo");
+    for (const auto& f : demo) {
+        inTransaction(db, [&] { applyFile(db, "demo", f); });
+        printf("loaded db/demo/%s\n", u8(f.name).c_str());
+    }
+}
+
+namespace {
+
+void setPasswordInTransaction(PgConn& db, const std::string& userId, const std::string& password) {
+    const std::string upper = QString::fromStdString(password).toUpper().toStdString();
+    {
+        const auto found = db.exec("SELECT user_id, dx_user_role_name(user_id) FROM dx_user "
+                                   "WHERE upper(user_id) = upper($1)",
+                                   {userId});
+        if (found.empty()) throw DbError("no user with the ID " + userId);
+        const std::string id = *found.rows[0][0], role = *found.rows[0][1];
+        db.exec("SELECT dx_set_user_password($1, $2)", {id, db.scramVerifier(upper, role)});
+        const auto st = db.exec(
+            "SELECT dx_gate_login_status($1), rolcanlogin FROM pg_roles WHERE rolname = $2", {id, role});
+        printf("password of %s set", id.c_str());
+        if (!st.empty() && st.rows[0][1] && *st.rows[0][1] == "f")
+            printf(" (the login stays refused: %s)", st.value().c_str());
+        printf("\n");
+    }
+}
+
+} // namespace
+
+void setPassword(PgConn& db, const std::string& userId, const std::string& password) {
+    inTransaction(db, [&] { setPasswordInTransaction(db, userId, password); });
+}
+
+void addUser(PgConn& db, const std::string& userId, const std::string& name, const std::string& pubCode,
+             const std::string& authGub, const std::string& password) {
+    inTransaction(db, [&] {
+        if (!db.exec("SELECT 1 FROM dx_user WHERE lower(user_id) = lower($1)", {userId}).empty())
+            throw DbError("a user with the ID " + userId + " exists already");
+        if (db.exec("SELECT 1 FROM dx_pub_mst WHERE pub_code = $1", {pubCode}).empty())
+            throw DbError("no publisher with the code " + pubCode);
+        if (db.exec("SELECT 1 FROM dx_lookups WHERE type_code = 'AUTH_GUB' AND lookup_code = $1", {authGub})
+                .empty())
+            throw DbError("no authority group " + authGub + " among the common codes of type AUTH_GUB");
+        // The tool acts for the administrator in the audit columns.
+        db.exec(
+            "INSERT INTO dx_user (user_id, user_name, pub_code, auth_gub, join_dt, ret_yn, use_yn, sup_yn,"
+            " all_data, level1, level2, cre_date, cre_emp, mod_date, mod_emp)"
+            " VALUES ($1, $2, $3, $4, to_char(LOCALTIMESTAMP, 'YYYYMMDD'), 'N', 'Y', 'N', 'N', 0, 0,"
+            " LOCALTIMESTAMP(0), dx_admin_user_id(), LOCALTIMESTAMP(0), dx_admin_user_id())",
+            {userId, name, pubCode, authGub});
+        setPasswordInTransaction(db, userId, password);
+    });
+}
+
+} // namespace dxdb

@@ -1,0 +1,28 @@
+#pragma once
+#include "pgconn.h"
+
+#include <QString>
+#include <string>
+
+namespace dxdb {
+
+// Ordered SQL files of one folder of db/ (schema, functions, grants, demo).
+struct SqlFile {
+    QString name; // file name, e.g. "0100_foundation.sql"
+    QByteArray text;
+    QString sha256; // hex digest of the file's bytes
+};
+std::vector<SqlFile> readSqlFolder(const QString& dbDir, const QString& folder);
+
+// Group roles and the gate role; the gate's password only when one is given.
+void ensureRoles(PgConn& db, const std::string& gatePassword);
+// Applies the schema files not yet applied (refusing when an applied file changed), then the
+// functions and grants; finally brings every user's login role in step with the rows.
+void upgrade(PgConn& db, const QString& dbDir);
+void loadDemo(PgConn& db, const QString& dbDir);
+// The system ignores letter case in passwords: the role keeps the verifier of the capitals.
+void setPassword(PgConn& db, const std::string& userId, const std::string& password);
+void addUser(PgConn& db, const std::string& userId, const std::string& name, const std::string& pubCode,
+             const std::string& authGub, const std::string& password);
+
+} // namespace dxdb
