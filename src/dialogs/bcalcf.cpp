@@ -35,6 +35,15 @@ constexpr KeyPadKey keyPad[4][4] = {
     {{"0", '0'}, {"Clear", ClearTag}, {"=", '='}, {"+", '+'}},
 };
 
+QString wrapped(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); i += TBCALCF::DisplayColumns) {
+        if (i > 0) out += u'\n';
+        out += text.mid(i, TBCALCF::DisplayColumns);
+    }
+    return out;
+}
+
 bool isTrailingBlank(QChar c) {
     return c.unicode() <= u' ';
 }
@@ -108,10 +117,10 @@ TBCALCF::TBCALCF(QWidget* parent) : QDialog(parent) {
     Memo->setAcceptRichText(false);
     Memo->setTabChangesFocus(true);
     Memo->setAttribute(Qt::WA_InputMethodEnabled, false); // Latin input only
-    Memo->setLineWrapMode(QTextEdit::FixedColumnWidth);
-    Memo->setLineWrapColumnOrWidth(DisplayColumns);
-    Memo->setWordWrapMode(QTextOption::WrapAnywhere);
+    // The lines are cut at DisplayColumns characters by the dialog, whatever the font.
+    Memo->setLineWrapMode(QTextEdit::NoWrap);
     Memo->installEventFilter(this);
+    connect(Memo, &QTextEdit::textChanged, this, &TBCALCF::rewrap);
 
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
@@ -155,9 +164,28 @@ void TBCALCF::showEvent(QShowEvent* event) {
 }
 
 void TBCALCF::SetDisplayText(const QString& text) {
-    // The memo's fixed column width does the wrapping into lines of 19 characters.
-    Memo->setPlainText(text);
+    FRewrapping = true;
+    Memo->setPlainText(wrapped(text));
+    FRewrapping = false;
     Memo->moveCursor(QTextCursor::End);
+}
+
+// Typing, deleting or pasting in the memo keeps the lines at DisplayColumns characters, the caret
+// staying after the same character of the expression.
+void TBCALCF::rewrap() {
+    if (FRewrapping) return;
+    const QString shown = Memo->toPlainText();
+    const QString expr = GetDisplayText();
+    const QString lines = wrapped(expr);
+    if (shown == lines) return;
+    const int caret = Memo->textCursor().position();
+    const int index = caret - int(QStringView(shown).left(caret).count(u'\n'));
+    FRewrapping = true;
+    Memo->setPlainText(lines);
+    FRewrapping = false;
+    QTextCursor cursor(Memo->document());
+    cursor.setPosition(index == 0 ? 0 : index + (index - 1) / DisplayColumns);
+    Memo->setTextCursor(cursor);
 }
 
 QString TBCALCF::GetDisplayText() const {
@@ -168,10 +196,12 @@ bool TBCALCF::holdsResult() const {
     return GetDisplayText().contains(u'=');
 }
 
+// from and length count characters of the expression, which the line breaks do not hold.
 void TBCALCF::selectRange(int from, int length) {
+    const auto position = [](int index) { return index + index / DisplayColumns; };
     QTextCursor cursor(Memo->document());
-    cursor.setPosition(from);
-    cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+    cursor.setPosition(position(from));
+    cursor.setPosition(position(from + length - 1) + 1, QTextCursor::KeepAnchor);
     Memo->setTextCursor(cursor);
 }
 
@@ -193,7 +223,10 @@ void TBCALCF::BtnKeyPadEnetrClick() {
         QApplication::beep();
         const int pos = parser.ErrorPos();
         if (pos < positions.size()) {
-            selectRange(positions.at(pos), 1);
+            QTextCursor cursor(Memo->document());
+            cursor.setPosition(positions.at(pos));
+            cursor.setPosition(positions.at(pos) + 1, QTextCursor::KeepAnchor);
+            Memo->setTextCursor(cursor);
         } else {
             Memo->moveCursor(QTextCursor::End);
         }

@@ -38,6 +38,9 @@ private:
     void confirm();
     bool holdsResult() const;
     void selectRange(int from, int length);
+    void rewrap();
+
+    bool FRewrapping = false;
 };
 
 } // namespace dx
