@@ -101,7 +101,7 @@ void TSpeedButton1::openPopup() {
         cal->Month_ = today.month();
     }
     cal->return_cale = FEdit;
-    cal->move(FEdit->mapToGlobal(QPoint(0, FEdit->height())));
+    cal->setGeometry(QRect(FEdit->mapToGlobal(QPoint(0, FEdit->height())), cal->size()));
     FForm = cal;
     cal->show();
 }
@@ -252,9 +252,10 @@ void Tcal::showYear(int year) {
 
 bool Tcal::eventFilter(QObject* watched, QEvent* event) {
     if (watched == StringGrid1->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        // The second press of a double-click is a mouse-down as well.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             FMouseDown = static_cast<QMouseEvent*>(event)->position().toPoint();
-        } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
             pickAt(FMouseDown);
             return true;
         }
