@@ -112,7 +112,7 @@ TCalendarMonth::TCalendarMonth(QWidget* parent) : QLineEdit(parent) {
     setInputMask(monthMask);
     setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
     FButtons = new TSpeedButton1(this);
-    resize(80, height());
+    resize(sizeHint());
     SetEditRect();
 }
 

@@ -94,6 +94,7 @@ TEST(CalendarMonth, LeavingTheFieldNormalisesTheMonth) {
                 ASSERT_TRUE(host.other->hasFocus());
             }
             EXPECT_EQ(host.edit->text(), c.expected);
+            EXPECT_EQ(host.edit->property("text").toString(), c.expected); // what editor bindings read
             EXPECT_EQ(host.edit->displayText(), c.expected.left(4) + u'-' + c.expected.mid(4));
         }
     }
