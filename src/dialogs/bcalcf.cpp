@@ -69,7 +69,7 @@ QString evaluationText(const QTextDocument* doc, QList<int>* positions) {
     return expr;
 }
 
-// The general float format of the original workstation: at most 15 significant digits, fixed
+// The general float format users see for a result: at most 15 significant digits, fixed
 // notation from 0.00001 up to 15 whole digits, otherwise "1.5E-7" / "1E15".
 QString formatGeneral(long double v) {
     if (v == 0) return QStringLiteral("0"); // also turns -0 into 0

@@ -17,7 +17,7 @@ namespace text {
 const QString yearSuffix = QStringLiteral("년");
 } // namespace text
 
-// "9999-99" of the original mask: every digit may be left blank.
+// "YYYY-MM" where every digit may be left blank; the dash is not part of the value.
 const QString monthMask = QStringLiteral("0000-00;_");
 constexpr QChar maskBlank = u'_';
 
@@ -27,7 +27,7 @@ constexpr int CellWidth = 24;
 constexpr int CellHeight = 17;
 const QColor headerColour(0x00, 0x00, 0xA0);
 
-// A whole number, as the original read it: leading blanks, then digits only.
+// A whole number: leading blanks, then digits only.
 bool readWhole(QStringView s, int* value) {
     while (!s.isEmpty() && s.front() == u' ')
         s = s.mid(1);
