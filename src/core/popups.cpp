@@ -572,7 +572,8 @@ QString InputBoxEx(const QString& caption, const QString& prompt, const QString&
 TFWorking* FWorking = nullptr;
 
 TFWorking::TFWorking(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("TFWorking"));
     // Appearing must not take the keyboard focus from the screen doing the work.
     setAttribute(Qt::WA_ShowWithoutActivating);
