@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -366,7 +367,6 @@ bool TFMsg::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         raise();
         activateWindow();
-        QCoreApplication::processEvents();
         if (QWindow* window = windowHandle()) window->startSystemMove();
         return true;
     }

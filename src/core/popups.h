@@ -3,7 +3,6 @@
 // platform boxes; they hold no business logic, callers decide the texts and what an answer means.
 #include <QDialog>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
