@@ -1,5 +1,7 @@
 #include "core/appname.h"
 
 namespace dx {
-QString appTitle() { return QStringLiteral("Dorvex"); }
+QString appTitle() {
+    return QStringLiteral("Dorvex");
+}
 } // namespace dx

@@ -3,6 +3,8 @@
 
 namespace dx {
 // The program's own name, as the update and login texts use it.
-inline QString appExeName() { return QStringLiteral("Dorvex.exe"); }
+inline QString appExeName() {
+    return QStringLiteral("Dorvex.exe");
+}
 QString appTitle();
 } // namespace dx

@@ -2,11 +2,13 @@
 
 #include "platform/report/printers.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -40,19 +42,46 @@ QPageLayout a4Layout(QPageLayout::Orientation orientation) {
     return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// QPdfWriter always emits at least one page; a report without pages still gets a valid file.
-QByteArray emptyPdf() {
-    QByteArray out = "%PDF-1.4\n";
-    const qsizetype catalog = out.size();
-    out += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
-    const qsizetype pages = out.size();
-    out += "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n";
-    const qsizetype xref = out.size();
-    out += "xref\n0 3\n0000000000 65535 f \n";
-    out += QByteArray::number(catalog).rightJustified(10, '0') + " 00000 n \n";
-    out += QByteArray::number(pages).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size 3 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+// Several Nanum fonts map the C0 control characters to their space glyph, and the PDF writer
+// then records that glyph as U+0001 in the font's character map, so viewers lose every blank
+// when text is copied or searched. Report text holds no control characters: map them back to
+// the blank. Each replacement has the same length, so no offset in the file moves.
+void restoreBlanks(QByteArray& pdf) {
+    static const QRegularExpression cmap(QStringLiteral("begincmap.*?endcmap"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression control(QStringLiteral("<00(0[1-9A-Fa-f]|1[0-9A-Fa-f])>"));
+    static const QRegularExpression arrays(QStringLiteral("\\[[^\\]]*\\]"));
+    static const QRegularExpression chars(QStringLiteral("beginbfchar.*?endbfchar"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression charLine(QStringLiteral("(<[0-9A-Fa-f]+>\\s*)(<[0-9A-Fa-f]+>)"));
+    const QString text = QString::fromLatin1(pdf);
+    auto blank = [&](qsizetype from, qsizetype to) {
+        auto it = control.globalMatch(text.mid(from, to - from));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            pdf.replace(from + m.capturedStart(), 6, "<0020>");
+        }
+    };
+    auto maps = cmap.globalMatch(text);
+    while (maps.hasNext()) {
+        const QRegularExpressionMatch map = maps.next();
+        const QString body = map.captured();
+        auto ranges = arrays.globalMatch(body);
+        while (ranges.hasNext()) {
+            const QRegularExpressionMatch r = ranges.next();
+            blank(map.capturedStart() + r.capturedStart(), map.capturedStart() + r.capturedEnd());
+        }
+        auto blocks = chars.globalMatch(body);
+        while (blocks.hasNext()) {
+            const QRegularExpressionMatch b = blocks.next();
+            auto lines = charLine.globalMatch(b.captured());
+            while (lines.hasNext()) {
+                const QRegularExpressionMatch l = lines.next();
+                const qsizetype at = map.capturedStart() + b.capturedStart() + l.capturedStart(2);
+                blank(at, at + l.capturedLength(2));
+            }
+        }
+    }
 }
 
 bool isPlainFileName(const QString& name) {
@@ -65,31 +94,34 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
     // Pages are written as vector drawings, not as pictures of the page, so there is no page
     // image for jpegQuality to apply to; pictures inside a page are compressed by the writer.
     Q_UNUSED(jpegQuality);
-    const int pages = report.pageCount();
     QSaveFile file(fileName);
     openForWrite(file);
-    if (pages <= 0) {
-        file.write(emptyPdf());
-    } else {
-        const QSizeF pageMm = report.pageSizeMm();
-        const bool landscape = pageMm.width() > pageMm.height();
-        const QSizeF a4 = landscape ? QSizeF(297, 210) : QSizeF(210, 297);
-        const double fit = std::min({1.0, a4.width() / pageMm.width(), a4.height() / pageMm.height()});
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageLayout(a4Layout(landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
-        QPainter painter;
-        if (!painter.begin(&writer)) fail(txt::cannotWrite, fileName);
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0) writer.newPage();
-            painter.save();
-            painter.scale(fit, fit);
-            renderReportPage(report, painter, i);
-            painter.restore();
-        }
-        painter.end();
+
+    const QSizeF pageMm = report.pageSizeMm();
+    const bool landscape = pageMm.width() > pageMm.height();
+    const QSizeF a4 = landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+    const double fit =
+        pageMm.isEmpty() ? 1.0 : std::min({1.0, a4.width() / pageMm.width(), a4.height() / pageMm.height()});
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfResolution);
+    writer.setCreator(QCoreApplication::applicationName());
+    writer.setPageLayout(a4Layout(landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
+    QPainter painter;
+    if (!painter.begin(&writer)) fail(txt::cannotWrite, fileName);
+    // A report without pages gives one blank page: a PDF of no pages is a file no viewer opens.
+    for (int i = 0; i < report.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.save();
+        painter.scale(fit, fit);
+        renderReportPage(report, painter, i);
+        painter.restore();
     }
+    painter.end();
+    restoreBlanks(pdf);
+    if (file.write(pdf) != pdf.size()) fail(txt::cannotWrite, fileName);
     commit(file);
     if (openAfter) openWithDefaultApp(fileName);
 }

@@ -2,4 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(AppName, ExecutableName) { EXPECT_EQ(dx::appExeName(), QStringLiteral("Dorvex.exe")); }
+TEST(AppName, ExecutableName) {
+    EXPECT_EQ(dx::appExeName(), QStringLiteral("Dorvex.exe"));
+}
