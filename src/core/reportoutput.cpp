@@ -47,29 +47,25 @@ QPageLayout a4Layout(QPageLayout::Orientation orientation) {
 // when text is copied or searched. Report text holds no control characters: map them back to
 // the blank. Each replacement has the same length, so no offset in the file moves.
 void restoreBlanks(QByteArray& pdf) {
-    static const QRegularExpression cmap(QStringLiteral("begincmap.*?endcmap"),
-                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression control(QStringLiteral("<00(0[1-9A-Fa-f]|1[0-9A-Fa-f])>"));
     static const QRegularExpression arrays(QStringLiteral("\\[[^\\]]*\\]"));
     static const QRegularExpression chars(QStringLiteral("beginbfchar.*?endbfchar"),
                                           QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression charLine(QStringLiteral("(<[0-9A-Fa-f]+>\\s*)(<[0-9A-Fa-f]+>)"));
-    const QString text = QString::fromLatin1(pdf);
-    auto blank = [&](qsizetype from, qsizetype to) {
-        auto it = control.globalMatch(text.mid(from, to - from));
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            pdf.replace(from + m.capturedStart(), 6, "<0020>");
-        }
+    static const QRegularExpression charLine(QStringLiteral("<[0-9A-Fa-f]+>\\s*(<[0-9A-Fa-f]+>)"));
+    // Blanks every control-character target within [from, from + text.size()) of the file.
+    auto blank = [&](qsizetype from, const QString& text) {
+        auto it = control.globalMatch(text);
+        while (it.hasNext())
+            pdf.replace(from + it.next().capturedStart(), 6, "<0020>");
     };
-    auto maps = cmap.globalMatch(text);
-    while (maps.hasNext()) {
-        const QRegularExpressionMatch map = maps.next();
-        const QString body = map.captured();
+    for (qsizetype start = pdf.indexOf("begincmap"); start >= 0; start = pdf.indexOf("begincmap", start)) {
+        const qsizetype end = pdf.indexOf("endcmap", start);
+        if (end < 0) break;
+        const QString body = QString::fromLatin1(pdf.mid(start, end - start)); // offsets match bytes
         auto ranges = arrays.globalMatch(body);
         while (ranges.hasNext()) {
             const QRegularExpressionMatch r = ranges.next();
-            blank(map.capturedStart() + r.capturedStart(), map.capturedStart() + r.capturedEnd());
+            blank(start + r.capturedStart(), r.captured());
         }
         auto blocks = chars.globalMatch(body);
         while (blocks.hasNext()) {
@@ -77,10 +73,10 @@ void restoreBlanks(QByteArray& pdf) {
             auto lines = charLine.globalMatch(b.captured());
             while (lines.hasNext()) {
                 const QRegularExpressionMatch l = lines.next();
-                const qsizetype at = map.capturedStart() + b.capturedStart() + l.capturedStart(2);
-                blank(at, at + l.capturedLength(2));
+                blank(start + b.capturedStart() + l.capturedStart(1), l.captured(1));
             }
         }
+        start = end;
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -217,6 +219,78 @@ TEST_F(ReportOutput, ImageToPdfWritesIntoThePdfFolderOnly) {
 
     QFile::remove(file);
     if (!folderExisted) QDir().rmdir(folder);
+}
+
+// Word boxes of a PDF page, in points from the top-left corner.
+std::map<QString, QRectF> wordBoxes(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::map<QString, QRectF> boxes;
+    auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        boxes[m.captured(5)] = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                      QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return boxes;
+}
+
+constexpr double kPtPerUnit = 72.0 / 254.0;
+
+TEST_F(ReportOutput, StatementCanvasPrintsFromTheShiftedOrigin) {
+    const QString file = path(QStringLiteral("statement.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 12, 10, 10), QPageLayout::Millimeter);
+    {
+        dx::CanvasPrintJob job(printer);
+        dx::PrintCanvas& canvas = job.canvas();
+        EXPECT_EQ(canvas.printingOffset(), QPoint(100, 120));
+        canvas.setMapMode(dx::PrintCanvas::LoMetricMode);
+        QPoint old;
+        dx::SetPrinterOrigin(canvas, QPoint(190, 130), old);
+        canvas.setFont(QStringLiteral("NanumGothicCoding"), 50, true);
+        canvas.textOut(10, 0, QStringLiteral("20240115-0001"));
+        canvas.setFont(QStringLiteral("NanumGothicCoding"), 40, false);
+        canvas.textOut(-20, -980, QStringLiteral("첫째장"));
+        job.newPage();
+        canvas.textOut(330, -2090, QStringLiteral("둘째장"));
+    }
+    EXPECT_EQ(pdfInfo(file, "Pages"), QStringLiteral("2"));
+    const auto boxes = wordBoxes(file);
+    const struct {
+        QString word;
+        QPointF paper; // where the text cell's top-left should be, in tenths of a mm
+        double cell;
+    } cases[] = {{QStringLiteral("20240115-0001"), {200, 130}, 50},
+                 {QStringLiteral("첫째장"), {170, 1110}, 40},
+                 {QStringLiteral("둘째장"), {520, 2220}, 40}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(boxes.count(c.word)) << c.word.toStdString();
+        const QRectF box = boxes.at(c.word);
+        EXPECT_NEAR(box.left(), c.paper.x() * kPtPerUnit, 1.0) << c.word.toStdString();
+        EXPECT_NEAR(box.top(), c.paper.y() * kPtPerUnit, c.cell * kPtPerUnit * 0.3) << c.word.toStdString();
+        EXPECT_NEAR(box.height(), c.cell * kPtPerUnit, c.cell * kPtPerUnit * 0.3) << c.word.toStdString();
+    }
+}
+
+TEST_F(ReportOutput, PrintsLabelsOnTheirOwnPaper) {
+    const QString file = path(QStringLiteral("labels.pdf"));
+    dx::PagedReport labels(QSizeF(106, 76), 2, [](QPainter& p, int i) {
+        p.setFont(dx::reportFontPt(QStringLiteral("NanumGothic"), 20, true));
+        p.drawText(QPointF(mm(5), mm(20)), QStringLiteral("라벨-%1").arg(i + 1));
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(file);
+    dx::printReport(labels, printer);
+    EXPECT_EQ(pdfInfo(file, "Pages"), QStringLiteral("2"));
+    EXPECT_TRUE(pdfInfo(file, "Page size").startsWith(QLatin1String("300 x 215 pts")))
+        << pdfInfo(file, "Page size").toStdString();
+    EXPECT_EQ(pdfPageText(file, 2).trimmed(), QStringLiteral("라벨-2"));
 }
 
 } // namespace

@@ -57,4 +57,22 @@ bool PrintCanvas::drawCode128(QPoint corner1, QPoint corner2, const QString& tex
     return dx::drawCode128(painter_, rect, text, angle);
 }
 
+CanvasPrintJob::CanvasPrintJob(QPrinter& printer) : printer_(printer) {
+    const QPoint offset = PrintCanvas::printingOffsetOf(printer);
+    printer.setFullPage(true);
+    if (!painter_.begin(&printer)) throwCannotPrint(printer.printerName());
+    painter_.scale(printer.logicalDpiX() / (25.4 * kUnitsPerMm),
+                   printer.logicalDpiY() / (25.4 * kUnitsPerMm));
+    canvas_.emplace(painter_, offset);
+}
+
+CanvasPrintJob::~CanvasPrintJob() {
+    if (painter_.isActive()) painter_.end();
+}
+
+void CanvasPrintJob::newPage() {
+    // A new page resets nothing of the canvas's mapping; the painter keeps its scale.
+    printer_.newPage();
+}
+
 } // namespace dx

@@ -1,9 +1,11 @@
 #pragma once
 #include <QFont>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 
-class QPainter;
+#include <optional>
+
 class QPrinter;
 
 namespace dx {
@@ -50,6 +52,24 @@ private:
     MapMode mode_ = TextMode;
     QPoint origin_;
     QFont font_;
+};
+
+// One print job drawn straight onto the printer's canvas. The printing offset is taken from the
+// printer as it is set up; the job ends when the object goes, also when drawing failed.
+class CanvasPrintJob {
+public:
+    explicit CanvasPrintJob(QPrinter& printer); // throws ReportError when the job cannot start
+    ~CanvasPrintJob();
+    CanvasPrintJob(const CanvasPrintJob&) = delete;
+    CanvasPrintJob& operator=(const CanvasPrintJob&) = delete;
+
+    PrintCanvas& canvas() { return *canvas_; }
+    void newPage();
+
+private:
+    QPrinter& printer_;
+    QPainter painter_;
+    std::optional<PrintCanvas> canvas_;
 };
 
 } // namespace dx

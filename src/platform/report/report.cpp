@@ -1,5 +1,7 @@
 #include "platform/report/report.h"
 
+#include "platform/report/printers.h"
+
 #include <QDesktopServices>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +23,10 @@ double heightOf(const BandReport& r, int row) {
     return r.rowHeight ? r.rowHeight(row) : r.detail.height;
 }
 } // namespace
+
+void throwCannotPrint(const QString& printerName) {
+    throw ReportError(QStringLiteral("프린터 %1 에 인쇄할 수 없습니다").arg(printerName).toStdString());
+}
 
 QFont reportFont(const QString& family, double heightUnits, bool bold) {
     QFont f;
@@ -73,7 +79,8 @@ int BandReport::pageCount() const {
 }
 
 void BandReport::drawPage(QPainter& painter, int pageIndex) const {
-    const std::vector<PageRows> pages = paginate();
+    if (pages_.empty()) pages_ = paginate();
+    const std::vector<PageRows>& pages = pages_;
     if (pageIndex < 0 || pageIndex >= int(pages.size())) return;
     const PageRows& pr = pages[size_t(pageIndex)];
     const double left = mm(marginsMm.left());
@@ -145,14 +152,19 @@ void printReport(const Report& report, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutForMm(report.pageSizeMm()));
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(
-            QStringLiteral("프린터 %1 에 인쇄할 수 없습니다").arg(printer.printerName()).toStdString());
+    if (!painter.begin(&printer)) throwCannotPrint(printer.printerName());
     for (int i = 0; i < pages; ++i) {
         if (i > 0) printer.newPage();
         renderReportPage(report, painter, i);
     }
     painter.end();
+}
+
+bool printReport(const Report& report, int printerIndex) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!selectPrinterByIndex(printer, printerIndex)) return false;
+    printReport(report, printer);
+    return true;
 }
 
 void openWithDefaultApp(const QString& path) {

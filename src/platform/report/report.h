@@ -1,6 +1,8 @@
 #pragma once
 #include <QFont>
+#include <QMarginsF>
 #include <QPageLayout>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -12,6 +14,7 @@ class QPainter;
 class QPaintDevice;
 class QPrinter;
 class QImage;
+class QWidget;
 
 namespace dx {
 
@@ -27,6 +30,8 @@ class ReportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+[[noreturn]] void throwCannotPrint(const QString& printerName);
 
 // A font for report drawing. Sizes are in report units (pixel size under the engine's scale);
 // a family missing on the workstation, or a glyph missing in it, falls back to NanumGothic.
@@ -100,10 +105,14 @@ public:
     std::function<bool(int row)> breakBefore;
 
     QSizeF pageSizeMm() const override { return paperMm; }
+    // Paginates afresh (callers may change rows between prints); drawPage uses the pages found
+    // by the last pageCount().
     int pageCount() const override;
     void drawPage(QPainter& painter, int pageIndex) const override;
-    // Recomputed on every call: callers may change rows between prints.
     std::vector<PageRows> paginate() const;
+
+private:
+    mutable std::vector<PageRows> pages_;
 };
 
 // Draws page `pageIndex` of the report on an already begun painter whose device is the page.
@@ -114,6 +123,8 @@ QImage renderReportImage(const Report& report, int pageIndex, double dpi);
 QPageLayout pageLayoutForMm(QSizeF sizeMm);
 // Prints every page on the printer as it is set up (printer name, copies); one job.
 void printReport(const Report& report, QPrinter& printer);
+// Prints on installed printer `printerIndex` (see printers.h); false when there is no such printer.
+bool printReport(const Report& report, int printerIndex);
 // The preview window: page images, zoom, page turning and a print button. Modal.
 void previewReport(const Report& report, QWidget* parent = nullptr, const QString& title = {});
 
