@@ -104,9 +104,9 @@ PGconn* Connection::open(const ConnectParams& p, const QString& password) {
     }
     k.push_back(nullptr);
     v.push_back(nullptr);
-    values.clear(); // drops the copy of the password as early as libpq allows
-
     PGconn* conn = PQconnectStartParams(k.data(), v.data(), 0);
+    for (QByteArray& value : values)
+        value.fill('\0'); // libpq keeps its own copy
     if (!conn) throw DxError(QString::fromLatin1(texts::kNotConnected), QStringLiteral("08001"));
     PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
     // The poll loop replaces PQconnectdb, which alone would apply connect_timeout.
