@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -317,6 +318,13 @@ TEST_F(Db, FileRoundTripsInChunksWithProgress) {
     QBuffer out(&back);
     db.fileRead(name, out);
     EXPECT_EQ(back, small) << "a write replaces the whole file";
+    QTemporaryDir dir;
+    QSaveFile saved(dir.filePath("saved.bin"));
+    db.fileRead(name, saved); // opened by the read once the file is known to exist
+    ASSERT_TRUE(saved.commit());
+    QFile check(dir.filePath("saved.bin"));
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), small);
     QString answer;
     EXPECT_TRUE(db.sendMsgToServer("Excel", name, answer));
     EXPECT_EQ(answer, "Y");
@@ -325,7 +333,6 @@ TEST_F(Db, FileRoundTripsInChunksWithProgress) {
     EXPECT_FALSE(db.fileExists(name));
     EXPECT_TRUE(db.sendMsgToServer("Excel", name, answer));
     EXPECT_EQ(answer, "N");
-    QTemporaryDir dir;
     QFile local(dir.filePath("got.bin"));
     EXPECT_THROW(db.fileRead(name, local), DxError);
     EXPECT_FALSE(local.exists()) << "no local file for a file the server does not have";
