@@ -1,0 +1,303 @@
+#include "platform/middleware/pgvalue.h"
+
+#include "platform/middleware/dxerror.h"
+#include "platform/middleware/texts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <charconv>
+#include <libpq-fe.h>
+
+namespace dx::mw {
+
+QMetaType::Type metaTypeOf(FieldType type) {
+    switch (type) {
+    case FieldType::String:
+        return QMetaType::QString;
+    case FieldType::Integer:
+        return QMetaType::Int;
+    case FieldType::LargeInt:
+        return QMetaType::LongLong;
+    case FieldType::Float:
+        return QMetaType::Double;
+    case FieldType::Boolean:
+        return QMetaType::Bool;
+    case FieldType::Date:
+        return QMetaType::QDate;
+    case FieldType::DateTime:
+        return QMetaType::QDateTime;
+    case FieldType::Bytes:
+        return QMetaType::QByteArray;
+    }
+    return QMetaType::QString;
+}
+
+namespace detail {
+namespace {
+
+// Built-in type OIDs (pg_type.dat); stable across server versions.
+enum : unsigned {
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700,
+};
+
+QByteArray scalarText(const QVariant& v, bool& isNull) {
+    isNull = false;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        if (s.isEmpty()) isNull = true;
+        return s.toUtf8();
+    }
+    case QMetaType::QChar:
+        return QString(v.toChar()).toUtf8();
+    case QMetaType::Bool:
+        return v.toBool() ? "true" : "false";
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toUtf8();
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) isNull = true;
+        return d.toString(Qt::ISODate).toUtf8();
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid()) isNull = true;
+        return t.toString(Qt::ISODateWithMs).toUtf8();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) isNull = true;
+        return dt.toString(Qt::ISODateWithMs).toUtf8();
+    }
+    case QMetaType::QByteArray:
+        return "\\x" + v.toByteArray().toHex();
+    default:
+        break;
+    }
+    if (v.canConvert<QString>()) {
+        const QString s = v.toString();
+        if (s.isEmpty()) isNull = true;
+        return s.toUtf8();
+    }
+    throw DxError(QString::fromLatin1(texts::kUnsupportedParam).arg(QString::fromLatin1(v.typeName())));
+}
+
+QByteArray arrayLiteral(const QVariantList& items) {
+    QByteArray out = "{";
+    bool firstItem = true;
+    for (const QVariant& item : items) {
+        if (!firstItem) out += ',';
+        firstItem = false;
+        const int t = item.typeId();
+        if (t == QMetaType::QVariantList || t == QMetaType::QStringList) throw DxError(texts::kNestedArray);
+        bool isNull = !item.isValid() || item.isNull();
+        const QByteArray text = isNull ? QByteArray() : scalarText(item, isNull);
+        if (isNull) {
+            out += "NULL";
+            continue;
+        }
+        out += '"';
+        for (char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
+}
+
+int digits(const char* s, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// "YYYY-MM-DD" (DateStyle ISO, set at connect); other spellings (BC, infinity) go to Qt's parser.
+QDate parseDate(const char* s, int n) {
+    if (n == 10 && s[4] == '-' && s[7] == '-') {
+        const int y = digits(s, 4), m = digits(s + 5, 2), d = digits(s + 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0) return QDate(y, m, d);
+    }
+    return QDate::fromString(QString::fromLatin1(s, n), Qt::ISODate);
+}
+
+// "YYYY-MM-DD HH:MM:SS[.ffffff][+HH[:MM[:SS]]]".
+QDateTime parseDateTime(const char* s, int n) {
+    if (n >= 19 && s[10] == ' ' && s[13] == ':' && s[16] == ':') {
+        const QDate date = parseDate(s, 10);
+        const int hh = digits(s + 11, 2), mi = digits(s + 14, 2), ss = digits(s + 17, 2);
+        int i = 19, ms = 0;
+        if (i < n && s[i] == '.') {
+            ++i;
+            int scale = 100;
+            while (i < n && s[i] >= '0' && s[i] <= '9') {
+                ms += (s[i] - '0') * scale;
+                scale /= 10;
+                ++i;
+            }
+        }
+        if (date.isValid() && hh >= 0 && mi >= 0 && ss >= 0) {
+            const QTime time(hh, mi, ss, ms);
+            if (i >= n) return QDateTime(date, time);
+            if ((s[i] == '+' || s[i] == '-') && i + 3 <= n) {
+                const int sign = s[i] == '-' ? -1 : 1;
+                int off = digits(s + i + 1, 2) * 3600;
+                if (i + 6 <= n && s[i + 3] == ':') off += digits(s + i + 4, 2) * 60;
+                if (i + 9 <= n && s[i + 6] == ':') off += digits(s + i + 7, 2);
+                return QDateTime(date, time, Qt::OffsetFromUTC, sign * off);
+            }
+        }
+    }
+    return QDateTime::fromString(QString::fromLatin1(s, n), Qt::ISODateWithMs);
+}
+
+} // namespace
+
+PgParam toPgParam(const QVariant& value) {
+    PgParam p;
+    if (!value.isValid() || value.isNull()) return p;
+    const int t = value.typeId();
+    if (t == QMetaType::QByteArray) {
+        p.data = value.toByteArray();
+        p.isNull = false;
+        p.binary = true;
+        return p;
+    }
+    if (t == QMetaType::QStringList || t == QMetaType::QVariantList) {
+        p.data = arrayLiteral(value.toList());
+        p.isNull = false;
+        return p;
+    }
+    bool isNull = false;
+    p.data = scalarText(value, isNull);
+    p.isNull = isNull;
+    if (isNull) p.data.clear();
+    return p;
+}
+
+FieldType fieldTypeForOid(unsigned oid) {
+    switch (oid) {
+    case kInt2:
+    case kInt4:
+        return FieldType::Integer;
+    case kInt8:
+    case kOid:
+        return FieldType::LargeInt;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return FieldType::Float;
+    case kBool:
+        return FieldType::Boolean;
+    case kDate:
+        return FieldType::Date;
+    case kTimestamp:
+    case kTimestampTz:
+        return FieldType::DateTime;
+    case kBytea:
+        return FieldType::Bytes;
+    default:
+        return FieldType::String;
+    }
+}
+
+QVariant fromPgText(FieldType type, const char* s, int n) {
+    switch (type) {
+    case FieldType::String:
+        return QString::fromUtf8(s, n);
+    case FieldType::Integer: {
+        int v = 0;
+        std::from_chars(s, s + n, v);
+        return v;
+    }
+    case FieldType::LargeInt: {
+        qint64 v = 0;
+        std::from_chars(s, s + n, v);
+        return v;
+    }
+    case FieldType::Float: {
+        double v = 0;
+        const auto r = std::from_chars(s, s + n, v);
+        if (r.ec != std::errc()) v = QByteArray(s, n).toDouble();
+        return v;
+    }
+    case FieldType::Boolean:
+        return n > 0 && s[0] == 't';
+    case FieldType::Date:
+        return parseDate(s, n);
+    // timestamptz text carries its offset and timestamp text none: the offset decides.
+    case FieldType::DateTime:
+        return parseDateTime(s, n);
+    case FieldType::Bytes: {
+        if (n >= 2 && s[0] == '\\' && s[1] == 'x')
+            return QByteArray::fromHex(QByteArray::fromRawData(s + 2, n - 2));
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &len);
+        QByteArray out(reinterpret_cast<const char*>(raw), qsizetype(len));
+        PQfreemem(raw);
+        return out;
+    }
+    }
+    return QString::fromUtf8(s, n);
+}
+
+void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVariant>& cells) {
+    const int cols = PQnfields(r), rows = PQntuples(r);
+    defs.clear();
+    defs.reserve(size_t(cols));
+    enum : unsigned { kBpchar = 1042, kVarchar = 1043 };
+    for (int c = 0; c < cols; ++c) {
+        FieldDef d;
+        d.name = QString::fromUtf8(PQfname(r, c)).toUpper();
+        const unsigned oid = PQftype(r, c);
+        d.type = fieldTypeForOid(oid);
+        const int mod = PQfmod(r, c);
+        // varchar(n) and char(n) report n + 4 (the varlena header) as their type modifier.
+        if ((oid == kVarchar || oid == kBpchar) && mod >= 4) d.size = mod - 4;
+        defs.push_back(d);
+    }
+    cells.clear();
+    cells.reserve(size_t(rows) * size_t(cols));
+    for (int row = 0; row < rows; ++row) {
+        for (int c = 0; c < cols; ++c) {
+            if (PQgetisnull(r, row, c))
+                cells.emplace_back();
+            else
+                cells.push_back(
+                    fromPgText(defs[size_t(c)].type, PQgetvalue(r, row, c), PQgetlength(r, row, c)));
+        }
+    }
+}
+
+} // namespace detail
+} // namespace dx::mw

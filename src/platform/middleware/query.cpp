@@ -1,0 +1,56 @@
+#include "platform/middleware/query.h"
+
+#include "platform/middleware/connection.h"
+#include "platform/middleware/dxerror.h"
+#include "platform/middleware/pgvalue.h"
+#include "platform/middleware/texts.h"
+
+namespace dx::mw {
+
+Query::Query(Connection* connection, QObject* parent) : Dataset(parent), m_connection(connection) {}
+
+void Query::setSql(const QString& text) {
+    close();
+    m_lines = text.split(u'\n');
+}
+
+void Query::setSql(const QStringList& lines) {
+    close();
+    m_lines = lines;
+}
+
+void Query::addSql(const QString& line) {
+    close();
+    m_lines << line;
+}
+
+void Query::clearSql() {
+    close();
+    m_lines.clear();
+}
+
+Connection& Query::requireConnection() const {
+    if (!m_connection) throw DxError(QString::fromLatin1(texts::kNotConnected), QStringLiteral("08003"));
+    return *m_connection;
+}
+
+void Query::open() {
+    close();
+    const QString text = sql();
+    if (text.trimmed().isEmpty()) throw DxError(QString::fromLatin1(texts::kNoSql));
+    Result r = requireConnection().exec(text, m_params);
+    if (!r.hasRows()) throw DxError(QString::fromLatin1(texts::kNoResultSet));
+    std::vector<FieldDef> defs;
+    std::vector<QVariant> cells;
+    detail::readResult(r.get(), defs, cells);
+    r = Result(); // the rows now live in the dataset only
+    openWith(defs, std::move(cells));
+}
+
+int Query::execSql() {
+    const QString text = sql();
+    if (text.trimmed().isEmpty()) throw DxError(QString::fromLatin1(texts::kNoSql));
+    return requireConnection().exec(text, m_params).affectedRows();
+}
+
+} // namespace dx::mw

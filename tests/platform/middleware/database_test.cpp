@@ -1,0 +1,441 @@
+// Against this program's own copy of the test database.
+#include "platform/middleware/middleware.h"
+#include "support/testdb.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+using namespace dx::mw;
+
+namespace {
+
+// The superuser's socket connection, taken apart from the test DSN.
+ConnectParams superParams() {
+    ConnectParams p;
+    PQconninfoOption* opts = PQconninfoParse(dxtest::superDsn().c_str(), nullptr);
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
+        if (!o->val) continue;
+        const QString v = QString::fromUtf8(o->val);
+        const std::string k = o->keyword;
+        if (k == "host")
+            p.host = v;
+        else if (k == "port")
+            p.port = v.toInt();
+        else if (k == "dbname")
+            p.dbname = v;
+        else if (k == "user")
+            p.user = v;
+    }
+    PQconninfoFree(opts);
+    return p;
+}
+
+std::string uniqueRole(const char* stem) {
+    return std::string("mwt_") + stem + "_" + std::to_string(getpid());
+}
+
+class Db : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dxtest::superExec(R"(
+            CREATE TABLE IF NOT EXISTS mw_t (id integer PRIMARY KEY, txt varchar(40), num numeric);
+            CREATE OR REPLACE PROCEDURE mw_proc(p_in varchar, INOUT p_count integer,
+                                                OUT err_msg varchar, OUT r_echo varchar)
+            LANGUAGE plpgsql AS $$
+            BEGIN
+                IF p_in IS NULL THEN err_msg := 'input required'; RETURN; END IF;
+                p_count := COALESCE(p_count, 0) + 1;
+                r_echo := p_in;
+                err_msg := 'OK';
+            END $$;
+            CREATE OR REPLACE FUNCTION mw_func(p_a varchar, p_b integer, OUT err_msg varchar, OUT r_len integer)
+            LANGUAGE sql AS $$ SELECT 'OK'::varchar, length(p_a) + COALESCE(p_b, 100) $$;
+        )");
+    }
+    void SetUp() override {
+        db.connect(superParams());
+        dxtest::superExec("TRUNCATE mw_t");
+    }
+    // First field of the first row of sql with one parameter V.
+    QVariant value(const QString& sql, const QVariant& v = {}) {
+        Query q(&db);
+        q.setSql(sql);
+        q.addParam("V", v);
+        q.open();
+        return q.field(0).value();
+    }
+    int count(const QString& where) { return value("SELECT count(*)::int FROM mw_t WHERE " + where).toInt(); }
+
+    Connection db;
+};
+
+const QStringList kAwkwardTexts = {
+    "it's",
+    ":NAME and :OTHER",
+    "'; DROP TABLE mw_t; --",
+    "$$ $x$ E'\\''",
+    "a\\b \"q\" {1,2}",
+    "/* :X */ -- :Y",
+    QString::fromUtf8("한글 :이름 '인용'"),
+};
+
+TEST_F(Db, AwkwardTextRoundTripsThroughQueryExecAndProcedure) {
+    int id = 0;
+    for (const QString& text : kAwkwardTexts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(value("SELECT CAST(:V AS text) AS v", text).toString(), text);
+
+        Query ins(&db);
+        ins.setSql("INSERT INTO mw_t (id, txt) VALUES (:ID, :TXT)");
+        ins.addParam("ID", ++id);
+        ins.addParam("TXT", text.left(40));
+        EXPECT_EQ(ins.execSql(), 1);
+        Query sel(&db);
+        sel.setSql("SELECT txt FROM mw_t WHERE id = :ID");
+        sel.addParam("id", id);
+        sel.open();
+        EXPECT_EQ(sel.fieldByName("TXT").asString(), text.left(40));
+
+        StoredProc sp(&db, "MW_PROC");
+        sp.addParam("P_IN", text);
+        sp.execProc();
+        EXPECT_EQ(sp.paramByName("R_ECHO").toString(), text);
+    }
+    EXPECT_EQ(count("true"), kAwkwardTexts.size()) << "nothing was executed from inside a value";
+}
+
+TEST_F(Db, NullBinding) {
+    struct Case {
+        const char* what;
+        QVariant v;
+        bool isNull;
+    } cases[] = {{"empty text", QString(""), true},
+                 {"null text", QString(), true},
+                 {"null variant", QVariant(), true},
+                 {"blank", QString(" "), false},
+                 {"zero", 0, false},
+                 {"invalid date", QDate(), true},
+                 {"empty list", QStringList{}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(value("SELECT CAST(:V AS text) IS NULL", c.v).toBool(), c.isNull) << c.what;
+
+    Query q(&db);
+    q.setSql("SELECT CAST(:NEVER_ADDED AS int) IS NULL AS a");
+    q.addParam("UNUSED", 1);
+    q.open();
+    EXPECT_TRUE(q.fieldByName("A").value().toBool())
+        << "a name nobody added is NULL; an unused one is ignored";
+}
+
+TEST_F(Db, RepeatedNameIsOneParameter) {
+    Query q(&db);
+    q.setSql("SELECT CAST(:A AS int) + CAST(:a AS int) * 10 AS s, :B::text AS b -- :C");
+    q.addParam("a", 2);
+    q.addParam("B", "x:y");
+    q.open();
+    EXPECT_EQ(q.fieldByName("S").asInteger(), 22);
+    EXPECT_EQ(q.fieldByName("B").asString(), "x:y");
+}
+
+TEST_F(Db, ListsBindAsArrays) {
+    const QStringList codes = {"a'b", "c\"d", "e\\f", "g,h", "{i}", "NULL", QString::fromUtf8("가")};
+    Query ins(&db);
+    ins.setSql("INSERT INTO mw_t (id, txt) SELECT i, (:CODES::varchar[])[i] FROM generate_series(1, :N) i");
+    ins.addParam("CODES", codes);
+    ins.addParam("N", int(codes.size()));
+    EXPECT_EQ(ins.execSql(), codes.size());
+    EXPECT_EQ(value("SELECT string_agg(txt, '|' ORDER BY id) FROM mw_t").toString(), codes.join('|'));
+
+    Query q(&db);
+    q.setSql("SELECT count(*) AS n FROM mw_t WHERE txt = ANY(:CODES) AND id = ANY(:IDS)");
+    q.addParam("CODES", QStringList{"a'b", "e\\f", "NULL", "zz"});
+    q.addParam("IDS", QVariantList{1, 3, 6, 7});
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 3);
+}
+
+TEST_F(Db, ResultFieldsAreTyped) {
+    Query q(&db);
+    q.setSql(R"(SELECT 7::int2 AS i2, 8::int4 AS i4, 9000000000::int8 AS i8, 1.25::numeric(9,2) AS num,
+                       'ab'::varchar(12) AS vc, 'x'::text AS tx, DATE '2024-02-29' AS d,
+                       TIMESTAMP '2024-02-29 13:14:15.5' AS ts, true AS b, '\x00ff'::bytea AS by,
+                       NULL::varchar AS nul, :D::date AS pd, :TS::timestamp AS pts)");
+    q.addParam("D", QDate(2023, 12, 31));
+    q.addParam("TS", QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5)));
+    q.open();
+    struct Expect {
+        const char* name;
+        FieldType type;
+        QVariant v;
+    } expects[] = {{"I2", FieldType::Integer, 7},
+                   {"I4", FieldType::Integer, 8},
+                   {"I8", FieldType::LargeInt, qint64(9000000000)},
+                   {"NUM", FieldType::Float, 1.25},
+                   {"VC", FieldType::String, "ab"},
+                   {"TX", FieldType::String, "x"},
+                   {"D", FieldType::Date, QDate(2024, 2, 29)},
+                   {"TS", FieldType::DateTime, QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15, 500))},
+                   {"B", FieldType::Boolean, true},
+                   {"BY", FieldType::Bytes, QByteArray("\x00\xff", 2)},
+                   {"PD", FieldType::Date, QDate(2023, 12, 31)},
+                   {"PTS", FieldType::DateTime, QDateTime(QDate(2023, 1, 2), QTime(3, 4, 5))}};
+    for (const auto& e : expects) {
+        const Field& f = q.fieldByName(e.name);
+        EXPECT_EQ(f.dataType(), e.type) << e.name;
+        EXPECT_EQ(f.value(), e.v) << e.name;
+        EXPECT_EQ(f.value().typeId(), e.v.typeId()) << e.name;
+    }
+    EXPECT_EQ(q.fieldByName("VC").size(), 12);
+    EXPECT_TRUE(q.fieldByName("NUL").isNull());
+}
+
+TEST_F(Db, FailedStatementLeavesTheTransactionCommittable) {
+    auto insert = [&](int id) {
+        Query q(&db);
+        q.setSql("INSERT INTO mw_t (id, txt) VALUES (:ID, 'x')");
+        q.addParam("ID", id);
+        q.execSql();
+    };
+    db.startTransaction();
+    EXPECT_THROW(db.startTransaction(), DxError);
+    insert(1);
+    try {
+        insert(1);
+        ADD_FAILURE() << "duplicate key accepted";
+    } catch (const DxError& e) {
+        EXPECT_EQ(e.sqlstate(), "23505");
+        EXPECT_TRUE(e.message().contains("duplicate key")) << e.message().toStdString();
+    }
+    EXPECT_THROW(value("SELECT no_such_column FROM mw_t"), DxError);
+    insert(2);
+    EXPECT_TRUE(db.inTransaction());
+    db.commit();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(count("id IN (1, 2)"), 2);
+
+    db.startTransaction();
+    insert(3);
+    db.rollBack();
+    EXPECT_EQ(count("id = 3"), 0);
+    EXPECT_THROW(db.commit(), DxError);
+    EXPECT_THROW(db.rollBack(), DxError);
+}
+
+TEST_F(Db, ProcedureAndFunctionOutValuesByName) {
+    StoredProc sp(&db, "mw_proc");
+    sp.addParam("p_in", "abc");
+    sp.addParam("P_COUNT", 4);
+    sp.execProc();
+    EXPECT_EQ(sp.paramByName("ERR_MSG").toString(), "OK");
+    EXPECT_EQ(sp.paramByName("err_msg").toString(), "OK");
+    EXPECT_EQ(sp.paramByName("P_COUNT").toInt(), 5);
+    EXPECT_EQ(sp.outputNames(), (QStringList{"P_COUNT", "ERR_MSG", "R_ECHO"}));
+
+    sp.clearParams();
+    sp.addParam("P_IN", ""); // binds NULL: the procedure refuses, which is no error
+    sp.execProc();
+    EXPECT_EQ(sp.paramByName("ERR_MSG").toString(), "input required");
+    EXPECT_TRUE(sp.paramByName("R_ECHO").isNull());
+    EXPECT_THROW(sp.paramByName("R_NONE"), DxError);
+
+    StoredProc fn(&db, "public.MW_FUNC");
+    fn.addParam("P_A", "abcd");
+    fn.execProc();
+    EXPECT_EQ(fn.paramByName("ERR_MSG").toString(), "OK");
+    EXPECT_EQ(fn.paramByName("R_LEN").toInt(), 104) << "an input not given is NULL";
+
+    StoredProc missing(&db, "mw_no_such_proc");
+    EXPECT_THROW(missing.execProc(), DxError);
+    StoredProc bad(&db, "mw_proc(); DROP TABLE mw_t");
+    EXPECT_THROW(bad.execProc(), DxError);
+}
+
+TEST_F(Db, FileNamesMustBeFlat) {
+    Connection offline; // the check comes before anything reaches the server
+    const QString names[] = {"",     "/",           "a/b",     "..",   ".",   "\\x",
+                             "a\\b", "/etc/passwd", "C:x.txt", "a\tb", "a\nb"};
+    QBuffer buf;
+    for (const QString& n : names) {
+        try {
+            offline.fileExists(n);
+            ADD_FAILURE() << "accepted " << n.toStdString();
+        } catch (const DxError& e) {
+            EXPECT_TRUE(e.message().startsWith("Invalid file name")) << e.message().toStdString();
+        }
+        EXPECT_THROW(db.fileWrite(n, buf), DxError);
+        EXPECT_THROW(db.fileRead(n, buf), DxError);
+    }
+    EXPECT_NO_THROW(Connection::checkFileName(QString::fromUtf8("사용설명서 v1.2.pdf")));
+}
+
+TEST_F(Db, FileRoundTripsInChunksWithProgress) {
+    QByteArray data(Connection::kChunkSize * 3 + 1000, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(QRandomGenerator::global()->generate());
+    const QString name = "manual.bin";
+
+    struct Step {
+        int buffer;
+        int requests;
+    } steps[] = {{Connection::kChunkSize, 4}, {Connection::kUploadBufferSize, 1}};
+    for (const auto& s : steps) {
+        QBuffer in(&data);
+        in.open(QIODevice::ReadOnly);
+        std::vector<qint64> upload;
+        db.fileWrite(
+            name, in,
+            [&](qint64 cur, qint64 total) {
+                EXPECT_EQ(total, data.size());
+                upload.push_back(cur);
+            },
+            s.buffer);
+        ASSERT_EQ(int(upload.size()), s.requests);
+        EXPECT_EQ(upload.back(), data.size());
+
+        QByteArray back;
+        QBuffer out(&back);
+        std::vector<qint64> download;
+        db.fileRead(name, out, [&](qint64 cur, qint64 total) {
+            EXPECT_EQ(total, data.size());
+            download.push_back(cur);
+        });
+        EXPECT_EQ(download.size(), 4u) << "reads come in chunks of " << Connection::kChunkSize;
+        EXPECT_TRUE(std::is_sorted(download.begin(), download.end()));
+        EXPECT_EQ(download.back(), data.size());
+        EXPECT_TRUE(back == data);
+    }
+
+    QByteArray small("short");
+    QBuffer in(&small);
+    in.open(QIODevice::ReadOnly);
+    db.fileWrite(name, in);
+    QByteArray back;
+    QBuffer out(&back);
+    db.fileRead(name, out);
+    EXPECT_EQ(back, small) << "a write replaces the whole file";
+    QTemporaryDir dir;
+    QSaveFile saved(dir.filePath("saved.bin"));
+    db.fileRead(name, saved); // opened by the read once the file is known to exist
+    ASSERT_TRUE(saved.commit());
+    QFile check(dir.filePath("saved.bin"));
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), small);
+    QString answer;
+    EXPECT_TRUE(db.sendMsgToServer("Excel", name, answer));
+    EXPECT_EQ(answer, "Y");
+
+    EXPECT_TRUE(db.fileRemove(name));
+    EXPECT_FALSE(db.fileExists(name));
+    EXPECT_TRUE(db.sendMsgToServer("Excel", name, answer));
+    EXPECT_EQ(answer, "N");
+    QFile local(dir.filePath("got.bin"));
+    EXPECT_THROW(db.fileRead(name, local), DxError);
+    EXPECT_FALSE(local.exists()) << "no local file for a file the server does not have";
+}
+
+TEST_F(Db, ServerMessagesAreRecorded) {
+    dxtest::superExec("DELETE FROM dx_server_msg_log");
+    QString answer = "stale";
+    EXPECT_TRUE(db.sendMsgToServer("MSG", "host^1^Dorvex.exe^20240101000000@kim@pub", answer));
+    EXPECT_EQ(answer, "");
+    db.sendMsgToServerNoResult("MSG", "second");
+    EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM dx_server_msg_log WHERE command = 'MSG' AND sender = "
+                                 "current_user AND sent_date IS NOT NULL"),
+              "2");
+    Connection offline;
+    EXPECT_FALSE(offline.sendMsgToServer("MSG", "x", answer));
+}
+
+// Logins over TCP, where the server checks passwords.
+class Login : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* r : {"a", "b", "c"})
+            dxtest::superExec("DROP ROLE IF EXISTS " + uniqueRole(r));
+        dxtest::superExec("CREATE ROLE " + uniqueRole("a") + " LOGIN");
+        dxtest::superExec("CREATE ROLE " + uniqueRole("b") + " LOGIN");
+        dxtest::superExec("CREATE ROLE " + uniqueRole("c") + " NOLOGIN");
+    }
+    static void TearDownTestSuite() {
+        for (const char* r : {"a", "b", "c"})
+            dxtest::superExec("DROP ROLE IF EXISTS " + uniqueRole(r));
+    }
+    // Sets role's password from a verifier computed on the client.
+    static void setPassword(Connection& via, const std::string& role, const QString& password) {
+        const QString verifier = via.encryptPassword(QString::fromStdString(role), password);
+        ASSERT_TRUE(verifier.startsWith("SCRAM-SHA-256$"));
+        ASSERT_FALSE(verifier.contains(password));
+        dxtest::superExec("ALTER ROLE " + role + " PASSWORD '" + verifier.toStdString() + "'");
+    }
+    ConnectParams tcp(const std::string& role, const QString& password) {
+        ConnectParams p;
+        p.host = QString::fromStdString(dxtest::tcpHost());
+        p.port = dxtest::tcpPort();
+        p.dbname = QString::fromStdString(dxtest::dbName());
+        p.user = QString::fromStdString(role);
+        p.password = password;
+        return p;
+    }
+    QString currentUser(Connection& c) {
+        Query q(&c);
+        q.setSql("SELECT current_user::text AS u");
+        q.open();
+        return q.fieldByName("U").asString();
+    }
+};
+
+TEST_F(Login, ReconnectKeepsTheOldSessionWhenRefused) {
+    Connection super;
+    super.connect(superParams());
+    setPassword(super, uniqueRole("a"), "GATE-PW");
+    setPassword(super, uniqueRole("b"), "USER'PW");
+    setPassword(super, uniqueRole("c"), "OTHER");
+
+    Connection db;
+    db.connect(tcp(uniqueRole("a"), "GATE-PW"));
+    EXPECT_EQ(db.user().toStdString(), uniqueRole("a"));
+
+    struct Case {
+        std::string role;
+        QString password;
+        QString sqlstate;
+    } refused[] = {{uniqueRole("b"), "user'pw", "28P01"}, {uniqueRole("c"), "OTHER", "28000"}};
+    for (const auto& c : refused) {
+        try {
+            db.reconnect(QString::fromStdString(c.role), c.password);
+            ADD_FAILURE() << "login accepted for " << c.role;
+        } catch (const DxError& e) {
+            EXPECT_EQ(e.sqlstate(), c.sqlstate) << e.message().toStdString();
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_FALSE(e.message().contains(c.password));
+        }
+        EXPECT_TRUE(db.isConnected());
+        EXPECT_EQ(currentUser(db).toStdString(), uniqueRole("a")) << "the old session is still usable";
+    }
+    db.reconnect(QString::fromStdString(uniqueRole("b")), "USER'PW");
+    EXPECT_EQ(currentUser(db).toStdString(), uniqueRole("b"));
+    Query q(&db);
+    q.setSql("SELECT current_setting('application_name') AS app");
+    q.open();
+    EXPECT_EQ(q.fieldByName("APP").asString(), "DXW");
+}
+
+TEST_F(Login, UnreachableServerFailsWithConnectionState) {
+    Connection db;
+    ConnectParams p = tcp(uniqueRole("a"), "x");
+    p.port = 1;
+    try {
+        db.connect(p);
+        ADD_FAILURE() << "connected to port 1";
+    } catch (const DxError& e) {
+        EXPECT_EQ(e.sqlstate(), "08001");
+    }
+    EXPECT_FALSE(db.isConnected());
+}
+
+} // namespace
