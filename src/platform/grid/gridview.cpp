@@ -519,15 +519,17 @@ FilterPopup::FilterPopup(GridView* view, int column) : QFrame(view, Qt::Popup), 
     const QStringList values = view->distinctValues(column);
     const QStringList current = view->filterValues(column);
     auto* all = new QListWidgetItem(texts::all, list_);
-    all->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    all->setFlags(Qt::ItemIsEnabled);
     all->setCheckState(current.isEmpty() ? Qt::Checked : Qt::Unchecked);
     for (const QString& v : values) {
         auto* it = new QListWidgetItem(v.isEmpty() ? texts::blanks : v, list_);
         it->setData(Qt::UserRole, v);
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        it->setFlags(Qt::ItemIsEnabled);
         it->setCheckState(current.contains(v) ? Qt::Checked : Qt::Unchecked);
     }
     connect(list_, &QListWidget::itemChanged, this, &FilterPopup::itemChanged);
+    // A click anywhere on an item toggles it once (the items are not user-checkable, so the check box
+    // itself does not toggle a second time).
     connect(list_, &QListWidget::itemClicked, this, [](QListWidgetItem* it) {
         it->setCheckState(it->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
@@ -536,7 +538,7 @@ FilterPopup::FilterPopup(GridView* view, int column) : QFrame(view, Qt::Popup), 
     resize(qMax(160, view->columnHeaderRect(column).width()), rows * list_->sizeHintForRow(0) + 8);
 }
 
-void FilterPopup::itemChanged() {
+void FilterPopup::itemChanged(QListWidgetItem* changed) {
     if (filling_) return;
     filling_ = true;
     QListWidgetItem* all = list_->item(0);
@@ -544,7 +546,7 @@ void FilterPopup::itemChanged() {
     for (int i = 1; i < list_->count(); ++i)
         if (list_->item(i)->checkState() == Qt::Checked)
             chosen << list_->item(i)->data(Qt::UserRole).toString();
-    if (all->checkState() == Qt::Checked && list_->currentRow() == 0) {
+    if (changed == all && all->checkState() == Qt::Checked) {
         chosen.clear();
         for (int i = 1; i < list_->count(); ++i)
             list_->item(i)->setCheckState(Qt::Unchecked);

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 class QListWidget;
+class QListWidgetItem;
 
 namespace dx::grid {
 
@@ -111,7 +112,7 @@ public:
     FilterPopup(GridView* view, int column);
 
 private:
-    void itemChanged();
+    void itemChanged(QListWidgetItem* changed);
     GridView* view_;
     int column_;
     QListWidget* list_;

@@ -2,6 +2,7 @@
 #include "support/tablemodel.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,43 @@ TEST(GridFilter, ValueFilterLeavesMatchingRowsAndFootersFollow) {
     view.clearFilters();
     EXPECT_EQ(view.rowCount(), 4);
     EXPECT_EQ(view.footerText(1, 0), QStringLiteral("18"));
+}
+
+TEST(GridFilter, HeaderDropDownPicksValues) {
+    auto model = std::make_unique<dxtest::TableModel>(
+        std::vector<dxtest::TableField>{{"NAME", QMetaType::QString}},
+        std::vector<std::vector<QVariant>>{
+            {QStringLiteral("b")}, {QStringLiteral("a")}, {QStringLiteral("b")}, {null(QMetaType::QString)}});
+    dx::grid::Grid grid;
+    GridView* view = grid.view();
+    view->setModel(model.get());
+    grid.resize(300, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QPoint button = view->filterButtonRect(view->columnHeaderRect(0)).center();
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, button);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    auto* list = popup->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("(전체)"), QStringLiteral("(공백)"), QStringLiteral("a"),
+                                  QStringLiteral("b")}));
+    auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    click(3);
+    EXPECT_EQ(view->rowCount(), 2);
+    click(1);
+    EXPECT_EQ(view->rowCount(), 3) << "blanks added";
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    click(0);
+    EXPECT_EQ(view->rowCount(), 4) << "all clears the filter";
+    EXPECT_EQ(list->item(3)->checkState(), Qt::Unchecked);
+    popup->close();
 }
 
 TEST(GridFilter, SurvivesAReloadOfTheModel) {
