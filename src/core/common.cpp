@@ -5,6 +5,7 @@
 
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <cstdlib>
 
 namespace dx {
 namespace {

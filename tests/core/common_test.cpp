@@ -233,8 +233,12 @@ TEST(FillGradient, FortyBandsFromFirstToLastColour) {
             common.FillGradient(&p, img.rect(), Qt::white, QColor(199, 193, 184), 40, true);
         }
         // Some bands are empty when the rect is shorter than 40 pixels, but every pixel is covered.
-        if (c.height >= 26) EXPECT_EQ(QColor(img.pixel(0, c.height - 1)), QColor(199, 193, 184)) << c.height;
-        if (c.height >= 40) EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::white)) << c.height;
+        if (c.height >= 26) {
+            EXPECT_EQ(QColor(img.pixel(0, c.height - 1)), QColor(199, 193, 184)) << c.height;
+        }
+        if (c.height >= 40) {
+            EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::white)) << c.height;
+        }
         for (int y = 0; y < c.height; ++y)
             EXPECT_NE(QColor(img.pixel(2, y)), QColor(Qt::black)) << c.height;
     }
