@@ -1,0 +1,108 @@
+// Loads 100,000 rows of 10 columns into a styled grid, shows it offscreen and paints the first screen,
+// printing how long each step took.
+#include "core/common.h"
+#include "platform/modelroles.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+class BenchModel : public QAbstractTableModel {
+public:
+    static constexpr int Columns = 10;
+    void load(int rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : Columns; }
+    QVariant value(int r, int c) const {
+        if (c % 2 == 0) return QStringLiteral("%1-%2").arg(c).arg(r % 977);
+        return double((r * 7919 + c) % 100000) / 4.0;
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (role == Qt::DisplayRole) return value(i.row(), i.column()).toString();
+        if (role == dx::RawValueRole || role == Qt::EditRole) return value(i.row(), i.column());
+        return {};
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override {
+        if (o != Qt::Horizontal) return {};
+        if (role == Qt::DisplayRole) return QStringLiteral("열 %1").arg(s);
+        if (role == dx::FieldNameRole) return QStringLiteral("F%1").arg(s);
+        if (role == dx::FieldTypeRole) return int(s % 2 == 0 ? QMetaType::QString : QMetaType::Double);
+        return {};
+    }
+
+private:
+    int rows_ = 0;
+};
+
+double ms(QElapsedTimer& t) {
+    const double v = t.nsecsElapsed() / 1e6;
+    t.restart();
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    dx::TCommon common;
+    BenchModel model;
+    dx::grid::Grid grid;
+    dx::grid::GridView* view = grid.view();
+    QList<dx::grid::GridColumn> cols;
+    for (int c = 0; c < BenchModel::Columns; ++c) {
+        dx::grid::GridColumn col;
+        col.fieldName = QStringLiteral("F%1").arg(c);
+        col.caption = QStringLiteral("열 %1").arg(c);
+        if (c % 2) {
+            col.displayFormat = QStringLiteral(",0.##.;-,0.##.");
+            col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            col.footer = {{dx::grid::SummaryKind::Sum, QStringLiteral(",0"), {}}};
+        }
+        cols << col;
+    }
+    cols[0].footer = {{dx::grid::SummaryKind::Count, QStringLiteral("[ ,0 ] 건"), {}}};
+    view->setModel(&model);
+    view->setColumns(cols);
+    view->setFooterVisible(true);
+    common.SetDefaultGridStyle(&grid);
+    grid.resize(1200, 800);
+
+    QElapsedTimer t;
+    t.start();
+    model.load(rows);
+    dx::SetEmptyGridLook(&model, view);
+    const double load = ms(t);
+    grid.show();
+    QCoreApplication::processEvents();
+    const double show = ms(t);
+    const QPixmap first = grid.grab();
+    const double paint = ms(t);
+    const QString footer = view->footerText(1, 0).value_or(QString());
+    const double summary = ms(t);
+    view->sortByGridColumn(1, Qt::DescendingOrder);
+    const double sort = ms(t);
+    view->setFilterValues(0, {QStringLiteral("0-1")});
+    QCoreApplication::processEvents();
+    const double filter = ms(t);
+    grid.grab();
+    const double repaint = ms(t);
+
+    std::printf("rows %d, columns %d\n", rows, BenchModel::Columns);
+    std::printf("load (reset + bind + summaries)  %8.1f ms\n", load);
+    std::printf("show                             %8.1f ms\n", show);
+    std::printf("first screen painted (grab)      %8.1f ms\n", paint);
+    std::printf("footer read after paint          %8.3f ms  (sum %s)\n", summary, qPrintable(footer));
+    std::printf("sort by a number column          %8.1f ms\n", sort);
+    std::printf("value filter (%d rows left)      %8.1f ms\n", view->rowCount(), filter);
+    std::printf("repaint after filter             %8.1f ms\n", repaint);
+    return first.isNull() ? 1 : 0;
+}

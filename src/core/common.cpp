@@ -1,0 +1,287 @@
+#include "core/common.h"
+
+#include "core/gridstyles.h"
+#include "platform/tcolor.h"
+
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <cstdlib>
+
+namespace dx {
+namespace {
+// The header gradient runs from white at the top to this grey-blue at the bottom.
+const QColor gradientFrom = toQColor(0xFFFFFF);
+const QColor gradientTo = toQColor(0xB8C1C7);
+const QColor silver = toQColor(clSilver);
+const QColor footerFrame = toQColor(11319229);
+const QColor footerBack = toQColor(15395562);
+constexpr int gradientSteps = 40;
+
+// Windows' MulDiv: a * b / c rounded to the nearest integer, halves away from zero.
+int mulDiv(int a, int b, int c) {
+    const long long n = (long long)a * b;
+    const long long q = (2 * std::llabs(n) + std::llabs(c)) / (2 * std::llabs(c));
+    return int(((n < 0) != (c < 0)) ? -q : q);
+}
+
+TLBLookAndFeelPainter& painter() {
+    static TLBLookAndFeelPainter fallback;
+    return GridPainter ? *GridPainter : fallback;
+}
+
+bool isForm(const QWidget* w) {
+    return w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget());
+}
+
+int textFlags(Qt::Alignment a, bool multiLine) {
+    return int(a) | (multiLine ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+}
+} // namespace
+
+bool isPanel(const QWidget* w) {
+    return w->metaObject() == &QFrame::staticMetaObject || w->metaObject() == &QWidget::staticMetaObject ||
+           w->property("panel").toBool();
+}
+
+void TCommon::SetDefaultStyle(QWidget* control) {
+    if (!control) return;
+    if (isForm(control)) {
+        control->setFont(QFont(QStringLiteral("굴림체"), 9));
+        control->setProperty("keyPreview", true);
+    }
+    auto gridsOf = [](QWidget* w) {
+        QList<QWidget*> out;
+        for (QObject* o : w->children())
+            if (o->isWidgetType()) out << static_cast<QWidget*>(o);
+        return out;
+    };
+    for (QWidget* child : gridsOf(control)) {
+        if (isPanel(child)) {
+            for (QWidget* inner : gridsOf(child)) {
+                if (auto* g = qobject_cast<grid::Grid*>(inner)) {
+                    SetDefaultGridStyle(g);
+                } else if (isPanel(inner)) {
+                    for (QWidget* deepest : gridsOf(inner))
+                        if (auto* g2 = qobject_cast<grid::Grid*>(deepest)) SetDefaultGridStyle(g2);
+                }
+            }
+        }
+        if (auto* g = qobject_cast<grid::Grid*>(child)) SetDefaultGridStyle(g);
+    }
+}
+
+void TCommon::SetDefaultGridStyle(grid::Grid* grid) {
+    using namespace grid;
+    if (!grid) return;
+    GridView::setNoDataText(QString());
+    const GridStyles& st = gridStyles();
+    for (GridView* v : grid->views()) {
+        if (v->isBanded()) {
+            v->setBandHeaderDraw([this](GridView* s, QPainter* c, BandHeaderInfo& i, bool& d) {
+                CustomDrawBandHeader(s, c, i, d);
+            });
+            v->setBandHeaderHints(false);
+            if (v->bandHeaderHeight() < 25) v->setBandHeaderHeight(25);
+        }
+        v->setColumnHeaderDraw([this](GridView* s, QPainter* c, ColumnHeaderInfo& i, bool& d) {
+            CustomDrawColumnHeader(s, c, i, d);
+        });
+        v->setIndicatorCellDraw([this](GridView* s, QPainter* c, IndicatorCellInfo& i, bool& d) {
+            CustomDrawIndicatorCell(s, c, i, d);
+        });
+        v->setFooterCellDraw([this](GridView* s, QPainter* c, FooterCellInfo& i, bool& d) {
+            CustomDrawFooterCell(s, c, i, d);
+        });
+        v->setDataRowHeight(v->cellAutoHeight() ? 0 : 26);
+        v->setGridLineColor(silver);
+        v->setFocusRectVisible(false);
+        v->setRowSeparatorColor(silver);
+        v->setIndicatorWidth(20);
+        v->setHeaderHeight(26);
+        v->setDeletingAllowed(false);
+        v->setInsertingAllowed(false);
+        v->setEditingAllowed(false);
+        const QAbstractItemModel* m = v->sourceModel();
+        if (!m || m->rowCount() == 0) {
+            v->setNewItemRowVisible(true);
+            v->setNewItemRowInfoText(QString());
+            v->setNewItemRowSeparator(QColor(), 2);
+        }
+        v->setStyleSlot(StyleSlot::Background, st.cx_backgroup);
+        v->setStyleSlot(StyleSlot::Content, st.cx_content);
+        v->setStyleSlot(StyleSlot::Selection, st.cx_selection);
+        v->setStyleSlot(StyleSlot::Inactive, st.cx_inactive);
+        v->setStyleSlot(StyleSlot::Footer, st.cx_footer2);
+        for (int i = v->columnCount() - 1; i >= 0; --i) {
+            GridColumn c = v->column(i);
+            c.editing = false;
+            c.filtering = true;
+            c.focusing = false;
+            c.sorting = true;
+            v->setColumn(i, c);
+        }
+    }
+}
+
+void TCommon::FillGradient(QPainter* canvas, const QRect& rect, const QColor& fromColor,
+                           const QColor& toColor, int steps, bool vertical) {
+    if (steps <= 0) return;
+    const int origin = vertical ? rect.top() : rect.left();
+    const int length = vertical ? rect.height() : rect.width();
+    auto part = [&](int from, int to, int i) {
+        return steps == 1 ? from : from + mulDiv(i, to - from, steps - 1);
+    };
+    int edge = origin;
+    for (int i = 0; i < steps; ++i) {
+        const int next = origin + mulDiv(i + 1, length, steps);
+        const QColor c(qBound(0, part(fromColor.red(), toColor.red(), i), 255),
+                       qBound(0, part(fromColor.green(), toColor.green(), i), 255),
+                       qBound(0, part(fromColor.blue(), toColor.blue(), i), 255));
+        if (next > edge)
+            canvas->fillRect(vertical ? QRect(rect.left(), edge, rect.width(), next - edge)
+                                      : QRect(edge, rect.top(), next - edge, rect.height()),
+                             c);
+        edge = next;
+    }
+}
+
+void TCommon::CustomDrawBandHeader(grid::GridView*, QPainter* canvas, grid::BandHeaderInfo& info,
+                                   bool& done) {
+    FillGradient(canvas, info.bounds, gradientFrom, gradientTo, gradientSteps, true);
+    canvas->setBackgroundMode(Qt::TransparentMode);
+    canvas->setFont(info.font);
+    canvas->setPen(info.textColor);
+    canvas->drawText(info.bounds.adjusted(2, 2, -2, -2), textFlags(info.alignment, info.multiLine),
+                     info.text);
+    info.borders = grid::BorderTop | grid::BorderRight | grid::BorderBottom;
+    painter().DrawBorder(canvas, info.bounds);
+    done = true;
+}
+
+void TCommon::CustomDrawColumnHeader(grid::GridView* sender, QPainter* canvas, grid::ColumnHeaderInfo& info,
+                                     bool& done) {
+    FillGradient(canvas, info.bounds, gradientFrom, gradientTo, gradientSteps, true);
+    canvas->setBackgroundMode(Qt::TransparentMode);
+    canvas->setFont(info.font);
+    canvas->setPen(info.textColor);
+    canvas->drawText(info.bounds.adjusted(2, 2, -2, -2), textFlags(info.alignment, info.multiLine),
+                     info.text);
+    if (info.mouseOver)
+        for (const auto& a : info.filterButtons)
+            grid::drawFilterButton(canvas, a.bounds, a.state, a.active);
+    info.borders = grid::BorderTop | grid::BorderRight | grid::BorderBottom;
+    painter().DrawHeaderBorder(canvas, info.bounds, info.neighbours, info.borders);
+    if (info.column >= 0)
+        sender->setColumnHeaderAlignment(info.column,
+                                         (info.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    for (const auto& a : info.sortIndicators)
+        grid::drawSortIndicator(canvas, a.bounds, a.ascending);
+    done = true;
+}
+
+void TCommon::CustomDrawFooterCell(grid::GridView* sender, QPainter* canvas, grid::FooterCellInfo& info,
+                                   bool& done) {
+    canvas->fillRect(info.bounds, info.background);
+    canvas->save();
+    canvas->setPen(sender->gridLineColor());
+    canvas->setBrush(Qt::NoBrush);
+    canvas->drawRect(info.bounds.adjusted(0, 0, -1, -1));
+    canvas->setFont(info.font);
+    canvas->setPen(info.textColor);
+    canvas->drawText(info.bounds.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, info.text);
+    canvas->restore();
+    painter().DrawFooterCell(canvas, info.bounds, info.alignment, info.multiLine, info.text, info.font,
+                             info.textColor, footerBack);
+    done = true;
+}
+
+void TCommon::CustomDrawIndicatorCell(grid::GridView*, QPainter* canvas, grid::IndicatorCellInfo& info,
+                                      bool& done) {
+    const QRect& r = info.bounds;
+    FillGradient(canvas, r, gradientFrom, gradientTo, gradientSteps, true);
+    switch (info.part) {
+    case grid::IndicatorCellInfo::Header:
+        canvas->fillRect(QRect(r.left(), r.top(), 1, r.height()), silver);
+        canvas->fillRect(QRect(r.left(), r.top(), r.width(), 1), silver);
+        canvas->fillRect(QRect(r.right(), r.top(), 1, r.height()), silver);
+        canvas->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), silver);
+        break;
+    case grid::IndicatorCellInfo::Row:
+    case grid::IndicatorCellInfo::NewItemRow:
+        DrawRowIndicatorImage(canvas, r, info.kind);
+        canvas->fillRect(QRect(r.left(), r.top(), 1, r.height()), silver);
+        canvas->fillRect(QRect(r.right(), r.top(), 1, r.height()), silver);
+        break;
+    case grid::IndicatorCellInfo::Footer:
+        break;
+    }
+    done = true;
+}
+
+void TLBLookAndFeelPainter::DrawBorder(QPainter* canvas, const QRect& r) {
+    canvas->fillRect(QRect(r.right(), r.top(), 1, r.height()), silver);
+    canvas->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), silver);
+}
+
+void TLBLookAndFeelPainter::DrawHeaderBorder(QPainter* canvas, const QRect& r, grid::Borders,
+                                             grid::Borders borders) {
+    if (borders & grid::BorderLeft) canvas->fillRect(QRect(r.left(), r.top(), 1, r.height()), silver);
+    if (borders & grid::BorderTop) canvas->fillRect(QRect(r.left(), r.top(), r.width(), 1), silver);
+    DrawBorder(canvas, r);
+}
+
+void TLBLookAndFeelPainter::DrawFooterBorder(QPainter* canvas, const QRect& r) {
+    DrawBorder(canvas, r);
+}
+
+void TLBLookAndFeelPainter::DrawFooterCellBorder(QPainter* canvas, const QRect& r) {
+    canvas->fillRect(QRect(r.left(), r.top(), r.width(), 1), footerFrame);
+    canvas->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), footerFrame);
+    canvas->fillRect(QRect(r.left(), r.top(), 1, r.height()), footerFrame);
+    canvas->fillRect(QRect(r.right(), r.top(), 1, r.height()), footerFrame);
+}
+
+void DrawRowIndicatorImage(QPainter* canvas, const QRect& rect, int kind) {
+    if (kind <= 0) return;
+    const QPixmap& img = grid::indicatorImage(grid::IndicatorKind(kind));
+    if (img.isNull()) return;
+    // Right and bottom are the edges just outside the rect, as the image list centres them.
+    const int right = rect.left() + rect.width(), bottom = rect.top() + rect.height();
+    canvas->drawPixmap((rect.left() + right - img.width()) / 2, (rect.top() + bottom - img.height()) / 2,
+                       img);
+}
+
+std::optional<QString> FindFooterCellViewInfo(const grid::GridContent& view, int column, int rowIndex) {
+    if (column < 0 || column >= view.columnCount() || !view.column(column).visible || rowIndex < 0 ||
+        rowIndex >= view.footerRowCount())
+        return std::nullopt;
+    return view.footerText(column, rowIndex);
+}
+
+void SetEmptyGridLook(int rowCount, grid::GridView* view) {
+    if (!view) return;
+    const GridStyles& st = gridStyles();
+    if (rowCount > 0) {
+        view->setNewItemRowVisible(false);
+        view->setStyleSlot(grid::StyleSlot::Inactive, st.cx_inactive);
+    } else {
+        view->setNewItemRowVisible(true);
+        view->setNewItemRowInfoText(QString());
+        view->focusNewItemRow();
+        view->setStyleSlot(grid::StyleSlot::Inactive, st.cx_inactive1);
+    }
+}
+
+void SetEmptyGridLook(const QAbstractItemModel* model, grid::GridView* view) {
+    SetEmptyGridLook(model ? model->rowCount() : 0, view);
+}
+
+void SetEmptyBandedGridLook(int rowCount, grid::GridView* view) {
+    SetEmptyGridLook(rowCount, view);
+}
+
+void SetEmptyBandedGridLook(const QAbstractItemModel* model, grid::GridView* view) {
+    SetEmptyGridLook(model, view);
+}
+
+} // namespace dx

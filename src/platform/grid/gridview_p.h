@@ -1,0 +1,122 @@
+#pragma once
+// Parts of the grid view that only the grid itself uses.
+#include "platform/grid/gridview.h"
+
+#include <QHeaderView>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace dx::grid {
+
+class FilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit FilterProxy(GridView* view) : QSortFilterProxyModel(view), view_(view) {}
+    void setValues(int column, const QSet<QString>& values);
+    QSet<QString> values(int column) const { return filters_.value(column); }
+    void clearValues();
+    bool hasFilters() const { return !filters_.isEmpty(); }
+    QList<int> filteredColumns() const { return filters_.keys(); }
+    bool acceptsSourceRow(int sourceRow, int ignoreColumn) const;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    GridView* view_;
+    QHash<int, QSet<QString>> filters_; // by grid column
+};
+
+class BandedHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit BandedHeader(GridView* view);
+    QSize sizeHint() const override;
+    int captionTop() const;
+    QRect captionRect(int logical) const;
+    int hotSection() const { return hot_; }
+    void clearHot();
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    void paintBands(QPainter* p);
+    void paintNewItemRow(QPainter* p);
+    GridView* view_;
+    int hot_ = -1;
+    bool hotFilter_ = false;
+};
+
+class IndicatorHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit IndicatorHeader(GridView* view);
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    GridView* view_;
+};
+
+class CellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    GridView* view_;
+};
+
+// The summary row(s) under a view's rows, lined up with its columns.
+class GridFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridFooter(GridView* view, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    static constexpr int RowHeight = 22;
+    // The cell of a column on a footer row, in this widget's coordinates.
+    QRect cellRect(int column, int footerRow) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    GridView* view_;
+};
+
+class FilterPopup : public QFrame {
+    Q_OBJECT
+public:
+    FilterPopup(GridView* view, int column);
+
+private:
+    void itemChanged(QListWidgetItem* changed);
+    GridView* view_;
+    int column_;
+    QListWidget* list_;
+    bool filling_ = true;
+};
+
+} // namespace dx::grid

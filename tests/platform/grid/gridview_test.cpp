@@ -1,0 +1,268 @@
+#include "platform/grid/grid.h"
+#include "support/tablemodel.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using dx::grid::GridColumn;
+using dx::grid::GridView;
+using dx::grid::SummaryItem;
+using dx::grid::SummaryKind;
+
+namespace {
+
+QVariant null(QMetaType::Type t) {
+    return QVariant(QMetaType(t));
+}
+
+std::unique_ptr<dxtest::TableModel> sales() {
+    return std::make_unique<dxtest::TableModel>(
+        std::vector<dxtest::TableField>{
+            {"CUST_NAME", QMetaType::QString}, {"QTY", QMetaType::LongLong}, {"AMT", QMetaType::Double}},
+        std::vector<std::vector<QVariant>>{
+            {QStringLiteral("가나서점"), qlonglong(3), 1234.5},
+            {QStringLiteral("다라문고"), qlonglong(4), 10.0},
+            {QStringLiteral("가나서점"), qlonglong(5), null(QMetaType::Double)},
+            {QStringLiteral("마바북스"), qlonglong(6), 2000.125},
+        });
+}
+
+GridColumn col(const char* field, const char* caption, QList<SummaryItem> footer = {}) {
+    GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = QString::fromUtf8(caption);
+    c.footer = footer;
+    return c;
+}
+
+struct SummaryCase {
+    SummaryKind kind;
+    const char* format;
+    const char* expected;
+};
+
+class FooterSummary : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(FooterSummary, OverAmounts) {
+    const SummaryCase& c = GetParam();
+    auto model = sales();
+    GridView view;
+    view.setModel(model.get());
+    view.setColumns(
+        {col("CUST_NAME", "거래처명"), col("AMT", "금액", {{c.kind, QString::fromUtf8(c.format), {}}})});
+    view.setFooterVisible(true);
+    EXPECT_EQ(view.footerText(1, 0).value_or(QStringLiteral("<none>")), QString::fromUtf8(c.expected));
+}
+
+// Amounts 1234.5, 10, NULL, 2000.125 on four rows.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FooterSummary,
+    ::testing::Values(
+        SummaryCase{SummaryKind::Count, "#,##0", "4"}, SummaryCase{SummaryKind::Count, "#,##0.00", "4.00"},
+        SummaryCase{SummaryKind::Count, "", "4"}, SummaryCase{SummaryKind::Sum, "#,##0", "3,245"},
+        SummaryCase{SummaryKind::Sum, "#,##0.00", "3,244.63"}, SummaryCase{SummaryKind::Sum, "", "3244.625"},
+        SummaryCase{SummaryKind::Min, "#,##0", "10"}, SummaryCase{SummaryKind::Min, "#,##0.00", "10.00"},
+        SummaryCase{SummaryKind::Min, "", "10"}, SummaryCase{SummaryKind::Max, "#,##0", "2,000"},
+        SummaryCase{SummaryKind::Max, "#,##0.00", "2,000.13"}, SummaryCase{SummaryKind::Max, "", "2000.125"},
+        SummaryCase{SummaryKind::Average, "#,##0", "1,082"},
+        SummaryCase{SummaryKind::Average, "#,##0.00", "1,081.54"},
+        SummaryCase{SummaryKind::Average, "", "1081.54166666667"},
+        SummaryCase{SummaryKind::Count, "[ ,0 ] 건", "[ 4 ] 건"},
+        SummaryCase{SummaryKind::None, "더블클릭 => 수정", "더블클릭 => 수정"}));
+
+TEST(GridFooter, RowsPerItemAndEmptyData) {
+    auto model = sales();
+    GridView view;
+    view.setModel(model.get());
+    view.setColumns({col("CUST_NAME", "거래처명", {{SummaryKind::Count, "[ ,0 ] 건", {}}}),
+                     col("AMT", "금액", {{SummaryKind::Sum, ",0", {}}, {SummaryKind::Max, ",0", {}}})});
+    EXPECT_EQ(view.footerRowCount(), 0) << "no footer until the view shows one";
+    view.setFooterVisible(true);
+    EXPECT_EQ(view.footerRowCount(), 2);
+    EXPECT_FALSE(view.footerText(0, 1).has_value());
+    EXPECT_EQ(view.footerText(1, 1), QStringLiteral("2,000"));
+
+    model->reset({});
+    EXPECT_EQ(view.footerText(0, 0), QStringLiteral("[ 0 ] 건"));
+    EXPECT_EQ(view.footerText(1, 0), QStringLiteral("0"));
+    EXPECT_EQ(view.footerText(1, 1), QString()) << "no maximum of no values";
+}
+
+TEST(GridColumns, BoundByFieldNameInColumnOrder) {
+    auto model = sales();
+    GridView view;
+    view.setModel(model.get());
+    GridColumn hidden = col("qty", "부수");
+    hidden.visible = false;
+    GridColumn amt = col("amt", "금액");
+    amt.displayFormat = QStringLiteral(",0.;-,0.");
+    view.setColumns({amt, hidden, col("CUST_NAME", "거래처명"), col("NO_SUCH", "없음")});
+    EXPECT_EQ(view.visibleColumns(), (QList<int>{0, 2, 3}));
+    EXPECT_EQ(view.displayText(0, 0), QStringLiteral("1,235"));
+    EXPECT_EQ(view.rawValue(0, 0), QVariant(1234.5));
+    EXPECT_TRUE(view.rawValue(2, 0).isNull());
+    EXPECT_EQ(view.displayText(1, 2), QStringLiteral("다라문고"));
+    EXPECT_EQ(view.valueType(1), int(QMetaType::LongLong));
+    EXPECT_FALSE(view.rawValue(0, 3).isValid()) << "a field the model lacks has no values";
+    EXPECT_EQ(view.horizontalHeader()->visualIndex(view.logicalOf(0)), 0);
+    EXPECT_EQ(view.horizontalHeader()->visualIndex(view.logicalOf(2)), 2);
+    EXPECT_TRUE(view.horizontalHeader()->isSectionHidden(view.logicalOf(1)));
+}
+
+TEST(GridFilter, ValueFilterLeavesMatchingRowsAndFootersFollow) {
+    auto model = sales();
+    GridView view;
+    view.setModel(model.get());
+    view.setColumns({col("CUST_NAME", "거래처명", {{SummaryKind::Count, ",0", {}}}),
+                     col("QTY", "부수", {{SummaryKind::Sum, ",0", {}}})});
+    view.setFooterVisible(true);
+    EXPECT_EQ(view.distinctValues(0), (QStringList{QStringLiteral("가나서점"), QStringLiteral("다라문고"),
+                                                   QStringLiteral("마바북스")}));
+
+    view.setFilterValues(0, {QStringLiteral("가나서점")});
+    ASSERT_EQ(view.rowCount(), 2);
+    EXPECT_EQ(view.rawValue(0, 1), QVariant(qlonglong(3)));
+    EXPECT_EQ(view.rawValue(1, 1), QVariant(qlonglong(5)));
+    EXPECT_EQ(view.footerText(0, 0), QStringLiteral("2"));
+    EXPECT_EQ(view.footerText(1, 0), QStringLiteral("8"));
+    EXPECT_EQ(view.filterText(), QStringLiteral("[거래처명] = '가나서점'"));
+    // The other column's drop-down offers only what the filter left.
+    EXPECT_EQ(view.distinctValues(1), (QStringList{QStringLiteral("3"), QStringLiteral("5")}));
+
+    view.setFilterValues(0, {QStringLiteral("가나서점"), QStringLiteral("마바북스")});
+    EXPECT_EQ(view.rowCount(), 3);
+    EXPECT_EQ(view.footerText(1, 0), QStringLiteral("14"));
+
+    view.clearFilters();
+    EXPECT_EQ(view.rowCount(), 4);
+    EXPECT_EQ(view.footerText(1, 0), QStringLiteral("18"));
+}
+
+TEST(GridFilter, HeaderDropDownPicksValues) {
+    auto model = std::make_unique<dxtest::TableModel>(
+        std::vector<dxtest::TableField>{{"NAME", QMetaType::QString}},
+        std::vector<std::vector<QVariant>>{
+            {QStringLiteral("b")}, {QStringLiteral("a")}, {QStringLiteral("b")}, {null(QMetaType::QString)}});
+    dx::grid::Grid grid;
+    GridView* view = grid.view();
+    view->setModel(model.get());
+    grid.resize(300, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QPoint button = view->filterButtonRect(view->columnHeaderRect(0)).center();
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, button);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup);
+    auto* list = popup->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("(전체)"), QStringLiteral("(공백)"), QStringLiteral("a"),
+                                  QStringLiteral("b")}));
+    auto click = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    click(3);
+    EXPECT_EQ(view->rowCount(), 2);
+    click(1);
+    EXPECT_EQ(view->rowCount(), 3) << "blanks added";
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    click(0);
+    EXPECT_EQ(view->rowCount(), 4) << "all clears the filter";
+    EXPECT_EQ(list->item(3)->checkState(), Qt::Unchecked);
+    popup->close();
+}
+
+TEST(GridFilter, SurvivesAReloadOfTheModel) {
+    auto model = sales();
+    GridView view;
+    view.setModel(model.get());
+    view.setColumns({col("CUST_NAME", "거래처명"), col("QTY", "부수")});
+    view.setFilterValues(0, {QStringLiteral("다라문고")});
+    model->reset(
+        {{QStringLiteral("다라문고"), qlonglong(9), 1.0}, {QStringLiteral("가나서점"), qlonglong(1), 2.0}});
+    ASSERT_EQ(view.rowCount(), 1);
+    EXPECT_EQ(view.rawValue(0, 1), QVariant(qlonglong(9)));
+}
+
+TEST(GridSort, HeaderClickSortsAscendingThenDescendingByStoredValue) {
+    auto model = std::make_unique<dxtest::TableModel>(
+        std::vector<dxtest::TableField>{{"QTY", QMetaType::LongLong}},
+        std::vector<std::vector<QVariant>>{
+            {qlonglong(10)}, {qlonglong(9)}, {null(QMetaType::LongLong)}, {qlonglong(100)}});
+    dx::grid::Grid grid;
+    GridView* view = grid.view();
+    view->setModel(model.get());
+    view->setColumns({col("QTY", "부수")});
+    grid.resize(300, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect hr = view->columnHeaderRect(0);
+    QWidget* hv = view->horizontalHeader()->viewport();
+
+    auto column = [&] {
+        QList<QVariant> out;
+        for (int r = 0; r < view->rowCount(); ++r)
+            out << view->rawValue(r, 0);
+        return out;
+    };
+    QTest::mouseClick(hv, Qt::LeftButton, {}, QPoint(hr.left() + 10, hr.center().y()));
+    EXPECT_EQ(view->sortedColumn(), 0);
+    // Numbers compare as numbers (not as text), NULL first.
+    EXPECT_EQ(column(),
+              (QList<QVariant>{null(QMetaType::LongLong), qlonglong(9), qlonglong(10), qlonglong(100)}));
+    QTest::mouseClick(hv, Qt::LeftButton, {}, QPoint(hr.left() + 10, hr.center().y()));
+    EXPECT_EQ(view->sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(column().first(), QVariant(qlonglong(100)));
+
+    GridColumn c = view->column(0);
+    c.sorting = false;
+    view->setColumn(0, c);
+    view->clearSorting();
+    QTest::mouseClick(hv, Qt::LeftButton, {}, QPoint(hr.left() + 10, hr.center().y()));
+    EXPECT_EQ(view->sortedColumn(), -1) << "a column that does not sort ignores clicks";
+}
+
+TEST(GridEdit, OnlyOpenedColumnsChangeAndCheckBoxesToggle) {
+    auto model = std::make_unique<dxtest::TableModel>(
+        std::vector<dxtest::TableField>{{"NAME", QMetaType::QString}, {"USE_YN", QMetaType::QString}},
+        std::vector<std::vector<QVariant>>{{QStringLiteral("a"), QStringLiteral("N")}});
+    dx::grid::Grid grid;
+    GridView* view = grid.view();
+    view->setModel(model.get());
+    GridColumn check = col("USE_YN", "사용");
+    check.editor = dx::grid::EditorKind::CheckBox;
+    check.editing = true;
+    view->setColumns({col("NAME", "이름"), check});
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QModelIndex cell = view->model()->index(0, view->logicalOf(1));
+    const QPoint centre = view->visualRect(cell).center();
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(view->rawValue(0, 1), QVariant(QStringLiteral("N"))) << "the view itself allows no editing yet";
+    EXPECT_FALSE(view->model()->flags(view->model()->index(0, view->logicalOf(0))) & Qt::ItemIsEditable);
+
+    view->setEditingAllowed(true);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(view->rawValue(0, 1), QVariant(QStringLiteral("Y")));
+    EXPECT_FALSE(view->model()->flags(view->model()->index(0, view->logicalOf(0))) & Qt::ItemIsEditable);
+}
+
+TEST(GridNewItemRow, HeaderMakesRoomForIt) {
+    GridView view;
+    const int plain = view.horizontalHeader()->sizeHint().height();
+    view.setNewItemRowVisible(true);
+    view.setNewItemRowSeparator(QColor(), 2);
+    EXPECT_EQ(view.horizontalHeader()->sizeHint().height(), plain + view.dataRowHeight() + 2);
+    view.setBands({{QStringLiteral("기본"), true, Qt::AlignCenter, false}});
+    EXPECT_EQ(view.horizontalHeader()->sizeHint().height(),
+              view.bandHeaderHeight() + view.headerHeight() + view.dataRowHeight() + 2);
+}
+
+} // namespace
