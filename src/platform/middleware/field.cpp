@@ -1,7 +1,7 @@
 #include "platform/middleware/field.h"
 
 #include "platform/middleware/dataset.h"
-#include "platform/middleware/displayformat.h"
+#include "platform/formatfloat.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/texts.h"
 
@@ -31,7 +31,7 @@ QString valueToDisplayText(FieldType type, const QVariant& v, const QString& for
     case FieldType::Integer:
     case FieldType::LargeInt:
     case FieldType::Float:
-        if (!format.isEmpty()) return formatFloat(format, v.toDouble());
+        if (!format.isEmpty()) return ::dx::FormatFloat(format, v.toDouble());
         break;
     case FieldType::Date:
         if (!format.isEmpty()) return v.toDate().toString(format);

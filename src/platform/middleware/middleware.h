@@ -27,7 +27,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/datasetmodel.h"
-#include "platform/middleware/displayformat.h"
+#include "platform/formatfloat.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/field.h"
 #include "platform/middleware/params.h"

@@ -1,4 +1,4 @@
-#include "platform/middleware/displayformat.h"
+#include "platform/formatfloat.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@ struct Case {
     QString text;
 };
 
-class FormatFloat : public ::testing::TestWithParam<Case> {};
+class MaskCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FormatFloat, FollowsTheMask) {
+TEST_P(MaskCases, FollowsTheMask) {
     const Case& c = GetParam();
-    EXPECT_EQ(dx::mw::formatFloat(c.mask, c.value).toStdString(), c.text.toStdString())
+    EXPECT_EQ(dx::FormatFloat(c.mask, c.value).toStdString(), c.text.toStdString())
         << c.mask.toStdString() << " " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Masks, FormatFloat,
+    Masks, MaskCases,
     ::testing::Values(
         Case{"#,##0", 1234567.5, "1,234,568"}, Case{"#,##0", 65.5, "66"}, Case{"#,##0", -65.5, "-66"},
         Case{"#,##0", 999.5, "1,000"}, Case{"#,##0", 0.4, "0"}, Case{"#,##0", -0.4, "0"},
