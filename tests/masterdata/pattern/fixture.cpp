@@ -166,8 +166,8 @@ Services::Services(World& w) {
         w.asked << t;
         return w.answerYes;
     };
-    s.showWorking = [] {};
-    s.hideWorking = [] {};
+    s.showWorking = [&w] { w.working << QStringLiteral("show"); };
+    s.hideWorking = [&w] { w.working << QStringLiteral("hide"); };
     s.showFindDialog = [&w](const dx::pattern::FindRequest& r) {
         w.lookups << r;
         return w.lookupAnswer;
@@ -223,7 +223,11 @@ Services::Services(World& w) {
     };
     s.newDataset = [&w] {
         return std::make_unique<MemoryDataset>(itemFields, [&w](const SqlRequest& r) {
-            if (r.text().contains(QStringLiteral("ORDER BY"))) ++w.searches, w.lastSearch = r;
+            if (r.text().contains(QStringLiteral("ORDER BY"))) {
+                if (w.failSearch) throw std::runtime_error("relation does not exist");
+                ++w.searches;
+                w.lastSearch = r;
+            }
             return Select(w, r);
         });
     };

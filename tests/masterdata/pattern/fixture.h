@@ -65,6 +65,8 @@ struct World {
     int exports = 0;
     int dialogsCreated = 0;
     bool failWrites = false;
+    bool failSearch = false;
+    QStringList working;                                            // "show" / "hide" of the working pop-up
     QStringList deletes;                                            // "table|keyNames|keyValues"
     QList<dx::pattern::SqlRequest> values;                          // getSqlValue requests
     std::function<QString(const dx::pattern::SqlRequest&)> valueOf; // answers getSqlValue

@@ -252,6 +252,15 @@ TEST_F(ListScreenTest, CancellingTheDialogDoesNotSearchAgain) {
     EXPECT_EQ(world.table.size(), 3);
 }
 
+TEST_F(ListScreenTest, FailedSearchHidesTheWorkingPopupAndSaysWhy) {
+    open(true);
+    world.failSearch = true;
+    search();
+    EXPECT_EQ(world.working, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+    EXPECT_EQ(world.informed, QStringList{QStringLiteral("relation does not exist")});
+    EXPECT_FALSE(screen->btn_edit->isEnabled());
+}
+
 TEST_F(ListScreenTest, InsertNeedsAPublisher) {
     open(true);
     screen->btn_insClick();
@@ -283,7 +292,9 @@ TEST_P(DeleteTest, RowLeavesTheGridOnlyWhenTheTableLostIt) {
     screen->btn_delClick();
     EXPECT_EQ(world.asked, QStringList{QStringLiteral(" 데이타를 삭제하시겠습니까?")});
     EXPECT_EQ(world.deletes.size(), c.deletes);
-    if (c.deletes) EXPECT_EQ(world.deletes[0], QStringLiteral("DX_ITEM_MST|PUB_CODE^ITEM_CODE|A01^I0001"));
+    if (c.deletes) {
+        EXPECT_EQ(world.deletes[0], QStringLiteral("DX_ITEM_MST|PUB_CODE^ITEM_CODE|A01^I0001"));
+    }
     EXPECT_EQ(screen->qr_main01().recordCount(), c.rowsAfter);
     EXPECT_EQ(world.informed.contains(QStringLiteral(" 사용중인 항목입니다.  삭제불가")),
               c.guard > 0 && c.yes);
@@ -331,7 +342,9 @@ TEST_P(DialogSaveTest, ChecksRunInOrderAndAFailedSaveKeepsTheDialogOpen) {
     EXPECT_EQ(stillOpen, !c.closes);
     const QStringList said = world.informed + world.asked;
     EXPECT_EQ(said, c.said[0] ? QStringList{QString::fromUtf8(c.said)} : QStringList{});
-    if (c.said[0] && !c.closes) EXPECT_EQ(focused, dialog->edt_item_name);
+    if (c.said[0] && !c.closes) {
+        EXPECT_EQ(focused, dialog->edt_item_name);
+    }
     EXPECT_EQ(world.table.size(), c.closes ? 4 : 3);
 }
 
