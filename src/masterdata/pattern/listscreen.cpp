@@ -125,7 +125,7 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     pn_pub_name->setObjectName(QStringLiteral("pn_pub_name"));
     auto* pubLayout = new QHBoxLayout(pn_pub_name);
     pubLayout->setContentsMargins(0, 0, 0, 0);
-    pubLayout->addWidget(new QLabel(QStringLiteral("출판사"), pn_pub_name));
+    pubLayout->addWidget(new QLabel(texts::publisherLabel, pn_pub_name));
     edt_pub_name = new LookupField(pn_pub_name);
     edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
     pubLayout->addWidget(edt_pub_name);

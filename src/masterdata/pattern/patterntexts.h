@@ -34,6 +34,7 @@ inline const QString manualCaption = QStringLiteral("사용설명서");
 inline const QString manualFolderName = QStringLiteral("사용설명서");
 inline const QString manualServerCommand = QStringLiteral("Excel");
 
+inline const QString publisherLabel = QStringLiteral("출판사");
 inline const QString publisherLookupLayout = QStringLiteral("PUB_CODE");
 inline const QString publisherLookupCaption = QStringLiteral("출판사조회");
 
