@@ -25,31 +25,12 @@ inline const char* dsn() {
 }
 
 inline dx::mw::ConnectParams paramsFromDsn() {
-    dx::mw::ConnectParams p;
-    char* err = nullptr;
-    PQconninfoOption* opts = PQconninfoParse(dsn(), &err);
-    if (!opts) {
-        std::fprintf(stderr, "bad DORVEX_BENCH_DSN: %s\n", err ? err : "");
-        PQfreemem(err);
+    try {
+        return dx::mw::ParseConnInfo(dsn());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bad DORVEX_BENCH_DSN: %s\n", e.what());
         std::exit(2);
     }
-    for (PQconninfoOption* o = opts; o->keyword; ++o) {
-        if (!o->val) continue;
-        const std::string k = o->keyword;
-        const QString v = QString::fromUtf8(o->val);
-        if (k == "host")
-            p.host = v;
-        else if (k == "port")
-            p.port = v.toInt();
-        else if (k == "dbname")
-            p.dbname = v;
-        else if (k == "user")
-            p.user = v;
-        else if (k == "password")
-            p.password = v;
-    }
-    PQconninfoFree(opts);
-    return p;
 }
 
 } // namespace benchdb

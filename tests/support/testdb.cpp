@@ -67,6 +67,7 @@ std::string dbName() {
 }
 
 std::string superDsn() { return clusterDsn(dbName()); }
+dx::mw::ConnectParams superParams() { return dx::mw::ParseConnInfo(QByteArray::fromStdString(superDsn())); }
 std::string tcpHost() { return "127.0.0.1"; }
 int tcpPort() { return std::stoi(env("DORVEX_TEST_PGPORT")); }
 std::string adminUserId() { return env("DORVEX_TEST_ADMIN_ID"); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/middleware/connection.h"
+
 #include <string>
 
 // The test programs' database. scripts/test.sh starts a private cluster and loads a template
@@ -8,6 +10,8 @@ namespace dxtest {
 
 // libpq connection string of this program's database, as the cluster's superuser (socket).
 std::string superDsn();
+// The same, as the middleware's connection parameters.
+dx::mw::ConnectParams superParams();
 // Name of this program's database.
 std::string dbName();
 // Address for logins over TCP (password checked by the server).

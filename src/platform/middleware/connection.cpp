@@ -434,4 +434,32 @@ void Connection::fileWrite(const QString& name, QIODevice& in, const Progress& p
     });
 }
 
+ConnectParams ParseConnInfo(const QByteArray& conninfo) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.constData(), &err);
+    if (!opts) {
+        const QString m = err ? QString::fromUtf8(err).trimmed() : QStringLiteral("invalid connection string");
+        PQfreemem(err);
+        throw DxError(m);
+    }
+    ConnectParams p;
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        if (!o->val) continue;
+        const QByteArray k = o->keyword;
+        const QString v = QString::fromUtf8(o->val);
+        if (k == "host")
+            p.host = v;
+        else if (k == "port")
+            p.port = v.toInt();
+        else if (k == "dbname")
+            p.dbname = v;
+        else if (k == "user")
+            p.user = v;
+        else if (k == "password")
+            p.password = v;
+    }
+    PQconninfoFree(opts);
+    return p;
+}
+
 } // namespace dx::mw

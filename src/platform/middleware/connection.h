@@ -28,6 +28,10 @@ struct ConnectParams {
     int connectTimeout = 6; // seconds, for the connect only: later requests wait as long as they take
 };
 
+// The parameters of a libpq connection string ("host=... port=... dbname=... user=..."); keywords
+// other than these five are ignored. Throws DxError when the text is not a connection string.
+ConnectParams ParseConnInfo(const QByteArray& conninfo);
+
 // Progress of a file transfer: bytes done so far and the file's size.
 using Progress = std::function<void(qint64 current, qint64 total)>;
 

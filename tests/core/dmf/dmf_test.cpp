@@ -20,27 +20,6 @@ using namespace dx;
 
 namespace {
 
-// The superuser's socket connection, taken apart from the test DSN.
-mw::ConnectParams superParams() {
-    mw::ConnectParams p;
-    PQconninfoOption* opts = PQconninfoParse(dxtest::superDsn().c_str(), nullptr);
-    for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
-        if (!o->val) continue;
-        const QString v = QString::fromUtf8(o->val);
-        const std::string k = o->keyword;
-        if (k == "host")
-            p.host = v;
-        else if (k == "port")
-            p.port = v.toInt();
-        else if (k == "dbname")
-            p.dbname = v;
-        else if (k == "user")
-            p.user = v;
-    }
-    PQconninfoFree(opts);
-    return p;
-}
-
 std::string value(const std::string& sql) {
     return dxtest::superValue(sql);
 }
@@ -62,7 +41,7 @@ protected:
         )");
     }
     void SetUp() override {
-        dm.Request1.connect(superParams());
+        dm.Request1.connect(dxtest::superParams());
         DMF = &dm;
         previous = SetPopupResponder([this](const PopupRequest& r) {
             said.push_back(r);

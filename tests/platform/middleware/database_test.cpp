@@ -14,27 +14,6 @@ using namespace dx::mw;
 
 namespace {
 
-// The superuser's socket connection, taken apart from the test DSN.
-ConnectParams superParams() {
-    ConnectParams p;
-    PQconninfoOption* opts = PQconninfoParse(dxtest::superDsn().c_str(), nullptr);
-    for (PQconninfoOption* o = opts; o && o->keyword; ++o) {
-        if (!o->val) continue;
-        const QString v = QString::fromUtf8(o->val);
-        const std::string k = o->keyword;
-        if (k == "host")
-            p.host = v;
-        else if (k == "port")
-            p.port = v.toInt();
-        else if (k == "dbname")
-            p.dbname = v;
-        else if (k == "user")
-            p.user = v;
-    }
-    PQconninfoFree(opts);
-    return p;
-}
-
 std::string uniqueRole(const char* stem) {
     return std::string("mwt_") + stem + "_" + std::to_string(getpid());
 }
@@ -58,7 +37,7 @@ protected:
         )");
     }
     void SetUp() override {
-        db.connect(superParams());
+        db.connect(dxtest::superParams());
         dxtest::superExec("TRUNCATE mw_t");
     }
     // First field of the first row of sql with one parameter V.
@@ -402,7 +381,7 @@ protected:
 
 TEST_F(Login, ReconnectKeepsTheOldSessionWhenRefused) {
     Connection super;
-    super.connect(superParams());
+    super.connect(dxtest::superParams());
     setPassword(super, uniqueRole("a"), "GATE-PW");
     setPassword(super, uniqueRole("b"), "USER'PW");
     setPassword(super, uniqueRole("c"), "OTHER");
