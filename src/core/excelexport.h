@@ -4,8 +4,8 @@
 // 굴림체 9, one row per row in display order (visible columns only, no gaps), then the footer rows.
 // Strings stay text cells (codes keep their leading zeros), floating-point values become numbers
 // rounded as the member's pattern shows them, carrying that number format, and the columns are
-// fitted to their contents. Rows are streamed to disk as they are written, so memory stays flat
-// whatever the number of rows.
+// fitted to their contents (with more than 26 visible columns only column A, as users know it). Rows are
+// streamed to disk as they are written, so memory stays flat whatever the number of rows.
 //
 // A sheet holds at most 1,048,576 rows and 16,384 columns: a bigger export is refused with a
 // message before anything is written. While a member runs, the working pop-up shows its progress.
