@@ -1,6 +1,8 @@
 #include "dialogs/prtsetf.h"
 
+#include "core/loginini.h"
 #include "core/popups.h"
+#include "core/session.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -37,7 +39,10 @@ constexpr int kTagRelease = 2;
 TPRTSETF::TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrinter)
     : QDialog(owner,
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      writeIni_(std::move(writeIni)),
+      writeIni_(writeIni ? std::move(writeIni)
+                         : IniWriter([](const QString& section, const QString& key, const QString& value) {
+                               IniWriteString(section, key, value);
+                           })),
       choosePrinter_(choosePrinter ? std::move(choosePrinter) : PrinterChooser(&ChoosePrinterByDialog)) {
     setObjectName(QStringLiteral("TPRTSETF"));
     setWindowTitle(text::caption);
@@ -99,6 +104,10 @@ std::optional<QString> TPRTSETF::ChoosePrinterByDialog(QWidget* parent, const QS
     return printer.printerName();
 }
 
+int TPRTSETF::prg_run() {
+    return prg_run(StmtPrinter, LabelPrinter);
+}
+
 int TPRTSETF::prg_run(QString& stmtPrinter, QString& labelPrinter) {
     stmtPrinter_ = &stmtPrinter;
     labelPrinter_ = &labelPrinter;
@@ -142,7 +151,6 @@ void TPRTSETF::Btn_PaperClick() {
 }
 
 void TPRTSETF::WritePrinterIni() {
-    if (!writeIni_) return;
     writeIni_(kSection, kStatementKey, edt_printer->text());
     writeIni_(kSection, kLabelKey, edt_paper->text());
 }

@@ -11,7 +11,8 @@ class QToolButton;
 namespace dx {
 
 // Picks this workstation's statement printer and label printer and keeps them in Login.ini.
-// Create it with the calling screen as owner, style it, call prg_run.
+// Create it with the calling screen as owner, style it, call prg_run. Callers that cache a printer
+// index drop it after an OK, so their next print looks the printer up by name again.
 class TPRTSETF : public QDialog {
     Q_OBJECT
 public:
@@ -21,10 +22,15 @@ public:
     // or nothing when the user cancelled.
     using PrinterChooser = std::function<std::optional<QString>(QWidget* parent, const QString& current)>;
 
-    explicit TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrinter = {});
+    // Without a writer the names go to Login.ini beside the executable; without a chooser the
+    // platform's print dialog asks.
+    explicit TPRTSETF(QWidget* owner, IniWriter writeIni = {}, PrinterChooser choosePrinter = {});
 
-    // Shows the dialog with the given printers. OK after a save, which has written both names to
-    // Login.ini and into stmtPrinter and labelPrinter; Cancel leaves both untouched.
+    // Shows the dialog with the workstation's printers, StmtPrinter and LabelPrinter. OK after a
+    // save, which has written both names to Login.ini ([SET] PRT_NAME, PRT_SLIP) and into the
+    // globals, so the next print of every screen uses them; Cancel keeps the old names everywhere.
+    int prg_run();
+    // The same over the given names instead of the globals.
     int prg_run(QString& stmtPrinter, QString& labelPrinter);
 
     // The platform's print dialog over the installed printers.

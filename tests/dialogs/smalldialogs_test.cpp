@@ -1,4 +1,6 @@
+#include "core/loginini.h"
 #include "core/popups.h"
+#include "core/session.h"
 #include "dialogs/errmsgf.h"
 #include "dialogs/excelf.h"
 #include "dialogs/prtsetf.h"
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -254,4 +257,48 @@ TEST(TPRTSETF, ButtonStateFollowsTheField) {
         dialog.btn_cancClick();
     });
     EXPECT_EQ(dialog.prg_run(stmt, label), mrCancel);
+}
+
+TEST(TPRTSETF, KeepsTheWorkstationPrintersInLoginIniAndTheSession) {
+    struct Case {
+        const char* name;
+        bool save;
+        QString stmtAfter, labelAfter; // in the globals and in Login.ini
+    };
+    const Case cases[] = {
+        {"save", true, "PRN-A", "LBL-1"},
+        {"cancel", false, "PRN-OLD", "LBL-OLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        SetLoginIniPath(dir.filePath(QStringLiteral("Login.ini")));
+        IniWriteString(QStringLiteral("SET"), QStringLiteral("PRT_NAME"), QStringLiteral("PRN-OLD"));
+        IniWriteString(QStringLiteral("SET"), QStringLiteral("PRT_SLIP"), QStringLiteral("LBL-OLD"));
+        IniWriteString(QStringLiteral("LOGIN"), QStringLiteral("USERID"), QStringLiteral("admin"));
+        ReadLoginIni();
+        QStringList answers = {QStringLiteral("PRN-A"), QStringLiteral("LBL-1")};
+        QWidget screen;
+        TPRTSETF dialog(&screen, {}, [&](QWidget*, const QString&) {
+            return std::optional<QString>(answers.takeFirst());
+        });
+        onModal([&](QWidget*) {
+            dialog.BtnLocPrnClick(); // "해제": the old name goes
+            dialog.BtnLocPrnClick(); // "설정": PRN-A
+            dialog.Btn_PaperClick();
+            dialog.Btn_PaperClick();
+            if (c.save)
+                dialog.btn_postClick();
+            else
+                dialog.btn_cancClick();
+        });
+        EXPECT_EQ(dialog.prg_run(), c.save ? mrOk : mrCancel);
+        EXPECT_EQ(StmtPrinter, c.stmtAfter);
+        EXPECT_EQ(LabelPrinter, c.labelAfter);
+        ReadLoginIni();
+        EXPECT_EQ(StmtPrinter, c.stmtAfter);
+        EXPECT_EQ(LabelPrinter, c.labelAfter);
+        EXPECT_EQ(IniReadString(QStringLiteral("LOGIN"), QStringLiteral("USERID")), QStringLiteral("admin"));
+        SetLoginIniPath({});
+    }
 }

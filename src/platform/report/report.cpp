@@ -3,6 +3,7 @@
 #include "platform/report/printers.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -167,12 +168,18 @@ bool printReport(const Report& report, int printerIndex) {
     return true;
 }
 
-void openWithDefaultApp(const QString& path) {
+bool openWithDefaultApp(const QString& path) {
     if (fileOpener()) {
         fileOpener()(path);
-        return;
+        return true;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Without a desktop there is nobody to show the file to, and starting a handler would only
+    // leave stray processes behind (test runs, headless batch jobs).
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
+        !qEnvironmentVariableIsEmpty("DORVEX_NO_OPEN"))
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void setFileOpener(std::function<void(const QString&)> opener) {

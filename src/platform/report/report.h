@@ -128,8 +128,10 @@ bool printReport(const Report& report, int printerIndex);
 // The preview window: page images, zoom, page turning and a print button. Modal.
 void previewReport(const Report& report, QWidget* parent = nullptr, const QString& title = {});
 
-// Opens a file with the desktop's default application; tests replace it.
-void openWithDefaultApp(const QString& path);
+// Opens a file with the desktop's default application; tests replace it. Nothing is started
+// without a display (offscreen or minimal platform) or while DORVEX_NO_OPEN is set. False when
+// the desktop has no application for the file.
+bool openWithDefaultApp(const QString& path);
 void setFileOpener(std::function<void(const QString&)> opener);
 
 } // namespace dx
