@@ -36,7 +36,7 @@ std::vector<MenuRow> ReadMenuRows(mw::Connection& db, const QString& authGroup, 
     }
     const QString search = searchText.trimmed();
     if (!search.isEmpty()) {
-        q.addSql(QStringLiteral("     AND m.menu_name LIKE concat('%', :SEARCH, '%')"));
+        q.addSql(QStringLiteral("     AND m.menu_name LIKE concat('%', CAST(:SEARCH AS varchar), '%')"));
         q.addParam(QStringLiteral("SEARCH"), search);
     }
     // UNION, not UNION ALL: a loop in the hierarchy ends the walk instead of running forever.
