@@ -1,6 +1,11 @@
 // Loads 100,000 rows of 10 columns into a styled grid, shows it offscreen and paints the first screen,
-// printing how long each step took.
+// printing how long each step took. With a database (DORVEX_BENCH_DSN or PG* variables) it also
+// opens the same number of rows through the middleware into the grid and prints that beside the
+// bare query through libpq.
+#include "benchdb.h"
 #include "core/common.h"
+#include "platform/middleware/datasetmodel.h"
+#include "platform/middleware/query.h"
 #include "platform/modelroles.h"
 
 #include <QAbstractTableModel>
@@ -45,6 +50,51 @@ double ms(QElapsedTimer& t) {
     const double v = t.nsecsElapsed() / 1e6;
     t.restart();
     return v;
+}
+
+// The grid over a query of the server: open through the middleware into the dataset, bind the
+// model, show and paint the first screen; then the bare query through libpq for comparison.
+int fromDatabase() {
+    dx::mw::Connection db;
+    try {
+        db.connect(benchdb::paramsFromDsn());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "connect: %s\n", e.what());
+        return 1;
+    }
+    dx::mw::Query q(&db);
+    q.setSql(QString::fromLatin1(benchdb::kRowsSql));
+    dx::mw::DatasetModel model(&q);
+    dx::grid::Grid grid;
+    grid.view()->setModel(&model);
+    grid.view()->setFooterVisible(true);
+    grid.resize(1200, 800);
+    QElapsedTimer t;
+    t.start();
+    q.open();
+    dx::SetEmptyGridLook(&model, grid.view());
+    grid.show();
+    QCoreApplication::processEvents();
+    const QPixmap shot = grid.grab();
+    const double total = ms(t);
+
+    PGconn* conn = PQconnectdb(benchdb::dsn());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "libpq connect: %s", PQerrorMessage(conn));
+        return 1;
+    }
+    t.restart();
+    PGresult* r = PQexec(conn, benchdb::kRowsSql);
+    const int bareRows = PQntuples(r);
+    const double bare = ms(t);
+    PQclear(r);
+    PQfinish(conn);
+    std::printf("database: %d rows through the middleware into the grid, first screen painted %8.1f ms\n",
+                q.recordCount(), total);
+    std::printf("database: %d rows, bare query through libpq                              %8.1f ms\n",
+                bareRows, bare);
+    std::printf("ratio grid / bare query: %.2f\n", total / bare);
+    return shot.isNull() ? 1 : 0;
 }
 
 } // namespace
@@ -104,5 +154,8 @@ int main(int argc, char** argv) {
     std::printf("sort by a number column          %8.1f ms\n", sort);
     std::printf("value filter (%d rows left)      %8.1f ms\n", view->rowCount(), filter);
     std::printf("repaint after filter             %8.1f ms\n", repaint);
-    return first.isNull() ? 1 : 0;
+    if (first.isNull()) return 1;
+    if (benchdb::haveDsn()) return fromDatabase();
+    std::printf("(no database given: set DORVEX_BENCH_DSN to time the grid over a real query)\n");
+    return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/query.h"
+#include "benchdb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,49 +15,10 @@
 
 namespace {
 
-const char kSql[] = R"(
-SELECT g AS id, 'book title number ' || g AS title, (g % 97)::int AS qty, (g * 1.25)::numeric(12,2) AS price,
-       DATE '2024-01-01' + (g % 365) AS pub_date, 'P' || lpad((g % 300)::text, 5, '0') AS pub_code,
-       (g * 7)::bigint AS big, (g % 13)::numeric / 7 AS rate, md5(g::text) AS hash,
-       CASE WHEN g % 10 = 0 THEN NULL ELSE 'memo ' || g END AS memo
-  FROM generate_series(1, 100000) AS g)";
-
-const char* dsn() {
-    const char* v = std::getenv("DORVEX_BENCH_DSN");
-    return v ? v : "";
-}
-
-dx::mw::ConnectParams paramsFromDsn() {
-    dx::mw::ConnectParams p;
-    char* err = nullptr;
-    PQconninfoOption* opts = PQconninfoParse(dsn(), &err);
-    if (!opts) {
-        std::fprintf(stderr, "bad DORVEX_BENCH_DSN: %s\n", err ? err : "");
-        PQfreemem(err);
-        std::exit(2);
-    }
-    for (PQconninfoOption* o = opts; o->keyword; ++o) {
-        if (!o->val) continue;
-        const std::string k = o->keyword;
-        const QString v = QString::fromUtf8(o->val);
-        if (k == "host")
-            p.host = v;
-        else if (k == "port")
-            p.port = v.toInt();
-        else if (k == "dbname")
-            p.dbname = v;
-        else if (k == "user")
-            p.user = v;
-        else if (k == "password")
-            p.password = v;
-    }
-    PQconninfoFree(opts);
-    return p;
-}
 
 double viaLayer(dx::mw::Connection& db, int& rows) {
     dx::mw::Query q(&db);
-    q.setSql(QString::fromLatin1(kSql));
+    q.setSql(QString::fromLatin1(benchdb::kRowsSql));
     QElapsedTimer t;
     t.start();
     q.open();
@@ -67,7 +29,7 @@ double viaLayer(dx::mw::Connection& db, int& rows) {
 double viaLibpq(PGconn* conn, int& rows) {
     QElapsedTimer t;
     t.start();
-    PGresult* r = PQexec(conn, kSql);
+    PGresult* r = PQexec(conn, benchdb::kRowsSql);
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "libpq: %s", PQerrorMessage(conn));
         std::exit(1);
@@ -90,12 +52,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     dx::mw::Connection db;
     try {
-        db.connect(paramsFromDsn());
+        db.connect(benchdb::paramsFromDsn());
     } catch (const dx::mw::DxError& e) {
         std::fprintf(stderr, "connect: %s\n", e.what());
         return 1;
     }
-    PGconn* conn = PQconnectdb(dsn());
+    PGconn* conn = PQconnectdb(benchdb::dsn());
     if (PQstatus(conn) != CONNECTION_OK) {
         std::fprintf(stderr, "libpq connect: %s", PQerrorMessage(conn));
         return 1;

@@ -1,5 +1,8 @@
 #include "platform/middleware/connection.h"
 
+#include <optional>
+#include <tuple>
+
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/pgvalue.h"
 #include "platform/middleware/sqltranslate.h"
@@ -205,7 +208,6 @@ void Connection::commandNoThrow(const char* sql) noexcept {
 
 Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>& params, bool binaryResult) {
     requireConnected();
-    if (m_inTransaction) command("SAVEPOINT dx_request");
     std::vector<const char*> values(params.size());
     std::vector<int> lengths(params.size()), formats(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
@@ -213,16 +215,33 @@ Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>
         lengths[i] = int(params[i].data.size());
         formats[i] = params[i].binary ? 1 : 0;
     }
-    Result r(PQexecParams(m_conn, sql.constData(), int(params.size()), nullptr, values.data(), lengths.data(),
-                          formats.data(), binaryResult ? 1 : 0));
-    const auto st = PQresultStatus(r.get());
-    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-        if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
-        return r;
+    const auto attempt = [&](const unsigned* types) {
+        if (m_inTransaction) command("SAVEPOINT dx_request");
+        Result r(PQexecParams(m_conn, sql.constData(), int(params.size()), types, values.data(), lengths.data(),
+                              formats.data(), binaryResult ? 1 : 0));
+        const auto st = PQresultStatus(r.get());
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+            if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
+            return std::pair<Result, std::optional<DxError>>(std::move(r), std::nullopt);
+        }
+        DxError e = resultError(m_conn, r.get());
+        if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
+        return std::pair<Result, std::optional<DxError>>(Result(), std::move(e));
+    };
+    // Parameters go untyped so the server takes each one's type from where it stands. Where a
+    // parameter stands with nothing to give it a type (a select list, concat()), the server refuses
+    // the statement; the old database read such values as text, so the request is sent again with
+    // the text parameters typed as text.
+    auto [r, err] = attempt(nullptr);
+    if (err && err->sqlstate() == QLatin1String("42P18")) {
+        constexpr unsigned kTextOid = 25;
+        std::vector<unsigned> types(params.size(), 0);
+        for (size_t i = 0; i < params.size(); ++i)
+            if (!params[i].binary) types[i] = kTextOid;
+        std::tie(r, err) = attempt(types.data());
     }
-    DxError e = resultError(m_conn, r.get());
-    if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
-    throw e;
+    if (err) throw *err;
+    return std::move(r);
 }
 
 Result Connection::execTranslated(const QString& sql, const Params& params, bool binaryResult) {

@@ -132,6 +132,17 @@ TEST_F(Db, NullBinding) {
         << "a name nobody added is NULL; an unused one is ignored";
 }
 
+TEST_F(Db, ParametersWithoutContextTypeAsText) {
+    // Typed by where they stand, as before; untyped places read the value as text.
+    EXPECT_EQ(value("SELECT :V", "x:y").toString(), "x:y");
+    EXPECT_EQ(value("SELECT concat('%', :V, '%')", "ab").toString(), "%ab%");
+    EXPECT_EQ(value("SELECT concat('%', :V, '%')", QString()).toString(), "%%");
+    EXPECT_EQ(value("SELECT 40 + :V", 2).toInt(), 42);
+    db.startTransaction();
+    EXPECT_EQ(value("SELECT :V", "in a transaction").toString(), "in a transaction");
+    db.commit();
+}
+
 TEST_F(Db, RepeatedNameIsOneParameter) {
     Query q(&db);
     q.setSql("SELECT CAST(:A AS int) + CAST(:a AS int) * 10 AS s, :B::text AS b -- :C");

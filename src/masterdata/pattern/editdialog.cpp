@@ -1,0 +1,238 @@
+#include "masterdata/pattern/editdialog.h"
+
+#include "core/caretlist.h"
+#include "core/session.h"
+#include "masterdata/pattern/keypreview.h"
+#include "masterdata/pattern/patternservices.h"
+#include "masterdata/pattern/patterntexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dx::pattern {
+
+namespace {
+
+const QString creDate = QStringLiteral("CRE_DATE");
+const QString creEmp = QStringLiteral("CRE_EMP");
+
+QToolButton* makeButton(QWidget* bar, const char* name, const QString& caption, int tag) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setProperty("tag", tag);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TEditDialog::TEditDialog(QWidget* owner) : QDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_data = PatternServices().newDataset();
+    m_data->setBeforePost([this] { BeforePost(); });
+
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    btn_post = makeButton(ToolBar1, "btn_post", texts::dlgPost, 0);
+    btn_canc = makeButton(ToolBar1, "btn_canc", texts::dlgCancel, 4);
+    bar->addStretch();
+    connect(btn_post, &QToolButton::clicked, this, &TEditDialog::btn_postClick);
+    connect(btn_canc, &QToolButton::clicked, this, &TEditDialog::btn_cancClick);
+
+    m_body = new QWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(m_body, 1);
+
+    m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+}
+
+TEditDialog::~TEditDialog() = default;
+
+int TEditDialog::prg_run() {
+    m_inserting = ShareMode == u"I";
+    try {
+        LoadRecord();
+        setWindowTitle(InsertCaption());
+        if (!m_inserting) {
+            setWindowTitle(EditCaption());
+            m_data->edit();
+        } else {
+            m_data->append();
+            InsertDefaults();
+        }
+        for (const QString& f : DisplayOnlyFields())
+            m_data->setFieldTag(f, 1);
+    } catch (const std::exception& e) {
+        Inform(QString::fromUtf8(e.what()));
+        return QDialog::Rejected;
+    }
+    EditorsFromData();
+    PrepareEditors();
+    return exec();
+}
+
+void TEditDialog::LoadRecord() {
+    m_data->close();
+    m_data->open(LoadSql(ShareKey));
+}
+
+void TEditDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWidget* first = FirstEditor()) first->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEditDialog::FormKeyDown(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btn_post->click();
+        return true;
+    case Qt::Key_Escape:
+        btn_canc->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEditDialog::btn_cancClick() {
+    reject();
+}
+
+bool TEditDialog::RunStep(const CheckStep& step) {
+    if (!step.applies()) return true;
+    bool go = false;
+    if (step.kind == CheckStep::Kind::Refuse)
+        Inform(step.message);
+    else
+        go = Ask(step.message);
+    if (!go && step.focus) step.focus->setFocus(Qt::OtherFocusReason);
+    return go;
+}
+
+void TEditDialog::btn_postClick() {
+    try {
+        // What is being typed, and a typed name not yet checked against its code, count.
+        for (const Binding& b : m_bindings)
+            if (auto* lookup = qobject_cast<LookupField*>(b.editor); lookup && !lookup->validated())
+                lookup->recheck();
+        EditorsToData();
+        for (const CheckStep& step : Checks())
+            if (!RunStep(step)) return;
+        if (m_inserting && !DuplicateCheck()) return;
+        // A failure left over from an earlier write must not decide this one.
+        SaveErrYn = QStringLiteral("N");
+        SaveRecord();
+    } catch (const std::exception& e) {
+        Inform(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (SaveErrYn == u"Y" && !ClosesWhateverSaved()) return;
+    ShareKey = SavedKey();
+    accept();
+}
+
+void TEditDialog::SaveRecord() {
+    switch (m_data->state()) {
+    case PatternDataset::State::Insert:
+        PatternServices().insertRecordSql(*m_data, Table(), KeyNames());
+        break;
+    case PatternDataset::State::Edit: {
+        // An update leaves the creation stamp alone.
+        const int dateTag = m_data->fieldTag(creDate);
+        const int empTag = m_data->fieldTag(creEmp);
+        m_data->setFieldTag(creDate, 1);
+        m_data->setFieldTag(creEmp, 1);
+        struct Restore {
+            PatternDataset& d;
+            int dateTag, empTag;
+            ~Restore() {
+                d.setFieldTag(creDate, dateTag);
+                d.setFieldTag(creEmp, empTag);
+            }
+        } restore{*m_data, dateTag, empTag};
+        PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- editors -----------------------------------------------------------------------------------
+
+void TEditDialog::Bind(QWidget* editor, const QString& field) {
+    m_bindings.append({editor, field, {}});
+}
+
+void TEditDialog::BindLookup(LookupField* editor, const QString& codeField, const QString& nameField) {
+    m_bindings.append({editor, nameField, codeField});
+}
+
+void TEditDialog::EditorsFromData() {
+    for (const Binding& b : m_bindings) {
+        const QVariant v = m_data->value(b.field);
+        if (auto* lookup = qobject_cast<LookupField*>(b.editor)) {
+            lookup->setCodeAndText(m_data->value(b.codeField).toString(), v.toString());
+            lookup->setValidated(true);
+        } else if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
+            line->setText(v.toString());
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.editor)) {
+            memo->setPlainText(v.toString());
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.editor)) {
+            check->setChecked(v.toString() == u"Y");
+        } else if (auto* combo = qobject_cast<QComboBox*>(b.editor)) {
+            const int i = combo->findData(v.toString());
+            if (i >= 0)
+                combo->setCurrentIndex(i);
+            else
+                combo->setCurrentText(v.toString());
+        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) {
+            real->setValue(v.toDouble());
+        } else if (auto* whole = qobject_cast<QSpinBox*>(b.editor)) {
+            whole->setValue(v.toInt());
+        }
+    }
+}
+
+void TEditDialog::EditorsToData() {
+    for (const Binding& b : m_bindings) {
+        QVariant v;
+        if (auto* lookup = qobject_cast<LookupField*>(b.editor)) {
+            m_data->setValue(b.codeField, lookup->code());
+            v = lookup->text();
+        } else if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
+            v = line->text();
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.editor)) {
+            v = memo->toPlainText();
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.editor)) {
+            v = check->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        } else if (auto* combo = qobject_cast<QComboBox*>(b.editor)) {
+            v = combo->currentData().isValid() ? combo->currentData() : QVariant(combo->currentText());
+        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) {
+            v = real->value();
+        } else if (auto* whole = qobject_cast<QSpinBox*>(b.editor)) {
+            v = whole->value();
+        } else {
+            continue;
+        }
+        m_data->setValue(b.field, v);
+    }
+}
+
+} // namespace dx::pattern

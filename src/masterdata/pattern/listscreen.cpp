@@ -1,0 +1,565 @@
+#include "masterdata/pattern/listscreen.h"
+
+#include "core/caretlist.h"
+#include "core/helpers.h"
+#include "core/session.h"
+#include "masterdata/pattern/editdialog.h"
+#include "masterdata/pattern/keypreview.h"
+#include "masterdata/pattern/manuallink.h"
+#include "masterdata/pattern/patternservices.h"
+#include "masterdata/pattern/patterntexts.h"
+#include "platform/modelroles.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dx::pattern {
+
+int Tag(const QObject* component) {
+    return component->property("tag").toInt();
+}
+void SetTag(QObject* component, int tag) {
+    component->setProperty("tag", tag);
+}
+
+// Column captions over the dataset's own headers, by field name.
+class ColumnCaptions : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QHash<QString, QString> captions; // upper-case field name -> caption
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const QString field =
+                QIdentityProxyModel::headerData(section, orientation, FieldNameRole).toString();
+            const auto it = captions.constFind(field.toUpper());
+            if (it != captions.constEnd()) return *it;
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    void setCaptions(QHash<QString, QString> c) {
+        captions = std::move(c);
+        if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+};
+
+namespace {
+
+QToolButton* makeButton(QWidget* bar, const char* name, const QString& caption, const QString& hint,
+                        int tag) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    SetTag(b, tag);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+void addSeparator(QWidget* bar) {
+    auto* line = new QFrame(bar);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    bar->layout()->addWidget(line);
+}
+
+bool inside(const QWidget* area, const QWidget* w) {
+    return w && (w == area || area->isAncestorOf(w));
+}
+
+template <class F> bool guarded(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        Inform(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+} // namespace
+
+TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_data = PatternServices().newDataset();
+
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* barLayout = new QHBoxLayout(ToolBar1);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    btn_open = makeButton(ToolBar1, "btn_open", texts::btnOpen, texts::hintEnter, 0);
+    addSeparator(ToolBar1);
+    btn_ins = makeButton(ToolBar1, "btn_ins", texts::btnIns, texts::hintInsert, 1);
+    btn_edit = makeButton(ToolBar1, "btn_edit", texts::btnEdit, texts::hintBackspace, 2);
+    btn_del = makeButton(ToolBar1, "btn_del", texts::btnDel, texts::hintDelete, 3);
+    addSeparator(ToolBar1);
+    btn_post = makeButton(ToolBar1, "btn_post", texts::btnPost, texts::hintEnter, 0);
+    btn_cancel = makeButton(ToolBar1, "btn_cancel", texts::btnCancel, {}, 0);
+    btn_excel = makeButton(ToolBar1, "btn_excel", texts::btnExcel, texts::hintF7, 0);
+    btn_print = makeButton(ToolBar1, "btn_print", texts::btnPrint, texts::hintF9, 5);
+    addSeparator(ToolBar1);
+    btn_all = makeButton(ToolBar1, "btn_all", texts::btnAll, {}, 0);
+    btn_close = makeButton(ToolBar1, "btn_close", texts::btnClose, {}, 0);
+    barLayout->addStretch();
+    for (QToolButton* hidden : {btn_post, btn_cancel, btn_print, btn_all})
+        hidden->setVisible(false);
+
+    pnl_view = new QWidget(this);
+    pnl_view->setObjectName(QStringLiteral("pnl_view"));
+    m_criteriaLayout = new QHBoxLayout(pnl_view);
+    pn_pub_name = new QWidget(pnl_view);
+    pn_pub_name->setObjectName(QStringLiteral("pn_pub_name"));
+    auto* pubLayout = new QHBoxLayout(pn_pub_name);
+    pubLayout->setContentsMargins(0, 0, 0, 0);
+    pubLayout->addWidget(new QLabel(texts::publisherLabel, pn_pub_name));
+    edt_pub_name = new LookupField(pn_pub_name);
+    edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
+    pubLayout->addWidget(edt_pub_name);
+    m_criteriaLayout->addWidget(pn_pub_name);
+
+    LinkLabel1 = new QLabel(pnl_view);
+    LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
+    LinkLabel1->setText(texts::manualCaption);
+    LinkLabel1->setTextFormat(Qt::RichText);
+    LinkLabel1->setVisible(false);
+    SetTag(LinkLabel1, 7);
+    connect(LinkLabel1, &QLabel::linkActivated, this, [this] { LinkLabel1LinkClick(); });
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &TListScreen::Timer2Timer);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("gr_main01"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_captions = new ColumnCaptions(this);
+    m_captions->setSourceModel(m_data->model());
+    m_grid->setModel(m_captions);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_syncing && current.isValid()) m_data->setCurrentRow(current.row());
+            });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+        if (options.doubleClickEdits && HasCurrentKey() && btn_edit->isEnabled()) btn_editClick();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(pnl_view);
+    layout->addWidget(m_grid, 1);
+
+    connect(btn_open, &QToolButton::clicked, this, &TListScreen::btn_openClick);
+    connect(btn_ins, &QToolButton::clicked, this, &TListScreen::btn_insClick);
+    connect(btn_edit, &QToolButton::clicked, this, &TListScreen::btn_editClick);
+    connect(btn_del, &QToolButton::clicked, this, &TListScreen::btn_delClick);
+    connect(btn_excel, &QToolButton::clicked, this, &TListScreen::btn_excelClick);
+    connect(btn_print, &QToolButton::clicked, this, [this] { btn_printClick(); });
+    connect(btn_all, &QToolButton::clicked, this, [this] { btn_allClick(); });
+    connect(btn_close, &QToolButton::clicked, this, &TListScreen::btn_closeClick);
+
+    // The publisher criterion: any publisher of the user's group that is not the logistics firm.
+    edt_pub_name->setLookup([](const QString& typed) {
+        FindRequest r;
+        r.fcId = texts::publisherLookupLayout;
+        r.sql = QStringLiteral(
+            "SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
+            " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') AND DIST_YN = 'N' AND USE_YN = 'Y'");
+        r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
+        r.caption = texts::publisherLookupCaption;
+        r.mode = QStringLiteral("S");
+        r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
+        r.paramValues = LoginGrpCode + u'^' + typed;
+        r.paramCount = 2;
+        return r;
+    });
+    edt_pub_name->setResolvers(
+        [this](const QString& code) {
+            SqlRequest q(QStringLiteral(
+                "SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
+            if (options.publisherNotDistributor) q.add(QStringLiteral("  AND DIST_YN = 'N'"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
+            return PatternServices().getSqlValue(q);
+        },
+        [this](const QString& name) {
+            SqlRequest q(QStringLiteral(
+                "SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
+            if (options.publisherNotDistributor) q.add(QStringLiteral("  AND DIST_YN = 'N'"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
+            return PatternServices().getSqlValue(q);
+        });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || now->window() != window()) return;
+        if (inside(pnl_view, now) && !inside(pnl_view, old))
+            pnl_viewEnter();
+        else if (inside(m_grid, now) && !inside(m_grid, old))
+            gr_main01Enter();
+    });
+    m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+}
+
+TListScreen::~TListScreen() {
+    // The grid's proxy must let go of the dataset's model before the dataset goes.
+    m_captions->setSourceModel(nullptr);
+}
+
+// ---- showing, modes and keys -------------------------------------------------------------------
+
+void TListScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    FormShow();
+}
+
+void TListScreen::FormShow() {
+    const bool staff = LoginDistYn == u"Y";
+    pn_pub_name->setVisible(options.publisherCriterion && staff);
+    if (options.hideCriteriaForPublisherUser && !staff) pnl_view->setVisible(false);
+    if (staff)
+        edt_pub_name->setCodeAndText({}, {});
+    else
+        edt_pub_name->setCodeAndText(LoginPubCode, LoginPubName);
+    edt_pub_name->setValidated(true);
+    FormShowMember();
+    if (options.manualLink) {
+        link_cnt = 0;
+        Timer2->start();
+    }
+    if (options.searchAtOnceForPublisherUser && !staff) {
+        btn_openClick();
+    } else if (QWidget* first = FirstCriterion()) {
+        FocusInto(first);
+    }
+    UpdateButtons();
+}
+
+QWidget* TListScreen::FirstCriterion() const {
+    if (!pn_pub_name->isHidden()) return edt_pub_name->edit();
+    for (QWidget* w : pnl_view->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && !w->isHidden() && w != LinkLabel1 && !inside(pn_pub_name, w))
+            return w;
+    return nullptr;
+}
+
+void TListScreen::FocusInto(QWidget* target) {
+    QWidget* before = QApplication::focusWidget();
+    target->setFocus(Qt::OtherFocusReason);
+    // In a window that is not active the focus only arrives on activation; the screen's mode must
+    // follow at once all the same (the handlers run again, to the same effect, when it arrives).
+    if (QApplication::focusWidget() == target || before == target) return;
+    if (inside(pnl_view, target))
+        pnl_viewEnter();
+    else if (inside(m_grid, target))
+        gr_main01Enter();
+}
+
+void TListScreen::pnl_viewEnter() {
+    _mode = 1000;
+    UpdateButtons();
+}
+
+void TListScreen::gr_main01Enter() {
+    if (Search_chk)
+        _mode = 10;
+    else if (options.gridNeedsSearch)
+        if (QWidget* first = FirstCriterion()) FocusInto(first);
+    UpdateButtons();
+}
+
+void TListScreen::UpdateButtons() {
+    const QList<QToolButton*> nine = {btn_open,   btn_ins,   btn_edit,  btn_del, btn_post,
+                                      btn_cancel, btn_excel, btn_print, btn_all};
+    for (QToolButton* b : nine)
+        b->setEnabled(false);
+    if (_mode == 1000) {
+        btn_open->setEnabled(true);
+    } else if (_mode % 10 == 0) {
+        const bool openRight = Tag(btn_open) != MissingRight;
+        btn_open->setEnabled(openRight);
+        btn_all->setEnabled(openRight);
+        for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_print})
+            b->setEnabled(Tag(b) != MissingRight);
+        btn_excel->setEnabled(true);
+    }
+    if (_mode != 1000 && _mode % 10 > 0) {
+        btn_post->setEnabled(true);
+        btn_cancel->setEnabled(true);
+    }
+    if ((_mode == 10 || _mode == 20) && m_data->isOpen() && m_data->recordCount() == 0)
+        for (QToolButton* b : {btn_edit, btn_del, btn_excel, btn_print})
+            b->setEnabled(false);
+    // A button whose right is missing is never usable, whichever button decided above.
+    for (QToolButton* b : nine)
+        if (Tag(b) == MissingRight) b->setEnabled(false);
+}
+
+bool TListScreen::KeyButton(QToolButton* button) {
+    if (button->isHidden() || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+bool TListScreen::FormKeyDown(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const bool browsing = _mode % 10 == 0 && _mode != 1000;
+    QWidget* focus = QApplication::focusWidget();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return _mode == 1000 && KeyButton(btn_open);
+    case Qt::Key_Backspace:
+        // A criterion field keeps its Backspace whatever the mode says.
+        if (inside(pnl_view, focus)) return false;
+        return browsing && KeyButton(btn_edit);
+    case Qt::Key_Insert:
+        return browsing && KeyButton(btn_ins);
+    case Qt::Key_Delete:
+        return options.deleteKey && browsing && !inside(pnl_view, focus) && KeyButton(btn_del);
+    case Qt::Key_Escape:
+        if (!options.escapeKey || !browsing) return false;
+        if (QWidget* first = FirstCriterion()) FocusInto(first);
+        return true;
+    case Qt::Key_F7:
+        return browsing && KeyButton(btn_excel);
+    case Qt::Key_F9:
+        return browsing && KeyButton(btn_print);
+    default:
+        return false;
+    }
+}
+
+// ---- search ------------------------------------------------------------------------------------
+
+void TListScreen::btn_openClick() {
+    if (Tag(btn_open) == MissingRight) {
+        btn_all->setEnabled(false);
+        btn_open->setEnabled(false);
+        return;
+    }
+    if (options.publisherCriterion && (edt_pub_name->edit()->hasFocus() || !edt_pub_name->validated())) {
+        edt_pub_name->setValidated(false);
+        edt_pub_name->recheck();
+    }
+    if (options.searchNeedsPublisher && v_pub_code().isEmpty()) {
+        Inform(options.searchNeedsPublisherText);
+        return;
+    }
+    Search_chk = true;
+    if (options.workingPopup) PatternServices().showWorking();
+    const bool ok = guarded([this] { OpenList(); });
+    if (options.workingPopup) PatternServices().hideWorking();
+    if (!ok) UpdateButtons();
+}
+
+void TListScreen::OpenList() {
+    m_data->close();
+    SqlRequest sql;
+    BuildSearch(sql);
+    m_data->open(sql);
+    ApplyColumns();
+    if (m_data->recordCount() > 0) m_data->setCurrentRow(0);
+    SyncGridToData();
+    PatternServices().setEmptyGridLook(m_grid, m_data->recordCount() == 0);
+    FocusInto(m_grid);
+    // Runs even when the grid had the focus already, so an empty result never leaves Edit on.
+    UpdateButtons();
+}
+
+void TListScreen::ApplyColumns() {
+    const QList<ListColumn> columns = Columns();
+    if (columns.isEmpty()) return;
+    QHash<QString, QString> captions;
+    for (const ListColumn& c : columns)
+        captions.insert(c.fieldName.toUpper(), c.caption);
+    m_captions->setCaptions(captions);
+    QHeaderView* header = m_grid->horizontalHeader();
+    QHash<QString, int> sectionOf;
+    for (int s = 0; s < m_captions->columnCount(); ++s) {
+        const QString field = m_captions->headerData(s, Qt::Horizontal, FieldNameRole).toString().toUpper();
+        sectionOf.insert(field, s);
+        m_grid->setColumnHidden(s, !captions.contains(field));
+    }
+    int visual = 0;
+    for (const ListColumn& c : columns) {
+        const auto it = sectionOf.constFind(c.fieldName.toUpper());
+        if (it == sectionOf.constEnd()) continue;
+        header->moveSection(header->visualIndex(*it), visual++);
+    }
+}
+
+void TListScreen::SyncGridToData() {
+    m_syncing = true;
+    const int row = m_data->currentRow();
+    if (row >= 0 && row < m_captions->rowCount()) {
+        int column = 0;
+        while (column < m_captions->columnCount() && m_grid->isColumnHidden(column))
+            ++column;
+        m_grid->setCurrentIndex(m_captions->index(row, column));
+    }
+    m_syncing = false;
+}
+
+// ---- insert and edit ---------------------------------------------------------------------------
+
+bool TListScreen::HasCurrentKey() const {
+    if (!m_data->isOpen() || m_data->currentRow() < 0 || m_data->recordCount() == 0) return false;
+    for (const QString& f : KeyFields())
+        if (Trim(m_data->value(f).toString()).isEmpty()) return false;
+    return true;
+}
+
+QString TListScreen::CurrentKey() const {
+    QStringList values;
+    for (const QString& f : KeyFields())
+        values << m_data->value(f).toString();
+    return values.join(u'^');
+}
+
+bool TListScreen::CanInsert() {
+    if (options.publisherCriterion && v_pub_code().isEmpty()) {
+        Inform(texts::choosePublisher);
+        return false;
+    }
+    return true;
+}
+
+QString TListScreen::InsertKey() const {
+    return v_pub_code() + QStringLiteral("^xxxxxx");
+}
+
+bool TListScreen::RunDialog(const QString& mode, const QString& key) {
+    ShareMode = mode;
+    ShareKey = key;
+    std::unique_ptr<TEditDialog> dialog(CreateDialog());
+    PatternServices().setDefaultStyle(dialog.get());
+    return dialog->prg_run() == QDialog::Accepted;
+}
+
+void TListScreen::LocateSaved() {
+    if (m_data->locate(LocateField(), ShareKey)) SyncGridToData();
+}
+
+void TListScreen::btn_insClick() {
+    if (!CanInsert()) return;
+    if (!RunDialog(QStringLiteral("I"), InsertKey())) return;
+    guarded([this] {
+        OpenList();
+        LocateSaved();
+    });
+    if (!btn_edit->isEnabled()) UpdateButtons();
+}
+
+void TListScreen::btn_editClick() {
+    if (!HasCurrentKey()) return;
+    if (!RunDialog(QStringLiteral("U"), CurrentKey())) return;
+    guarded([this] {
+        OpenList();
+        LocateSaved();
+    });
+}
+
+// ---- delete, export, close ---------------------------------------------------------------------
+
+void TListScreen::btn_delClick() {
+    if (!HasCurrentKey() || DeleteTable().isEmpty()) return;
+    if (!Ask(texts::askDelete)) return;
+    const QString keyValues = CurrentKey();
+    bool refused = false;
+    const bool ok = guarded([&] {
+        for (const DeleteGuard& g : DeleteGuards())
+            if (PatternServices().getSqlValue(g.request).toDouble() > 0) {
+                Inform(g.message);
+                refused = true;
+                return;
+            }
+        ArchiveCopy();
+    });
+    if (!ok || refused) return;
+    PatternServices().deleteRecordSql(DeleteTable(), KeyFields().join(u'^'), keyValues);
+    // Only a row the table really lost leaves the grid.
+    if (SaveErrYn != u"N") return;
+    m_data->deleteRecord();
+    SyncGridToData();
+    if (m_data->recordCount() == 0) {
+        PatternServices().setEmptyGridLook(m_grid, true);
+        UpdateButtons();
+    }
+}
+
+void TListScreen::btn_excelClick() {
+    if (Ask(texts::askExcel)) PatternServices().gridToExcel(m_grid);
+    activateWindow();
+}
+
+void TListScreen::btn_closeClick() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---- user manual -------------------------------------------------------------------------------
+
+void TListScreen::Timer2Timer() {
+    const QString menuTag = Trim(LinkLabel1->toolTip());
+    if (!menuTag.isEmpty()) {
+        Timer2->stop();
+        // Whatever fails here, the link simply stays hidden.
+        try {
+            SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+            q.bind(QStringLiteral("MENU_TAG"), menuTag);
+            const QString name = Trim(PatternServices().getSqlValue(q));
+            MakeFolderPath(ManualFolder());
+            const QString local = ManualFilePath(name);
+            if (!local.isEmpty()) {
+                if (QFileInfo::exists(local)) {
+                    ShowManualLink(local);
+                } else {
+                    QString answer;
+                    if (PatternServices().sendMsgToServer(texts::manualServerCommand, name, &answer) &&
+                        PatternServices().downloadServerFile(name, local))
+                        ShowManualLink(local);
+                }
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    if (++link_cnt >= 10) Timer2->stop();
+}
+
+void TListScreen::ShowManualLink(const QString& path) {
+    if (!IsOpenableManual(path)) return;
+    m_manualFile = path;
+    LinkLabel1->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(path.toHtmlEscaped(), texts::manualCaption));
+    if (m_criteriaLayout->indexOf(LinkLabel1) < 0) m_criteriaLayout->addWidget(LinkLabel1);
+    LinkLabel1->setVisible(true);
+}
+
+void TListScreen::LinkLabel1LinkClick() {
+    // Only the file this screen checked and showed is opened, never whatever the label says.
+    if (m_manualFile.isEmpty() || !IsOpenableManual(m_manualFile)) return;
+    PatternServices().openDocument(m_manualFile);
+}
+
+} // namespace dx::pattern

@@ -1,0 +1,170 @@
+#pragma once
+// The list screen of a master table: criteria panel, toolbar, grid, and the modal edit dialog that
+// adds or changes one row. A member screen states only what varies: its criteria, its SQL, its
+// columns, its keys and guards, its dialog. Everything else (modes, toolbar rights, keys, search,
+// insert/edit hand-over, delete, export, the user-manual link) lives here.
+#include "masterdata/pattern/lookupfield.h"
+#include "masterdata/pattern/patterndataset.h"
+#include "masterdata/pattern/sqlrequest.h"
+
+#include <QWidget>
+#include <memory>
+
+class QBoxLayout;
+class QLabel;
+class QTableView;
+class QTimer;
+class QToolButton;
+
+namespace dx::pattern {
+
+class TEditDialog;
+class KeyPreview;
+class ColumnCaptions;
+
+// The Tag of a component: the right it needs, or 99 when the user lacks that right.
+int Tag(const QObject* component);
+void SetTag(QObject* component, int tag);
+inline constexpr int MissingRight = 99;
+
+// A grid column as a member declares it; the footer is a count (format, e.g. ",0" or
+// "[ ,0 ] 건") or a fixed text.
+struct ListColumn {
+    QString fieldName;
+    QString caption;
+    QString footerCount;
+    QString footerText;
+};
+
+// A query that refuses a delete when it finds something: its first value is a number above 0
+// (a count, or 1 from a probe); message is shown and the delete stops.
+struct DeleteGuard {
+    SqlRequest request;
+    QString message;
+};
+
+class TListScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TListScreen(QWidget* parent = nullptr);
+    ~TListScreen() override;
+
+    // The components the main window's rights pass and the tests reach by name.
+    QWidget* ToolBar1;
+    QToolButton* btn_open;
+    QToolButton* btn_ins;
+    QToolButton* btn_edit;
+    QToolButton* btn_del;
+    QToolButton* btn_post;
+    QToolButton* btn_cancel;
+    QToolButton* btn_excel;
+    QToolButton* btn_print;
+    QToolButton* btn_all;
+    QToolButton* btn_close;
+    QWidget* pnl_view;    // the criteria panel
+    QWidget* pn_pub_name; // the publisher criterion (label and field)
+    LookupField* edt_pub_name;
+    QLabel* LinkLabel1; // the user-manual link; its hint (tool tip) carries the menu tag
+    QTimer* Timer2;
+
+    QTableView* grid() const { return m_grid; }
+    PatternDataset& qr_main01() const { return *m_data; }
+
+    int mode() const { return _mode; }
+    bool searched() const { return Search_chk; }
+    QString v_pub_code() const { return edt_pub_name->code(); }
+    int linkTicks() const { return link_cnt; }
+
+    void OpenList();
+    void UpdateButtons();
+
+    void btn_openClick();
+    void btn_insClick();
+    void btn_editClick();
+    void btn_delClick();
+    void btn_excelClick();
+    void btn_closeClick();
+    virtual void btn_printClick() {}
+    virtual void btn_allClick() {}
+
+    void Timer2Timer();
+    void LinkLabel1LinkClick();
+
+protected:
+    // What a member chooses; set in its constructor.
+    struct Options {
+        bool publisherCriterion = true;            // the publisher panel exists
+        bool publisherNotDistributor = false;      // the re-check also asks DIST_YN = 'N'
+        bool hideCriteriaForPublisherUser = false; // users with LoginDistYn other than "Y"...
+        bool searchAtOnceForPublisherUser = false; // ...and their search runs on showing
+        bool searchNeedsPublisher = false;         // Open without a publisher shows searchNeedsPublisherText
+        QString searchNeedsPublisherText;
+        bool workingPopup = true;
+        bool manualLink = true;
+        bool gridNeedsSearch = false; // entering the grid before a search returns to the criteria
+        bool doubleClickEdits = false;
+        bool deleteKey = false;
+        bool escapeKey = false; // Esc focuses the first criterion
+    };
+    Options options;
+
+    // Criteria: add their widgets to this layout (the publisher panel is already first).
+    QBoxLayout* criteriaLayout() const { return m_criteriaLayout; }
+
+    // ---- extension points ----
+    // The search: base lines and one condition per criterion that is not empty, all bound.
+    virtual void BuildSearch(SqlRequest& sql) = 0;
+    // The grid's columns, in order; none: every field as it comes.
+    virtual QList<ListColumn> Columns() const { return {}; }
+    // The row's key columns (ShareKey, delete) and the one the saved key is located on.
+    virtual QStringList KeyFields() const = 0;
+    virtual QString LocateField() const = 0;
+    // The member's dialog, owned by this screen.
+    virtual TEditDialog* CreateDialog() = 0;
+    // Before an insert: false stops it (default: a publisher must be chosen).
+    virtual bool CanInsert();
+    // ShareKey of an insert (default: the publisher and a placeholder that matches no row).
+    virtual QString InsertKey() const;
+    // The table rows are deleted from; empty: no delete.
+    virtual QString DeleteTable() const { return {}; }
+    virtual QList<DeleteGuard> DeleteGuards() const { return {}; }
+    // Run after the guards, before the delete; an exception stops the delete.
+    virtual void ArchiveCopy() {}
+    // The first criterion field (focused on showing and by Esc).
+    virtual QWidget* FirstCriterion() const;
+    // The member's part of showing the screen, before the focus moves.
+    virtual void FormShowMember() {}
+
+    bool HasCurrentKey() const;
+    QString CurrentKey() const; // the key fields of the current row, joined by "^"
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void FocusInto(QWidget* target);
+    void pnl_viewEnter();
+    void gr_main01Enter();
+    bool FormKeyDown(QKeyEvent* event);
+    bool RunDialog(const QString& mode, const QString& key);
+    void LocateSaved();
+    void ApplyColumns();
+    void SyncGridToData();
+    void ShowManualLink(const QString& path);
+    bool KeyButton(QToolButton* button);
+
+    int _mode = 0;
+    bool Search_chk = false;
+    int link_cnt = 0;
+    bool m_shown = false;
+    bool m_syncing = false;
+    QString m_manualFile;
+
+    QTableView* m_grid;
+    std::unique_ptr<PatternDataset> m_data;
+    ColumnCaptions* m_captions;
+    QBoxLayout* m_criteriaLayout;
+    KeyPreview* m_keys;
+};
+
+} // namespace dx::pattern

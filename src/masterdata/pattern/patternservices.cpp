@@ -1,0 +1,68 @@
+#include "masterdata/pattern/patternservices.h"
+
+#include "core/session.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+#include <stdexcept>
+
+namespace dx::pattern {
+
+namespace {
+
+[[noreturn]] void noDataModule() {
+    throw std::runtime_error("no data module");
+}
+
+Services defaults() {
+    Services s;
+    s.inform = [](const QString& text) { QMessageBox::information(QApplication::activeWindow(), {}, text); };
+    s.ask = [](const QString& text) {
+        return QMessageBox::question(QApplication::activeWindow(), {}, text) == QMessageBox::Yes;
+    };
+    s.showWorking = [] {};
+    s.hideWorking = [] {};
+    s.showFindDialog = [](const FindRequest&) { return QString(); };
+    s.gridToExcel = [](QTableView*) {};
+    s.setEmptyGridLook = [](QTableView*, bool) {};
+    s.setDefaultStyle = [](QWidget*) {};
+    s.getSqlValue = [](const SqlRequest&) -> QString { noDataModule(); };
+    s.execSql = [](const SqlRequest&) { noDataModule(); };
+    s.deleteRecordSql = [](const QString&, const QString&, const QString&) {
+        SaveErrYn = QStringLiteral("Y");
+    };
+    s.insertRecordSql = [](PatternDataset&, const QString&, const QString&) {
+        SaveErrYn = QStringLiteral("Y");
+    };
+    s.updateRecordSql = [](PatternDataset&, const QString&, const QString&) {
+        SaveErrYn = QStringLiteral("Y");
+    };
+    s.sendMsgToServer = [](const QString&, const QString&, QString*) { return false; };
+    s.downloadServerFile = [](const QString&, const QString&) { return false; };
+    s.openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    s.newDataset = []() -> std::unique_ptr<PatternDataset> { noDataModule(); };
+    return s;
+}
+
+} // namespace
+
+Services& PatternServices() {
+    static Services services = defaults();
+    return services;
+}
+
+Services SetPatternServices(Services services) {
+    Services previous = PatternServices();
+    PatternServices() = std::move(services);
+    return previous;
+}
+
+void Inform(const QString& text) {
+    PatternServices().inform(text);
+}
+bool Ask(const QString& text) {
+    return PatternServices().ask(text);
+}
+
+} // namespace dx::pattern

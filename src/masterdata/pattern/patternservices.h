@@ -1,0 +1,72 @@
+#pragma once
+// The one place where the list screens and edit dialogs reach the shared services: message and
+// working pop-ups, the single-pick lookup, the spreadsheet export, the empty-grid look, the data
+// module's routines, the file store and the desktop. The main window points these at the real
+// routines once at start-up; tests point them at stubs.
+#include "masterdata/pattern/patterndataset.h"
+#include "masterdata/pattern/sqlrequest.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTableView;
+class QWidget;
+
+namespace dx::pattern {
+
+// The arguments of the single-pick lookup, in its own order.
+struct FindRequest {
+    QString fcId;         // column layout
+    QString sql;          // text with :NAME parameters
+    QString returnFields; // "^"-joined
+    QString caption;
+    QString mode;
+    QString paramNames;  // "^"-joined
+    QString paramValues; // "^"-joined, same order
+    int paramCount = 0;
+};
+
+struct Services {
+    std::function<void(const QString& text)> inform; // information box, OK
+    std::function<bool(const QString& text)> ask;    // confirmation box, true on Yes
+    std::function<void()> showWorking;               // the working pop-up without progress bar
+    std::function<void()> hideWorking;
+    // The taken row's return fields joined by "^"; empty when nothing was taken.
+    std::function<QString(const FindRequest&)> showFindDialog;
+    std::function<void(QTableView* view)> gridToExcel;
+    std::function<void(QTableView* view, bool empty)> setEmptyGridLook;
+    std::function<void(QWidget* form)> setDefaultStyle;
+
+    // First field of the first row as text, empty when no row; failures throw.
+    std::function<QString(const SqlRequest&)> getSqlValue;
+    // A statement; failures throw.
+    std::function<void(const SqlRequest&)> execSql;
+    // The generic writes: they report a failure themselves and set SaveErrYn ("N" / "Y").
+    std::function<void(const QString& table, const QString& keyNames, const QString& keyValues)>
+        deleteRecordSql;
+    std::function<void(PatternDataset& data, const QString& table, const QString& keyNames)> insertRecordSql;
+    std::function<void(PatternDataset& data, const QString& table, const QString& keyNames)> updateRecordSql;
+
+    // True when the server took the message; answer receives its reply.
+    std::function<bool(const QString& command, const QString& message, QString* answer)> sendMsgToServer;
+    // True when the file store's file was copied to localPath.
+    std::function<bool(const QString& remoteName, const QString& localPath)> downloadServerFile;
+    // Opens a document with the desktop's default application (never runs it).
+    std::function<bool(const QString& localFile)> openDocument;
+
+    // A fresh dataset for a screen's or dialog's qr_main01.
+    std::function<std::unique_ptr<PatternDataset>()> newDataset;
+};
+
+// The services in force. Defaults: Qt message boxes, no pop-up, no lookup, no export, the
+// desktop for documents, and data routines that fail (no data module yet).
+Services& PatternServices();
+// Replaces them and returns the ones replaced.
+Services SetPatternServices(Services services);
+
+// Shorthands the pattern's code calls.
+void Inform(const QString& text);
+bool Ask(const QString& text);
+
+} // namespace dx::pattern

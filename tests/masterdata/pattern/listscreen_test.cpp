@@ -1,0 +1,443 @@
+#include "fixture.h"
+
+#include "core/session.h"
+#include "masterdata/pattern/manuallink.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using dx::pattern::SqlRequest;
+
+namespace {
+
+fx::Row item(const char* pub, const char* code, const QString& name) {
+    return {{QStringLiteral("PUB_CODE"), QString::fromLatin1(pub)},
+            {QStringLiteral("ITEM_CODE"), QString::fromLatin1(code)},
+            {QStringLiteral("ITEM_NAME"), name}};
+}
+
+const QHash<QString, QString> publishers = {{QStringLiteral("A01"), QStringLiteral("가출판")},
+                                            {QStringLiteral("A02"), QStringLiteral("나출판")}};
+
+class ListScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dx::LoginGrpCode = QStringLiteral("A");
+        dx::LoginPubCode = QStringLiteral("A01");
+        dx::LoginPubName = QStringLiteral("가출판");
+        dx::LoginUserId = QStringLiteral("U1");
+        world.table = {item("A01", "I0001", QStringLiteral("사과")),
+                       item("A01", "I0002", QStringLiteral("배")),
+                       item("A02", "I0003", QStringLiteral("감"))};
+        world.valueOf = [this](const SqlRequest& r) -> QString {
+            if (r.text().contains(QStringLiteral("SELECT PUB_NAME")))
+                return publishers.value(r.param(QStringLiteral("PUB_CODE")).toString());
+            if (r.text().contains(QStringLiteral("SELECT PUB_CODE")))
+                return publishers.key(r.param(QStringLiteral("PUB_NAME")).toString());
+            if (r.text().contains(QStringLiteral("COUNT(*)"))) return QString::number(guardCount);
+            if (r.text().contains(QStringLiteral("OLD_PRG_NAME"))) return manualName;
+            return {};
+        };
+        services = std::make_unique<fx::Services>(world);
+    }
+    void TearDown() override {
+        delete screen;
+        services.reset();
+        fx::dialogScript = nullptr;
+        dx::ClearSession();
+    }
+
+    void open(bool staff, bool escapeAndDelete = false) {
+        dx::LoginDistYn = staff ? QStringLiteral("Y") : QStringLiteral("N");
+        screen = new fx::DummyScreen(world, escapeAndDelete);
+        screen->resize(800, 500);
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    // Staff picks a publisher from the lookup and searches.
+    void search(const char* pub = "A01") {
+        world.lookupAnswer = QString::fromLatin1(pub) + u'^' + publishers.value(QString::fromLatin1(pub));
+        screen->edt_pub_name->openLookup();
+        screen->btn_openClick();
+    }
+    QStringList enabledButtons() const {
+        QStringList on;
+        for (QToolButton* b :
+             {screen->btn_open, screen->btn_ins, screen->btn_edit, screen->btn_del, screen->btn_post,
+              screen->btn_cancel, screen->btn_excel, screen->btn_print, screen->btn_all})
+            if (b->isEnabled()) on << b->objectName();
+        return on;
+    }
+    QString currentCode() const { return screen->qr_main01().value(QStringLiteral("ITEM_CODE")).toString(); }
+    void key(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
+
+    fx::World world;
+    std::unique_ptr<fx::Services> services;
+    fx::DummyScreen* screen = nullptr;
+    int guardCount = 0;
+    QString manualName;
+};
+
+TEST_F(ListScreenTest, PublisherUserWorksOnOwnPublisherAndOnlyOpensBeforeASearch) {
+    open(false);
+    EXPECT_TRUE(screen->pn_pub_name->isHidden());
+    EXPECT_EQ(screen->v_pub_code(), QStringLiteral("A01"));
+    EXPECT_EQ(screen->mode(), 1000);
+    EXPECT_EQ(enabledButtons(), QStringList{QStringLiteral("btn_open")});
+
+    screen->btn_openClick();
+    EXPECT_EQ(world.lastSearch.param(QStringLiteral("PUB_CODE")).toString(), QStringLiteral("A01"));
+    EXPECT_EQ(screen->qr_main01().recordCount(), 2);
+    EXPECT_EQ(screen->mode(), 10);
+}
+
+TEST_F(ListScreenTest, StaffChoosesAnyPublisher) {
+    open(true);
+    EXPECT_FALSE(screen->pn_pub_name->isHidden());
+    EXPECT_TRUE(screen->v_pub_code().isEmpty());
+    EXPECT_TRUE(screen->edt_pub_name->text().isEmpty());
+    search("A02");
+    EXPECT_EQ(screen->qr_main01().recordCount(), 1);
+}
+
+TEST_F(ListScreenTest, EmptyResultLeavesOnlyOpenInsertAndAllUntilAnInsert) {
+    open(true);
+    world.table.clear();
+    search();
+    EXPECT_EQ(screen->mode(), 10);
+    EXPECT_EQ(enabledButtons(), (QStringList{QStringLiteral("btn_open"), QStringLiteral("btn_ins"),
+                                             QStringLiteral("btn_all")}));
+
+    fx::dialogScript = [](fx::DummyDialog* d) {
+        d->edt_item_name->setText(QStringLiteral("새항목"));
+        d->btn_post->click();
+    };
+    screen->btn_insClick();
+    EXPECT_EQ(screen->qr_main01().recordCount(), 1);
+    EXPECT_TRUE(screen->btn_edit->isEnabled());
+    EXPECT_TRUE(screen->btn_del->isEnabled());
+    EXPECT_TRUE(screen->btn_excel->isEnabled());
+}
+
+class MissingRightTest : public ListScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingRightTest, ButtonWithoutItsRightStaysDisabled) {
+    open(true);
+    auto* button = screen->findChild<QToolButton*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(button, nullptr);
+    dx::pattern::SetTag(button, dx::pattern::MissingRight);
+    search();
+    EXPECT_FALSE(button->isEnabled());
+    screen->edt_item_name->setFocus();
+    EXPECT_FALSE(button->isEnabled());
+    if (button == screen->btn_open) {
+        EXPECT_EQ(world.searches, 0);
+        EXPECT_FALSE(screen->btn_all->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, MissingRightTest,
+                         ::testing::Values("btn_open", "btn_ins", "btn_edit", "btn_del", "btn_print",
+                                           "btn_all"));
+
+TEST_F(ListScreenTest, BackspaceInACriterionEditsTheTextNotTheRow) {
+    open(true);
+    search();
+    ASSERT_EQ(screen->mode(), 10);
+    screen->edt_item_name->setFocus();
+    QTest::keyClicks(screen->edt_item_name, QStringLiteral("abc"));
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(world.dialogsCreated, 0);
+    EXPECT_EQ(screen->edt_item_name->text(), QStringLiteral("ab"));
+}
+
+struct KeyCase {
+    const char* name;
+    int key;
+    bool inGrid;
+    bool bindsEscAndDelete;
+    int searches;
+    int dialogs;
+    int questions;
+    int modeAfter;
+};
+
+class KeyModeTest : public ListScreenTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyModeTest, KeyActsOnlyInItsMode) {
+    const KeyCase& c = GetParam();
+    open(true, c.bindsEscAndDelete);
+    search();
+    world.answerYes = false;
+    if (c.inGrid)
+        screen->grid()->setFocus();
+    else
+        screen->edt_item_name->setFocus();
+    const int searchesBefore = world.searches;
+    key(c.key);
+    EXPECT_EQ(world.searches - searchesBefore, c.searches);
+    EXPECT_EQ(world.dialogsCreated, c.dialogs);
+    EXPECT_EQ(world.asked.size(), c.questions);
+    EXPECT_EQ(screen->mode(), c.modeAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyModeTest,
+    ::testing::Values(KeyCase{"EnterInCriteriaSearches", Qt::Key_Return, false, false, 1, 0, 0, 10},
+                      KeyCase{"EnterInGridDoesNothing", Qt::Key_Return, true, false, 0, 0, 0, 10},
+                      KeyCase{"InsertInCriteriaDoesNothing", Qt::Key_Insert, false, false, 0, 0, 0, 1000},
+                      KeyCase{"InsertInGridInserts", Qt::Key_Insert, true, false, 0, 1, 0, 10},
+                      KeyCase{"BackspaceInGridEdits", Qt::Key_Backspace, true, false, 0, 1, 0, 10},
+                      KeyCase{"F7InCriteriaDoesNothing", Qt::Key_F7, false, false, 0, 0, 0, 1000},
+                      KeyCase{"F7InGridAsksForExcel", Qt::Key_F7, true, false, 0, 0, 1, 10},
+                      KeyCase{"DeleteUnboundDoesNothing", Qt::Key_Delete, true, false, 0, 0, 0, 10},
+                      KeyCase{"DeleteBoundAsks", Qt::Key_Delete, true, true, 0, 0, 1, 10},
+                      KeyCase{"DeleteInCriteriaDoesNothing", Qt::Key_Delete, false, true, 0, 0, 0, 1000},
+                      KeyCase{"EscBoundReturnsToCriteria", Qt::Key_Escape, true, true, 0, 0, 0, 1000},
+                      KeyCase{"EscUnboundDoesNothing", Qt::Key_Escape, true, false, 0, 0, 0, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListScreenTest, InsertSearchesAgainAndSelectsTheSavedRow) {
+    open(true);
+    search();
+    ASSERT_EQ(currentCode(), QStringLiteral("I0001"));
+    fx::dialogScript = [](fx::DummyDialog* d) {
+        d->edt_item_name->setText(QStringLiteral("새항목"));
+        d->btn_post->click();
+    };
+    screen->btn_insClick();
+    EXPECT_EQ(dx::ShareKey, QStringLiteral("I0004"));
+    EXPECT_EQ(screen->qr_main01().recordCount(), 3);
+    EXPECT_EQ(currentCode(), QStringLiteral("I0004"));
+    EXPECT_EQ(screen->grid()->currentIndex().row(), screen->qr_main01().currentRow());
+}
+
+TEST_F(ListScreenTest, EditLeavesTheCreationStampAloneAndSelectsTheRowAgain) {
+    open(true);
+    search();
+    screen->grid()->setCurrentIndex(screen->grid()->model()->index(1, 0));
+    ASSERT_EQ(currentCode(), QStringLiteral("I0002"));
+    QString loaded;
+    fx::dialogScript = [&](fx::DummyDialog* d) {
+        loaded = d->edt_item_name->text();
+        d->edt_item_name->setText(QStringLiteral("큰배"));
+        d->btn_post->click();
+    };
+    screen->btn_editClick();
+    EXPECT_EQ(loaded, QStringLiteral("배"));
+    EXPECT_EQ(world.tagsDuringUpdate.value(QStringLiteral("CRE_DATE")), 1);
+    EXPECT_EQ(world.tagsDuringUpdate.value(QStringLiteral("CRE_EMP")), 1);
+    EXPECT_EQ(currentCode(), QStringLiteral("I0002"));
+    EXPECT_EQ(screen->qr_main01().value(QStringLiteral("ITEM_NAME")).toString(), QStringLiteral("큰배"));
+}
+
+TEST_F(ListScreenTest, CancellingTheDialogDoesNotSearchAgain) {
+    open(true);
+    search();
+    screen->grid()->setCurrentIndex(screen->grid()->model()->index(1, 0));
+    const int before = world.searches;
+    screen->btn_insClick();
+    screen->btn_editClick();
+    EXPECT_EQ(world.dialogsCreated, 2);
+    EXPECT_EQ(world.searches, before);
+    EXPECT_EQ(currentCode(), QStringLiteral("I0002"));
+    EXPECT_EQ(world.table.size(), 3);
+}
+
+TEST_F(ListScreenTest, FailedSearchHidesTheWorkingPopupAndSaysWhy) {
+    open(true);
+    world.failSearch = true;
+    search();
+    EXPECT_EQ(world.working, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+    EXPECT_EQ(world.informed, QStringList{QStringLiteral("relation does not exist")});
+    EXPECT_FALSE(screen->btn_edit->isEnabled());
+}
+
+TEST_F(ListScreenTest, InsertNeedsAPublisher) {
+    open(true);
+    screen->btn_insClick();
+    EXPECT_EQ(world.dialogsCreated, 0);
+    EXPECT_EQ(world.informed, QStringList{QStringLiteral(" 출판사를 선택하세요")});
+}
+
+struct DeleteCase {
+    const char* name;
+    bool yes;
+    int guard;
+    bool fails;
+    int rowsInTable; // rows of publisher A01 before the delete
+    int deletes;
+    int rowsAfter;
+    bool editAfter;
+};
+
+class DeleteTest : public ListScreenTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteTest, RowLeavesTheGridOnlyWhenTheTableLostIt) {
+    const DeleteCase& c = GetParam();
+    if (c.rowsInTable == 1) world.table.removeAt(1);
+    open(true);
+    search();
+    world.answerYes = c.yes;
+    guardCount = c.guard;
+    world.failWrites = c.fails;
+    screen->btn_delClick();
+    EXPECT_EQ(world.asked, QStringList{QStringLiteral(" 데이타를 삭제하시겠습니까?")});
+    EXPECT_EQ(world.deletes.size(), c.deletes);
+    if (c.deletes) {
+        EXPECT_EQ(world.deletes[0], QStringLiteral("DX_ITEM_MST|PUB_CODE^ITEM_CODE|A01^I0001"));
+    }
+    EXPECT_EQ(screen->qr_main01().recordCount(), c.rowsAfter);
+    EXPECT_EQ(world.informed.contains(QStringLiteral(" 사용중인 항목입니다.  삭제불가")),
+              c.guard > 0 && c.yes);
+    EXPECT_EQ(screen->btn_edit->isEnabled(), c.editAfter);
+    EXPECT_EQ(screen->btn_excel->isEnabled(), c.editAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, DeleteTest,
+                         ::testing::Values(DeleteCase{"Deleted", true, 0, false, 2, 1, 1, true},
+                                           DeleteCase{"DeleteFailed", true, 0, true, 2, 1, 2, true},
+                                           DeleteCase{"GuardRefuses", true, 3, false, 2, 0, 2, true},
+                                           DeleteCase{"NotConfirmed", false, 0, false, 2, 0, 2, true},
+                                           DeleteCase{"LastRowDeleted", true, 0, false, 1, 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SaveCase {
+    const char* name;
+    const char* typed;
+    bool yes;
+    bool fails;
+    bool closes;
+    const char* said;
+};
+
+class DialogSaveTest : public ListScreenTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(DialogSaveTest, ChecksRunInOrderAndAFailedSaveKeepsTheDialogOpen) {
+    const SaveCase& c = GetParam();
+    open(true);
+    search();
+    world.answerYes = c.yes;
+    world.failWrites = c.fails;
+    bool stillOpen = false;
+    QWidget* focused = nullptr;
+    fx::DummyDialog* dialog = nullptr;
+    fx::dialogScript = [&](fx::DummyDialog* d) {
+        dialog = d;
+        d->edt_item_name->setText(QString::fromUtf8(c.typed));
+        d->btn_post->click();
+        stillOpen = d->isVisible();
+        focused = d->focusWidget();
+    };
+    dx::ShareKey.clear();
+    screen->btn_insClick();
+    EXPECT_EQ(stillOpen, !c.closes);
+    const QStringList said = world.informed + world.asked;
+    EXPECT_EQ(said, c.said[0] ? QStringList{QString::fromUtf8(c.said)} : QStringList{});
+    if (c.said[0] && !c.closes) {
+        EXPECT_EQ(focused, dialog->edt_item_name);
+    }
+    EXPECT_EQ(world.table.size(), c.closes ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, DialogSaveTest,
+    ::testing::Values(SaveCase{"Saved", "새항목", true, false, true, ""},
+                      SaveCase{"EmptyNameRefused", "  ", true, false, false, " 항목명을 입력하세요.!!"},
+                      SaveCase{"QuestionAnsweredNo", "?항목", false, false, false, " 저장 하시겠습니까?"},
+                      SaveCase{"QuestionAnsweredYes", "?항목", true, false, true, " 저장 하시겠습니까?"},
+                      SaveCase{"WriteFailed", "새항목", true, true, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListScreenTest, EnterSavesAndEscapeCancelsInTheDialog) {
+    open(true);
+    search();
+    fx::dialogScript = [](fx::DummyDialog* d) {
+        d->edt_item_name->setText(QStringLiteral("엔터"));
+        QTest::keyClick(d->edt_item_name, Qt::Key_Return);
+    };
+    screen->btn_insClick();
+    EXPECT_EQ(world.table.size(), 4);
+    fx::dialogScript = [](fx::DummyDialog* d) {
+        d->edt_item_name->setText(QStringLiteral("취소됨"));
+        QTest::keyClick(d->edt_item_name, Qt::Key_Escape);
+    };
+    screen->btn_insClick();
+    EXPECT_EQ(world.table.size(), 4);
+}
+
+TEST(ManualLink, AcceptsOnlyBareDocumentNames) {
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {{"a.pdf", true},       {"도서등록.HWP", true}, {"m.docx", true},  {"m.txt", true},
+                 {"../x.pdf", false},   {"/etc/x.pdf", false},  {"a.exe", false},  {"a.pdf.sh", false},
+                 {"dir\\x.pdf", false}, {"C:x.pdf", false},     {".pdf", false},   {"pdf", false},
+                 {"", false},           {"a\n.pdf", false},     {"a..pdf", false}, {"x.lnk", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dx::pattern::IsManualFileName(QString::fromUtf8(c.name)), c.ok) << c.name;
+}
+
+struct ManualCase {
+    const char* name;
+    const char* hint;
+    const char* oldPrgName;
+    bool onDisk;
+    bool serverHasFile;
+    int ticksUntilStop;
+    bool shown;
+    int downloads;
+};
+
+class ManualLinkTest : public ListScreenTest, public ::testing::WithParamInterface<ManualCase> {};
+
+TEST_P(ManualLinkTest, LinkAppearsOnlyForAManualItCouldFind) {
+    const ManualCase& c = GetParam();
+    QDir(dx::pattern::ManualFolder()).removeRecursively();
+    manualName = QString::fromUtf8(c.oldPrgName);
+    if (c.onDisk) {
+        QDir().mkpath(dx::pattern::ManualFolder());
+        QFile f(dx::pattern::ManualFilePath(manualName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    world.serverHasFile = c.serverHasFile;
+    open(true);
+    ASSERT_TRUE(screen->Timer2->isActive());
+    screen->Timer2->stop(); // ticks are driven by hand below
+    screen->LinkLabel1->setToolTip(QString::fromUtf8(c.hint));
+    int ticks = 0;
+    do {
+        screen->Timer2->start();
+        screen->Timer2Timer();
+        ++ticks;
+    } while (screen->Timer2->isActive() && ticks < 20);
+    EXPECT_EQ(ticks, c.ticksUntilStop);
+    EXPECT_EQ(screen->LinkLabel1->isVisible(), c.shown);
+    EXPECT_EQ(world.downloads.size(), c.downloads);
+    if (c.shown) {
+        screen->LinkLabel1LinkClick();
+        EXPECT_EQ(world.opened, QStringList{dx::pattern::ManualFilePath(manualName)});
+    }
+    QDir(dx::pattern::ManualFolder()).removeRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manuals, ManualLinkTest,
+    ::testing::Values(ManualCase{"HintNeverArrives", "", "m.pdf", false, true, 10, false, 0},
+                      ManualCase{"NoManualRow", "30010", "", false, true, 1, false, 0},
+                      ManualCase{"AlreadyOnDisk", "30010", "m.pdf", true, true, 1, true, 0},
+                      ManualCase{"Fetched", "30010", "m.pdf", false, true, 1, true, 1},
+                      ManualCase{"NotInTheStore", "30010", "m.pdf", false, false, 1, false, 1},
+                      ManualCase{"NameWithAFolder", "30010", "../m.pdf", false, true, 1, false, 0},
+                      ManualCase{"NotADocument", "30010", "setup.exe", false, true, 1, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
