@@ -7,6 +7,7 @@
 #include "app/rights.h"
 #include "app/tflogin.h"
 #include "core/common.h"
+#include "core/dmf.h"
 #include "core/loginini.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -120,8 +121,8 @@ TMainF::~TMainF() {
         GridPainter = nullptr;
         delete CommonObj;
         CommonObj = nullptr;
-        delete m_db;
         m_db = nullptr;
+        delete DMF; // a child of the frame, freed here before the frame's other parts
     }
 }
 
@@ -321,17 +322,9 @@ void TMainF::buildLayout() {
 void TMainF::FormCreate() {
     ReadLoginIni();
     // The session starts as the gate role; the login moves it to the user's own role.
-    m_db = new mw::Connection;
-    try {
-        SessionMsg = BuildSessionMsg();
-        mw::ConnectParams p = ServerConnectParams();
-        p.user = AppSettings().gateRole;
-        p.password = AppSettings().gatePassword;
-        m_db->connect(p);
-        ServerConnected = true;
-    } catch (const std::exception&) {
-        ServerConnected = false;
-    }
+    DMF = new TDMF(this);
+    DMF->DataModuleCreate();
+    m_db = &DMF->Request1;
     if (!ServerConnected) ShowMsgBox(text::noConnection, MsgInformation);
     if (QScreen* s = screen()) {
         resize(s->availableGeometry().size() * 3 / 4);
