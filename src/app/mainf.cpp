@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,10 +30,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -188,10 +188,7 @@ void TMainF::buildLayout() {
     dxTabbedMDIManager1->setTabsMovable(true);
     dxTabbedMDIManager1->setTabsClosable(true);
     dxTabbedMDIManager1->setDocumentMode(true);
-    if (auto* bar = dxTabbedMDIManager1->findChild<QTabBar*>()) {
-        bar->setFixedHeight(26);
-        bar->setUsesScrollButtons(true);
-    }
+    dxTabbedMDIManager1->setBackground(QColor(0xB9, 0xC6, 0xD3));
 
     // Left menu panel: column 0 the header button over the menu, column 1 the collapsed bar.
     GridMenu = new QWidget;
@@ -309,13 +306,17 @@ void TMainF::buildLayout() {
     connect(BtnMdiClose, &QAction::triggered, this, [this] { N1Click(); });
     connect(BtnClose, &QAction::triggered, this, &QWidget::close);
 
-    MenuSplitter = new QSplitter(Qt::Horizontal);
+    MenuSplitter = new QFrame;
     MenuSplitter->setObjectName(QStringLiteral("MenuSplitter"));
-    MenuSplitter->addWidget(GridMenu);
-    MenuSplitter->addWidget(dxTabbedMDIManager1);
-    MenuSplitter->setStretchFactor(1, 1);
-    MenuSplitter->setCollapsible(0, false);
-    setCentralWidget(MenuSplitter);
+    MenuSplitter->setFixedWidth(3);
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(GridMenu);
+    row->addWidget(MenuSplitter);
+    row->addWidget(dxTabbedMDIManager1, 1);
+    setCentralWidget(central);
     SetMenuLayout(0);
 }
 
@@ -357,6 +358,8 @@ bool TMainF::FormShow() {
         return false;
     }
     ShowSession();
+    // Without a window manager nothing maximises a window: take the screen's working area then.
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     showMaximized();
     return true;
 }
@@ -550,7 +553,9 @@ void TMainF::N1Click() {
 }
 
 void TMainF::miMenuClick() {
-    if (GridMenu->isVisible()) GridMenu->hide();
+    if (!GridMenu->isVisible()) return;
+    GridMenu->hide();
+    MenuSplitter->hide();
 }
 
 void TMainF::SetMenuLayout(int kind) {

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QMdiArea;
 class QMenu;
-class QSplitter;
+class QFrame;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -45,7 +45,7 @@ public:
     QToolBar* MenuToolBar = nullptr;
     QLineEdit* edt_search = nullptr;
     QTreeWidget* tvMenu = nullptr;
-    QSplitter* MenuSplitter = nullptr;
+    QFrame* MenuSplitter = nullptr; // the rule between the menu panel and the screens
     QMdiArea* dxTabbedMDIManager1 = nullptr;
 
     QAction* BtnExpand = nullptr;

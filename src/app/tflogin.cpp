@@ -185,7 +185,8 @@ void TFLogin::Login_check() {
 
 void TFLogin::applyShotLogin() {
     QFile f(qEnvironmentVariable(kShotLoginVariable));
-    if (!f.open(QIODevice::ReadOnly)) return;
+    const auto othersMayRead = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if ((f.permissions() & othersMayRead) || !f.open(QIODevice::ReadOnly)) return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
     if (lines.size() < 2) return;
     Edit1->setText(lines.at(0).trimmed());
