@@ -1,9 +1,20 @@
+#include "app/mainf.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
-#include "core/appname.h"
+#include "app/visualstyle.h"
+#include "core/fonts.h"
+#include "core/session.h"
 
 #include <QApplication>
-#include <QLabel>
+
+namespace {
+// The check for a newer version of the program, run only on a start without arguments. The
+// version window and its download are not built yet: the start goes on as if the installed
+// version were the newest.
+void RunVersionCheck(const QString& secondInstanceYn) {
+    Q_UNUSED(secondInstanceYn);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     // The update swap ends the run before any window exists.
@@ -11,12 +22,20 @@ int main(int argc, char** argv) {
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
 
     QApplication app(argc, argv);
+    dx::InstallFontSubstitutions();
     dx::CheckSecondInstance();
 
-    // The main window, the connection and (when start.versionCheck) the version check come here.
+    // Reads Login.ini, connects as the gate role and makes the shared styling objects.
+    dx::TMainF mainForm;
+    if (start.versionCheck) RunVersionCheck(dx::SecondInstanceYn);
+    dx::ApplyVisualStyle(dx::kSapphireKamri);
+
+    // A verified download takes over; this run ends without a login.
     if (dx::HandOverDownloadedExe()) return 0;
 
-    QLabel w(dx::appTitle());
-    w.show();
-    return app.exec();
+    // Showing the frame starts the login; the program ends when the frame closes.
+    mainForm.show();
+    const int rc = app.exec();
+    dx::ClearSession();
+    return rc;
 }
