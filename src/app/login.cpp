@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "core/dmf.h"
 
 #include "core/helpers.h"
 #include "core/loginini.h"
@@ -109,17 +110,6 @@ QString PasswordRefusalText(PasswordRefusal refusal) {
 
 QString LoginRoleName(const QString& userId) {
     return QStringLiteral("dxu_") + userId.trimmed().toLower();
-}
-
-mw::ConnectParams ServerConnectParams() {
-    const Settings& s = AppSettings();
-    mw::ConnectParams p;
-    p.host = s.dbHost;
-    bool ok = false;
-    p.port = IniPort.toInt(&ok);
-    if (!ok) p.port = -1; // not a whole number: the connect fails and is reported as such
-    p.dbname = s.dbName;
-    return p;
 }
 
 QString ResolveLoginName(mw::Connection& db, const QString& typed) {

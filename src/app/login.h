@@ -24,8 +24,6 @@ struct LoginUserRow {
 // The login role of a user: "dxu_" + the ID in small letters.
 QString LoginRoleName(const QString& userId);
 
-// Where the program's server is: the settings' host and database on Login.ini's port.
-mw::ConnectParams ServerConnectParams();
 
 // The ID of the user whose name is typed, or whose ID is typed in any letter case; with several
 // users of that name the first. Empty when there is none. Runs on the gate session.

@@ -1,6 +1,7 @@
 #include "app/paswordf.h"
 
 #include "app/login.h"
+#include "core/dmf.h"
 #include "app/rights.h"
 #include "app/tflogin.h"
 #include "core/popups.h"

@@ -2,6 +2,7 @@
 // Users of the test database with login roles of their own. Login roles are shared by every
 // database of the cluster, so each program names its users after its process ID.
 #include "app/login.h"
+#include "core/dmf.h"
 #include "core/loginini.h"
 #include "core/popups.h"
 #include "core/session.h"
