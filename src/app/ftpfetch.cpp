@@ -24,6 +24,11 @@ int reportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
     return 0;
 }
 
+// libcurl hands the size request's answer over as header text: not wanted anywhere.
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
 bool plainName(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
            !name.contains(u'\\') && std::none_of(name.begin(), name.end(), [](QChar c) { return c < u' '; });
@@ -87,6 +92,8 @@ qint64 CurlFtpFetcher::remoteSize(const FtpSource& source, const QString& name) 
     if (!prepare(source, name)) return -1;
     CURL* c = static_cast<CURL*>(curl_);
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &discard);
     if (curl_easy_perform(c) != CURLE_OK) return -1;
     curl_off_t size = -1;
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;

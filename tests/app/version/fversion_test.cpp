@@ -432,6 +432,12 @@ TEST_F(VersionCheck, SupportFiles) {
 TEST_F(VersionCheck, NotConnectedDoesNothing) {
     setRow("202503010", "Y", "10.0.0.7", "10.0.0.8", "9990");
     ServerConnected = false;
+    TFVersion w;
+    w.exePath = exe;
+    w.show();
+    EXPECT_FALSE(w.close()) << "the window stays until the check has ended";
+    w.DownloadFile("N");
+    EXPECT_TRUE(w.close());
     run("N");
     EXPECT_EQ(tag, 1);
     EXPECT_TRUE(pauses.isEmpty());
