@@ -226,7 +226,8 @@ void TFVersion::DownloadFile(const QString& /*existChk*/, const QString& fileNam
         DMF->Request1.fileRead(fileName, exe, progress);
         QSaveFile sig(SignaturePathFor(target));
         DMF->Request1.fileRead(SignaturePathFor(fileName), sig);
-        if (!commitPair(exe, sig)) throw mw::DxError(exe.errorString());
+        if (!commitPair(exe, sig))
+            throw mw::DxError(sig.errorString().isEmpty() ? exe.errorString() : sig.errorString());
     } catch (const mw::DxError& e) {
         ShowMsgBox(text::downloadError, MsgError, e.message());
         throw VersionAbort{};
