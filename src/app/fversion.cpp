@@ -66,9 +66,13 @@ void processEvents() {
 
 // Places the signature, then the executable, so the executable never appears without the
 // signature it is checked against; a failed second step takes the first back.
-bool commitPair(QSaveFile& exe, QSaveFile& sig) {
-    if (!sig.commit()) return false;
+bool commitPair(QSaveFile& exe, QSaveFile& sig, QString* why = nullptr) {
+    if (!sig.commit()) {
+        if (why) *why = sig.errorString();
+        return false;
+    }
     if (!exe.commit()) {
+        if (why) *why = exe.errorString();
         QFile::remove(sig.fileName());
         return false;
     }
@@ -226,8 +230,8 @@ void TFVersion::DownloadFile(const QString& /*existChk*/, const QString& fileNam
         DMF->Request1.fileRead(fileName, exe, progress);
         QSaveFile sig(SignaturePathFor(target));
         DMF->Request1.fileRead(SignaturePathFor(fileName), sig);
-        if (!commitPair(exe, sig))
-            throw mw::DxError(sig.errorString().isEmpty() ? exe.errorString() : sig.errorString());
+        QString why;
+        if (!commitPair(exe, sig, &why)) throw mw::DxError(why);
     } catch (const mw::DxError& e) {
         ShowMsgBox(text::downloadError, MsgError, e.message());
         throw VersionAbort{};
