@@ -1,3 +1,4 @@
+#include "app/fversion.h"
 #include "app/mainf.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
@@ -6,15 +7,6 @@
 #include "core/session.h"
 
 #include <QApplication>
-
-namespace {
-// The check for a newer version of the program, run only on a start without arguments. The
-// version window and its download are not built yet: the start goes on as if the installed
-// version were the newest.
-void RunVersionCheck(const QString& secondInstanceYn) {
-    Q_UNUSED(secondInstanceYn);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     // The update swap ends the run before any window exists.
@@ -27,7 +19,7 @@ int main(int argc, char** argv) {
 
     // Reads Login.ini, connects as the gate role and makes the shared styling objects.
     dx::TMainF mainForm;
-    if (start.versionCheck) RunVersionCheck(dx::SecondInstanceYn);
+    if (start.versionCheck && dx::ServerConnected) dx::RunVersionCheck(dx::SecondInstanceYn);
     dx::ApplyVisualStyle(dx::kSapphireKamri);
 
     // A verified download takes over; this run ends without a login.
