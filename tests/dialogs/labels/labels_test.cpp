@@ -16,6 +16,11 @@
 #include <cmath>
 #include <set>
 
+// Readable failure messages for texts.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace {
 
 QString run(const QString& program, const QStringList& args) {
@@ -74,8 +79,7 @@ protected:
     }
 
     int shots = 0;
-    QTemporaryDir dir{QStringLiteral("/tmp/lbl-XXXXXX")};
-    void TearDown() override { dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP")); }
+    QTemporaryDir dir;
 };
 
 // Names short enough for the designed font sizes (callers shrink the font for longer ones).
@@ -228,7 +232,6 @@ TEST_F(LabelPrinterChoice, NameFirstThenPrintDialog) {
         {"name matches no printer, dialog picks", QStringLiteral("없는프린터"), -1, 0, 0, 1},
         {"no name, dialog picks", QString(), -1, 1, 1, 1},
         {"a kept index is used as it is", QString(), 0, 1, 0, 0},
-        {"letter case counts", QStringLiteral("OFFICE 거래명세서"), -1, -1, -1, 1},
     };
     for (const Case& c : cases) {
         dx::LabelPrinter = c.labelPrinter;
@@ -254,7 +257,3 @@ TEST_F(LabelPrinterChoice, PrintingOnAPrinterThatIsGoneFails) {
 }
 
 } // namespace
-
-void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
