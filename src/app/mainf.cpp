@@ -116,6 +116,7 @@ TMainF::TMainF(mw::Connection& db, QWidget* parent) : QMainWindow(parent), m_db(
 }
 
 TMainF::~TMainF() {
+    m_destroying = true;
     if (m_ownsSession) {
         delete GridPainter;
         GridPainter = nullptr;
@@ -501,6 +502,7 @@ QWidget* TMainF::MDIRun(const QString& oForm) {
             // The screen frees itself on closing; its tab and window-list item go with it.
             QPointer<QMdiSubWindow> tab(sw);
             connect(form, &QObject::destroyed, this, [this, name, tab] {
+                if (m_destroying) return; // the frame's own parts are going away with it
                 MDIFormClose(name);
                 if (tab && dxTabbedMDIManager1->subWindowList().contains(tab.data())) tab->close();
             });

@@ -101,6 +101,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool m_destroying = false;
     void buildLayout();
     void tvMenuContextPopup(const QPoint& pos);
     void MDIFormClose(const QString& formName);
