@@ -235,6 +235,8 @@ void TEditDialog::EditorsFromData() {
             const int i = combo->findData(v.toString());
             if (i >= 0)
                 combo->setCurrentIndex(i);
+            else if (!combo->isEditable())
+                combo->setCurrentIndex(-1); // a value the list lacks shows no item, not the first one
             else
                 combo->setCurrentText(v.toString());
         } else if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) {

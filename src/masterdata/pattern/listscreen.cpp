@@ -273,6 +273,7 @@ void TListScreen::FormShow() {
     else
         edt_pub_name->setCodeAndText(LoginPubCode, LoginPubName);
     edt_pub_name->setValidated(true);
+    ApplyColumns();
     FormShowMember();
     if (options.manualLink) {
         link_cnt = 0;
