@@ -455,21 +455,20 @@ TEST_F(Books, SaveChecksRefuseOrAskInOrder) {
         said.clear();
         answerNo = c.sayNo ? QStringList{bt::askZeroPrice} : QStringList{};
         const QString barCode = QStringLiteral("66600000000%1").arg(++n);
-        QWidget* focused = nullptr;
         const bool saved = runDialog("I", "001003^xxxxxx", [&](TPAP0061F* d) {
             fill(d, barCode, QStringLiteral("검사"), c.price);
             d->edt_bunch_num->setText(c.bunch);
             d->edt_publish_date->setText(c.date);
             d->btn_post->click();
-            focused = d->focusWidget();
         });
         EXPECT_EQ(said, c.expectedSaid) << n;
         EXPECT_EQ(saved, c.saved) << n;
-        if (saved)
+        if (saved) {
             EXPECT_EQ(qv("SELECT coalesce(publish_date, '') FROM dx_good_mst WHERE bar_code = '" +
                          barCode.toStdString() + "'"),
                       c.date)
                 << n;
+        }
     }
     said.clear();
     EXPECT_FALSE(runDialog("I", "001003^xxxxxx", [&](TPAP0061F* d) {
