@@ -2,6 +2,7 @@
 // offscreen as a staff member of the logistics firm (VT0001) or a publisher's user (HB0001).
 #include "core/common.h"
 #include "core/dmf.h"
+#include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdata/books.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -543,6 +545,29 @@ TEST_F(Books, PublisherUserAddsBooksButCannotChangeTheStaffOnlyFields) {
     mw::Query other(&dm.Request1);
     other.setSql(QStringLiteral("UPDATE dx_good_mst SET comments = 'x' WHERE pub_code = '001003'"));
     EXPECT_EQ(other.execSql(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Not a check: renders the list with demo data and the dialog of one book into the folder
+// DORVEX_SCREENSHOT_DIR names (scripts/screenshots.sh), for people to look at.
+TEST_F(Books, Screenshots) {
+    const QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    InstallFontSubstitutions();
+    login("VT0001");
+    openScreen();
+    choosePublisher("001002");
+    screen->btn_openClick();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen->grab().save(folder + "/tpap0060f.png"));
+    runDialog("U", "001002^010020000012", [&](TPAP0061F* d) {
+        QTest::qWait(50);
+        EXPECT_TRUE(d->grab().save(folder + "/tpap0061f.png"));
+    });
 }
 
 } // namespace
