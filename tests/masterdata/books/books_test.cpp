@@ -39,19 +39,16 @@ QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
 }
 
-mw::ConnectParams asUser(const char* userId) {
-    mw::ConnectParams p = dxtest::superParams();
-    p.user = QStringLiteral("dxu_") + QString::fromLatin1(userId).toLower();
-    p.password.clear();
-    return p;
+// A session that runs as the user's own role. The roles are the cluster's and other test
+// programs bring their LOGIN attribute in step with the rows, so the session is the superuser's,
+// handed over to the role.
+void connectAs(mw::Connection& c, const char* userId) {
+    c.connect(dxtest::superParams());
+    c.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(userId).toLower());
 }
 
 class Books : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The socket trusts local logins; the roles only need to be allowed to log in.
-        dxtest::superExec("ALTER ROLE dxu_vt0001 LOGIN; ALTER ROLE dxu_hb0001 LOGIN");
-    }
     void SetUp() override {
         CommonObj = &common;
         previous = SetPopupResponder([this](const PopupRequest& r) {
@@ -73,7 +70,7 @@ protected:
     }
 
     void login(const char* userId) {
-        dm.Request1.connect(asUser(userId));
+        connectAs(dm.Request1, userId);
         DMF = &dm;
         const std::string id = userId;
         LoginUserId = QString::fromLatin1(userId);
@@ -387,8 +384,8 @@ TEST_F(Books, NewCodeIsThePrefixAndTheSerialAfterTheHighest) {
 
 TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
     mw::Connection first, second;
-    first.connect(asUser("VT0001"));
-    second.connect(asUser("VT0001"));
+    connectAs(first, "VT0001");
+    connectAs(second, "VT0001");
     auto allocateAndInsert = [](mw::Connection& c, const QString& name) {
         const pattern::SqlRequest codeSql = books::NewCodeSql(QStringLiteral("001003"));
         mw::Query q(&c);
