@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A private PostgreSQL 15 cluster in a folder of our own.
 #   pg.sh start DIR PORT   create the cluster on first use, then start it
+#   pg.sh start-any DIR    the same on a free port picked at random; prints the port
 #   pg.sh stop DIR
 # The server listens on 127.0.0.1:PORT (SCRAM passwords) and on a socket in DIR/run
 # that only the cluster's OS user (and root) can reach; the superuser is that OS user.
@@ -41,6 +42,18 @@ CONF
     if as_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then exit 0; fi
     as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||
         { tail -20 "$dir/server.log" >&2; exit 1; }
+    ;;
+start-any)
+    for _ in 1 2 3 4 5 6 7 8; do
+        port=$((20000 + RANDOM % 30000))
+        [ -f "$dir/data/postgresql.conf" ] && sed -i "s/^port = .*/port = $port/" "$dir/data/postgresql.conf"
+        if "$0" start "$dir" "$port" 2>"$dir/start.err"; then
+            sed -n 's/^port = //p' "$dir/data/postgresql.conf" | tail -1
+            exit 0
+        fi
+    done
+    cat "$dir/start.err" >&2
+    exit 1
     ;;
 stop)
     [ -f "$dir/data/PG_VERSION" ] || exit 0

@@ -15,15 +15,7 @@ if [ "$(id -u)" -eq 0 ]; then chown postgres: "$tmp"; fi
 cleanup() { "$root/scripts/pg.sh" stop "$tmp/pg" || true; rm -rf "$tmp"; }
 trap cleanup EXIT
 
-# A free port: try a few at random.
-started=
-for _ in 1 2 3 4 5 6 7 8; do
-    port=$((20000 + RANDOM % 30000))
-    if "$root/scripts/pg.sh" start "$tmp/pg" "$port" 2>"$tmp/pgstart.err"; then started=1; break; fi
-    sed -i "s/^port = .*/port = $((20000 + RANDOM % 30000))/" "$tmp/pg/data/postgresql.conf" 2>/dev/null || true
-done
-[ -n "$started" ] || { cat "$tmp/pgstart.err" >&2; exit 1; }
-port=$(sed -n 's/^port = //p' "$tmp/pg/data/postgresql.conf" | tail -1)
+port=$("$root/scripts/pg.sh" start-any "$tmp/pg")
 
 export DORVEX_TEST_PGSOCKET="$tmp/pg/run"
 export DORVEX_TEST_PGPORT="$port"

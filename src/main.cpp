@@ -1,9 +1,12 @@
+#include "app/fversion.h"
+#include "app/mainf.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
-#include "core/appname.h"
+#include "app/visualstyle.h"
+#include "core/fonts.h"
+#include "core/session.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     // The update swap ends the run before any window exists.
@@ -11,12 +14,20 @@ int main(int argc, char** argv) {
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
 
     QApplication app(argc, argv);
+    dx::InstallFontSubstitutions();
     dx::CheckSecondInstance();
 
-    // The main window, the connection and (when start.versionCheck) the version check come here.
+    // Reads Login.ini, connects as the gate role and makes the shared styling objects.
+    dx::TMainF mainForm;
+    if (start.versionCheck && dx::ServerConnected) dx::RunVersionCheck(dx::SecondInstanceYn);
+    dx::ApplyVisualStyle(dx::kSapphireKamri);
+
+    // A verified download takes over; this run ends without a login.
     if (dx::HandOverDownloadedExe()) return 0;
 
-    QLabel w(dx::appTitle());
-    w.show();
-    return app.exec();
+    // Showing the frame starts the login; the program ends when the frame closes.
+    mainForm.show();
+    const int rc = app.exec();
+    dx::ClearSession();
+    return rc;
 }

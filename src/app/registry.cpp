@@ -25,7 +25,9 @@ QWidget* CreateScreen(const QString& className, QWidget* parent) {
     return w;
 }
 
-bool IsScreenRegistered(const QString& className) { return registry().contains(className.toUpper()); }
+bool IsScreenRegistered(const QString& className) {
+    return registry().contains(className.toUpper());
+}
 
 QStringList RegisteredScreenClasses() {
     QStringList names = registry().keys();

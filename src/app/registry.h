@@ -19,10 +19,10 @@ QStringList RegisteredScreenClasses();
 
 // In a screen's .cpp:  DX_REGISTER_SCREEN(TPAP0060F)
 // The class needs a constructor taking (QWidget* parent).
-#define DX_REGISTER_SCREEN(Class)                                                                          \
-    namespace {                                                                                            \
-    const bool registered_##Class =                                                                        \
-        ::dx::RegisterScreenClass(QStringLiteral(#Class), [](QWidget* p) -> QWidget* { return new Class(p); }); \
+#define DX_REGISTER_SCREEN(Class)                                                                            \
+    namespace {                                                                                              \
+    const bool registered_##Class = ::dx::RegisterScreenClass(                                               \
+        QStringLiteral(#Class), [](QWidget* p) -> QWidget* { return new Class(p); });                        \
     }
 
 } // namespace dx

@@ -110,23 +110,29 @@ TDMF::~TDMF() {
     if (DMF == this) DMF = nullptr;
 }
 
+mw::ConnectParams ServerConnectParams() {
+    const Settings& s = AppSettings();
+    bool portOk = false;
+    const int port = IniPort.trimmed().toInt(&portOk);
+    if (!portOk) throw mw::DxError(text::badPort);
+    mw::ConnectParams p;
+    p.host = s.dbHost;
+    p.port = port;
+    p.dbname = s.dbName;
+    p.connectTimeout = 6;
+    return p;
+}
+
 void TDMF::DataModuleCreate() {
     Request1.disconnect();
     try {
         const Settings& s = AppSettings();
-        bool portOk = false;
-        const int port = IniPort.trimmed().toInt(&portOk);
-        if (!portOk) throw mw::DxError(text::badPort);
+        mw::ConnectParams p = ServerConnectParams();
         SessionMsg = BuildSessionMsg();
         // The layer identifies the program by application_name "DXW"; SessionMsg, the client's
         // identity, travels with the login message and the login log.
-        mw::ConnectParams p;
-        p.host = s.dbHost;
-        p.port = port;
-        p.dbname = s.dbName;
         p.user = s.gateRole;
         p.password = s.gatePassword;
-        p.connectTimeout = 6;
         Request1.connect(p);
         ServerConnected = true;
     } catch (const std::exception&) {

@@ -17,6 +17,10 @@ namespace grid {
 class GridView;
 }
 
+// The server's address: host and database from the settings, the port from Login.ini (IniPort).
+// Throws DxError when the port is not a whole number.
+mw::ConnectParams ServerConnectParams();
+
 class TDMF : public QObject {
     Q_OBJECT
 public:

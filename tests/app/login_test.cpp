@@ -1,0 +1,315 @@
+#include "app/login.h"
+#include "app/paswordf.h"
+#include "app/tflogin.h"
+#include "identityfixture.h"
+#include "platform/middleware/dxerror.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace dx;
+using apptest::PopupLog;
+
+namespace {
+
+const QString kPassword = "SECRET1";
+const QString kSuspendedPub = "ZZ0001";
+
+struct Users {
+    apptest::TestUser staff{apptest::uniqueId('S'), "시험사용자", "001001", "01"};
+    apptest::TestUser suspendedPub{apptest::uniqueId('P'), "정지업체사용자", kSuspendedPub, "02"};
+    apptest::TestUser retired{apptest::uniqueId('R'), "퇴사사용자", "001001", "01", true};
+    apptest::TestUser both{apptest::uniqueId('B'), "퇴사정지사용자", kSuspendedPub, "02", true};
+    apptest::TestUser changer{apptest::uniqueId('C'), "변경사용자", "001001", "01"};
+    apptest::TestUser scanned{apptest::uniqueId('N'), "검사사용자", "001001", "01"};
+};
+
+const Users& users() {
+    static const Users u;
+    return u;
+}
+
+std::string q(const QString& v) {
+    return apptest::q(v);
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dxtest::superExec("INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, use_yn, dist_yn) VALUES (" +
+                          q(kSuspendedPub) + ", '001', '정지출판사', 'N', 'N') ON CONFLICT DO NOTHING");
+        const Users& u = users();
+        for (const auto* user : {&u.staff, &u.suspendedPub, &u.retired, &u.both, &u.changer, &u.scanned})
+            apptest::createUser(*user, kPassword);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        apptest::useTestServer(dir);
+        apptest::connectGate(db);
+    }
+    void TearDown() override {
+        SetLoginIniPath({});
+        ClearSession();
+    }
+
+    QTemporaryDir dir;
+    mw::Connection db;
+};
+
+// Connects as the user's role with a password; empty on success, else the SQLSTATE.
+std::string tryConnect(const QString& userId, const QString& password) {
+    mw::ConnectParams p = ServerConnectParams();
+    p.user = LoginRoleName(userId);
+    p.password = password;
+    try {
+        mw::Connection c;
+        c.connect(p);
+        return "";
+    } catch (const mw::DxError& e) {
+        return e.sqlstate().toStdString();
+    }
+}
+
+} // namespace
+
+// Every refusal with its message, in the order the checks run: an unknown ID first, then the
+// password, then the publisher, then the user.
+TEST_F(LoginTest, RefusalsInOrderWithTheirMessages) {
+    const Users& u = users();
+    struct Case {
+        const char* what;
+        QString user, password, message;
+        bool userCleared;
+    } cases[] = {
+        {"unknown ID", "ZNOBODY1", kPassword, "등록되지 않은 사원번호입니다.", true},
+        {"wrong password", u.staff.id, "WRONG", "패스워드가 일치하지 않습니다.", false},
+        {"password before publisher", u.suspendedPub.id, "WRONG", "패스워드가 일치하지 않습니다.", false},
+        {"suspended publisher", u.suspendedPub.id, kPassword, " 사용중지된 업체 아이디 입니다.", false},
+        {"password before retirement", u.retired.id, "WRONG", "패스워드가 일치하지 않습니다.", false},
+        {"retired", u.retired.id, kPassword, " 사용중지된  아이디 입니다.", false},
+        {"publisher before retirement", u.both.id, kPassword, " 사용중지된 업체 아이디 입니다.", false},
+        {"empty password", u.staff.id, "", "패스워드가 일치하지 않습니다.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PopupLog popups;
+        TFLogin login(db);
+        login.show();
+        login.Edit1->setText(c.user);
+        login.Edit2->setText(c.password);
+        QTest::mouseClick(login.btn_ok, Qt::LeftButton);
+        EXPECT_EQ(popups.messages(), QStringList{c.message});
+        EXPECT_NE(login.result(), QDialog::Accepted);
+        EXPECT_EQ(login.Edit1->text().isEmpty(), c.userCleared);
+        EXPECT_TRUE(login.Edit2->text().isEmpty());
+        EXPECT_FALSE(LoggedIn);
+        EXPECT_EQ(db.user(), "dx_gate") << "a refused login leaves the gate session";
+    }
+    PopupLog popups;
+    TFLogin login(db);
+    login.show();
+    QTest::mouseClick(login.btn_ok, Qt::LeftButton);
+    EXPECT_EQ(popups.messages(), QStringList{" 사원번호를 입력하십시오. "});
+}
+
+TEST_F(LoginTest, SuspendedIdsCannotConnectAtAll) {
+    const Users& u = users();
+    EXPECT_EQ(tryConnect(u.staff.id, kPassword), "");
+    EXPECT_EQ(tryConnect(u.retired.id, kPassword), "28000");
+    EXPECT_EQ(tryConnect(u.suspendedPub.id, kPassword), "28000");
+
+    // A plain client, without the program's layer.
+    const std::string dsn = "host=" + dxtest::tcpHost() + " port=" + std::to_string(dxtest::tcpPort()) +
+                            " dbname=" + dxtest::dbName() +
+                            " user=" + LoginRoleName(u.retired.id).toStdString() +
+                            " password=" + kPassword.toStdString();
+    PGconn* c = PQconnectdb(dsn.c_str());
+    EXPECT_NE(PQstatus(c), CONNECTION_OK);
+    EXPECT_NE(std::string(PQerrorMessage(c)).find("not permitted to log in"), std::string::npos)
+        << PQerrorMessage(c);
+    PQfinish(c);
+}
+
+TEST_F(LoginTest, LoginByIdOrNameFillsTheSession) {
+    const Users& u = users();
+    struct Case {
+        const char* what;
+        QString text;
+        bool typed; // keyed in (Latin letters) or pasted (the name)
+    } cases[] = {{"ID in small letters", u.staff.id.toLower(), true}, {"user name", u.staff.name, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSession();
+        apptest::useTestServer(dir);
+        mw::Connection session;
+        apptest::connectGate(session);
+        SessionMsg = BuildSessionMsg();
+        PopupLog popups;
+        TFLogin login(session);
+        login.show();
+        login.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+        EXPECT_EQ(QApplication::focusWidget(), login.Edit1) << "no last user yet";
+        if (c.typed)
+            QTest::keyClicks(login.Edit1, c.text);
+        else
+            login.Edit1->setText(c.text);
+        QTest::keyClick(login.Edit1, Qt::Key_Return);
+        EXPECT_EQ(login.Edit1->text(), u.staff.id) << "the field shows the ID in capitals";
+        EXPECT_EQ(QApplication::focusWidget(), login.Edit2);
+        QTest::keyClicks(login.Edit2, kPassword.toLower());
+        QTest::keyClick(login.Edit2, Qt::Key_Return);
+        ASSERT_EQ(login.result(), QDialog::Accepted) << popups.messages().join('|').toStdString();
+
+        EXPECT_EQ(session.user(), LoginRoleName(u.staff.id)) << "the session runs as the user's role";
+        EXPECT_TRUE(LoggedIn);
+        EXPECT_TRUE(ServerConnected);
+        EXPECT_EQ(LoginUserId, u.staff.id);
+        EXPECT_EQ(LoginUserName, u.staff.name);
+        EXPECT_EQ(LoginPubCode, "001001");
+        EXPECT_EQ(LoginPubName, "볼탄종합물류");
+        EXPECT_EQ(LoginGrpCode, "001");
+        EXPECT_EQ(LoginGrpName, "볼탄종합물류");
+        EXPECT_EQ(LoginAuthGub, "01");
+        EXPECT_EQ(LoginDistYn, "Y");
+        EXPECT_EQ(LoginDeptCode, "9") << "no store class on the row";
+        EXPECT_EQ(LoginLevel1, "1");
+        EXPECT_EQ(SessionMsg.section('^', 2, 2), ProgramExeName);
+        EXPECT_TRUE(SessionMsg.endsWith("@시험사용자@볼탄종합물류")) << SessionMsg.toStdString();
+        EXPECT_EQ(IniReadString("LOGIN", "USERID"), u.staff.id);
+
+        const std::string msg = q(SessionMsg);
+        EXPECT_EQ(dxtest::superValue(
+                      "SELECT count(*) FROM dx_server_msg_log WHERE command = 'MSG' AND message = " + msg +
+                      " AND sender = " + q(LoginRoleName(u.staff.id))),
+                  "1");
+        EXPECT_EQ(
+            dxtest::superValue("SELECT login_port || '|' || login_comname || '|' || login_program || '|' ||"
+                               " login_username || '|' || COALESCE(login_out, '-') FROM user_login_log"
+                               " WHERE login_msg = " +
+                               msg),
+            "2020|" + SessionMsg.section('^', 0, 0).toStdString() + "|Dorvex.exe|시험사용자|-");
+        LogoutUpdate(session);
+        EXPECT_EQ(dxtest::superValue("SELECT login_out || (out_date IS NOT NULL)::text FROM user_login_log"
+                                     " WHERE login_msg = " +
+                                     msg),
+                  "Ytrue");
+    }
+}
+
+TEST_F(LoginTest, PasswordChangeProvesTheOldPasswordAndSetsTheNew) {
+    const Users& u = users();
+    LoginUserRow row;
+    ASSERT_EQ(LoginCheck(db, u.changer.id, kPassword, &row), LoginRefusal::None);
+    ApplyLogin(db, row, u.changer.id);
+
+    TPASWORDF dialog(db);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.edt_password);
+    EXPECT_EQ(dialog.edt_username->text(), u.changer.id);
+    EXPECT_EQ(dialog.edt_description->text(), u.changer.name);
+    QTest::keyClicks(dialog.edt_newpassword, "abcdefghij");
+    EXPECT_EQ(dialog.edt_newpassword->text(), "ABCDEFGH") << "capitals, at most 8 characters";
+
+    const QString next = "NEWPW1";
+    struct Step {
+        const char* what;
+        QString old, fresh, confirm;
+        int answer;
+        QStringList messages;
+        QLineEdit* TPASWORDF::*focus;
+    } steps[] = {
+        {"wrong old password",
+         "WRONG",
+         next,
+         next,
+         mrYes,
+         {" 기존 비밀번호를 확인바랍니다.!!"},
+         &TPASWORDF::edt_password},
+        {"no new password",
+         kPassword,
+         "",
+         "",
+         mrYes,
+         {" 변경할  비밀번호를 확인바랍니다.!!"},
+         &TPASWORDF::edt_newpassword},
+        {"no confirmation",
+         kPassword,
+         next,
+         "",
+         mrYes,
+         {" 비밀번호 확인을  확인바랍니다.!!"},
+         &TPASWORDF::edt_comppassword},
+        {"mismatch",
+         kPassword,
+         next,
+         "NEWPW2",
+         mrYes,
+         {" 변경할 비밀번호가 일치하지 않습니다.  확인바랍니다.!!"},
+         &TPASWORDF::edt_comppassword},
+        {"declined", kPassword, next, next, mrNo, {" 비밀번호를 변경하시겠습니까?"}, nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        PopupLog popups(s.answer);
+        dialog.edt_password->setText(s.old);
+        dialog.edt_newpassword->setText(s.fresh);
+        dialog.edt_comppassword->setText(s.confirm);
+        dialog.btn_postClick();
+        EXPECT_EQ(popups.messages(), s.messages);
+        if (s.focus) EXPECT_EQ(QApplication::focusWidget(), dialog.*(s.focus));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(tryConnect(u.changer.id, kPassword), "") << "the password is unchanged";
+    }
+
+    PopupLog popups(mrYes);
+    dialog.edt_password->setText(kPassword);
+    dialog.edt_newpassword->setText(next);
+    dialog.edt_comppassword->setText(next);
+    dialog.btn_postClick();
+    EXPECT_EQ(popups.messages(),
+              (QStringList{" 비밀번호를 변경하시겠습니까?", " 비밀번호가 변경되었습니다.!!"}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(tryConnect(u.changer.id, next), "");
+    EXPECT_EQ(tryConnect(u.changer.id, kPassword), "28P01");
+
+    mw::Connection again;
+    apptest::connectGate(again);
+    EXPECT_EQ(LoginCheck(again, u.changer.id, kPassword.toLower(), nullptr), LoginRefusal::WrongPassword);
+    EXPECT_EQ(LoginCheck(again, u.changer.id, next.toLower(), nullptr), LoginRefusal::None);
+}
+
+TEST_F(LoginTest, NoTableHoldsAPasswordOrItsHash) {
+    const Users& u = users();
+    LoginUserRow row;
+    ASSERT_EQ(LoginCheck(db, u.scanned.id, kPassword, &row), LoginRefusal::None);
+    ApplyLogin(db, row, u.scanned.id);
+    SetOwnPassword(db, u.scanned.id, "SCANPW9");
+
+    EXPECT_EQ(dxtest::superValue("SELECT COALESCE(string_agg(table_name || '.' || column_name, ', '), '')"
+                                 "  FROM information_schema.columns WHERE table_schema = 'public'"
+                                 "   AND column_name ~* '(pass|pwd|hash|verifier|secret)'"),
+              "");
+    // Every text value of every table: neither the clear text nor a verifier.
+    dxtest::superExec(R"(
+        CREATE OR REPLACE FUNCTION zt_find_text(p_needles text[]) RETURNS text LANGUAGE plpgsql AS $$
+        DECLARE c record; hit text := ''; n bigint;
+        BEGIN
+            FOR c IN SELECT table_name, column_name FROM information_schema.columns
+                      WHERE table_schema = 'public' AND data_type IN ('character varying', 'text', 'bytea')
+            LOOP
+                EXECUTE format('SELECT count(*) FROM %I WHERE EXISTS (SELECT 1 FROM unnest($1) x'
+                               ' WHERE position(x IN %I::text) > 0)', c.table_name, c.column_name)
+                   INTO n USING p_needles;
+                IF n > 0 THEN hit := hit || c.table_name || '.' || c.column_name || ' '; END IF;
+            END LOOP;
+            RETURN hit;
+        END $$)");
+    EXPECT_EQ(dxtest::superValue("SELECT zt_find_text(ARRAY['" + kPassword.toStdString() +
+                                 "', 'SCANPW9', 'SCRAM-SHA-256$'])"),
+              "");
+}
