@@ -35,6 +35,24 @@ QToolButton* makeButton(QWidget* bar, const char* name, const QString& caption, 
     return b;
 }
 
+// The typed characters of a masked field, without the mask's literals.
+QString WithoutMaskLiterals(const QLineEdit* line) {
+    const QString mask = line->inputMask().section(u';', 0, 0);
+    if (mask.isEmpty()) return line->text();
+    static const QString maskChars = QStringLiteral("AaNnXx9D0dHhBb#<>!");
+    QString literals;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == u'\\' && i + 1 < mask.size())
+            literals += mask[++i];
+        else if (!maskChars.contains(mask[i]))
+            literals += mask[i];
+    }
+    QString out;
+    for (const QChar c : line->text())
+        if (!literals.contains(c) && c != u' ') out += c;
+    return out;
+}
+
 } // namespace
 
 TEditDialog::TEditDialog(QWidget* owner) : QDialog(owner) {
@@ -131,6 +149,8 @@ void TEditDialog::btn_postClick() {
         for (const Binding& b : m_bindings)
             if (auto* lookup = qobject_cast<LookupField*>(b.editor); lookup && !lookup->validated())
                 lookup->recheck();
+        // After a failed write the row is posted locally; it takes the user's corrections again.
+        if (m_data->state() == PatternDataset::State::Browse) m_data->edit();
         EditorsToData();
         for (const CheckStep& step : Checks())
             if (!RunStep(step)) return;
@@ -148,29 +168,44 @@ void TEditDialog::btn_postClick() {
 }
 
 void TEditDialog::SaveRecord() {
-    switch (m_data->state()) {
-    case PatternDataset::State::Insert:
-        PatternServices().insertRecordSql(*m_data, Table(), KeyNames());
-        break;
-    case PatternDataset::State::Edit: {
-        // An update leaves the creation stamp alone.
-        const int dateTag = m_data->fieldTag(creDate);
-        const int empTag = m_data->fieldTag(creEmp);
-        m_data->setFieldTag(creDate, 1);
-        m_data->setFieldTag(creEmp, 1);
-        struct Restore {
-            PatternDataset& d;
-            int dateTag, empTag;
-            ~Restore() {
-                d.setFieldTag(creDate, dateTag);
-                d.setFieldTag(creEmp, empTag);
-            }
-        } restore{*m_data, dateTag, empTag};
-        PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
-        break;
+    if (m_data->state() == PatternDataset::State::Browse || !m_data->isOpen()) return;
+    const bool inTransaction = SaveInTransaction();
+    if (inTransaction) PatternServices().startTransaction();
+    try {
+        // The dialog's mode decides: a row whose insert failed is inserted again, not updated.
+        if (m_inserting) {
+            PatternServices().insertRecordSql(*m_data, Table(), KeyNames());
+        } else {
+            // An update leaves the creation stamp alone.
+            const int dateTag = m_data->fieldTag(creDate);
+            const int empTag = m_data->fieldTag(creEmp);
+            m_data->setFieldTag(creDate, 1);
+            m_data->setFieldTag(creEmp, 1);
+            struct Restore {
+                PatternDataset& d;
+                int dateTag, empTag;
+                ~Restore() {
+                    d.setFieldTag(creDate, dateTag);
+                    d.setFieldTag(creEmp, empTag);
+                }
+            } restore{*m_data, dateTag, empTag};
+            PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
+        }
+    } catch (...) {
+        if (inTransaction) PatternServices().rollBack();
+        throw;
     }
-    default:
-        break;
+    if (!inTransaction) return;
+    if (SaveErrYn == u"Y") {
+        PatternServices().rollBack();
+        return;
+    }
+    try {
+        PatternServices().commit();
+    } catch (...) {
+        PatternServices().rollBack();
+        SaveErrYn = QStringLiteral("Y");
+        throw;
     }
 }
 
@@ -200,6 +235,8 @@ void TEditDialog::EditorsFromData() {
             const int i = combo->findData(v.toString());
             if (i >= 0)
                 combo->setCurrentIndex(i);
+            else if (!combo->isEditable())
+                combo->setCurrentIndex(-1); // a value the list lacks shows no item, not the first one
             else
                 combo->setCurrentText(v.toString());
         } else if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) {
@@ -217,7 +254,7 @@ void TEditDialog::EditorsToData() {
             m_data->setValue(b.codeField, lookup->code());
             v = lookup->text();
         } else if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
-            v = line->text();
+            v = WithoutMaskLiterals(line);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.editor)) {
             v = memo->toPlainText();
         } else if (auto* check = qobject_cast<QCheckBox*>(b.editor)) {

@@ -84,10 +84,13 @@ protected:
     virtual void BeforePost() {}
     // Members that close with OK after the write whatever it reported.
     virtual bool ClosesWhateverSaved() const { return false; }
+    // Members whose write (with what BeforePost reads or locks) runs in one transaction of its own.
+    virtual bool SaveInTransaction() const { return false; }
 
     // Data-aware editors: the value goes in on load and back into the dataset before the checks.
     // QLineEdit, QPlainTextEdit, QCheckBox ("Y"/"N"), QComboBox (item data, else text),
-    // QSpinBox and QDoubleSpinBox.
+    // QSpinBox and QDoubleSpinBox. A QLineEdit with an input mask stores its text without the
+    // mask's literals ("2024-01-15" under "9999-99-99" as "20240115").
     void Bind(QWidget* editor, const QString& field);
     // A name field paired with its code field (the name usually display-only).
     void BindLookup(LookupField* editor, const QString& codeField, const QString& nameField);

@@ -8,8 +8,11 @@
 #include "masterdata/pattern/manuallink.h"
 #include "masterdata/pattern/patternservices.h"
 #include "masterdata/pattern/patterntexts.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
@@ -34,11 +37,37 @@ void SetTag(QObject* component, int tag) {
     component->setProperty("tag", tag);
 }
 
-// Column captions over the dataset's own headers, by field name.
+QString ApplyTextMask(const QString& mask, const QString& text) {
+    if (text.isEmpty()) return text;
+    QString out;
+    qsizetype next = 0;
+    for (const QChar m : mask) {
+        if (m == u'9') {
+            if (next >= text.size()) break;
+            out += text[next++];
+        } else if (next < text.size()) {
+            out += m;
+        }
+    }
+    return out;
+}
+
+// Column captions over the dataset's own headers, and text masks, by field name.
 class ColumnCaptions : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QHash<QString, QString> captions; // upper-case field name -> caption
+    QHash<QString, QString> masks;    // upper-case field name -> text mask
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const QVariant v = QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole || masks.isEmpty()) return v;
+        const QString field = QIdentityProxyModel::headerData(index.column(), Qt::Horizontal, FieldNameRole)
+                                  .toString()
+                                  .toUpper();
+        const auto it = masks.constFind(field);
+        return it == masks.constEnd() ? v : QVariant(ApplyTextMask(*it, v.toString()));
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
@@ -144,18 +173,18 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &TListScreen::Timer2Timer);
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("gr_main01"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_gridControl = new grid::Grid(this);
+    m_gridControl->setObjectName(QStringLiteral("gr_main01"));
+    m_grid = m_gridControl->view();
+    m_grid->setObjectName(QStringLiteral("gr_main01DBTableView1"));
+    m_grid->setIndicatorWidth(20);
     m_captions = new ColumnCaptions(this);
     m_captions->setSourceModel(m_data->model());
     m_grid->setModel(m_captions);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_syncing && current.isValid()) m_data->setCurrentRow(current.row());
+                const int row = SourceRow(current);
+                if (!m_syncing && row >= 0) m_data->setCurrentRow(row);
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this] {
         if (options.doubleClickEdits && HasCurrentKey() && btn_edit->isEnabled()) btn_editClick();
@@ -165,7 +194,7 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ToolBar1);
     layout->addWidget(pnl_view);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_gridControl, 1);
 
     connect(btn_open, &QToolButton::clicked, this, &TListScreen::btn_openClick);
     connect(btn_ins, &QToolButton::clicked, this, &TListScreen::btn_insClick);
@@ -217,6 +246,10 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
 }
 
+QTableView* TListScreen::grid() const {
+    return m_grid;
+}
+
 TListScreen::~TListScreen() {
     // The grid's proxy must let go of the dataset's model before the dataset goes.
     m_captions->setSourceModel(nullptr);
@@ -240,6 +273,7 @@ void TListScreen::FormShow() {
     else
         edt_pub_name->setCodeAndText(LoginPubCode, LoginPubName);
     edt_pub_name->setValidated(true);
+    ApplyColumns();
     FormShowMember();
     if (options.manualLink) {
         link_cnt = 0;
@@ -386,35 +420,53 @@ void TListScreen::OpenList() {
 }
 
 void TListScreen::ApplyColumns() {
+    // Once: setting the columns again would drop the user's sorting and filters.
+    if (m_columnsApplied) return;
     const QList<ListColumn> columns = Columns();
     if (columns.isEmpty()) return;
-    QHash<QString, QString> captions;
-    for (const ListColumn& c : columns)
-        captions.insert(c.fieldName.toUpper(), c.caption);
-    m_captions->setCaptions(captions);
-    QHeaderView* header = m_grid->horizontalHeader();
-    QHash<QString, int> sectionOf;
-    for (int s = 0; s < m_captions->columnCount(); ++s) {
-        const QString field = m_captions->headerData(s, Qt::Horizontal, FieldNameRole).toString().toUpper();
-        sectionOf.insert(field, s);
-        m_grid->setColumnHidden(s, !captions.contains(field));
-    }
-    int visual = 0;
+    m_columnsApplied = true;
+    QHash<QString, QString> captions, masks;
+    QList<grid::GridColumn> gridColumns;
+    bool footer = false;
     for (const ListColumn& c : columns) {
-        const auto it = sectionOf.constFind(c.fieldName.toUpper());
-        if (it == sectionOf.constEnd()) continue;
-        header->moveSection(header->visualIndex(*it), visual++);
+        captions.insert(c.fieldName.toUpper(), c.caption);
+        if (!c.editMask.isEmpty()) masks.insert(c.fieldName.toUpper(), c.editMask);
+        grid::GridColumn g;
+        g.fieldName = c.fieldName;
+        g.caption = c.caption;
+        g.width = c.width;
+        g.alignment = c.alignment;
+        g.headerAlignment = Qt::AlignCenter;
+        g.displayFormat = c.displayFormat;
+        if (c.checkBox) g.editor = grid::EditorKind::CheckBox;
+        if (!c.footerCount.isEmpty()) g.footer.append({grid::SummaryKind::Count, c.footerCount, {}});
+        if (!c.footerText.isEmpty()) g.footer.append({grid::SummaryKind::None, c.footerText, {}});
+        footer = footer || !g.footer.isEmpty();
+        gridColumns << g;
     }
+    m_captions->masks = masks;
+    m_captions->setCaptions(captions);
+    m_grid->setColumns(gridColumns);
+    m_grid->setFooterVisible(footer);
+}
+
+int TListScreen::SourceRow(const QModelIndex& viewIndex) const {
+    if (!viewIndex.isValid()) return -1;
+    QModelIndex index = viewIndex;
+    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model()))
+        index = proxy->mapToSource(index);
+    return index.row();
 }
 
 void TListScreen::SyncGridToData() {
     m_syncing = true;
     const int row = m_data->currentRow();
     if (row >= 0 && row < m_captions->rowCount()) {
-        int column = 0;
-        while (column < m_captions->columnCount() && m_grid->isColumnHidden(column))
-            ++column;
-        m_grid->setCurrentIndex(m_captions->index(row, column));
+        const QModelIndex source = m_captions->index(row, 0);
+        QModelIndex shown = source;
+        if (auto* proxy = qobject_cast<const QAbstractProxyModel*>(m_grid->model()))
+            shown = proxy->mapFromSource(source);
+        if (shown.isValid()) m_grid->setFocusedRow(shown.row());
     }
     m_syncing = false;
 }
@@ -485,17 +537,31 @@ void TListScreen::btn_delClick() {
     if (!Ask(texts::askDelete)) return;
     const QString keyValues = CurrentKey();
     bool refused = false;
-    const bool ok = guarded([&] {
+    const bool checked = guarded([&] {
         for (const DeleteGuard& g : DeleteGuards())
             if (PatternServices().getSqlValue(g.request).toDouble() > 0) {
                 Inform(g.message);
                 refused = true;
                 return;
             }
-        ArchiveCopy();
     });
-    if (!ok || refused) return;
+    if (!checked || refused) return;
+    const bool inTransaction = options.deleteInTransaction;
+    if (inTransaction && !guarded([] { PatternServices().startTransaction(); })) return;
+    if (!guarded([this] { ArchiveCopy(); })) {
+        if (inTransaction) guarded([] { PatternServices().rollBack(); });
+        return;
+    }
     PatternServices().deleteRecordSql(DeleteTable(), KeyFields().join(u'^'), keyValues);
+    if (inTransaction) {
+        // A failed delete takes the archive copy with it; a failed commit is a failed delete.
+        if (SaveErrYn != u"N")
+            guarded([] { PatternServices().rollBack(); });
+        else if (!guarded([] { PatternServices().commit(); })) {
+            guarded([] { PatternServices().rollBack(); });
+            SaveErrYn = QStringLiteral("Y");
+        }
+    }
     // Only a row the table really lost leaves the grid.
     if (SaveErrYn != u"N") return;
     m_data->deleteRecord();

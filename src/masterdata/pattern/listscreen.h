@@ -16,6 +16,11 @@ class QTableView;
 class QTimer;
 class QToolButton;
 
+namespace dx::grid {
+class Grid;
+class GridView;
+} // namespace dx::grid
+
 namespace dx::pattern {
 
 class TEditDialog;
@@ -28,13 +33,23 @@ void SetTag(QObject* component, int tag);
 inline constexpr int MissingRight = 99;
 
 // A grid column as a member declares it; the footer is a count (format, e.g. ",0" or
-// "[ ,0 ] 건") or a fixed text.
+// "[ ,0 ] 건") or a fixed text. displayFormat is a number mask; editMask shows a text through a
+// mask of 9s and literals ("9999-99-99").
 struct ListColumn {
-    QString fieldName;
-    QString caption;
-    QString footerCount;
-    QString footerText;
+    QString fieldName{};
+    QString caption{};
+    QString footerCount{};
+    QString footerText{};
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool checkBox = false; // "Y" ticked
+    QString displayFormat{};
+    QString editMask{};
+    int width = 80;
 };
+
+// text through a mask of 9s (one character each) and literals: "20240115" under "9999-99-99"
+// gives "2024-01-15". An empty text stays empty; characters beyond the mask are dropped.
+QString ApplyTextMask(const QString& mask, const QString& text);
 
 // A query that refuses a delete when it finds something: its first value is a number above 0
 // (a count, or 1 from a probe); message is shown and the delete stops.
@@ -67,7 +82,9 @@ public:
     QLabel* LinkLabel1; // the user-manual link; its hint (tool tip) carries the menu tag
     QTimer* Timer2;
 
-    QTableView* grid() const { return m_grid; }
+    QTableView* grid() const;
+    grid::GridView* gridView() const { return m_grid; }
+    grid::Grid* gridControl() const { return m_gridControl; }
     PatternDataset& qr_main01() const { return *m_data; }
 
     int mode() const { return _mode; }
@@ -105,6 +122,8 @@ protected:
         bool doubleClickEdits = false;
         bool deleteKey = false;
         bool escapeKey = false; // Esc focuses the first criterion
+        // The archive copy and the delete stand or fall together.
+        bool deleteInTransaction = false;
     };
     Options options;
 
@@ -150,6 +169,7 @@ private:
     void LocateSaved();
     void ApplyColumns();
     void SyncGridToData();
+    int SourceRow(const QModelIndex& viewIndex) const;
     void ShowManualLink(const QString& path);
     bool KeyButton(QToolButton* button);
 
@@ -158,9 +178,11 @@ private:
     int link_cnt = 0;
     bool m_shown = false;
     bool m_syncing = false;
+    bool m_columnsApplied = false;
     QString m_manualFile;
 
-    QTableView* m_grid;
+    grid::Grid* m_gridControl;
+    grid::GridView* m_grid;
     std::unique_ptr<PatternDataset> m_data;
     ColumnCaptions* m_captions;
     QBoxLayout* m_criteriaLayout;

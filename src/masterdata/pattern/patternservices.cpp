@@ -1,6 +1,7 @@
 #include "masterdata/pattern/patternservices.h"
 
 #include "core/session.h"
+#include "masterdata/pattern/wiring.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -42,13 +43,20 @@ Services defaults() {
     s.downloadServerFile = [](const QString&, const QString&) { return false; };
     s.openDocument = [](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
     s.newDataset = []() -> std::unique_ptr<PatternDataset> { noDataModule(); };
+    s.startTransaction = [] { noDataModule(); };
+    s.commit = [] { noDataModule(); };
+    s.rollBack = [] {};
     return s;
 }
 
 } // namespace
 
+Services StandInServices() {
+    return defaults();
+}
+
 Services& PatternServices() {
-    static Services services = defaults();
+    static Services services = WiredServices();
     return services;
 }
 

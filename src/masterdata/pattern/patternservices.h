@@ -57,11 +57,20 @@ struct Services {
 
     // A fresh dataset for a screen's or dialog's qr_main01.
     std::function<std::unique_ptr<PatternDataset>()> newDataset;
+
+    // One transaction of the data module's session around writes that stand or fall together;
+    // failures throw.
+    std::function<void()> startTransaction;
+    std::function<void()> commit;
+    std::function<void()> rollBack;
 };
 
-// The services in force. Defaults: Qt message boxes, no pop-up, no lookup, no export, the
-// desktop for documents, and data routines that fail (no data module yet).
+// The services in force. Defaults: the program's own pieces (see wiring.h), which fail their data
+// routines while there is no data module.
 Services& PatternServices();
+// Plain stand-ins: Qt message boxes, no pop-up, no lookup, no export, the desktop for documents,
+// and data routines that fail.
+Services StandInServices();
 // Replaces them and returns the ones replaced.
 Services SetPatternServices(Services services);
 

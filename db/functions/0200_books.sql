@@ -1,0 +1,61 @@
+-- Names of per-publisher codes, book code allocation, and the checks behind the book rows.
+
+-- Name of a code of a publisher's list. Form '2' gives the name; form '1' "code:name". An unknown
+-- code gives NULL.
+CREATE OR REPLACE FUNCTION fn_etc_name(p_pub_code varchar, p_type varchar, p_code varchar, p_form varchar)
+    RETURNS varchar
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, public
+AS $$
+    SELECT CASE WHEN p_form = '1' THEN e.etc_code || ':' || e.etc_name ELSE e.etc_name END
+      FROM dx_etc_mst e
+     WHERE e.pub_code = p_pub_code AND e.type_code = p_type AND e.etc_code = p_code
+$$;
+
+-- The publisher of the session's user (NULL for any other login).
+CREATE OR REPLACE FUNCTION dx_session_pub_code() RETURNS varchar
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, public
+AS $$
+    SELECT u.pub_code FROM dx_user u WHERE u.user_id = dx_session_user_id()
+$$;
+
+-- The next book code of a publisher: the prefix (PUB_CODE character 1 and characters 3 to 6)
+-- followed by the serial of the publisher's highest code plus one, seven digits; "0000001" for
+-- the first. The lock is held until the caller's transaction ends, so a second caller waits for
+-- the first one's insert and then reads past it: call it in the transaction that inserts the book.
+CREATE OR REPLACE FUNCTION fn_new_good_code(p_pub_code varchar, p_prefix varchar) RETURNS varchar
+    LANGUAGE plpgsql VOLATILE
+    SET search_path = pg_catalog, public
+AS $$
+DECLARE
+    v_last varchar;
+BEGIN
+    PERFORM pg_advisory_xact_lock(hashtext('dx_good_mst'), hashtext(p_pub_code));
+    SELECT max(g.good_code) INTO v_last FROM dx_good_mst g WHERE g.pub_code = p_pub_code;
+    RETURN p_prefix || lpad((COALESCE(substr(v_last, 6, 7)::numeric, 0) + 1)::text, 7, '0');
+END;
+$$;
+
+-- Publisher users may add books and change most of a book, but the barcode, conversion quantity,
+-- billing flag, copies per bundle and racks only the logistics firm's staff set once the book exists.
+CREATE OR REPLACE FUNCTION dx_good_mst_staff_cols_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, public
+AS $$
+BEGIN
+    IF pg_has_role(current_user, 'dx_publisher', 'MEMBER')
+       AND NOT pg_has_role(current_user, 'dx_staff', 'MEMBER')
+       AND (NEW.bar_code, NEW.change_num, NEW.bill_yn, NEW.bunch_num, NEW.rele_loc, NEW.keep_loc)
+           IS DISTINCT FROM (OLD.bar_code, OLD.change_num, OLD.bill_yn, OLD.bunch_num, OLD.rele_loc, OLD.keep_loc)
+    THEN
+        RAISE EXCEPTION '바코드, 환산수량, 청구구분, 속당부수, 출고랙, 보관랙은 물류센터에서만 수정할 수 있습니다'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END;
+$$;
+
+DROP TRIGGER IF EXISTS dx_good_mst_staff_cols ON dx_good_mst;
+CREATE TRIGGER dx_good_mst_staff_cols BEFORE UPDATE ON dx_good_mst
+    FOR EACH ROW EXECUTE FUNCTION dx_good_mst_staff_cols_trg();
