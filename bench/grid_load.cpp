@@ -6,7 +6,7 @@
 #include "core/common.h"
 #include "platform/middleware/datasetmodel.h"
 #include "platform/middleware/query.h"
-#include "platform/modelroles.h"
+#include "benchmodel.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -14,37 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-class BenchModel : public QAbstractTableModel {
-public:
-    static constexpr int Columns = 10;
-    void load(int rows) {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : Columns; }
-    QVariant value(int r, int c) const {
-        if (c % 2 == 0) return QStringLiteral("%1-%2").arg(c).arg(r % 977);
-        return double((r * 7919 + c) % 100000) / 4.0;
-    }
-    QVariant data(const QModelIndex& i, int role) const override {
-        if (role == Qt::DisplayRole) return value(i.row(), i.column()).toString();
-        if (role == dx::RawValueRole || role == Qt::EditRole) return value(i.row(), i.column());
-        return {};
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal) return {};
-        if (role == Qt::DisplayRole) return QStringLiteral("열 %1").arg(s);
-        if (role == dx::FieldNameRole) return QStringLiteral("F%1").arg(s);
-        if (role == dx::FieldTypeRole) return int(s % 2 == 0 ? QMetaType::QString : QMetaType::Double);
-        return {};
-    }
-
-private:
-    int rows_ = 0;
-};
 
 double ms(QElapsedTimer& t) {
     const double v = t.nsecsElapsed() / 1e6;
@@ -140,7 +109,7 @@ int main(int argc, char** argv) {
     const double summary = ms(t);
     view->sortByGridColumn(1, Qt::DescendingOrder);
     const double sort = ms(t);
-    view->setFilterValues(0, {QStringLiteral("0-1")});
+    view->setFilterValues(0, {QStringLiteral("0-00001 도서")});
     QCoreApplication::processEvents();
     const double filter = ms(t);
     grid.grab();
