@@ -5,6 +5,7 @@
 #include "core/excelexport.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "dialogs/datafind.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
 #include "platform/middleware/query.h"
@@ -103,7 +104,10 @@ mw::Query& queryOf(PatternDataset& data) {
 }
 
 std::function<QString(const FindRequest&)>& findDialog() {
-    static std::function<QString(const FindRequest&)> f = [](const FindRequest&) { return QString(); };
+    static std::function<QString(const FindRequest&)> f = [](const FindRequest& r) {
+        return ShowFindDialog(r.fcId, r.sql, r.returnFields, r.caption, r.mode, r.paramNames, r.paramValues,
+                              r.paramCount);
+    };
     return f;
 }
 
