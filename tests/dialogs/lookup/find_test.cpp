@@ -51,7 +51,9 @@ TEST_F(Find, ModesByRowCount) {
         EXPECT_EQ(answer, QString::fromUtf8(c.answer));
         EXPECT_EQ(FindPicked, !answer.isEmpty());
         EXPECT_EQ(said.size(), c.message ? 1u : 0u);
-        if (c.message && !said.empty()) EXPECT_EQ(said.front(), " 검색조건에 맞는 자료가 없습니다. ");
+        if (c.message && !said.empty()) {
+            EXPECT_EQ(said.front(), " 검색조건에 맞는 자료가 없습니다. ");
+        }
         EXPECT_EQ(ShareKey, "KEEP");
         EXPECT_EQ(fmDataFind, nullptr);
     }
@@ -173,11 +175,12 @@ TEST_F(Find, EmptyBookFilterListsNothing) {
         if (c.name.isValid()) params.append({"NAME", c.name});
         EXPECT_EQ(FindFilterRefused("SA_GOOD_MST", bookSql, params), c.refused);
         EXPECT_FALSE(FindFilterRefused("GOOD_MST_VIEW", bookSql, params));
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(ShowFindDialog(" SA_GOOD_MST ", bookSql, "CODE", "도서조회", "S", params), "");
-        else
+        } else {
             EXPECT_THROW(ShowFindDialog("SA_GOOD_MST", bookSql, "CODE", "도서조회", "S", params),
                          mw::DxError);
+        }
     }
     EXPECT_TRUE(said.empty());
 
@@ -219,7 +222,7 @@ TEST_F(Find, ErrorsReachTheCallerAndFreeTheDialog) {
 
 TEST_F(Find, ChooseSoundIsSilentWithoutFileOrDevice) {
     const QString file = ChooseSoundFile();
-    ASSERT_FALSE(QFile::exists(file)) << "the test leaves no sound file behind";
+    QFile::remove(file);
     EXPECT_FALSE(PlayWaveAsync(file));
 
     // A short silent WAV where the program looks for it.

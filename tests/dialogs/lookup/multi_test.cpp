@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(Multi, ResultCodes) {
-    enum Act { NoDialog, Cancel, Confirm, TickAllConfirm, TypeQuantityConfirm };
+    enum Act { NoDialog, Cancel, Confirm, TickAllConfirm, TypeQuantityConfirm, DoubleClick };
     const struct {
         const char* selKind;
         const char* alwaysShow;
@@ -54,7 +54,7 @@ TEST_F(Multi, ResultCodes) {
         {"CHK", "Y", "ONE", Confirm, "", false},    {"CHK", "Y", "MANY", TickAllConfirm, "1", false},
         {"CHK", "N", "MANY", Cancel, "X", false},   {"QTY", "Y", "MANY", Confirm, "2", false},
         {"QTY", "N", "MANY", Confirm, "", false},   {"QTY", "N", "MANY", TypeQuantityConfirm, "2", false},
-        {"QTY", "Y", "MANY", Cancel, "X", false},
+        {"QTY", "Y", "MANY", Cancel, "X", false},   {"QTY", "Y", "MANY", DoubleClick, "2", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.selKind) + "/" + c.alwaysShow + "/" + c.grp + "/" + std::to_string(c.act));
@@ -63,6 +63,13 @@ TEST_F(Multi, ResultCodes) {
             if (c.act == Cancel) return press(w, Qt::Key_Escape);
             if (c.act == TickAllConfirm) dialog(w)->N1->trigger();
             if (c.act == TypeQuantityConfirm) type(w, 1, "SEL_QTY", "3");
+            if (c.act == DoubleClick) {
+                grid::GridView* v = dialog(w)->gr_main01view;
+                const QPoint at =
+                    v->visualRect(v->model()->index(0, v->logicalOf(v->columnIndex("BOOK_NAME")))).center();
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+                return QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+            }
             press(w, Qt::Key_Return);
         });
         // Job "Z" checks nothing, so the codes alone are seen.
@@ -120,7 +127,9 @@ TEST_F(Multi, ConfirmationRefusedUntilTheJobsChecksPass) {
             press(w, Qt::Key_Return);
             ASSERT_TRUE(w->isVisible());
             EXPECT_EQ(said, std::vector<QString>{c.refusal});
-            if (c.focusRow >= 0) EXPECT_EQ(DatasetRowOfFocus(dialog(w)->gr_main01view), c.focusRow);
+            if (c.focusRow >= 0) {
+                EXPECT_EQ(DatasetRowOfFocus(dialog(w)->gr_main01view), c.focusRow);
+            }
             if (c.fix.empty()) dialog(w)->N1->trigger();
             for (const Edit& e : c.fix)
                 type(w, e.row, e.field, e.text);
@@ -132,9 +141,10 @@ TEST_F(Multi, ConfirmationRefusedUntilTheJobsChecksPass) {
         EXPECT_EQ(said.size(), 1u);
         for (const Edit& e : c.fix)
             EXPECT_EQ(cell(e.row, e.field), QString::fromUtf8(e.text));
-        if (c.fix.empty())
+        if (c.fix.empty()) {
             for (int row = 0; row < 3; ++row)
                 EXPECT_EQ(cell(row, "CHK_YN"), "Y");
+        }
     }
 }
 
