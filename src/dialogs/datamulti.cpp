@@ -196,12 +196,12 @@ TfmDataMulti::TfmDataMulti(QWidget* owner)
     gr_main01view->setModel(new EditableDatasetModel(&multiRows(), this));
     gr_main01view->setSelectionBehavior(QAbstractItemView::SelectItems);
     gr_main01view->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A double-click confirms, so only keys and a click on the selected cell open an editor.
-    gr_main01view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::SelectedClicked);
     styler().SetDefaultGridStyle(gr_main01);
     footer_chk = false;
     gr_main01view->setEditingAllowed(true);
+    // A double-click confirms, so only keys and a click on the selected cell open an editor.
+    gr_main01view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::SelectedClicked);
     connect(gr_main01view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) btn_postClick();
     });
