@@ -175,24 +175,14 @@ QString MultiResult(mw::Dataset& rows, const QString& selKind, const QString& al
 TfmDataMulti::TfmDataMulti(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       dbColumn(DMF ? &DMF->Request1 : nullptr) {
-    setObjectName(QStringLiteral("fmDataMulti"));
-    setWindowTitle(lookuptexts::defaultCaption);
-    resize(751, 391);
-
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    btn_post = ToolBar1->addAction(lookuptexts::takeButton);
-    btn_post->setObjectName(QStringLiteral("btn_post"));
-    btn_canc = ToolBar1->addAction(lookuptexts::cancelButton);
-    btn_canc->setObjectName(QStringLiteral("btn_canc"));
-    ToolBar1->hide();
+    const LookupFrame frame = BuildLookupFrame(this, QStringLiteral("fmDataMulti"));
+    ToolBar1 = frame.toolBar;
+    btn_post = frame.post;
+    btn_canc = frame.canc;
+    gr_main01 = frame.grid;
+    gr_main01view = frame.view;
     connect(btn_post, &QAction::triggered, this, &TfmDataMulti::btn_postClick);
     connect(btn_canc, &QAction::triggered, this, &TfmDataMulti::btn_cancClick);
-
-    gr_main01 = new grid::Grid(this);
-    gr_main01->setObjectName(QStringLiteral("gr_main01"));
-    gr_main01view = gr_main01->view();
-    gr_main01view->setObjectName(QStringLiteral("gr_main01view"));
     gr_main01view->setModel(new EditableDatasetModel(&multiRows(), this));
     gr_main01view->setSelectionBehavior(QAbstractItemView::SelectItems);
     gr_main01view->setSelectionMode(QAbstractItemView::SingleSelection);

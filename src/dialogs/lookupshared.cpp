@@ -5,16 +5,19 @@
 #include "core/exepath.h"
 #include "dialogs/lookuptexts.h"
 #include "platform/formatfloat.h"
+#include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/query.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QAudioDevice>
+#include <QDialog>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QPointer>
 #include <QSoundEffect>
+#include <QToolBar>
 #include <QUrl>
 
 namespace dx {
@@ -206,6 +209,25 @@ bool PlayWaveAsync(const QString& file) {
     effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     effect->play();
     return true;
+}
+
+LookupFrame BuildLookupFrame(QDialog* dialog, const QString& objectName) {
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(lookuptexts::defaultCaption);
+    dialog->resize(751, 391);
+    LookupFrame f{};
+    f.toolBar = new QToolBar(dialog);
+    f.toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    f.post = f.toolBar->addAction(lookuptexts::takeButton);
+    f.post->setObjectName(QStringLiteral("btn_post"));
+    f.canc = f.toolBar->addAction(lookuptexts::cancelButton);
+    f.canc->setObjectName(QStringLiteral("btn_canc"));
+    f.toolBar->hide();
+    f.grid = new grid::Grid(dialog);
+    f.grid->setObjectName(QStringLiteral("gr_main01"));
+    f.view = f.grid->view();
+    f.view->setObjectName(QStringLiteral("gr_main01view"));
+    return f;
 }
 
 } // namespace dx

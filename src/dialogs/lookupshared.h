@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+class QAction;
+class QDialog;
 class QObject;
+class QToolBar;
 class QWidget;
 
 namespace dx {
@@ -19,8 +22,20 @@ class Query;
 } // namespace mw
 
 namespace grid {
+class Grid;
 class GridView;
-}
+} // namespace grid
+
+// The parts both lookup dialogs are made of: their name, caption and size, the hidden toolbar with
+// "take" and "cancel", and the grid.
+struct LookupFrame {
+    QToolBar* toolBar;
+    QAction* post;
+    QAction* canc;
+    grid::Grid* grid;
+    grid::GridView* view;
+};
+LookupFrame BuildLookupFrame(QDialog* dialog, const QString& objectName);
 
 // Named values of a lookup query's :NAME parameters, bound in this order (never spliced).
 using LookupParams = QList<QPair<QString, QVariant>>;
