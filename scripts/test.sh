@@ -3,6 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+"$root/scripts/check-readme.sh"
 
 build=${DORVEX_BUILD_DIR:-$root/build}
 jobs=${DORVEX_JOBS:-$(nproc)}
