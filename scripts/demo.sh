@@ -53,9 +53,21 @@ fi
 mkdir -p "$demo"
 chmod 700 "$demo"
 if [ "$(id -u)" -eq 0 ]; then chown postgres: "$demo"; fi
+if [ "$(id -u)" -eq 0 ] && [ ! -L "$demo/pg" ] && [ ! -f "$demo/pg/data/PG_VERSION" ] && ! as_pg test -w "$demo"; then
+    # The postgres account cannot reach the checkout (it lies in a private home folder such as
+    # /root's): the cluster lives in that account's own home, and .demo/pg points to it. One left
+    # there by a reset (rm -rf .demo) goes first.
+    far=/var/lib/postgresql/dorvex-demo/$(printf %s "$root" | md5sum | cut -c1-16)
+    if [ -d "$far" ]; then "$root/scripts/pg.sh" stop "$far"; rm -rf "$far"; fi
+    mkdir -p "$far"
+    chown postgres: "$(dirname "$far")" "$far"
+    chmod 700 "$far"
+    rm -rf "$demo/pg"
+    ln -s "$far" "$demo/pg"
+fi
 if [ -n "$current" ] && [ "$current" != "$port" ]; then
     "$root/scripts/pg.sh" stop "$demo/pg"
-    as_pg sed -i "s/^port = .*/port = $port/" "$pgconf"
+    as_pg sed -i "s/^port = .*/port = $port/" "$(readlink -f "$pgconf")"
     echo "The demo database now listens on port $port (it was $current)."
 fi
 "$root/scripts/pg.sh" start "$demo/pg" "$port"
