@@ -61,9 +61,10 @@ QString valueAs(mw::Connection& c, const QString& sql) {
 
 // A partner of the tests (removed again in TearDown).
 void addPartner(const char* pub, const char* cust, const char* rate) {
-    dxtest::superExec(std::string("INSERT INTO dx_cust_mst (pub_code, cust_code, cust_name, out_rate, cre_emp, "
-                                  "mod_emp) VALUES ('") +
-                      pub + "', '" + cust + "', '시험거래처 " + cust + "', " + rate + ", 'TEST', 'VT0001')");
+    dxtest::superExec(std::string("INSERT INTO dx_cust_mst (pub_code, cust_code, cust_name, cust_name_alt, "
+                                  "cust_type, out_type, start_date, out_rate, cre_emp, mod_emp) VALUES ('") +
+                      pub + "', '" + cust + "', '시험거래처 " + cust + "', '시험', '01', '1', '20240102', " + rate +
+                      ", 'TEST', 'VT0001')");
 }
 
 class Masters : public ::testing::Test {
@@ -273,7 +274,7 @@ TEST_F(Masters, EditKeepsTheCreationStampAndThePasswordUnlessItIsTyped) {
     EXPECT_GT(raw.size(), 40u);
     EXPECT_EQ(raw.find("4162632132333435"), std::string::npos); // "Abc!2345" in hex
     EXPECT_EQ(sv("SELECT encode(ord_pw, 'escape') LIKE '%Abc!2345%' FROM dx_pub_mst WHERE pub_code = '001002'"),
-              "false");
+              "f");
 
     // Saved again without touching the password: the ciphertext stays as it is.
     ASSERT_TRUE(runDialog<TPAP0071F>("U", "001002", [](TPAP0071F* d) {
@@ -323,7 +324,9 @@ TEST_F(Masters, PublisherUserChangesOnlyItsOwnRowAndNotTheStaffOnlyFields) {
     EXPECT_EQ(pubList->qr_main01().recordCount(), 1);
     EXPECT_TRUE(runDialog<TPAP0071F>("U", "001002", [](TPAP0071F* d) {
         for (const QString& f : publishers::StaffOnlyFields())
-            if (QWidget* w = d->EditorOf(f)) EXPECT_FALSE(w->isEnabled()) << f.toStdString();
+            if (QWidget* w = d->EditorOf(f)) {
+                EXPECT_FALSE(w->isEnabled()) << f.toStdString();
+            }
         setText(d->EditorOf("ETC"), QStringLiteral("출판사 메모"));
         d->btn_post->click();
     }));
@@ -604,7 +607,7 @@ TEST_F(Masters, CopyFromARepresentativePartnerKeepsTheNewRowsDefaults) {
     EXPECT_EQ(sv("SELECT c.cust_name = b.cust_name AND c.old_code = b.old_code AND c.hp_num = b.hp_num AND "
                  "c.bx_cust = b.bx_cust AND c.deli_gubun = b.deli_gubun FROM dx_cust_mst c, ba_cust_mst b "
                  "WHERE c.cust_code = '" + code + "' AND b.cust_code = '00100003'"),
-              "true");
+              "t");
     EXPECT_EQ(sv("SELECT cust_status || active_flag || new_yn || ret_req || start_date FROM dx_cust_mst "
                  "WHERE cust_code = '" + code + "'"),
               "1YYN" + QDate::currentDate().toString("yyyyMMdd").toStdString());
@@ -625,7 +628,7 @@ TEST_F(Masters, PublisherUserSeesOwnPartnersAndCannotChangeTheStaffOnlyFields) {
             EXPECT_FALSE(d->EditorOf(f)->isEnabled()) << f.toStdString();
         setText(d->EditorOf("COMMENTS"), QStringLiteral("출판사 메모"));
         d->btn_post->click();
-    }));
+    })) << said.join(u'|').toStdString();
     EXPECT_EQ(qv("SELECT comments FROM dx_cust_mst WHERE cust_code = '00029001'"), QStringLiteral("출판사 메모"));
     for (const char* sql : {"UPDATE dx_cust_mst SET ret_req = 'Y' WHERE cust_code = '00029001'",
                             "UPDATE dx_cust_mst SET old_code = 'Z' WHERE cust_code = '00029001'",
