@@ -120,7 +120,8 @@ TPAP0071F::TPAP0071F(QWidget* owner) : TEditDialog(owner) {
     auto* statementGrid = new QGridLayout(statementBox);
     place(statementBox, statementGrid, statement, 0);
     rightGrid->addWidget(statementBox, int(right.size()), 0, 1, 3);
-    grid->addWidget(rightBox, 0, 3, int(left.size()), 1, Qt::AlignTop);
+    grid->addWidget(rightBox, 0, 3, int(left.size()) + 1, 1, Qt::AlignTop);
+    grid->setRowStretch(int(left.size()), 1);
     grid->setColumnMinimumWidth(1, 200);
     rightGrid->setColumnMinimumWidth(1, 220);
     connect(Button1, &QToolButton::clicked, this, &TPAP0071F::Button1Click);

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -313,6 +314,15 @@ void TPAP0081F::PrepareEditors() {
                                            QStringLiteral("yyyyMMdd"));
     // A row without a valid first trading day shows today, which the save then writes.
     dtm_start_date->setDate(!inserting() && stored.isValid() ? stored : QDate::currentDate());
+    // Amounts and rates in plain decimals ("8000000", never "8e+06"), as the editors take them.
+    for (const char* f : {"LIMIT_AMT", "DEPOSIT_AMT", "OUT_RATE"}) {
+        const QVariant v = qr_main01().value(QString::fromLatin1(f));
+        if (v.isNull() || v.toString().isEmpty()) continue;
+        QString text = QLocale::c().toString(v.toDouble(), 'f', 2);
+        while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+            text.chop(1);
+        static_cast<QLineEdit*>(EditorOf(QString::fromLatin1(f)))->setText(text);
+    }
     const bool staff = LoginDistYn == u"Y";
     for (const QString& f : partners::StaffOnlyFields())
         EditorOf(f)->setEnabled(staff);

@@ -387,8 +387,11 @@ TEST_F(Masters, PartnerCodesStartAtPrefix0001AndFollowTheHighestAlsoForTheImport
                   QString::fromLatin1(c.pub) + "1YY1N" + QDate::currentDate().toString("yyyyMMdd"));
     }
     // "U" with "pub^cust" changes that partner under its own publisher.
+    dxtest::superExec("UPDATE dx_cust_mst SET limit_amt = 8000000, out_rate = 62.5 WHERE cust_code = '00060042'");
     EXPECT_TRUE(runDialog<TPAP0081F>("U", "001006^00060042", [](TPAP0081F* d) {
         EXPECT_EQ(d->windowTitle(), pt::editCaption);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d->EditorOf("LIMIT_AMT"))->text(), QStringLiteral("8000000"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d->EditorOf("OUT_RATE"))->text(), QStringLiteral("62.5"));
         setText(d->EditorOf("COMMENTS"), QStringLiteral("수정됨"));
         d->btn_post->click();
     }));
@@ -659,6 +662,8 @@ TEST_F(Masters, Screenshots) {
         QTest::qWait(50);
         EXPECT_TRUE(d->grab().save(folder + "/tpap0071f.png"));
     });
+    delete pubList;
+    pubList = nullptr;
     open(custList);
     choosePublisher("001004");
     custList->btn_openClick();
