@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace dxdb {
@@ -122,6 +123,12 @@ void upgrade(PgConn& db, const QString& dbDir) {
             applyFile(db, "grants", f);
         if (!db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_sync_all_user_roles'").empty())
             db.exec("SELECT dx_sync_all_user_roles()");
+        // The key of the ordering-site passwords: the one made with the schema, unless the
+        // environment names another (the stored passwords are encrypted again with it).
+        const char* orderSiteKey = std::getenv("DORVEX_ORDER_SITE_KEY");
+        if (orderSiteKey && *orderSiteKey &&
+            !db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_set_order_site_key'").empty())
+            db.exec("SELECT dx_set_order_site_key($1)", {std::string(orderSiteKey)});
     });
     printf("applied %zu function and %zu grant files\n", functions.size(), grants.size());
     db.exec(std::string("SELECT pg_advisory_unlock(") + kLockKey + ")");

@@ -191,6 +191,7 @@ void TEditDialog::SaveRecord() {
             } restore{*m_data, dateTag, empTag};
             PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
         }
+        if (SaveErrYn != u"Y") AfterWrite();
     } catch (...) {
         if (inTransaction) PatternServices().rollBack();
         throw;

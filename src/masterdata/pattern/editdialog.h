@@ -86,6 +86,9 @@ protected:
     virtual bool ClosesWhateverSaved() const { return false; }
     // Members whose write (with what BeforePost reads or locks) runs in one transaction of its own.
     virtual bool SaveInTransaction() const { return false; }
+    // After a write that succeeded, inside its transaction when there is one: what the member
+    // writes beside the row (a failure throws and, in a transaction, takes the row with it).
+    virtual void AfterWrite() {}
 
     // Data-aware editors: the value goes in on load and back into the dataset before the checks.
     // QLineEdit, QPlainTextEdit, QCheckBox ("Y"/"N"), QComboBox (item data, else text),
