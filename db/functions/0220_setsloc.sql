@@ -55,10 +55,11 @@ GRANT SELECT ON dx_stock_dtl TO dx_owner;
 -- exists, so the stock model's own definition always wins.
 DO $$ BEGIN
     IF to_regclass('public.dx_good_mst_view') IS NULL THEN
-        CREATE VIEW dx_good_mst_view WITH (security_barrier, security_invoker = true) AS
-        SELECT p.grp_code, g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, p.pub_name,
-               g.price, g.bunch_num, g.rele_loc, g.keep_loc, g.tax_yn, g.use_yn,
-               0::numeric AS qty_a, 0::numeric AS qty_b, 0::numeric AS qty_d
+        -- The stock model's column list, in its order, so that its CREATE OR REPLACE takes over.
+        CREATE VIEW dx_good_mst_view WITH (security_invoker = true) AS
+        SELECT g.good_code, g.bar_code, g.convert_code, g.book_name, p.pub_name, COALESCE(g.price, 0) AS price,
+               g.bunch_num, 0::numeric AS qty_a, 0::numeric AS qty_b, 0::numeric AS qty_d,
+               g.rele_loc, g.tax_yn, g.series_code, g.use_yn, p.grp_code, g.pub_code, g.author, g.change_num
           FROM dx_good_mst g JOIN dx_pub_mst p ON p.pub_code = g.pub_code;
         COMMENT ON VIEW dx_good_mst_view IS 'stand-in without stock figures; replaced by the stock model';
     END IF;
