@@ -10,6 +10,7 @@ AS $$
     SELECT EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = p_pub_code AND p.grp_code = dx_session_grp_code())
 $$;
 ALTER FUNCTION dx_pub_in_session_grp(varchar) OWNER TO dx_owner;
+GRANT EXECUTE ON FUNCTION dx_session_user_id() TO dx_owner;
 
 REVOKE ALL ON FUNCTION dx_session_grp_code(), dx_pub_in_session_grp(varchar),
     fn_new_etc_code(varchar, varchar, integer), fn_loc_in_stock(varchar) FROM PUBLIC;
@@ -53,8 +54,10 @@ CREATE POLICY dx_loc_temp_grp ON dx_loc_temp FOR ALL TO dx_staff
 GRANT SELECT ON dx_stock_dtl TO dx_staff, dx_admin;
 ALTER TABLE dx_stock_dtl ENABLE ROW LEVEL SECURITY;
 DROP POLICY IF EXISTS dx_stock_dtl_grp ON dx_stock_dtl;
+DROP POLICY IF EXISTS dx_stock_dtl_check ON dx_stock_dtl;
 CREATE POLICY dx_stock_dtl_grp ON dx_stock_dtl FOR SELECT TO dx_staff
     USING (grp_code = dx_session_grp_code());
+CREATE POLICY dx_stock_dtl_check ON dx_stock_dtl FOR SELECT TO dx_owner USING (true);
 
 -- The book view reads through its tables' own rights.
 GRANT SELECT ON dx_good_mst_view TO dx_staff, dx_publisher, dx_admin;

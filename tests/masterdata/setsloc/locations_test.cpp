@@ -114,6 +114,11 @@ public:
         return p;
     }
 
+    void activate() {
+        // The working pop-up of a search may have taken the activation with it.
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
     static void addLocation(const char* table, const char* code) {
         dxtest::superExec(std::string("INSERT INTO ") + table + " (grp_code, loc_code" +
                           (std::string(table) == "dx_loc_mst" ? ", loc_gub, cre_emp, mod_emp) VALUES ('001', '" +
@@ -186,8 +191,7 @@ TEST_F(Locations, TheLocationDialogRefusesWhatIsMissingOrKnownAndStampsTheRow) {
 
 TEST_F(Locations, ALocationWithStockInAnyGroupCannotBeDeleted) {
     addLocation("dx_loc_mst", "777-X01");
-    dxtest::superExec("INSERT INTO dx_pub_grp (grp_code, grp_name) VALUES ('009', '다른물류') ON CONFLICT DO NOTHING;"
-                      "INSERT INTO dx_stock_dtl (grp_code, loc_code, pub_code, good_code, qty) "
+    dxtest::superExec("INSERT INTO dx_stock_dtl (grp_code, loc_code, pub_code, good_code, qty) "
                       "VALUES ('009', '777-X01', '001002', '010020000001', 0)");
     login("VT0001");
     auto* list = open<TPAP0150F>();
@@ -195,6 +199,9 @@ TEST_F(Locations, ALocationWithStockInAnyGroupCannotBeDeleted) {
     list->btn_openClick();
     ASSERT_EQ(rows(), 1);
     said.clear();
+    activate();
+    list->grid()->setFocus();
+    QApplication::processEvents();
     QTest::keyClick(list->grid(), Qt::Key_Delete);
     EXPECT_EQ(said, (QStringList{pattern::texts::askDelete, locations::inStock}));
     EXPECT_EQ(sv("SELECT count(*) FROM dx_loc_mst WHERE loc_code = '777-X01'"), "1");
@@ -223,6 +230,9 @@ TEST_F(Locations, TextLabelsFillTheirWidthAndTheLabelPrinterIsFoundOnce) {
     answerNo.clear();
 
     LabelPrinter = QStringLiteral("라벨");
+    activate();
+    list->grid()->setFocus();
+    QApplication::processEvents();
     QTest::keyClick(list->grid(), Qt::Key_F9);
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(printed.size(), 3u);
@@ -374,7 +384,9 @@ TEST_F(Locations, TheNumberListHasNoEditAndBackspaceOpensNothing) {
         }
     });
     closer.start();
+    activate();
     list->grid()->setFocus();
+    QApplication::processEvents();
     QTest::keyClick(list->grid(), Qt::Key_Backspace);
     QTest::qWait(50);
     EXPECT_FALSE(opened);
