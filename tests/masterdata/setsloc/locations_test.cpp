@@ -390,6 +390,7 @@ TEST_F(Locations, TheNumberListHasNoEditAndBackspaceOpensNothing) {
     QTest::keyClick(list->grid(), Qt::Key_Backspace);
     QTest::qWait(50);
     EXPECT_FALSE(opened);
+    closer.stop();
 
     // A number is added through its dialog, refused when known.
     said.clear();
