@@ -33,14 +33,14 @@ dx::mw::Connection* connectLayer() {
 }
 
 // What one side holds once its rows are read, in bytes (resident memory after the read less
-// before it), and the peak during the read; measured in a child process of its own.
+// before it), measured in a child process of its own.
 struct Held {
-    double held = -1, peak = -1;
+    double held = -1;
 };
 Held memoryOf(const std::function<void(std::vector<double>& out)>& read) {
     std::vector<double> out;
-    const double peak = bench::peakOfStep(read, &out);
-    return {out.empty() ? -1 : out[0], peak};
+    bench::peakOfStep(read, &out);
+    return {out.empty() ? -1 : out[0]};
 }
 
 } // namespace
@@ -80,10 +80,8 @@ int main(int argc, char** argv) {
     PQfinish(conn);
 
     std::printf("rows: %d (layer) %d (libpq), 10 columns, medians of 7 alternated runs\n", rowsLayer, rowsBare);
-    std::printf("middleware layer into a dataset:   %8.1f ms, holds %6.1f MB, peak %6.1f MB\n", ms.project,
-                layer.held / 1e6, layer.peak / 1e6);
-    std::printf("bare libpq into typed vectors:     %8.1f ms, holds %6.1f MB, peak %6.1f MB\n", ms.baseline,
-                bare.held / 1e6, bare.peak / 1e6);
+    std::printf("middleware layer into a dataset:   %8.1f ms, holds %6.1f MB\n", ms.project, layer.held / 1e6);
+    std::printf("bare libpq into typed vectors:     %8.1f ms, holds %6.1f MB\n", ms.baseline, bare.held / 1e6);
     const std::string n = bench::rowsLabel(rows);
     bench::atMost("middleware read " + n + " rows", ms.project, ms.baseline, "ms", 1.1);
     bench::atMost("dataset memory " + n + " rows", layer.held / rows, bare.held / rows, "bytes/row", 1.2);

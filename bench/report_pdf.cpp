@@ -6,6 +6,8 @@
 #include "platform/report/report.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,7 +25,11 @@ QString rowText(int row) {
 
 // The same pages drawn straight onto a PDF writer: A4, the rows where the report puts them.
 bool barePdf(const dx::BandReport& r, const QString& file) {
-    QPdfWriter writer(file);
+    // Into memory and then the file at once, as the report's output does.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter));
@@ -42,7 +48,9 @@ bool barePdf(const dx::BandReport& r, const QString& file) {
         for (int row = pages[i].first; row <= pages[i].last; ++row, y += kRow)
             p.drawText(QRectF(left, y, width, kRow), Qt::AlignVCenter, rowText(row));
     }
-    return p.end();
+    if (!p.end()) return false;
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size();
 }
 
 } // namespace

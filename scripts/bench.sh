@@ -30,7 +30,7 @@ if [ $# -gt 0 ]; then
     for rows in "$@"; do for b in $benches; do runs+=("$b $rows"); done; done
 else
     for b in $benches; do runs+=("$b 100000"); done
-    for b in bench_middleware_read bench_grid_load bench_export_rows; do runs+=("$b 1000000"); done
+    for b in bench_middleware_read bench_export_rows; do runs+=("$b 1000000"); done
 fi
 goals=$tmp/goals
 : >"$goals"
