@@ -282,15 +282,17 @@ CREATE TABLE dx_stock_io (
     good_code  varchar(12) NOT NULL,
     price      numeric NOT NULL,
     io_date    varchar(8) NOT NULL,
-    measure    varchar(10) NOT NULL REFERENCES dx_stock_measure (measure),
+    measure    varchar(10) NOT NULL CHECK (measure IN ('IPGO', 'CHULGO', 'BANPUM', 'MOV_GBA', 'MOV_GBB', 'MOV_GBC_A',
+                                                       'MOV_GBC_B', 'MOV_CHUL', 'A_QTY_CNT', 'B_QTY_CNT', 'PYEGI')),
     qty        numeric NOT NULL,
     amt        numeric NOT NULL DEFAULT 0,
     header_id  varchar(20) NOT NULL,
     line_num   varchar(4),
     cre_date   timestamp(0) DEFAULT LOCALTIMESTAMP(0),
-    cre_emp    varchar(8),
-    CONSTRAINT dx_stock_io_pk PRIMARY KEY (io_id)
+    cre_emp    varchar(8)
 );
+-- Rows are only appended, in io_id order: a block-range index finds the rows after a closing.
+CREATE INDEX dx_stock_io_id_ix ON dx_stock_io USING brin (io_id);
 CREATE INDEX dx_stock_io_pub_date_ix ON dx_stock_io (pub_code, io_date);
 CREATE INDEX dx_stock_io_book_ix ON dx_stock_io (pub_code, good_code, price, io_date);
 CREATE INDEX dx_stock_io_header_ix ON dx_stock_io (header_id);
@@ -307,7 +309,7 @@ CREATE TABLE dx_stock_bal (
     qty_d      numeric NOT NULL DEFAULT 0,
     mod_date   timestamp(0),
     CONSTRAINT dx_stock_bal_pk PRIMARY KEY (loc_gu, pub_code, good_code, price)
-);
+) WITH (fillfactor = 50);  -- room on each page, so that the frequent updates stay heap-only
 CREATE INDEX dx_stock_bal_book_ix ON dx_stock_bal (pub_code, good_code);
 
 -- Schemas standing for the stock packages the screens call (pkg_curr_stock.fun_curr_stock ...).
