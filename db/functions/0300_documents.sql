@@ -209,7 +209,7 @@ AS $$
            AND (SELECT result FROM closing_chk(p_date, p_pub_code)) = 'Y'
 $$;
 
--- Header writes by anyone but the procedures: a new header starts open with zero totals; the
+-- Header writes by anyone but the procedures and the superuser: a new header starts open with zero totals; the
 -- status, the totals and the sending columns are the server's; a confirmed document cannot be
 -- cancelled or deleted, a header with lines is cancelled rather than deleted, and nothing dated
 -- in a closed month is added, cancelled or deleted.
@@ -223,7 +223,9 @@ DECLARE
     has_lines boolean;
     r record;
 BEGIN
-    IF current_user = 'dx_owner' THEN
+    -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
+    -- trusted as row-level security trusts it.
+    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     SELECT * INTO f FROM dx_doc_family(kind);
@@ -283,7 +285,7 @@ BEGIN
 END;
 $$;
 
--- Line writes by anyone but the procedures: the document must exist, be open (not confirmed) and
+-- Line writes by anyone but the procedures and the superuser: the document must exist, be open (not confirmed) and
 -- not cancelled (cancelling its lines along with it is allowed), and its date must not be closed.
 CREATE OR REPLACE FUNCTION dx_doc_dtl_guard_trg() RETURNS trigger
     LANGUAGE plpgsql
@@ -295,7 +297,9 @@ DECLARE
     hid varchar;
     only_cancel boolean := false;
 BEGIN
-    IF current_user = 'dx_owner' THEN
+    -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
+    -- trusted as row-level security trusts it.
+    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     hid := CASE WHEN TG_OP = 'DELETE' THEN OLD.header_id ELSE NEW.header_id END;

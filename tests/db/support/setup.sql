@@ -8,7 +8,7 @@
 GRANT ALL ON ALL TABLES IN SCHEMA pg_temp TO PUBLIC;
 GRANT ALL ON ALL SEQUENCES IN SCHEMA pg_temp TO PUBLIC;
 
--- A document of any family with lines, written as the cluster's superuser (the guards apply).
+-- A document of any family with lines, written by the session's role (the guards apply to users).
 -- lines: rows of good_code, price, qty and grade; returns the new HEADER_ID.
 CREATE FUNCTION pg_temp.mk_doc(p_kind text, p_date text, p_pub text, p_in_gb text, p_type text,
                                p_lines jsonb) RETURNS text
