@@ -443,8 +443,11 @@ BEGIN
     EXECUTE format($q$
         WITH mv AS (
             INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
-                                     header_id, line_num, cre_emp)
-            SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, $1, s.line_num, $2
+                                     header_id, line_num, late, cre_emp)
+            SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, $1, s.line_num,
+                   s.io_date <= COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r
+                                           WHERE r.pub_code = s.pub_code), '000000') || '99',
+                   $2
               FROM (%s) s
             RETURNING loc_gu, pub_code, good_code, price, measure, qty)
         INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)

@@ -4,6 +4,7 @@
 -- the indexes; they run with the caller's rights, so row-level security applies.
 
 -- Stock of each class at the start of p_date, per warehouse class, publisher, book and price;
+-- the rows written late into the closed month are found through their own small index;
 -- p_loc_gu NULL gives every class. Rows whose three classes are all 0 are left out.
 CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty(p_pub_code varchar, p_date varchar, p_loc_gu varchar)
     RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric,
@@ -31,7 +32,7 @@ AS $$
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
-              FROM lm JOIN public.dx_stock_io i ON i.io_id > lm.io_hwm AND i.io_date <= lm.m || '99'
+              FROM lm JOIN public.dx_stock_io i ON i.late AND i.io_id > lm.io_hwm AND i.io_date <= lm.m || '99'
               JOIN public.dx_stock_measure m ON m.measure = i.measure
              WHERE i.pub_code = p_pub_code AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
      GROUP BY x.loc_gu, x.pub_code, x.good_code, x.price

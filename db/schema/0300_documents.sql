@@ -288,9 +288,12 @@ CREATE TABLE dx_stock_io (
     amt        numeric NOT NULL DEFAULT 0,
     header_id  varchar(20) NOT NULL,
     line_num   varchar(4),
+    -- Dated inside a month whose stock was already closed when the row was written.
+    late       boolean NOT NULL DEFAULT false,
     cre_date   timestamp(0) DEFAULT LOCALTIMESTAMP(0),
     cre_emp    varchar(8)
 );
+CREATE INDEX dx_stock_io_late_ix ON dx_stock_io (pub_code, good_code, io_id) WHERE late;
 -- Rows are only appended, in io_id order: a block-range index finds the rows after a closing.
 CREATE INDEX dx_stock_io_id_ix ON dx_stock_io USING brin (io_id);
 CREATE INDEX dx_stock_io_pub_date_ix ON dx_stock_io (pub_code, io_date);
