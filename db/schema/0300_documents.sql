@@ -297,7 +297,7 @@ CREATE INDEX dx_stock_io_late_ix ON dx_stock_io (pub_code, good_code, io_id) WHE
 -- Rows are only appended, in io_id order: a block-range index finds the rows after a closing.
 CREATE INDEX dx_stock_io_id_ix ON dx_stock_io USING brin (io_id);
 CREATE INDEX dx_stock_io_pub_date_ix ON dx_stock_io (pub_code, io_date);
-CREATE INDEX dx_stock_io_book_ix ON dx_stock_io (pub_code, good_code, price, io_date);
+CREATE INDEX dx_stock_io_book_ix ON dx_stock_io (pub_code, good_code, io_date);
 CREATE INDEX dx_stock_io_header_ix ON dx_stock_io (header_id);
 
 -- Current stock per warehouse class, publisher, book and price, kept with the ledger.
