@@ -2,11 +2,13 @@
 
 #include "core/common.h"
 #include "core/popups.h"
+#include "platform/desktopapp.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
 #include "platform/report/report.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -38,6 +41,7 @@ const QString tooManyColumns =
     QStringLiteral("엑셀 한 시트에 쓸 수 있는 열 수(16,384열)를 넘어 엑셀로 변환할 수 없습니다.");
 const QString columnCount = QStringLiteral("변환할 열 수: %1열");
 const QString cannotWrite = QStringLiteral("엑셀 파일을 만들 수 없습니다. (%1)");
+const QString savedAt = QStringLiteral("저장된 파일: %1");
 } // namespace text
 
 constexpr qint64 kMaxRows = 1048576;
@@ -511,21 +515,46 @@ bool writeWorkbook(const QString& path, int progressMaximum, const SheetBody& bo
     return true;
 }
 
+// Workbooks shown to the user live in the temporary folder under this pattern.
+const QString kShownPrefix = QStringLiteral("Dorvex-");
+const QString kShownSuffix = QStringLiteral(".xlsx");
+// Files of this user from before this run started belong to earlier runs.
+const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
+
+// Removes the shown workbooks that earlier runs left in the temporary folder.
+void removeEarlierWorkbooks() {
+    QDir dir(QDir::tempPath());
+    const QFileInfoList files =
+        dir.entryInfoList({kShownPrefix + QStringLiteral("??????") + kShownSuffix}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& f : files)
+        if (f.ownerId() == ::getuid() && f.lastModified().toUTC() < kRunStarted) QFile::remove(f.absoluteFilePath());
+}
+
+// Hands the workbook to the desktop; when nothing can open it, says so and where it was saved.
+void showWorkbook(const QString& path) {
+    if (!DesktopCanOpen(path) || !openWithDefaultApp(path))
+        ShowMsgBox(text::noSpreadsheet, MsgError, text::savedAt.arg(QDir::toNativeSeparators(path)));
+}
+
 // A new workbook for the user: written under a fresh name in the temporary folder and handed to
 // the desktop's spreadsheet application.
 void writeAndShow(int progressMaximum, const SheetBody& body) {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Dorvex-XXXXXX.xlsx"));
+    removeEarlierWorkbooks();
+    QTemporaryFile file(QDir::tempPath() + u'/' + kShownPrefix + QStringLiteral("XXXXXX") + kShownSuffix);
     file.setAutoRemove(false);
     if (!file.open()) throw ExcelExportError(text::cannotWrite.arg(file.errorString()));
     const QString path = file.fileName();
     file.close();
     try {
-        if (!writeWorkbook(path, progressMaximum, body)) return;
+        if (!writeWorkbook(path, progressMaximum, body)) {
+            QFile::remove(path);
+            return;
+        }
     } catch (...) {
         QFile::remove(path);
         throw;
     }
-    if (!openWithDefaultApp(path)) ShowMsgBox(text::noSpreadsheet, MsgError);
+    showWorkbook(path);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "masterdata/pattern/patternservices.h"
 
 #include "core/session.h"
+#include "masterdata/pattern/patterntexts.h"
 #include "masterdata/pattern/wiring.h"
+#include "platform/middleware/dxerror.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -64,6 +66,11 @@ Services SetPatternServices(Services services) {
     Services previous = PatternServices();
     PatternServices() = std::move(services);
     return previous;
+}
+
+QString FailureText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const mw::DxError*>(&e); db && db->sqlstate() == u"42501") return texts::noRight;
+    return QString::fromUtf8(e.what());
 }
 
 void Inform(const QString& text) {

@@ -2,13 +2,16 @@
 
 #include "core/popups.h"
 #include "platform/formatfloat.h"
+#include "platform/desktopapp.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
 #include "platform/report/report.h"
 #include "support/tablemodel.h"
 #include "xlsxsheet.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -453,6 +456,64 @@ TEST_F(ExcelExport, ExportsTooBigForOneSheetAreRefusedBeforeWriting) {
     EXPECT_TRUE(boxes[0].message.contains(QStringLiteral("1,048,576행")));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(filesLeft().isEmpty());
+}
+
+TEST_F(ExcelExport, WithoutASpreadsheetApplicationSaysSoAndWhereTheWorkbookIs) {
+    const struct {
+        const char* application;
+        bool opens;
+    } cases[] = {{"", false}, {"calc.desktop", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.application);
+        opened.clear();
+        boxes.clear();
+        QString askedFor;
+        dx::SetDefaultApplicationLookup([&](const QString& mime) {
+            askedFor = mime;
+            return QString::fromLatin1(c.application);
+        });
+        auto model = books();
+        GridView view;
+        showBooks(view, model.get());
+        dx::GridToExcel(&view);
+        dx::SetDefaultApplicationLookup(nullptr);
+        EXPECT_EQ(askedFor, QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+        ASSERT_EQ(boxes.size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            EXPECT_EQ(boxes[0].message, QStringLiteral("Excel이 설치 되지 않았습니다."));
+            const QString path = boxes[0].detail.section(QStringLiteral(": "), 1);
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+            EXPECT_EQ(XlsxSheet(path).cell(0, 0).text, QStringLiteral("도서코드"));
+        }
+    }
+}
+
+TEST_F(ExcelExport, WorkbooksOfEarlierRunsAreRemovedOthersKept) {
+    auto touch = [this](const char* name, int ageSeconds) {
+        QFile f(tmp.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush(); // a later flush would stamp the file again
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    touch("Dorvex-AbC123.xlsx", 86400);  // an earlier run's
+    touch("Dorvex-notone.xlsx.bak", 86400);
+    touch("Report-AbC123.xlsx", 86400);
+    auto model = books();
+    GridView view;
+    showBooks(view, model.get());
+    dx::GridToExcel(&view);
+    ASSERT_EQ(opened.size(), 1);
+    QStringList expected = {QStringLiteral("Dorvex-notone.xlsx.bak"), QStringLiteral("Report-AbC123.xlsx"),
+                            QFileInfo(opened[0]).fileName()};
+    expected.sort();
+    QStringList left = filesLeft();
+    left.sort();
+    EXPECT_EQ(left, expected);
+    // This run's own workbook survives the next export.
+    dx::GridToExcel(&view);
+    EXPECT_EQ(filesLeft().size(), 4);
 }
 
 TEST_F(ExcelExport, DataSetWritesVisibleFieldsAndWalksTheCursor) {

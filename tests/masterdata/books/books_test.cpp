@@ -5,6 +5,7 @@
 #include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "dialogs/datafind.h"
 #include "masterdata/books.h"
 #include "masterdata/bookstexts.h"
 #include "masterdata/pattern/patterntexts.h"
@@ -542,6 +543,87 @@ TEST_F(Books, PublisherUserAddsBooksButCannotChangeTheStaffOnlyFields) {
     mw::Query other(&dm.Request1);
     other.setSql(QStringLiteral("UPDATE dx_good_mst SET comments = 'x' WHERE pub_code = '001003'"));
     EXPECT_EQ(other.execSql(), 0);
+}
+
+TEST_F(Books, EditingTheCommentsLeavesEveryOtherColumnAsStored) {
+    // A rack longer than the dialog used to hold, a retired status and a type no list offers.
+    dxtest::superExec("INSERT INTO dx_lookups (type_code, lookup_code, lookup_name, use_yn, sort1) "
+                      "VALUES ('GOOD_STATUS', '8', '구분폐지', 'N', 8) ON CONFLICT DO NOTHING;"
+                      "UPDATE dx_good_mst SET rele_loc = 'A-01-02-03-04-05-06', keep_loc = 'KEEP-0123456789ABC',"
+                      " good_status = '8', good_type = '7', price = 12000, mod_emp = 'VT0001'"
+                      " WHERE good_code = '010020000007'");
+    const std::string row = "SELECT (to_jsonb(g) - 'comments' - 'mod_date')::text FROM dx_good_mst g "
+                            "WHERE good_code = '010020000007'";
+    const std::string before = sv(row);
+    login("VT0001");
+    QString rack, status, price;
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [&](TPAP0061F* d) {
+        rack = d->edt_rele_loc->text();
+        status = d->cmb_good_status->currentText();
+        price = d->edt_price->text();
+        d->edt_comments->setText(QStringLiteral("비고만 고침"));
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(rack, QStringLiteral("A-01-02-03-04-05-06"));
+    EXPECT_EQ(status, QStringLiteral("8"));
+    EXPECT_EQ(price, QStringLiteral("12,000"));
+    EXPECT_EQ(sv(row), before);
+    EXPECT_EQ(qv("SELECT comments FROM dx_good_mst WHERE good_code = '010020000007'"),
+              QStringLiteral("비고만 고침"));
+
+    // A price typed with separators is stored as the number.
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [](TPAP0061F* d) {
+        d->edt_price->setText(QStringLiteral("13,500"));
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(sv("SELECT price::text FROM dx_good_mst WHERE good_code = '010020000007'"), "13500");
+    dxtest::superExec("DELETE FROM dx_lookups WHERE type_code = 'GOOD_STATUS' AND lookup_code = '8'");
+}
+
+TEST_F(Books, EveryLookupOfTheScreenAndTheDialogHasItsLayout) {
+    login("VT0001");
+    openScreen();
+    QStringList seen;
+    auto inspect = [&seen](const char* field) {
+        dxtest::onModal([&seen, field](QWidget* w) {
+            auto* find = qobject_cast<TfmDataFind*>(w);
+            if (find && find->gr_main01view->columnIndex(QString::fromLatin1(field)) >= 0)
+                seen << QString::fromLatin1(field);
+            w->close();
+        });
+    };
+    inspect("PUB_NAME");
+    screen->edt_pub_name->openLookup();
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [&](TPAP0061F* d) {
+        // Empty fields list every code (a single match would be taken without showing the list).
+        d->edt_class_name->setCodeAndText({}, {});
+        d->edt_series_name->setCodeAndText({}, {});
+        inspect("ETC_NAME");
+        d->edt_class_name->openLookup();
+        inspect("ETC_NAME");
+        d->edt_series_name->openLookup();
+        d->btn_canc->click();
+    }) == false);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("PUB_NAME"), QStringLiteral("ETC_NAME"), QStringLiteral("ETC_NAME")}));
+}
+
+TEST_F(Books, EditingABookAnotherUserDeletedSaysSoAndSearchesAgain) {
+    login("VT0001");
+    openScreen();
+    choosePublisher("001002");
+    screen->btn_openClick();
+    const int rows = screen->qr_main01().recordCount();
+    ASSERT_GT(rows, 0);
+    const QString code = screen->qr_main01().value(QStringLiteral("GOOD_CODE")).toString();
+    dxtest::superExec("INSERT INTO dx_good_mst_save SELECT LOCALTIMESTAMP(0), 'ADMIN', g.* FROM dx_good_mst g "
+                      "WHERE good_code = '" + code.toStdString() + "';"
+                      "DELETE FROM dx_good_mst WHERE good_code = '" + code.toStdString() + "'");
+    said.clear();
+    screen->btn_editClick();
+    EXPECT_EQ(said, QStringList{pattern::texts::rowGone});
+    EXPECT_EQ(screen->qr_main01().recordCount(), rows - 1);
+    dxtest::superExec("INSERT INTO dx_good_mst SELECT (s).* FROM (SELECT jsonb_populate_record(NULL::dx_good_mst, "
+                      "to_jsonb(x)) AS s FROM dx_good_mst_save x) t");
 }
 
 } // namespace
