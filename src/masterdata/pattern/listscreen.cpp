@@ -1,6 +1,7 @@
 #include "masterdata/pattern/listscreen.h"
 
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/session.h"
 #include "masterdata/pattern/editdialog.h"
@@ -110,12 +111,13 @@ bool inside(const QWidget* area, const QWidget* w) {
     return w && (w == area || area->isAncestorOf(w));
 }
 
+// The boundary of the list screens: the failure goes to the screen's own message service.
 template <class F> bool guarded(F&& f) {
     try {
         f();
         return true;
-    } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
+    } catch (...) {
+        Inform(FailureText(std::current_exception()));
         return false;
     }
 }
@@ -197,12 +199,12 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_gridControl, 1);
 
     connect(btn_open, &QToolButton::clicked, this, &TListScreen::btn_openClick);
-    connect(btn_ins, &QToolButton::clicked, this, &TListScreen::btn_insClick);
-    connect(btn_edit, &QToolButton::clicked, this, &TListScreen::btn_editClick);
-    connect(btn_del, &QToolButton::clicked, this, &TListScreen::btn_delClick);
-    connect(btn_excel, &QToolButton::clicked, this, &TListScreen::btn_excelClick);
-    connect(btn_print, &QToolButton::clicked, this, [this] { btn_printClick(); });
-    connect(btn_all, &QToolButton::clicked, this, [this] { btn_allClick(); });
+    connect(btn_ins, &QToolButton::clicked, this, [this] { guarded([this] { btn_insClick(); }); });
+    connect(btn_edit, &QToolButton::clicked, this, [this] { guarded([this] { btn_editClick(); }); });
+    connect(btn_del, &QToolButton::clicked, this, [this] { guarded([this] { btn_delClick(); }); });
+    connect(btn_excel, &QToolButton::clicked, this, [this] { guarded([this] { btn_excelClick(); }); });
+    connect(btn_print, &QToolButton::clicked, this, [this] { guarded([this] { btn_printClick(); }); });
+    connect(btn_all, &QToolButton::clicked, this, [this] { guarded([this] { btn_allClick(); }); });
     connect(btn_close, &QToolButton::clicked, this, &TListScreen::btn_closeClick);
 
     // The publisher criterion: any publisher of the user's group that is not the logistics firm.
@@ -573,7 +575,7 @@ void TListScreen::btn_delClick() {
 }
 
 void TListScreen::btn_excelClick() {
-    if (Ask(texts::askExcel)) PatternServices().gridToExcel(m_grid);
+    if (Ask(texts::askExcel)) guarded([this] { PatternServices().gridToExcel(m_grid); });
     activateWindow();
 }
 
