@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/popups.h"
+#include "core/tempfolder.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
@@ -369,7 +370,9 @@ bool writeWorkbook(const QString& path, int progressMaximum, const SheetBody& bo
 // A new workbook for the user: written under a fresh name in the temporary folder and handed to
 // the desktop's spreadsheet application.
 void writeAndShow(int progressMaximum, const SheetBody& body) {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Dorvex-XXXXXX.xlsx"));
+    const QString folder = TempFolder();
+    if (folder.isEmpty()) throw ExcelExportError(text::cannotWrite.arg(QStringLiteral("TMPDIR")));
+    QTemporaryFile file(folder + QStringLiteral("/Dorvex-XXXXXX.xlsx"));
     file.setAutoRemove(false);
     if (!file.open()) throw ExcelExportError(text::cannotWrite.arg(file.errorString()));
     const QString path = file.fileName();
