@@ -183,6 +183,8 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     m_captions = new ColumnCaptions(this);
     m_captions->setSourceModel(m_data->model());
     m_grid->setModel(m_captions);
+    // No header strip over a grid that has no columns yet: it shows with the first search.
+    m_grid->horizontalHeader()->setVisible(false);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = SourceRow(current);
@@ -413,6 +415,7 @@ void TListScreen::OpenList() {
     BuildSearch(sql);
     m_data->open(sql);
     ApplyColumns();
+    m_grid->horizontalHeader()->setVisible(true);
     if (m_data->recordCount() > 0) m_data->setCurrentRow(0);
     SyncGridToData();
     PatternServices().setEmptyGridLook(m_grid, m_data->recordCount() == 0);

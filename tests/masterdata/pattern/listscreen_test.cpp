@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -462,4 +463,11 @@ TEST_F(ListScreenTest, AFailedExportIsReportedAndTheScreenLivesOn) {
     EXPECT_EQ(screen->qr_main01().recordCount(), 2) << "the rows stay";
     screen->btn_excel->click();
     EXPECT_EQ(world.exports, 1) << "the next export works";
+}
+
+TEST_F(ListScreenTest, NoHeaderStripBeforeTheFirstSearch) {
+    open(true);
+    EXPECT_FALSE(screen->gridView()->horizontalHeader()->isVisible());
+    search();
+    EXPECT_TRUE(screen->gridView()->horizontalHeader()->isVisible());
 }
