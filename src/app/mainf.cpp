@@ -620,8 +620,7 @@ void TMainF::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        // A logout the server cannot record does not keep the program open.
-        if (m_db && LoggedIn) Guarded([this] { LogoutUpdate(*m_db); });
+        if (m_db && LoggedIn) LogoutUpdate(*m_db);
         if (m_db && m_ownsSession) m_db->disconnect();
     }
     event->accept();

@@ -365,7 +365,7 @@ TEST_F(MainFTest, TheProgramEndsEvenWhenTheServerCannotRecordTheLogout) {
                       apptest::q(LoginRoleName(LoginUserId)));
     PopupLog popups(mrYes);
     EXPECT_TRUE(frame->close());
-    EXPECT_EQ(popups.messages().last(), "서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ");
+    EXPECT_EQ(popups.messages(), QStringList{"프로그램을 종료 하시겠습니까?"});
 }
 
 // A favourite opens as its tree entry does: the password entry opens its dialog, not a tab.
