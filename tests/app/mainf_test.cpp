@@ -1,5 +1,6 @@
 #include "app/mainf.h"
 #include "app/menudata.h"
+#include "app/paswordf.h"
 #include "app/registry.h"
 #include "app/rights.h"
 #include "identityfixture.h"
@@ -384,13 +385,13 @@ TEST_F(MainFTest, PasswordFavouriteOpensTheDialog) {
         if (a->objectName() == "PASWORDF") favourite = a;
     ASSERT_NE(favourite, nullptr);
     PopupLog popups;
-    QString opened;
+    bool opened = false;
     dxtest::onModal([&](QWidget* dialog) {
-        opened = dialog->metaObject()->className();
+        opened = dynamic_cast<TPASWORDF*>(dialog) != nullptr;
         dialog->close();
     });
     favourite->trigger();
-    EXPECT_EQ(opened, "dx::TPASWORDF");
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(popups.seen.empty()) << popups.messages().join('|').toStdString();
     EXPECT_TRUE(frame->dxTabbedMDIManager1->subWindowList().isEmpty());
 }
