@@ -88,7 +88,7 @@ std::vector<SqlToken> ScanSql(const QString& sql) {
             push(SqlTokenKind::Opaque, eol < 0 ? n : eol);
         } else if (c == u'/' && next == u'*') {
             push(SqlTokenKind::Opaque, skipBlockComment(sql, i));
-        } else if (c == u'$' && skipDollarQuote(sql, i) >= 0) {
+        } else if (c == u'$' && (i == 0 || !isIdentChar(sql[i - 1])) && skipDollarQuote(sql, i) >= 0) {
             push(SqlTokenKind::Opaque, skipDollarQuote(sql, i));
         } else if (c == u':' && next == u':') {
             push(SqlTokenKind::Cast, i + 2);
