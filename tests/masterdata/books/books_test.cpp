@@ -282,7 +282,7 @@ TEST_P(BookRefusal, KeepsTheTypedInputAndWritesNothing) {
     screen->btn_insClick();
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(typedName, QStringLiteral("거절될 책"));
-    EXPECT_TRUE(said.contains(QStringLiteral("refused by the server"))) << said.join('|').toStdString();
+    EXPECT_EQ(said.filter(QStringLiteral("refused by the server")).size(), 1) << said.join('|').toStdString();
     EXPECT_FALSE(dm.Request1.inTransaction());
     EXPECT_EQ(sv("SELECT count(*) FROM dx_good_mst WHERE book_name = '거절될 책'"), "0");
     // The session goes on: the next statement runs.
