@@ -3,6 +3,7 @@
 #include "core/excelexport.h"
 #include "core/session.h"
 #include "masterdata/pattern/manuallink.h"
+#include "platform/grid/gridview.h"
 
 #include <QApplication>
 #include <QDir>
