@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/popups.h"
 #include "platform/desktopapp.h"
+#include "core/tempfolder.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
@@ -523,7 +524,7 @@ const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
 
 // Removes the shown workbooks that earlier runs left in the temporary folder.
 void removeEarlierWorkbooks() {
-    QDir dir(QDir::tempPath());
+    QDir dir(TempFolder());
     const QFileInfoList files =
         dir.entryInfoList({kShownPrefix + QStringLiteral("??????") + kShownSuffix}, QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo& f : files)
@@ -540,7 +541,9 @@ void showWorkbook(const QString& path) {
 // the desktop's spreadsheet application.
 void writeAndShow(int progressMaximum, const SheetBody& body) {
     removeEarlierWorkbooks();
-    QTemporaryFile file(QDir::tempPath() + u'/' + kShownPrefix + QStringLiteral("XXXXXX") + kShownSuffix);
+    const QString folder = TempFolder();
+    if (folder.isEmpty()) throw ExcelExportError(text::cannotWrite.arg(QStringLiteral("TMPDIR")));
+    QTemporaryFile file(folder + u'/' + kShownPrefix + QStringLiteral("XXXXXX") + kShownSuffix);
     file.setAutoRemove(false);
     if (!file.open()) throw ExcelExportError(text::cannotWrite.arg(file.errorString()));
     const QString path = file.fileName();

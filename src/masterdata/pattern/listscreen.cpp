@@ -1,6 +1,7 @@
 #include "masterdata/pattern/listscreen.h"
 
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/session.h"
 #include "masterdata/pattern/editdialog.h"
@@ -110,12 +111,16 @@ bool inside(const QWidget* area, const QWidget* w) {
     return w && (w == area || area->isAncestorOf(w));
 }
 
+// The boundary of the list screens: the failure goes to the screen's own message service.
 template <class F> bool guarded(F&& f) {
     try {
         f();
         return true;
     } catch (const std::exception& e) {
         Inform(FailureText(e));
+        return false;
+    } catch (...) {
+        Inform(dx::FailureText(std::current_exception()));
         return false;
     }
 }
@@ -181,6 +186,8 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     m_captions = new ColumnCaptions(this);
     m_captions->setSourceModel(m_data->model());
     m_grid->setModel(m_captions);
+    // No header strip over a grid that has no columns yet: it shows with the first search.
+    m_grid->horizontalHeader()->setVisible(false);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = SourceRow(current);
@@ -197,13 +204,13 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_gridControl, 1);
 
     connect(btn_open, &QToolButton::clicked, this, &TListScreen::btn_openClick);
-    connect(btn_ins, &QToolButton::clicked, this, &TListScreen::btn_insClick);
-    connect(btn_edit, &QToolButton::clicked, this, &TListScreen::btn_editClick);
-    connect(btn_del, &QToolButton::clicked, this, &TListScreen::btn_delClick);
-    connect(btn_excel, &QToolButton::clicked, this, &TListScreen::btn_excelClick);
-    connect(btn_print, &QToolButton::clicked, this, [this] { btn_printClick(); });
-    connect(btn_all, &QToolButton::clicked, this, [this] { btn_allClick(); });
-    connect(btn_post, &QToolButton::clicked, this, [this] { btn_postClick(); });
+    connect(btn_ins, &QToolButton::clicked, this, [this] { guarded([this] { btn_insClick(); }); });
+    connect(btn_edit, &QToolButton::clicked, this, [this] { guarded([this] { btn_editClick(); }); });
+    connect(btn_del, &QToolButton::clicked, this, [this] { guarded([this] { btn_delClick(); }); });
+    connect(btn_excel, &QToolButton::clicked, this, [this] { guarded([this] { btn_excelClick(); }); });
+    connect(btn_print, &QToolButton::clicked, this, [this] { guarded([this] { btn_printClick(); }); });
+    connect(btn_all, &QToolButton::clicked, this, [this] { guarded([this] { btn_allClick(); }); });
+    connect(btn_post, &QToolButton::clicked, this, [this] { guarded([this] { btn_postClick(); }); });
     connect(btn_close, &QToolButton::clicked, this, &TListScreen::btn_closeClick);
 
     // The publisher criterion: any publisher of the user's group that is not the logistics firm.
@@ -421,6 +428,7 @@ void TListScreen::OpenList() {
     BuildSearch(sql);
     m_data->open(sql);
     ApplyColumns();
+    m_grid->horizontalHeader()->setVisible(true);
     if (m_data->recordCount() > 0) m_data->setCurrentRow(0);
     SyncGridToData();
     PatternServices().setEmptyGridLook(m_grid, m_data->recordCount() == 0);
@@ -619,7 +627,7 @@ void TListScreen::btn_delClick() {
 }
 
 void TListScreen::btn_excelClick() {
-    if (Ask(texts::askExcel)) PatternServices().gridToExcel(m_grid);
+    if (Ask(texts::askExcel)) guarded([this] { PatternServices().gridToExcel(m_grid); });
     activateWindow();
 }
 

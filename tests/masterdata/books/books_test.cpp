@@ -67,7 +67,8 @@ protected:
         ClearSession();
         dxtest::superExec("DELETE FROM dx_good_mst WHERE cre_emp IS DISTINCT FROM 'ADMIN';"
                           "TRUNCATE dx_good_mst_save, po_rcv_trx, dx_trx_dtl, dx_ret_dtl;"
-                          "DROP TRIGGER IF EXISTS refuse_delete ON dx_good_mst");
+                          "DROP TRIGGER IF EXISTS refuse_delete ON dx_good_mst;"
+                          "DROP TRIGGER IF EXISTS refuse_insert ON dx_good_mst");
     }
 
     void login(const char* userId) {
@@ -250,6 +251,56 @@ TEST_F(Books, InsertedBookIsTheCurrentRowOfTheListSearchedAgain) {
               "VT0001VT0001true");
 }
 
+// The server refuses the new book, at once or only when the transaction commits: the dialog
+// stays open with what was typed, nothing is written and no transaction is left open.
+struct Refusal {
+    const char* name;
+    const char* trigger;
+};
+
+class BookRefusal : public Books, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BookRefusal, KeepsTheTypedInputAndWritesNothing) {
+    login("VT0001");
+    openScreen();
+    choosePublisher("001002");
+    screen->btn_openClick();
+    dxtest::superExec(std::string(R"(
+        CREATE OR REPLACE FUNCTION refuse_insert_trg() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN RAISE EXCEPTION 'refused by the server'; END $$;
+        )") + GetParam().trigger);
+    bool stillOpen = false;
+    QString typedName;
+    dxtest::onModal([&](QWidget* w) {
+        auto* d = qobject_cast<TPAP0061F*>(w);
+        fill(d, "8801234500011", QStringLiteral("거절될 책"));
+        d->btn_post->click();
+        stillOpen = d->isVisible();
+        typedName = d->edt_book_name->text();
+        d->btn_canc->click();
+    });
+    said.clear();
+    screen->btn_insClick();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(typedName, QStringLiteral("거절될 책"));
+    EXPECT_EQ(said.filter(QStringLiteral("refused by the server")).size(), 1) << said.join('|').toStdString();
+    EXPECT_FALSE(dm.Request1.inTransaction());
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_good_mst WHERE book_name = '거절될 책'"), "0");
+    // The session goes on: the next statement runs.
+    mw::Query q(&dm.Request1);
+    q.setSql(QStringLiteral("SELECT 1"));
+    EXPECT_NO_THROW(q.open());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, BookRefusal,
+    ::testing::Values(Refusal{"AtTheInsert", "CREATE TRIGGER refuse_insert BEFORE INSERT ON dx_good_mst "
+                                             "FOR EACH ROW EXECUTE FUNCTION refuse_insert_trg()"},
+                      Refusal{"AtTheCommit", "CREATE CONSTRAINT TRIGGER refuse_insert AFTER INSERT ON dx_good_mst "
+                                             "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                             "EXECUTE FUNCTION refuse_insert_trg()"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Books, EditKeepsTheCreationStampAndSetsTheModifier) {
     dxtest::superExec("UPDATE dx_good_mst SET cre_date = '2001-02-03 04:05:06', cre_emp = 'ADMIN', "
                       "mod_emp = 'ADMIN' WHERE good_code = '010020000007'");
@@ -404,6 +455,10 @@ TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
         ins.execSql();
         return code;
     };
+    mw::Query pidQuery(&second);
+    pidQuery.setSql(QStringLiteral("SELECT pg_backend_pid()"));
+    pidQuery.open();
+    const std::string secondPid = pidQuery.field(0).asString().toStdString();
     first.startTransaction();
     const QString firstCode = allocateAndInsert(first, QStringLiteral("먼저"));
     QString secondCode;
@@ -417,8 +472,14 @@ TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
             secondError = e.what();
         }
     });
-    // The second session waits for the first one's allocation until it commits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The second session waits on the first one's lock until it commits.
+    bool waited = false;
+    for (int i = 0; i < 1000 && !waited; ++i) {
+        waited = sv("SELECT count(*) FROM pg_stat_activity WHERE pid = " + secondPid +
+                    " AND wait_event_type = 'Lock'") == "1";
+        if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waited) << "the second session never waited for the first";
     first.commit();
     other.join();
     EXPECT_EQ(secondError, "");

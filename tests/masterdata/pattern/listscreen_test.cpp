@@ -1,15 +1,19 @@
 #include "fixture.h"
 
+#include "core/excelexport.h"
 #include "core/session.h"
 #include "masterdata/pattern/manuallink.h"
 #include "masterdata/pattern/patterntexts.h"
+#include "platform/grid/gridview.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -333,9 +337,9 @@ TEST_P(DialogSaveTest, ChecksRunInOrderAndAFailedSaveKeepsTheDialogOpen) {
     world.failWrites = c.fails;
     bool stillOpen = false;
     QWidget* focused = nullptr;
-    fx::DummyDialog* dialog = nullptr;
+    QWidget* nameEditor = nullptr; // the dialog is gone when the checks below run
     fx::dialogScript = [&](fx::DummyDialog* d) {
-        dialog = d;
+        nameEditor = d->edt_item_name;
         d->edt_item_name->setText(QString::fromUtf8(c.typed));
         d->btn_post->click();
         stillOpen = d->isVisible();
@@ -347,7 +351,7 @@ TEST_P(DialogSaveTest, ChecksRunInOrderAndAFailedSaveKeepsTheDialogOpen) {
     const QStringList said = world.informed + world.asked;
     EXPECT_EQ(said, c.said[0] ? QStringList{QString::fromUtf8(c.said)} : QStringList{});
     if (c.said[0] && !c.closes) {
-        EXPECT_EQ(focused, dialog->edt_item_name);
+        EXPECT_EQ(focused, nameEditor);
     }
     EXPECT_EQ(world.table.size(), c.closes ? 4 : 3);
 }
@@ -720,3 +724,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A workbook that cannot be written: the screen says why and stays usable.
+TEST_F(ListScreenTest, AFailedExportIsReportedAndTheScreenLivesOn) {
+    open(true);
+    search();
+    ASSERT_TRUE(screen->btn_excel->isEnabled());
+    dx::pattern::Services& live = dx::pattern::PatternServices();
+    const auto keepExport = live.gridToExcel;
+    live.gridToExcel = [](QTableView*) { throw dx::ExcelExportError(QStringLiteral("엑셀 파일을 쓸 수 없습니다")); };
+    QEventLoop loop;
+    QTimer::singleShot(0, screen, [this] { screen->btn_excel->click(); });
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    live.gridToExcel = keepExport;
+    EXPECT_EQ(world.informed, QStringList{QStringLiteral("엑셀 파일을 쓸 수 없습니다")});
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->qr_main01().recordCount(), 2) << "the rows stay";
+    screen->btn_excel->click();
+    EXPECT_EQ(world.exports, 1) << "the next export works";
+}
+
+TEST_F(ListScreenTest, NoHeaderStripBeforeTheFirstSearch) {
+    open(true);
+    EXPECT_FALSE(screen->gridView()->horizontalHeader()->isVisible());
+    search();
+    EXPECT_TRUE(screen->gridView()->horizontalHeader()->isVisible());
+}
