@@ -306,10 +306,12 @@ QVariant TEditDialog::EditorValue(const Binding& b) const {
 }
 
 void TEditDialog::EditorsToData() {
-    for (const Binding& b : m_bindings) {
+    for (Binding& b : m_bindings) {
         const QVariant v = EditorValue(b);
         // What the user left as loaded stays as stored, whatever the editor could show of it.
         if (!v.isValid() || v == b.shown) continue;
+        // From now on the row holds this value: a later change back to the loaded one is a change too.
+        b.shown = v;
         if (auto* lookup = qobject_cast<LookupField*>(b.editor)) {
             m_data->setValue(b.codeField, lookup->code());
             m_data->setValue(b.field, lookup->text());
