@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <vector>
 
 using namespace dx;
 
@@ -389,7 +390,9 @@ TEST_F(VersionCheck, LoginIniAndDownload) {
             EXPECT_TRUE(boxes[0].startsWith(kDownloadError + " | ")) << boxes[0].toStdString();
         }
         EXPECT_EQ(notices, c.notices ? QStringList{"다운로드 | " + kSecondInstance} : QStringList{});
-        EXPECT_EQ(pauses, c.paused ? QList<int>{1000} : QList<int>{});
+        // Compared as std::vector: Qt's QList == passes a null buffer to memcmp for empty lists.
+        EXPECT_EQ(std::vector<int>(pauses.cbegin(), pauses.cend()),
+                  c.paused ? std::vector<int>{1000} : std::vector<int>{});
         EXPECT_EQ(height, c.grown ? 145 : 80);
         if (c.grown) {
             EXPECT_EQ(label, "다운로드 파일명:  Dorvex.exe");

@@ -95,7 +95,7 @@ std::string snapshot() {
            "|" +
            dxtest::superValue(
                "SELECT md5(string_agg(pg_get_functiondef(p.oid) || COALESCE(p.proacl::text, ''), "
-               "',' ORDER BY p.proname)) FROM pg_proc p "
+               "',' ORDER BY p.oid::regprocedure::text)) FROM pg_proc p "
                "WHERE p.pronamespace = 'public'::regnamespace") +
            "|" + dxtest::superValue("SELECT count(*) FROM pg_policy");
 }
