@@ -156,7 +156,7 @@ ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
 ALTER FUNCTION dx_menu_allowed(varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_login_log_write(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_login_log_close(varchar, varchar) OWNER TO dx_owner;
-GRANT EXECUTE ON FUNCTION dx_client_address() TO dx_owner;
+GRANT EXECUTE ON FUNCTION dx_client_address() TO dx_owner, dx_staff, dx_publisher, dx_admin;
 GRANT EXECUTE ON FUNCTION dx_session_auth_gub(), dx_session_grp_code(), dx_menu_allowed(varchar),
     dx_login_log_write(varchar, varchar, varchar, varchar, varchar), dx_login_log_close(varchar, varchar)
     TO dx_staff, dx_publisher, dx_admin;
