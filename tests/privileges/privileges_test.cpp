@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
