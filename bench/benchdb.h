@@ -1,21 +1,31 @@
 #pragma once
 // Shared by the benchmarks that read from a database: the connection (DORVEX_BENCH_DSN, a libpq
-// connection string, else libpq's PG* variables) and the 100,000-row, 10-column query they time.
+// connection string, else libpq's PG* variables), the rows they read (10 columns: numbers, texts,
+// a date, NULLs) kept in a plain table so the server only sends them, and a bare libpq reader that
+// converts them to the same types as the data layer, into one typed vector a column.
 #include "platform/middleware/connection.h"
 
+#include <QDate>
+#include <QString>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <string>
+#include <vector>
 
 namespace benchdb {
 
-inline const char kRowsSql[] = R"(
+// The rows as the server makes them up.
+inline std::string rowsSql(int rows) {
+    return R"(
 SELECT g AS id, 'book title number ' || g AS title, (g % 97)::int AS qty, (g * 1.25)::numeric(12,2) AS price,
        DATE '2024-01-01' + (g % 365) AS pub_date, 'P' || lpad((g % 300)::text, 5, '0') AS pub_code,
-       (g * 7)::bigint AS big, (g % 13)::numeric / 7 AS rate, md5(g::text) AS hash,
+       (g::bigint * 7) AS big, ((g % 13)::numeric / 7)::numeric(12,6) AS rate, md5(g::text) AS hash,
        CASE WHEN g % 10 = 0 THEN NULL ELSE 'memo ' || g END AS memo
-  FROM generate_series(1, 100000) AS g)";
+  FROM generate_series(1, )" +
+           std::to_string(rows) + ") AS g";
+}
 
 inline bool haveDsn() { return std::getenv("DORVEX_BENCH_DSN") || std::getenv("PGHOST") || std::getenv("PGDATABASE"); }
 
@@ -31,6 +41,95 @@ inline dx::mw::ConnectParams paramsFromDsn() {
         std::fprintf(stderr, "bad DORVEX_BENCH_DSN: %s\n", e.what());
         std::exit(2);
     }
+}
+
+inline PGconn* connectBare() {
+    PGconn* conn = PQconnectdb(dsn());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "libpq connect: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    return conn;
+}
+
+inline void execOrDie(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "%s\n%s", sql.c_str(), PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+// The query that reads `rows` rows from a plain table made for them on first use.
+inline std::string tableSql(int rows) {
+    const std::string table = "bench_rows_" + std::to_string(rows);
+    PGconn* conn = connectBare();
+    execOrDie(conn, "SET client_min_messages = warning");
+    execOrDie(conn, "CREATE UNLOGGED TABLE IF NOT EXISTS " + table + " AS " + rowsSql(rows));
+    execOrDie(conn, "VACUUM ANALYZE " + table);
+    PQfinish(conn);
+    return "SELECT id, title, qty, price, pub_date, pub_code, big, rate, hash, memo FROM " + table;
+}
+
+// The rows as typed vectors, one a column; NULL texts are null strings.
+struct TypedRows {
+    std::vector<int> id, qty;
+    std::vector<QString> title, pubCode, hash, memo;
+    std::vector<double> price, rate;
+    std::vector<QDate> pubDate;
+    std::vector<qint64> big;
+    size_t size() const { return id.size(); }
+};
+
+inline QString text(const PGresult* r, int row, int c) {
+    if (PQgetisnull(r, row, c)) return {};
+    return QString::fromUtf8(PQgetvalue(r, row, c), PQgetlength(r, row, c));
+}
+template <class T>
+T number(const PGresult* r, int row, int c) {
+    T v{};
+    const char* s = PQgetvalue(r, row, c);
+    std::from_chars(s, s + PQgetlength(r, row, c), v);
+    return v;
+}
+inline QDate date(const PGresult* r, int row, int c) {
+    const char* s = PQgetvalue(r, row, c);
+    const auto n = [s](int at, int len) {
+        int v = 0;
+        std::from_chars(s + at, s + at + len, v);
+        return v;
+    };
+    return QDate(n(0, 4), n(5, 2), n(8, 2));
+}
+
+// The bare reader: the query through libpq, converted column by column.
+inline TypedRows readBare(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "libpq: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    const int rows = PQntuples(r);
+    TypedRows t;
+    const auto fill = [&](auto& v, auto get, int c) {
+        v.reserve(size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            v.push_back(get(r, i, c));
+    };
+    fill(t.id, number<int>, 0);
+    fill(t.title, text, 1);
+    fill(t.qty, number<int>, 2);
+    fill(t.price, number<double>, 3);
+    fill(t.pubDate, date, 4);
+    fill(t.pubCode, text, 5);
+    fill(t.big, number<qint64>, 6);
+    fill(t.rate, number<double>, 7);
+    fill(t.hash, text, 8);
+    fill(t.memo, text, 9);
+    PQclear(r);
+    return t;
 }
 
 } // namespace benchdb

@@ -17,7 +17,7 @@ public:
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : Columns; }
     QVariant value(int r, int c) const {
         if (c % 2 == 0) return QStringLiteral("%1-%2 도서").arg(c).arg(r % 977, 5, 10, QLatin1Char('0'));
-        return double((r * 7919 + c) % 100000) / 4.0;
+        return double((qint64(r) * 7919 + c) % 100000) / 4.0;
     }
     QVariant data(const QModelIndex& i, int role) const override {
         if (role == Qt::DisplayRole) return value(i.row(), i.column()).toString();

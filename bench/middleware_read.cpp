@@ -1,79 +1,90 @@
-// Reads 100,000 rows of 10 columns through the middleware layer into a dataset and through bare
-// libpq into string vectors, and prints both times and their ratio.
+// Reads rows of 10 columns (default 100,000; the first argument gives another count) from a plain
+// table through the middleware layer into a dataset, and through bare libpq into typed vectors of
+// the same values; prints the median times of alternated runs and the memory each holds a row.
 // Connection: DORVEX_BENCH_DSN (a libpq connection string), else libpq's PG* variables.
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/query.h"
 #include "benchdb.h"
+#include "goal.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
-#include <libpq-fe.h>
-#include <string>
-#include <vector>
+#include <malloc.h>
 
 namespace {
 
-
-double viaLayer(dx::mw::Connection& db, int& rows) {
+int viaLayer(dx::mw::Connection& db, const std::string& sql) {
     dx::mw::Query q(&db);
-    q.setSql(QString::fromLatin1(benchdb::kRowsSql));
-    QElapsedTimer t;
-    t.start();
+    q.setSql(QString::fromStdString(sql));
     q.open();
-    rows = q.recordCount();
-    return t.nsecsElapsed() / 1e6;
+    return q.recordCount();
 }
 
-double viaLibpq(PGconn* conn, int& rows) {
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(conn, benchdb::kRowsSql);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "libpq: %s", PQerrorMessage(conn));
+dx::mw::Connection* connectLayer() {
+    auto* db = new dx::mw::Connection;
+    try {
+        db->connect(benchdb::paramsFromDsn());
+    } catch (const dx::mw::DxError& e) {
+        std::fprintf(stderr, "connect: %s\n", e.what());
         std::exit(1);
     }
-    rows = PQntuples(r);
-    const int cols = PQnfields(r);
-    std::vector<std::vector<std::string>> data(static_cast<size_t>(cols));
-    for (auto& c : data)
-        c.reserve(size_t(rows));
-    for (int i = 0; i < rows; ++i)
-        for (int c = 0; c < cols; ++c)
-            data[size_t(c)].emplace_back(PQgetvalue(r, i, c), PQgetlength(r, i, c));
-    PQclear(r);
-    return t.nsecsElapsed() / 1e6;
+    return db;
+}
+
+// What one side holds once its rows are read, in bytes (resident memory after the read less
+// before it), measured in a child process of its own.
+struct Held {
+    double held = -1;
+};
+Held memoryOf(const std::function<void(std::vector<double>& out)>& read) {
+    std::vector<double> out;
+    bench::peakOfStep(read, &out);
+    return {out.empty() ? -1 : out[0]};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    dx::mw::Connection db;
-    try {
-        db.connect(benchdb::paramsFromDsn());
-    } catch (const dx::mw::DxError& e) {
-        std::fprintf(stderr, "connect: %s\n", e.what());
-        return 1;
-    }
-    PGconn* conn = PQconnectdb(benchdb::dsn());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq connect: %s", PQerrorMessage(conn));
-        return 1;
-    }
-    const int rounds = 5;
-    double layer = 1e18, bare = 1e18;
+    const int rows = bench::rowsArg(argc, argv);
+    const std::string sql = benchdb::tableSql(rows);
+    std::unique_ptr<dx::mw::Connection> db(connectLayer());
+    PGconn* conn = benchdb::connectBare();
+
     int rowsLayer = 0, rowsBare = 0;
-    // Best of a few rounds each, alternating, so neither side profits from a warmer server.
-    for (int i = 0; i < rounds; ++i) {
-        layer = std::min(layer, viaLayer(db, rowsLayer));
-        bare = std::min(bare, viaLibpq(conn, rowsBare));
-    }
+    const bench::Pair ms = bench::alternate(
+        7, [&] { return bench::timeMs([&] { rowsLayer = viaLayer(*db, sql); }); },
+        [&] { return bench::timeMs([&] { rowsBare = int(benchdb::readBare(conn, sql).size()); }); });
+
+    // Memory: each side in a fresh child with its own connection, so nothing either side read
+    // before is counted.
+    const Held layer = memoryOf([&](std::vector<double>& out) {
+        std::unique_ptr<dx::mw::Connection> own(connectLayer());
+        dx::mw::Query q(own.get());
+        q.setSql(QString::fromStdString(sql));
+        malloc_trim(0);
+        const double before = bench::currentRssBytes();
+        q.open();
+        malloc_trim(0);
+        out.push_back(bench::currentRssBytes() - before);
+    });
+    const Held bare = memoryOf([&](std::vector<double>& out) {
+        PGconn* own = benchdb::connectBare();
+        malloc_trim(0);
+        const double before = bench::currentRssBytes();
+        const benchdb::TypedRows t = benchdb::readBare(own, sql);
+        malloc_trim(0);
+        out.push_back(bench::currentRssBytes() - before); (void)t;
+    });
     PQfinish(conn);
-    std::printf("rows: %d (layer) %d (libpq), 10 columns, best of %d\n", rowsLayer, rowsBare, rounds);
-    std::printf("middleware layer into Dataset: %8.1f ms\n", layer);
-    std::printf("bare libpq into std::string:   %8.1f ms\n", bare);
-    std::printf("ratio layer / libpq:           %8.2f\n", layer / bare);
+
+    std::printf("rows: %d (layer) %d (libpq), 10 columns, medians of 7 alternated runs\n", rowsLayer, rowsBare);
+    std::printf("middleware layer into a dataset:   %8.1f ms, holds %6.1f MB\n", ms.project, layer.held / 1e6);
+    std::printf("bare libpq into typed vectors:     %8.1f ms, holds %6.1f MB\n", ms.baseline, bare.held / 1e6);
+    const std::string n = bench::rowsLabel(rows);
+    bench::atMost("middleware read " + n + " rows", ms.project, ms.baseline, "ms", 1.1);
+    bench::atMost("dataset memory " + n + " rows", layer.held / rows, bare.held / rows, "bytes/row", 1.2);
+    bench::printGoals();
     return 0;
 }

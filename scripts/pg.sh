@@ -8,7 +8,7 @@
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 cmd=${1:?start|stop}; dir=${2:?cluster folder}
-mkdir -p "$dir"; dir=$(cd "$dir" && pwd)
+mkdir -p "$dir"; dir=$(cd "$dir" && pwd -P)
 
 # PostgreSQL refuses to run as root: run it as the postgres account then.
 as_owner() {

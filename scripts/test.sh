@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test against a throwaway PostgreSQL cluster.
+# --sanitize: then builds the test programs again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (in <build>-sanitize) and runs them against the same cluster; any
+# report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+"$root/scripts/check-readme.sh"
+
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+    sanitize=1
+    shift
+fi
 
 build=${DORVEX_BUILD_DIR:-$root/build}
 jobs=${DORVEX_JOBS:-$(nproc)}
+start=$(date +%s)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
+echo "test.sh: plain build took $(( $(date +%s) - start )) s"
 
 tmp=$(mktemp -d /tmp/dorvex-test.XXXXXX)
 # As root the cluster runs as postgres, which must reach its folder inside this one.
@@ -40,5 +52,26 @@ DORVEX_PASSWORD="$DORVEX_TEST_STAFF_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set
 DORVEX_PASSWORD="$DORVEX_TEST_PUB_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_PUB_ID"
 
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+start=$(date +%s)
+(cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
+echo "test.sh: plain tests took $(( $(date +%s) - start )) s"
+
+if [ "$sanitize" -eq 1 ]; then
+    checked="$build-sanitize"
+    start=$(date +%s)
+    # -O1 without debug information costs about a fifth more than the plain build; line tables
+    # (DORVEX_SANITIZE_FLAGS="-O1 -g1") make it half as dear again. Reports name the functions
+    # either way.
+    flags=${DORVEX_SANITIZE_FLAGS:--O1 -g0}
+    cmake -S "$root" -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+        -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
+        -DDORVEX_SANITIZE=ON -DDORVEX_BENCH=OFF >/dev/null
+    cmake --build "$checked" -j "$jobs"
+    echo "test.sh: sanitizer build took $(( $(date +%s) - start )) s"
+    # Leak reports are left out: the platform libraries keep caches for the life of the process.
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0:strict_init_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    start=$(date +%s)
+    (cd "$checked" && ctest --output-on-failure -j "$jobs" "$@")
+    echo "test.sh: sanitizer tests took $(( $(date +%s) - start )) s"
+fi

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/visualstyle.h"
 #include "core/fonts.h"
+#include "core/guard.h"
 #include "core/session.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     const dx::StartupDecision start = dx::RunStartup(argc, argv);
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
 
-    QApplication app(argc, argv);
+    dx::TApplication app(argc, argv);
     if (!dx::LoadSettingsForStart()) return 1;
     dx::InstallFontSubstitutions();
     dx::CheckSecondInstance();

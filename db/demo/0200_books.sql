@@ -18,3 +18,13 @@ UPDATE dx_good_mst g
        series_code = CASE WHEN substr(g.good_code, 6)::int % 3 = 0
                           THEN lpad((1 + substr(g.good_code, 6)::int % 3)::text, 4, '0') END
  WHERE g.pub_code IN ('001002', '001003') AND g.class_code IS NULL AND g.series_code IS NULL;
+
+-- Lookup layouts of the book dialog's class and series fields.
+INSERT INTO find_column (fc_id, fc_code, fc_fieldname, fc_displayname, fc_width, fc_active, fc_alignment,
+                         fc_editmask, fc_program, fc_columntype, fc_footer, fc_footertype)
+VALUES
+    ('BOOK_CLASS', '01', 'ETC_CODE', '코드', 80, '1', '2', NULL, '도서분류조회', '1', 'Y', '2'),
+    ('BOOK_CLASS', '02', 'ETC_NAME', '도서분류', 220, '1', '1', NULL, '도서분류조회', '1', 'N', NULL),
+    ('BOOK_SERIES', '01', 'ETC_CODE', '코드', 80, '1', '2', NULL, '시리즈명조회', '1', 'Y', '2'),
+    ('BOOK_SERIES', '02', 'ETC_NAME', '시리즈명', 220, '1', '1', NULL, '시리즈명조회', '1', 'N', NULL)
+ON CONFLICT (fc_id, fc_code) DO NOTHING;

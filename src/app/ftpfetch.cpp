@@ -82,7 +82,9 @@ bool CurlFtpFetcher::prepare(const FtpSource& source, const QString& name) {
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L); // binary
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // The start-up waits for this transfer: a server that stops sending for a minute ends it.
+    // The start-up waits for this transfer: a server that does not answer within ten seconds, or
+    // stops sending for a minute, ends it.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
     return true;

@@ -131,8 +131,13 @@ QString TFVersion::downloadTarget() const {
     return DownloadPathFor(exePath.isEmpty() ? ExePath() : exePath);
 }
 
+bool UpdateSourceConfigured() {
+    if (!AppSettings().updateHost.isEmpty()) return true;
+    return IniReadString(QStringLiteral("SET"), QStringLiteral("FTPYN"), QStringLiteral("Y")) != u"Y";
+}
+
 void TFVersion::DownloadFile(const QString& existChk) {
-    if (!ServerConnected || !DMF) {
+    if (!ServerConnected || !DMF || !UpdateSourceConfigured()) {
         Tag = 1;
         return;
     }
@@ -287,6 +292,7 @@ void TFVersion::IdFTP1WorkEnd() {
 }
 
 void RunVersionCheck(QString secondInstanceYn) {
+    if (!UpdateSourceConfigured()) return;
     auto window = std::make_unique<TFVersion>();
     window->show();
     processEvents();

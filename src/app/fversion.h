@@ -57,8 +57,13 @@ private:
 // The silent abort of a failed file-store download.
 struct VersionAbort {};
 
+// False when a new executable would come by FTP (Login.ini SET/FTPYN, default Y) and the settings
+// name no update host: there is nothing to download then, so there is no check and the version
+// Login.ini records is the installed one.
+bool UpdateSourceConfigured();
+
 // The start-up's step for a normal start: shows the version window, runs the check and frees the
-// window whatever happens.
+// window whatever happens. Does nothing without an update source.
 void RunVersionCheck(QString secondInstanceYn);
 
 } // namespace dx

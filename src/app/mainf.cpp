@@ -8,6 +8,7 @@
 #include "app/tflogin.h"
 #include "core/common.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/loginini.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -88,6 +89,20 @@ void alertBox(QWidget* parent, const QString& message) {
     QMessageBox::critical(parent, text::notice, message);
 }
 
+// A plain message box: no icon, the program's name as its caption.
+void plainBox(const QString& message) {
+    if (const PopupResponder& responder = CurrentPopupResponder()) {
+        PopupRequest r;
+        r.routine = PopupRoutine::MessageDlgDefault;
+        r.message = message;
+        r.kind = mtCustom;
+        responder(r);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), message, QMessageBox::Ok);
+    box.exec();
+}
+
 // The system keeps the memory a freshly shown window no longer needs.
 void trimWorkingSet() {
     malloc_trim(0);
@@ -117,6 +132,14 @@ TMainF::TMainF(mw::Connection& db, QWidget* parent) : QMainWindow(parent), m_db(
 
 TMainF::~TMainF() {
     m_destroying = true;
+    // The screens go while the frame and the data module they use are still whole: later, in the
+    // base destructors, their destroyed handlers would reach into a frame that no longer exists.
+    if (dxTabbedMDIManager1) {
+        for (QMdiSubWindow* sw : dxTabbedMDIManager1->subWindowList()) {
+            delete sw->widget();
+            delete sw;
+        }
+    }
     if (m_ownsSession) {
         delete GridPainter;
         GridPainter = nullptr;
@@ -152,7 +175,7 @@ void TMainF::buildLayout() {
         QAction* a = WindowMenu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, a] { MDIRun(QStringLiteral("T") + a->objectName()); });
+        connect(a, &QAction::triggered, this, Guard([this, a] { MDIRun(QStringLiteral("T") + a->objectName()); }));
         return a;
     };
     PAP0010F = adminItem("PAP0010F", text::menuAdmin);
@@ -264,7 +287,7 @@ void TMainF::buildLayout() {
     edt_search->setObjectName(QStringLiteral("edt_search"));
     QAction* searchButton = edt_search->addAction(st->standardIcon(QStyle::SP_FileDialogContentsView),
                                                   QLineEdit::TrailingPosition);
-    auto search = [this] { BuildMenuTree(LoginAuthGub, edt_search->text()); };
+    auto search = Guard([this] { BuildMenuTree(LoginAuthGub, edt_search->text()); });
     connect(edt_search, &QLineEdit::returnPressed, this, search);
     connect(searchButton, &QAction::triggered, this, search);
     auto* f1 = new QAction(edt_search);
@@ -289,17 +312,17 @@ void TMainF::buildLayout() {
     pmText->setObjectName(QStringLiteral("pmText"));
     pmMenu->setDefaultAction(pmText);
     pmMenu->addSeparator();
-    miAdd = pmMenu->addAction(text::addFavorite, this, [this] { miAddClick(); });
+    miAdd = pmMenu->addAction(text::addFavorite, this, Guard([this] { miAddClick(); }));
     miAdd->setObjectName(QStringLiteral("miAdd"));
-    miDelete = pmMenu->addAction(text::deleteFavorite, this, [this] { miDeleteClick(); });
+    miDelete = pmMenu->addAction(text::deleteFavorite, this, Guard([this] { miDeleteClick(); }));
     miDelete->setObjectName(QStringLiteral("miDelete"));
-    connect(pmText, &QAction::triggered, this, [this] { tvMenuClick(tvMenu->currentItem()); });
+    connect(pmText, &QAction::triggered, this, Guard([this] { tvMenuClick(tvMenu->currentItem()); }));
 
-    connect(tvMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+    connect(tvMenu, &QTreeWidget::itemClicked, this, Guard([this](QTreeWidgetItem* node) {
         // Group entries open as they are chosen.
         if (node->childCount() > 0 && !node->isExpanded()) node->setExpanded(true);
         tvMenuClick(node);
-    });
+    }));
     connect(tvMenu, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { tvMenuContextPopup(pos); });
     connect(BtnExpand, &QAction::triggered, tvMenu, &QTreeWidget::expandAll);
@@ -327,7 +350,7 @@ void TMainF::FormCreate() {
     DMF = new TDMF(this);
     DMF->DataModuleCreate();
     m_db = &DMF->Request1;
-    if (!ServerConnected) ShowMsgBox(text::noConnection, MsgInformation);
+    if (!ServerConnected) plainBox(text::noConnection);
     if (QScreen* s = screen()) {
         resize(s->availableGeometry().size() * 3 / 4);
         move(s->availableGeometry().center() - rect().center());
@@ -341,7 +364,7 @@ void TMainF::showEvent(QShowEvent* event) {
     if (m_shown) return;
     m_shown = true;
     // After the frame has painted, so the login dialog opens over it.
-    QTimer::singleShot(0, this, [this] { FormShow(); });
+    QTimer::singleShot(0, this, Guard([this] { FormShow(); }));
 }
 
 bool TMainF::FormShow() {
@@ -422,7 +445,9 @@ void TMainF::BuildFavorites(const QString& userId) {
         QAction* a = pmFavMenu->addAction(nodeIcon(true), r.menuName);
         a->setObjectName(r.menuClass);
         a->setData(r.menuTag);
-        connect(a, &QAction::triggered, this, [this, a] { MDIRun(QStringLiteral("T") + a->objectName()); });
+        // The favourite opens as its tree entry would: a screen tab, or the password dialog.
+        const TInfo info{r.menuTag, r.menuClass, r.mdifUsyn, r.execUsyn};
+        connect(a, &QAction::triggered, this, Guard([this, info] { OpenEntry(info); }));
     }
 }
 
@@ -433,8 +458,10 @@ bool TMainF::isFavorite(const QString& menuClass) const {
 }
 
 void TMainF::tvMenuClick(QTreeWidgetItem* node) {
-    if (!node) return;
-    const TInfo info = NodeInfo(node);
+    if (node) OpenEntry(NodeInfo(node));
+}
+
+void TMainF::OpenEntry(const TInfo& info) {
     if (info.MenuMdi == QLatin1String("Y")) {
         MDIRun(QStringLiteral("T") + info.MenuClass);
     } else if (info.MenuClass == kPasswordClass) {
@@ -534,7 +561,7 @@ void TMainF::AddWindowItem(QWidget* form) {
     QAction* a = pmWindowsMenu->addAction(nodeIcon(true), form->windowTitle());
     a->setObjectName(name);
     connect(a, &QAction::triggered, this,
-            [this, a] { MDIRun(QStringLiteral("T") + a->objectName().mid(1, 15).trimmed()); });
+            Guard([this, a] { MDIRun(QStringLiteral("T") + a->objectName().mid(1, 15).trimmed()); }));
 }
 
 void TMainF::MDIFormClose(const QString& formName) {

@@ -88,6 +88,8 @@ public:
     void SetMenuLayout(int kind);
 
     void tvMenuClick(QTreeWidgetItem* node);
+    // A screen entry of the tree or the favourites: its tab, or the password dialog.
+    void OpenEntry(const TInfo& info);
     void miAddClick();
     void miDeleteClick();
     void N1Click();

@@ -4,6 +4,7 @@
 #include "core/dmf.h"
 #include "app/rights.h"
 #include "app/tflogin.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "platform/middleware/dxerror.h"
@@ -47,7 +48,7 @@ TPASWORDF::TPASWORDF(mw::Connection& db, QWidget* parent) : QDialog(parent), m_d
     SetComponentTag(btn_canc, 4);
     for (QPushButton* b : {btn_post, btn_canc})
         b->setAutoDefault(false);
-    connect(btn_post, &QPushButton::clicked, this, [this] { btn_postClick(); });
+    connect(btn_post, &QPushButton::clicked, this, Guard([this] { btn_postClick(); }));
     connect(btn_canc, &QPushButton::clicked, this, &QDialog::reject);
 
     auto field = [this](const char* name, bool secret, bool readOnly) {
@@ -55,7 +56,10 @@ TPASWORDF::TPASWORDF(mw::Connection& db, QWidget* parent) : QDialog(parent), m_d
         e->setObjectName(QString::fromLatin1(name));
         e->setMaxLength(kPasswordLength);
         e->setReadOnly(readOnly);
-        if (secret) e->setEchoMode(QLineEdit::Password);
+        if (secret) {
+            e->setEchoMode(QLineEdit::Password);
+            e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // "*"
+        }
         MakeUpperCaseInput(e);
         return e;
     };

@@ -1,6 +1,7 @@
 #include "app/singleinstance.h"
 
 #include "core/session.h"
+#include "core/tempfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,13 +16,16 @@ namespace dx {
 QString InstanceLockDir() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
-    const QString dir = QDir::tempPath() + QStringLiteral("/dorvex-") + QString::number(getuid());
+    const QString temp = TempFolder();
+    if (temp.isEmpty()) return {}; // no lock to be had: the program runs as the only instance
+    const QString dir = temp + QStringLiteral("/dorvex-") + QString::number(getuid());
     ::mkdir(QFile::encodeName(dir).constData(), 0700);
     return dir;
 }
 
 InstanceLock::InstanceLock(const QString& dir) {
     const QString folder = dir.isEmpty() ? InstanceLockDir() : dir;
+    if (folder.isEmpty()) return; // no lock to be had: behave as the only instance
     const QByteArray path = QFile::encodeName(folder + QStringLiteral("/Dorvex.exe.lock"));
     // Not inherited by the programs we start, or a relaunched copy would see its own lock.
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

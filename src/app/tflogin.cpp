@@ -1,6 +1,7 @@
 #include "app/tflogin.h"
 
 #include "app/login.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "platform/middleware/dxerror.h"
@@ -58,6 +59,7 @@ TFLogin::TFLogin(mw::Connection& db, QWidget* parent) : QDialog(parent), m_db(db
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // "*"
     for (QLineEdit* e : {Edit1, Edit2}) {
         e->setFont(fieldFont);
         MakeUpperCaseInput(e);
@@ -76,7 +78,7 @@ TFLogin::TFLogin(mw::Connection& db, QWidget* parent) : QDialog(parent), m_db(db
     }
     btn_ok->setGeometry(110, 226, 86, 36);
     btn_cancel->setGeometry(206, 226, 86, 36);
-    connect(btn_ok, &QPushButton::clicked, this, [this] { btn_okClick(); });
+    connect(btn_ok, &QPushButton::clicked, this, Guard([this] { btn_okClick(); }));
     connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, btn_ok);

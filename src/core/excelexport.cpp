@@ -2,12 +2,16 @@
 
 #include "core/common.h"
 #include "core/popups.h"
+#include "platform/desktopapp.h"
+#include "core/tempfolder.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
 #include "platform/report/report.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -19,7 +23,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -36,6 +42,7 @@ const QString tooManyColumns =
     QStringLiteral("엑셀 한 시트에 쓸 수 있는 열 수(16,384열)를 넘어 엑셀로 변환할 수 없습니다.");
 const QString columnCount = QStringLiteral("변환할 열 수: %1열");
 const QString cannotWrite = QStringLiteral("엑셀 파일을 만들 수 없습니다. (%1)");
+const QString savedAt = QStringLiteral("저장된 파일: %1");
 } // namespace text
 
 constexpr qint64 kMaxRows = 1048576;
@@ -61,6 +68,7 @@ const char* const kNumFormats[] = {nullptr, "#,##0", "#,##0.###", "yyyy-mm-dd", 
 struct Cell {
     enum Kind { Blank, Text, Number, Boolean, DateTime } kind = Blank;
     QString shown; // the text as it appears (what the width is fitted to)
+    int units = -1; // its width in half-width letters when known without the text (numbers)
     double number = 0;
     NumFmt format = NumFmt::None;
     QDateTime when;
@@ -93,11 +101,78 @@ std::optional<Cell> numberFromText(const QString& shown) {
     return c;
 }
 
-// A floating-point value rounded as the pattern shows it.
-Cell floatCell(double value, const QString& pattern) {
+// How a member shows floating-point values: one of the masks above, read once.
+struct FloatMask {
+    QString pattern;
+    int decimals = 0;       // "###" after the point
+    bool zeroEmpty = false; // "#,###" shows no digit for a zero integer part, and zero as nothing
+};
+
+FloatMask floatMask(const QString& pattern) {
+    FloatMask m;
+    m.pattern = pattern;
+    const qsizetype point = pattern.indexOf(u'.');
+    m.decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
+    m.zeroEmpty = !pattern.contains(u'0');
+    return m;
+}
+
+// The mask's text read back as a number (the general route, for what the numeric one leaves).
+Cell floatCellByText(double value, const QString& pattern) {
     const QString shown = FormatFloat(pattern, value);
     if (std::optional<Cell> c = numberFromText(shown)) return *c;
     return textCell(shown);
+}
+
+int decimalDigits(quint64 n) {
+    int d = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++d;
+    }
+    return d;
+}
+
+// A floating-point value rounded as the mask shows it (halves away from zero, on the value's 15
+// significant digits), worked out on the number itself. The few values whose rounding the 15-digit
+// cut could decide either way (just below a half, or too large) go the way of the text.
+Cell floatCell(double value, const FloatMask& mask) {
+    static constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (!std::isfinite(value) || mask.decimals > 9) return floatCellByText(value, mask.pattern);
+    const double scale = kPow10[mask.decimals];
+    const double x = std::fabs(value) * scale;
+    if (x >= 1e13) return floatCellByText(value, mask.pattern);
+    double whole = std::floor(x);
+    const double frac = x - whole;
+    // The 15-digit text of a value within half its last digit of a half is that half, which rounds
+    // away from zero; x's own error is far below that digit.
+    if (frac >= 0.5 - x * 0.3e-15) whole += 1;
+    else if (frac >= 0.5 - x * 0.6e-14) return floatCellByText(value, mask.pattern);
+    Cell c;
+    if (whole == 0) {
+        if (mask.zeroEmpty) return c;
+        c.kind = Cell::Number;
+        c.number = 0;
+        c.format = NumFmt::Whole;
+        c.units = 1;
+        return c;
+    }
+    const auto scaled = quint64(whole);
+    const auto unit = quint64(scale);
+    const quint64 integer = scaled / unit;
+    quint64 fraction = scaled % unit;
+    int places = mask.decimals;
+    while (places > 0 && fraction % 10 == 0 && fraction != 0) {
+        fraction /= 10;
+        --places;
+    }
+    if (fraction == 0) places = 0;
+    const int intDigits = integer == 0 ? (mask.zeroEmpty ? 0 : 1) : decimalDigits(integer);
+    c.kind = Cell::Number;
+    c.number = (value < 0 ? -whole : whole) / scale;
+    c.format = places == 0 ? NumFmt::Whole : NumFmt::Decimals;
+    c.units = (value < 0 ? 1 : 0) + intDigits + (integer == 0 ? 0 : (intDigits - 1) / 3) + (places ? places + 1 : 0);
+    return c;
 }
 
 // A footer text: a summary that shows a plain number becomes that number, any other text stays
@@ -109,7 +184,7 @@ Cell footerCell(const std::optional<QString>& text) {
 }
 
 // A stored value by its type: text stays text, floats follow the pattern, the rest is itself.
-Cell valueCell(const QVariant& raw, int type, const QString& floatPattern) {
+Cell valueCell(const QVariant& raw, int type, const FloatMask& floatMask) {
     if (!raw.isValid() || raw.isNull()) return {};
     if (type == QMetaType::UnknownType) type = raw.metaType().id();
     Cell c;
@@ -120,7 +195,7 @@ Cell valueCell(const QVariant& raw, int type, const QString& floatPattern) {
         return textCell(raw.toString());
     case QMetaType::Double:
     case QMetaType::Float:
-        return floatCell(raw.toDouble(), floatPattern);
+        return floatCell(raw.toDouble(), floatMask);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -130,11 +205,18 @@ Cell valueCell(const QVariant& raw, int type, const QString& floatPattern) {
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::SChar:
-    case QMetaType::UChar:
+    case QMetaType::UChar: {
         c.kind = Cell::Number;
         c.number = raw.toDouble();
-        c.shown = raw.toString();
+        bool isSigned = false;
+        const qlonglong n = raw.toLongLong(&isSigned);
+        if (isSigned) {
+            c.units = (n < 0 ? 1 : 0) + decimalDigits(n < 0 ? 0 - quint64(n) : quint64(n));
+        } else {
+            c.shown = raw.toString();
+        }
         return c;
+    }
     case QMetaType::Bool:
         c.kind = Cell::Boolean;
         c.number = raw.toBool() ? 1 : 0;
@@ -207,9 +289,13 @@ public:
         case Cell::Blank:
             e = worksheet_write_blank(sheet_, row, column, f);
             break;
-        case Cell::Text:
-            e = worksheet_write_string(sheet_, row, column, utf8(cell.shown).constData(), f);
-            break;
+        case Cell::Text: {
+            const int units = encode(cell.shown);
+            e = worksheet_write_string(sheet_, row, column, text_.c_str(), f);
+            check(e);
+            if (row >= fitFromRow_) measure(row, column, units);
+            return;
+        }
         case Cell::Number:
             e = worksheet_write_number(sheet_, row, column, cell.number, f);
             break;
@@ -226,7 +312,9 @@ public:
         }
         }
         check(e);
-        if (row >= fitFromRow_ && !cell.shown.isEmpty()) measure(row, column, cell.shown);
+        if (row < fitFromRow_) return;
+        if (cell.units >= 0) measure(row, column, cell.units);
+        else if (!cell.shown.isEmpty()) measure(row, column, displayUnits(cell.shown));
     }
 
     // A caption over several columns, merged into one cell; merged cells take no part in the fit.
@@ -273,8 +361,51 @@ private:
             throw ExcelExportError(text::cannotWrite.arg(QString::fromUtf8(lxw_strerror(e))));
     }
 
-    void measure(int row, int column, const QString& shown) {
-        const int units = displayUnits(shown);
+    // The text into text_ as UTF-8, cut to what a cell holds; answers its width in half-width
+    // letters (as displayUnits counts them) in the same pass.
+    int encode(const QString& text) {
+        text_.clear();
+        int units = 0, characters = 0;
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* end = p + text.size();
+        while (p < end && characters < kMaxTextLength) {
+            char32_t ch = *p++;
+            if (QChar::isHighSurrogate(ch) && p < end && QChar::isLowSurrogate(*p))
+                ch = QChar::surrogateToUcs4(char16_t(ch), *p++);
+            else if (QChar::isSurrogate(ch)) {
+                // A lone half of a pair, written as the UTF-8 conversion writes it.
+                units += QChar::isLowSurrogate(ch) ? 0 : 2;
+                ch = 0xFFFD;
+                units -= 2;
+            }
+            ++characters;
+            units += ch >= 0x1100 ? 2 : 1;
+            if (ch < 0x80) {
+                text_ += char(ch);
+            } else if (ch < 0x800) {
+                text_ += char(0xC0 | (ch >> 6));
+                text_ += char(0x80 | (ch & 0x3F));
+            } else if (ch < 0x10000) {
+                text_ += char(0xE0 | (ch >> 12));
+                text_ += char(0x80 | ((ch >> 6) & 0x3F));
+                text_ += char(0x80 | (ch & 0x3F));
+            } else {
+                text_ += char(0xF0 | (ch >> 18));
+                text_ += char(0x80 | ((ch >> 12) & 0x3F));
+                text_ += char(0x80 | ((ch >> 6) & 0x3F));
+                text_ += char(0x80 | (ch & 0x3F));
+            }
+        }
+        // The fit counts the whole text, as it did before the cut.
+        while (p < end) {
+            char16_t ch = *p++;
+            if (QChar::isLowSurrogate(ch)) continue;
+            units += ch >= 0x1100 ? 2 : 1;
+        }
+        return units;
+    }
+
+    void measure(int row, int column, int units) {
         if (column >= int(widths_.size())) widths_.resize(column + 1, 0);
         widths_[column] = qMax(widths_[column], units);
         if (row == fitFromRow_ && column == 0) firstCellUnits_ = units;
@@ -282,7 +413,7 @@ private:
 
     lxw_format* format(int style, NumFmt numFmt) {
         const int key = style | (int(numFmt) << 4);
-        if (lxw_format* f = formats_.value(key)) return f;
+        if (lxw_format* f = formats_[key]) return f;
         lxw_format* f = workbook_add_format(workbook_);
         format_set_font_name(f, kFontName);
         format_set_font_size(f, kFontSize);
@@ -293,7 +424,7 @@ private:
         }
         if (style & Centre) format_set_align(f, LXW_ALIGN_CENTER);
         if (const char* nf = kNumFormats[int(numFmt)]) format_set_num_format(f, nf);
-        formats_.insert(key, f);
+        formats_[key] = f;
         return f;
     }
 
@@ -309,7 +440,9 @@ private:
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     bool closed_ = false;
-    QHash<int, lxw_format*> formats_;
+    // Formats by style and number format, each made once.
+    lxw_format* formats_[16 << 4] = {};
+    std::string text_; // the text cell being written, as UTF-8
     int fitFromRow_ = 0;
     int fitColumns_ = 0;
     std::vector<int> widths_; // widest text per column, in half-width letters
@@ -334,6 +467,23 @@ bool fitsOneSheet(qint64 rows, qint64 columns) {
     }
     return true;
 }
+
+// The working pop-up's bar, moved a few times a second: every move lets the window events in,
+// which costs more than writing a row.
+class Progress {
+public:
+    explicit Progress(qint64 maximum) : maximum_(maximum) { clock_.start(); }
+    void set(qint64 position) {
+        if (position < maximum_ && clock_.elapsed() < kIntervalMs) return;
+        clock_.restart();
+        SetWorkingProgress(double(position), double(maximum_));
+    }
+
+private:
+    static constexpr qint64 kIntervalMs = 200;
+    qint64 maximum_;
+    QElapsedTimer clock_;
+};
 
 // The working pop-up with its bar, from the first row to the end, whatever happens.
 class WorkingScope {
@@ -366,21 +516,48 @@ bool writeWorkbook(const QString& path, int progressMaximum, const SheetBody& bo
     return true;
 }
 
+// Workbooks shown to the user live in the temporary folder under this pattern.
+const QString kShownPrefix = QStringLiteral("Dorvex-");
+const QString kShownSuffix = QStringLiteral(".xlsx");
+// Files of this user from before this run started belong to earlier runs.
+const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
+
+// Removes the shown workbooks that earlier runs left in the temporary folder.
+void removeEarlierWorkbooks() {
+    QDir dir(TempFolder());
+    const QFileInfoList files =
+        dir.entryInfoList({kShownPrefix + QStringLiteral("??????") + kShownSuffix}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& f : files)
+        if (f.ownerId() == ::getuid() && f.lastModified().toUTC() < kRunStarted) QFile::remove(f.absoluteFilePath());
+}
+
+// Hands the workbook to the desktop; when nothing can open it, says so and where it was saved.
+void showWorkbook(const QString& path) {
+    if (!DesktopCanOpen(path) || !openWithDefaultApp(path))
+        ShowMsgBox(text::noSpreadsheet, MsgError, text::savedAt.arg(QDir::toNativeSeparators(path)));
+}
+
 // A new workbook for the user: written under a fresh name in the temporary folder and handed to
 // the desktop's spreadsheet application.
 void writeAndShow(int progressMaximum, const SheetBody& body) {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/Dorvex-XXXXXX.xlsx"));
+    removeEarlierWorkbooks();
+    const QString folder = TempFolder();
+    if (folder.isEmpty()) throw ExcelExportError(text::cannotWrite.arg(QStringLiteral("TMPDIR")));
+    QTemporaryFile file(folder + u'/' + kShownPrefix + QStringLiteral("XXXXXX") + kShownSuffix);
     file.setAutoRemove(false);
     if (!file.open()) throw ExcelExportError(text::cannotWrite.arg(file.errorString()));
     const QString path = file.fileName();
     file.close();
     try {
-        if (!writeWorkbook(path, progressMaximum, body)) return;
+        if (!writeWorkbook(path, progressMaximum, body)) {
+            QFile::remove(path);
+            return;
+        }
     } catch (...) {
         QFile::remove(path);
         throw;
     }
-    if (!openWithDefaultApp(path)) ShowMsgBox(text::noSpreadsheet, MsgError);
+    showWorkbook(path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,12 +568,23 @@ void writeCaptions(SheetWriter& sheet, int sheetRow, const grid::GridContent& vi
         sheet.write(sheetRow, i, textCell(view.column(columns[i]).caption), style);
 }
 
-void writeRow(SheetWriter& sheet, int sheetRow, const grid::GridContent& view, int row,
-              const QList<int>& columns, const QString& floatPattern, int style) {
-    for (int i = 0; i < columns.size(); ++i) {
-        const int c = columns[i];
-        sheet.write(sheetRow, i, valueCell(view.rawValue(row, c), view.valueType(c), floatPattern), style);
+// The view's columns as a row is written: which ones, with each value type read once.
+struct RowPlan {
+    QList<int> columns;
+    std::vector<int> types;
+    FloatMask floats;
+    RowPlan(const grid::GridContent& view, const QList<int>& visible, const QString& floatPattern)
+        : columns(visible), floats(floatMask(floatPattern)) {
+        for (int c : columns)
+            types.push_back(view.valueType(c));
     }
+};
+
+void writeRow(SheetWriter& sheet, int sheetRow, const grid::GridContent& view, int row, const RowPlan& plan,
+              int style) {
+    for (int i = 0; i < plan.columns.size(); ++i)
+        sheet.write(sheetRow, i, valueCell(view.rawValue(row, plan.columns[i]), plan.types[size_t(i)], plan.floats),
+                    style);
 }
 
 // The footer rows as the view shows them; a column without a summary on a row stays empty.
@@ -444,9 +632,11 @@ SheetBody viewBody(const grid::GridContent& view, const ViewLayout& layout) {
         const int rows = view.rowCount();
         sheet.setFit(0, int(columns.size()));
         writeCaptions(sheet, 0, view, columns, layout.captionStyle);
+        const RowPlan plan(view, columns, layout.floatPattern);
+        Progress progress(rows);
         for (int i = 0; i < rows; ++i) {
-            writeRow(sheet, i + 1, view, i, columns, layout.floatPattern, layout.rowStyle);
-            SetWorkingProgress(i + 2, rows);
+            writeRow(sheet, i + 1, view, i, plan, layout.rowStyle);
+            progress.set(i + 2);
         }
         if (layout.footer == ViewLayout::AsShown) {
             writeFooterRows(sheet, rows + 1, view, columns, layout.footerStyle);
@@ -542,14 +732,18 @@ void TwoGridsToExcel(grid::GridView* masterView, grid::GridView* detailView) {
         writeCaptions(sheet, 0, master, masterColumns, Bold | Fill);
         writeCaptions(sheet, 1, detail, detailColumns, Bold);
         qint64 row = 2;
+        const RowPlan masterPlan(master, masterColumns, kPatternWhole);
+        Progress progress(masterRows);
         for (int i = 0; i < masterRows; ++i) {
             masterView->setFocusedRow(i);
             const int details = detail.rowCount();
             if (row + 1 + details + footers > kMaxRows) return row + 1 + details + footers;
-            writeRow(sheet, int(row++), master, i, masterColumns, kPatternWhole, Bold | Fill);
+            writeRow(sheet, int(row++), master, i, masterPlan, Bold | Fill);
+            // The detail grid may change its columns with each master row.
+            const RowPlan detailPlan(detail, detailColumns, kPatternWhole);
             for (int j = 0; j < details; ++j)
-                writeRow(sheet, int(row++), detail, j, detailColumns, kPatternWhole, Plain);
-            SetWorkingProgress(i + 1, masterRows);
+                writeRow(sheet, int(row++), detail, j, detailPlan, Plain);
+            progress.set(i + 1);
         }
         writeFooterRows(sheet, int(row), master, masterColumns, Bold | Fill);
         return 0;
@@ -577,9 +771,11 @@ void BandedGridToExcel(grid::GridView* view, quint8 withBandRow) {
             }
         }
         writeCaptions(sheet, 1, v, columns, Bold);
+        const RowPlan plan(v, columns, kPatternWhole);
+        Progress progress(rows);
         for (int i = 0; i < rows; ++i) {
-            writeRow(sheet, i + 2, v, i, columns, kPatternWhole, Plain);
-            SetWorkingProgress(i + 3, rows);
+            writeRow(sheet, i + 2, v, i, plan, Plain);
+            progress.set(i + 3);
         }
         writeFooterRows(sheet, rows + 2, v, columns, Bold);
         return 0;
@@ -607,6 +803,8 @@ void DataSetToExcel(mw::Dataset* dataset) {
         for (size_t i = 0; i < fields.size(); ++i)
             sheet.write(0, int(i), textCell(fields[i]->name()), Bold);
         int row = 1;
+        const FloatMask floats = floatMask(kPatternDataset);
+        Progress progress(records);
         dataset->first();
         while (!dataset->eof()) {
             for (size_t i = 0; i < fields.size(); ++i) {
@@ -615,12 +813,12 @@ void DataSetToExcel(mw::Dataset* dataset) {
                 if (f.dataType() == mw::FieldType::String)
                     cell = textCell(f.asString());
                 else if (f.dataType() == mw::FieldType::Float)
-                    cell = floatCell(f.asFloat(), kPatternDataset);
+                    cell = floatCell(f.asFloat(), floats);
                 else
-                    cell = valueCell(f.value(), f.metaType(), kPatternDataset);
+                    cell = valueCell(f.value(), f.metaType(), floats);
                 sheet.write(row, int(i), cell, Plain);
             }
-            SetWorkingProgress(row + 1, records);
+            progress.set(row + 1);
             ++row;
             dataset->next();
         }

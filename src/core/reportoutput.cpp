@@ -19,6 +19,7 @@ namespace {
 namespace txt {
 const char* const cannotWrite = "파일을 저장할 수 없습니다: %1";
 const char* const badFileName = "파일명이 올바르지 않습니다: %1";
+const char* const noPages = "출력할 내용이 없어 파일을 만들지 않았습니다: %1";
 } // namespace txt
 
 constexpr int kPdfResolution = 1200;
@@ -90,6 +91,9 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
     // Pages are written as vector drawings, not as pictures of the page, so there is no page
     // image for jpegQuality to apply to; pictures inside a page are compressed by the writer.
     Q_UNUSED(jpegQuality);
+    // A PDF of no pages is a file no viewer opens, and one blank page would look printed: a
+    // report without pages writes nothing and says so.
+    if (report.pageCount() <= 0) fail(txt::noPages, fileName);
     QSaveFile file(fileName);
     openForWrite(file);
 
@@ -107,7 +111,6 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
     writer.setPageLayout(a4Layout(landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
     QPainter painter;
     if (!painter.begin(&writer)) fail(txt::cannotWrite, fileName);
-    // A report without pages gives one blank page: a PDF of no pages is a file no viewer opens.
     for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0) writer.newPage();
         painter.save();

@@ -5,11 +5,13 @@
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/gridstyles.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "dialogs/lookuptexts.h"
 #include "platform/grid/grid.h"
 #include "platform/middleware/datasetmodel.h"
+#include "platform/middleware/sqlscan.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,13 +26,6 @@
 namespace dx {
 
 namespace {
-
-bool isIdentStart(QChar c) {
-    return c.isLetter() || c == u'_';
-}
-bool isIdentPart(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
-}
 
 // Words that end the right-hand side of a LIKE at its own nesting depth.
 const QSet<QString>& likeEnders() {
@@ -68,106 +63,45 @@ bool isPriceCheck(const QString& caption) {
 
 QStringList LikeFilterParams(const QString& sql) {
     QStringList names;
-    const qsizetype n = sql.size();
     int depth = 0;
     bool capturing = false;
     int captureDepth = 0;
-    auto at = [&](qsizetype i) { return i < n ? sql[i] : QChar(); };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'') { // a literal; '' stands for one quote
-            for (++i; i < n; ++i) {
-                if (sql[i] != u'\'') continue;
-                if (at(i + 1) == u'\'') {
-                    ++i;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-        } else if (c == u'"') {
-            i = sql.indexOf(u'"', i + 1);
-            i = i < 0 ? n : i + 1;
-        } else if (c == u'-' && at(i + 1) == u'-') {
-            i = sql.indexOf(u'\n', i);
-            if (i < 0) i = n;
-        } else if (c == u'/' && at(i + 1) == u'*') {
-            int nest = 0;
-            while (i < n) {
-                if (sql[i] == u'/' && at(i + 1) == u'*') {
-                    ++nest;
-                    i += 2;
-                } else if (sql[i] == u'*' && at(i + 1) == u'/') {
-                    i += 2;
-                    if (--nest == 0) break;
-                } else {
-                    ++i;
-                }
-            }
-        } else if (c == u'$' && (at(i + 1) == u'$' || isIdentStart(at(i + 1)))) { // $tag$ ... $tag$
-            qsizetype e = i + 1;
-            while (e < n && isIdentPart(sql[e]))
-                ++e;
-            if (at(e) != u'$') {
-                i = e;
-                continue;
-            }
-            const QString tag = sql.mid(i, e - i + 1);
-            const qsizetype close = sql.indexOf(tag, e + 1);
-            i = close < 0 ? n : close + tag.size();
-        } else if (c == u'(') {
-            ++depth;
-            ++i;
-        } else if (c == u')') {
-            --depth;
-            if (capturing && depth < captureDepth) capturing = false;
-            ++i;
-        } else if (c == u',') {
-            if (capturing && depth == captureDepth) capturing = false;
-            ++i;
-        } else if (c == u':') {
-            if (at(i + 1) == u':') { // a cast: the type name is no parameter
-                i += 2;
-                while (i < n && sql[i].isSpace())
-                    ++i;
-                while (i < n && isIdentPart(sql[i]))
-                    ++i;
-            } else if (isIdentStart(at(i + 1))) {
-                qsizetype e = i + 1;
-                while (e < n && isIdentPart(sql[e]))
-                    ++e;
-                const QString name = sql.mid(i + 1, e - i - 1).toUpper();
-                if (capturing && !names.contains(name)) names << name;
-                i = e;
-            } else {
-                ++i;
-            }
-        } else if (isIdentStart(c)) {
-            qsizetype e = i;
-            while (e < n && isIdentPart(sql[e]))
-                ++e;
-            const QString word = sql.mid(i, e - i).toUpper();
-            if (word == QLatin1String("E") && at(e) == u'\'') { // E'...' with backslash escapes
-                for (i = e + 1; i < n; ++i) {
-                    if (sql[i] == u'\\') {
-                        ++i;
-                    } else if (sql[i] == u'\'') {
-                        ++i;
-                        break;
-                    }
-                }
-                continue;
-            }
-            if (word == QLatin1String("LIKE") || word == QLatin1String("ILIKE")) {
+    bool typeName = false; // the word after a cast names a type
+    for (const mw::SqlToken& t : mw::ScanSql(sql)) {
+        switch (t.kind) {
+        case mw::SqlTokenKind::Opaque:
+            break;
+        case mw::SqlTokenKind::Cast:
+            typeName = true;
+            break;
+        case mw::SqlTokenKind::Param:
+            typeName = false;
+            if (capturing && !names.contains(t.name)) names << t.name;
+            break;
+        case mw::SqlTokenKind::Word:
+            if (typeName) {
+                typeName = false;
+            } else if (t.name == QLatin1String("LIKE") || t.name == QLatin1String("ILIKE")) {
                 capturing = true;
                 captureDepth = depth;
-            } else if (capturing && depth == captureDepth && likeEnders().contains(word)) {
+            } else if (capturing && depth == captureDepth && likeEnders().contains(t.name)) {
                 capturing = false;
             }
-            i = e;
-        } else {
-            ++i;
+            break;
+        case mw::SqlTokenKind::Other: {
+            const QChar c = sql[t.begin];
+            if (c.isSpace()) break;
+            typeName = false;
+            if (c == u'(') {
+                ++depth;
+            } else if (c == u')') {
+                --depth;
+                if (capturing && depth < captureDepth) capturing = false;
+            } else if (c == u',' && capturing && depth == captureDepth) {
+                capturing = false;
+            }
+            break;
+        }
         }
     }
     return names;
@@ -220,14 +154,14 @@ TfmDataFind::TfmDataFind(QWidget* owner)
     btn_canc = frame.canc;
     gr_main01 = frame.grid;
     gr_main01view = frame.view;
-    connect(btn_post, &QAction::triggered, this, &TfmDataFind::btn_postClick);
+    connect(btn_post, &QAction::triggered, this, Guard([this] { btn_postClick(); }));
     connect(btn_canc, &QAction::triggered, this, &TfmDataFind::btn_cancClick);
     gr_main01view->setModel(new mw::DatasetModel(&dbFind, this));
     gr_main01view->setSelectionBehavior(QAbstractItemView::SelectRows);
     gr_main01view->setSelectionMode(QAbstractItemView::SingleSelection);
     styler().SetDefaultGridStyle(gr_main01);
     connect(gr_main01view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) btn_postClick();
+        if (index.isValid()) Guarded([this] { btn_postClick(); });
     });
 
     PopupMenu1 = new QMenu(this);

@@ -3,6 +3,7 @@
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "dialogs/lookuptexts.h"
 #include "platform/grid/grid.h"
@@ -181,7 +182,7 @@ TfmDataMulti::TfmDataMulti(QWidget* owner)
     btn_canc = frame.canc;
     gr_main01 = frame.grid;
     gr_main01view = frame.view;
-    connect(btn_post, &QAction::triggered, this, &TfmDataMulti::btn_postClick);
+    connect(btn_post, &QAction::triggered, this, Guard([this] { btn_postClick(); }));
     connect(btn_canc, &QAction::triggered, this, &TfmDataMulti::btn_cancClick);
     gr_main01view->setModel(new EditableDatasetModel(&multiRows(), this));
     gr_main01view->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -193,7 +194,7 @@ TfmDataMulti::TfmDataMulti(QWidget* owner)
     gr_main01view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::SelectedClicked);
     connect(gr_main01view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) btn_postClick();
+        if (index.isValid()) Guarded([this] { btn_postClick(); });
     });
     connect(gr_main01view, &grid::GridView::summariesChanged, this,
             &TfmDataMulti::gr_main01viewDataControllerSummaryAfterSummary);

@@ -2,6 +2,7 @@
 
 #include "core/caretlist.h"
 #include "core/common.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -228,7 +229,7 @@ TFJUSO::TFJUSO(QWidget* owner)
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    connect(btn_post, &QPushButton::clicked, this, &TFJUSO::Choose);
+    connect(btn_post, &QPushButton::clicked, this, Guard([this] { Choose(); }));
     connect(btn_canc, &QPushButton::clicked, this, &TFJUSO::reject);
     layout->addWidget(tool_bar);
     tool_bar->hide();
@@ -274,7 +275,7 @@ TFJUSO::TFJUSO(QWidget* owner)
     v->setRowSeparatorColor(silver);
     v->setFooterVisible(true);
     v->installEventFilter(this);
-    connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Choose(); });
+    connect(v, &QAbstractItemView::doubleClicked, this, Guard([this] { Choose(); }));
 }
 
 TFJUSO::~TFJUSO() = default;

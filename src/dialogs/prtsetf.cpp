@@ -1,5 +1,6 @@
 #include "dialogs/prtsetf.h"
 
+#include "core/guard.h"
 #include "core/loginini.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -84,10 +85,10 @@ TPRTSETF::TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrin
     layout->addLayout(grid);
     layout->addStretch();
 
-    connect(btn_post, &QToolButton::clicked, this, &TPRTSETF::btn_postClick);
+    connect(btn_post, &QToolButton::clicked, this, Guard([this] { btn_postClick(); }));
     connect(btn_canc, &QToolButton::clicked, this, &TPRTSETF::btn_cancClick);
-    connect(BtnLocPrn, &QPushButton::clicked, this, &TPRTSETF::BtnLocPrnClick);
-    connect(Btn_Paper, &QPushButton::clicked, this, &TPRTSETF::Btn_PaperClick);
+    connect(BtnLocPrn, &QPushButton::clicked, this, Guard([this] { BtnLocPrnClick(); }));
+    connect(Btn_Paper, &QPushButton::clicked, this, Guard([this] { Btn_PaperClick(); }));
 }
 
 std::optional<QString> TPRTSETF::ChoosePrinterByDialog(QWidget* parent, const QString& current) {

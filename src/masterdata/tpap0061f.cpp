@@ -85,8 +85,8 @@ TPAP0061F::TPAP0061F(QWidget* owner) : TEditDialog(owner) {
     edt_set_barcode = textEdit(b, 15);
     latinOnly(edt_set_barcode);
     cmb_bill_yn = new QComboBox(b);
-    edt_rele_loc = textEdit(b, 10);
-    edt_keep_loc = textEdit(b, 10);
+    edt_rele_loc = textEdit(b, 20);
+    edt_keep_loc = textEdit(b, 20);
     capitals(edt_rele_loc);
     capitals(edt_keep_loc);
     edt_book_width = numberEdit(b, 2);
@@ -149,6 +149,8 @@ TPAP0061F::TPAP0061F(QWidget* owner) : TEditDialog(owner) {
             const bool series = lookup == edt_series_name;
             BindLookup(lookup, QString::fromLatin1(r.field),
                        series ? QStringLiteral("SERIES_NAME") : QStringLiteral("CLASS_NAME"));
+        } else if (r.editor == edt_price) {
+            BindNumber(edt_price, QString::fromLatin1(r.field), 0);
         } else {
             Bind(r.editor, QString::fromLatin1(r.field));
         }

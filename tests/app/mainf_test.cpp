@@ -1,17 +1,23 @@
 #include "app/mainf.h"
 #include "app/menudata.h"
+#include "app/paswordf.h"
 #include "app/registry.h"
 #include "app/rights.h"
 #include "identityfixture.h"
+#include "support/onmodal.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace dx;
@@ -305,3 +311,89 @@ TEST_F(MainFTest, DecliningTheEndKeepsTheProgram) {
                                  apptest::q(SessionMsg)),
               "Y");
 }
+
+namespace {
+
+// The frame's actions with the server gone: each one says so in the program's message box and the
+// frame, with its tree and open screens, carries on.
+struct LostServerCase {
+    const char* name;
+    std::function<void(TMainF*)> act;
+};
+
+class MainFLostServerTest : public MainFTest, public ::testing::WithParamInterface<LostServerCase> {};
+
+TEST_P(MainFLostServerTest, ActionReportsTheLostConnectionAndTheFrameLivesOn) {
+    frame->BuildMenuTree(kAuth, "");
+    frame->BuildFavorites(LoginUserId);
+    frame->tvMenu->setCurrentItem(frame->FindMenuNode("Z0005"));
+    frame->show();
+    ASSERT_NE(frame->MDIRun("TZRIGHTSF"), nullptr);
+    const QStringList treeBefore = treePaths(frame->tvMenu);
+    // What a stopped server does to the session.
+    dxtest::superExec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = " +
+                      apptest::q(LoginRoleName(LoginUserId)));
+    PopupLog popups(mrYes);
+    QEventLoop loop;
+    TMainF* f = frame.get();
+    const auto act = GetParam().act;
+    QTimer::singleShot(0, f, [f, act] { act(f); });
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::vector<PopupRequest> errors;
+    for (const PopupRequest& r : popups.seen)
+        if (r.kind == mtError) errors.push_back(r);
+    ASSERT_EQ(errors.size(), 1u) << popups.messages().join('|').toStdString();
+    EXPECT_EQ(errors[0].message, "서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ");
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(treePaths(frame->tvMenu), treeBefore);
+    EXPECT_EQ(frame->dxTabbedMDIManager1->subWindowList().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, MainFLostServerTest,
+    ::testing::Values(
+        LostServerCase{"MenuSearch", [](TMainF* f) { QTest::keyClick(f->edt_search, Qt::Key_Return); }},
+        LostServerCase{"MenuSearchButton",
+                       [](TMainF* f) { f->edt_search->actions().first()->trigger(); }},
+        LostServerCase{"AddFavourite", [](TMainF* f) { f->miAdd->trigger(); }},
+        LostServerCase{"RemoveFavourite", [](TMainF* f) { f->miDelete->trigger(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFTest, TheProgramEndsEvenWhenTheServerCannotRecordTheLogout) {
+    frame->show();
+    dxtest::superExec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = " +
+                      apptest::q(LoginRoleName(LoginUserId)));
+    PopupLog popups(mrYes);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(popups.messages(), QStringList{"프로그램을 종료 하시겠습니까?"});
+}
+
+// A favourite opens as its tree entry does: the password entry opens its dialog, not a tab.
+TEST_F(MainFTest, PasswordFavouriteOpensTheDialog) {
+    dxtest::superExec(R"(
+        INSERT INTO dx_menu_mst (menu_tag, menu_name, menu_levl, menu_grp, exec_usyn, menu_class, menu_sort, mdif_usyn)
+        VALUES ('Z0010', '비밀번호변경', '2', 'Z0001', 'Y', 'PASWORDF', 6, 'N') ON CONFLICT (menu_tag) DO NOTHING)");
+    dxtest::superExec("INSERT INTO dx_role_user (emp_no, menu_tag, resp_show, resp_append, resp_edit, resp_delete, "
+                      "resp_filter, resp_print, resp_all, resp_bnch, resp_hot) VALUES (" +
+                      apptest::q(LoginUserId) +
+                      ", 'Z0010', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y') ON CONFLICT (emp_no, menu_tag) "
+                      "DO UPDATE SET resp_hot = 'Y'");
+    frame->BuildFavorites(LoginUserId);
+    QAction* favourite = nullptr;
+    for (QAction* a : frame->pmFavMenu->actions())
+        if (a->objectName() == "PASWORDF") favourite = a;
+    ASSERT_NE(favourite, nullptr);
+    PopupLog popups;
+    bool opened = false;
+    dxtest::onModal([&](QWidget* dialog) {
+        opened = dynamic_cast<TPASWORDF*>(dialog) != nullptr;
+        dialog->close();
+    });
+    favourite->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(popups.seen.empty()) << popups.messages().join('|').toStdString();
+    EXPECT_TRUE(frame->dxTabbedMDIManager1->subWindowList().isEmpty());
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace dx;
 
@@ -68,4 +69,19 @@ TEST(InstanceLockTest, LockDiesWithItsProcess) {
     holder->kill();
     holder->waitForFinished(10000);
     EXPECT_TRUE(InstanceLock(dir.path()).isFirst());
+}
+
+TEST(InstanceLockTest, LockFolderIsNeverTheRoot) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"), tmp = qgetenv("TMPDIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    for (const char* value : {"", "/", "/no/such/folder"}) {
+        qputenv("TMPDIR", value);
+        EXPECT_EQ(InstanceLockDir(), QString("/tmp/dorvex-%1").arg(getuid())) << value;
+    }
+    if (hadRuntime) qputenv("XDG_RUNTIME_DIR", runtime);
+    if (hadTmp)
+        qputenv("TMPDIR", tmp);
+    else
+        qunsetenv("TMPDIR");
 }

@@ -3,7 +3,9 @@
 #include "core/session.h"
 #include "core/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,18 @@ TEST_F(LoginIniTest, CreatesTheFileAndKeepsLfFiles) {
     writeAll(path, "[SET]\nPORT=1\n[LOGIN]\nUSERID=A");
     WriteUserName("B", "");
     EXPECT_EQ(readAll(path), "[SET]\nPORT=1\n[LOGIN]\nUSERID=B\n");
+}
+
+// A Login.ini that cannot be written (here a folder stands in its place, which even the
+// superuser cannot write as a file): the write says so and the values read stay the defaults.
+TEST_F(LoginIniTest, AnUnwritableFileFailsTheWriteAndNothingElse) {
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_FALSE(IniWriteString("LOGIN", "USERID", "KIM01"));
+    EXPECT_NO_THROW(WriteUserName("KIM01", "10.0.0.1"));
+    ReadLoginIni();
+    EXPECT_EQ(IniUserId, "");
+    EXPECT_EQ(IniPort, "9988");
+    EXPECT_TRUE(QFileInfo(path).isDir()) << "nothing replaced what stands there";
 }
 
 TEST_F(LoginIniTest, KoreanCodePageFileStaysInIt) {

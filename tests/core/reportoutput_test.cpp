@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(ReportOutput, PdfPageCountsAndOpening) {
     const struct {
         int pages;
         bool open;
-    } cases[] = {{0, true}, {1, false}, {3, false}};
+    } cases[] = {{1, false}, {3, true}};
     for (const auto& c : cases) {
         opened.clear();
         const QString file = path(QStringLiteral("p%1.pdf").arg(c.pages));
@@ -116,11 +117,18 @@ TEST_F(ReportOutput, PdfPageCountsAndOpening) {
             p.drawText(QPointF(mm(5), mm(20)), QStringLiteral("라벨 %1").arg(i + 1));
         });
         dx::QuickRepToPdf(labels, file, 85, c.open);
-        EXPECT_EQ(pdfInfo(file, "Pages"), QString::number(qMax(1, c.pages)));
+        EXPECT_EQ(pdfInfo(file, "Pages"), QString::number(c.pages));
         EXPECT_EQ(opened.size(), c.open ? 1 : 0);
-        const QString lastPage = pdfPageText(file, qMax(1, c.pages)).trimmed();
-        EXPECT_EQ(lastPage, c.pages > 0 ? QStringLiteral("라벨 %1").arg(c.pages) : QString());
+        EXPECT_EQ(pdfPageText(file, c.pages).trimmed(), QStringLiteral("라벨 %1").arg(c.pages));
     }
+}
+
+TEST_F(ReportOutput, ReportWithoutPagesWritesNoFileAndSaysSo) {
+    const QString file = path(QStringLiteral("none.pdf"));
+    dx::PagedReport empty(QSizeF(106, 76), 0, [](QPainter&, int) {});
+    EXPECT_THROW(dx::QuickRepToPdf(empty, file, 85, true), dx::ReportError);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(ReportOutput, PdfIntoAMissingFolderFailsWithoutOpening) {

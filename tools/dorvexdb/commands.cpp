@@ -169,6 +169,12 @@ void upgrade(PgConn& db, const QString& dbDir) {
             applyFile(db, "grants", f);
         if (!db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_sync_all_user_roles'").empty())
             db.exec("SELECT dx_sync_all_user_roles()");
+        // The key of the ordering-site passwords: the one made with the schema, unless the
+        // environment names another (the stored passwords are encrypted again with it).
+        const char* orderSiteKey = std::getenv("DORVEX_ORDER_SITE_KEY");
+        if (orderSiteKey && *orderSiteKey &&
+            !db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_set_order_site_key'").empty())
+            db.exec("SELECT dx_set_order_site_key($1)", {std::string(orderSiteKey)});
         checkDefinerFunctions(db);
         // Defaults for every session of this database, psql included; the client sets its own.
         const std::string dbName = db.exec("SELECT quote_ident(current_database())").value();

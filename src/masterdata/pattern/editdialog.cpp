@@ -7,6 +7,8 @@
 #include "masterdata/pattern/patterntexts.h"
 
 #include <QCheckBox>
+#include <QDoubleValidator>
+#include <QLocale>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -53,6 +55,13 @@ QString WithoutMaskLiterals(const QLineEdit* line) {
     return out;
 }
 
+// Numbers as "12,000.5": the C locale's digits with its group separator allowed.
+QLocale groupedLocale() {
+    QLocale l = QLocale::c();
+    l.setNumberOptions(QLocale::DefaultNumberOptions);
+    return l;
+}
+
 } // namespace
 
 TEditDialog::TEditDialog(QWidget* owner) : QDialog(owner) {
@@ -82,8 +91,14 @@ TEditDialog::~TEditDialog() = default;
 
 int TEditDialog::prg_run() {
     m_inserting = ShareMode == u"I";
+    m_rowGone = false;
     try {
         LoadRecord();
+        if (!m_inserting && m_data->recordCount() == 0) {
+            m_rowGone = true;
+            Inform(texts::rowGone);
+            return QDialog::Rejected;
+        }
         setWindowTitle(InsertCaption());
         if (!m_inserting) {
             setWindowTitle(EditCaption());
@@ -95,7 +110,7 @@ int TEditDialog::prg_run() {
         for (const QString& f : DisplayOnlyFields())
             m_data->setFieldTag(f, 1);
     } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
+        Inform(FailureText(e));
         return QDialog::Rejected;
     }
     EditorsFromData();
@@ -114,6 +129,7 @@ void TEditDialog::showEvent(QShowEvent* event) {
 }
 
 bool TEditDialog::FormKeyDown(QKeyEvent* event) {
+    if (MemberKeyDown(event)) return true;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -159,7 +175,7 @@ void TEditDialog::btn_postClick() {
         SaveErrYn = QStringLiteral("N");
         SaveRecord();
     } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
+        Inform(FailureText(e));
         return;
     }
     if (SaveErrYn == u"Y" && !ClosesWhateverSaved()) return;
@@ -191,6 +207,7 @@ void TEditDialog::SaveRecord() {
             } restore{*m_data, dateTag, empTag};
             PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
         }
+        if (SaveErrYn != u"Y") AfterWrite();
     } catch (...) {
         if (inTransaction) PatternServices().rollBack();
         throw;
@@ -215,60 +232,92 @@ void TEditDialog::Bind(QWidget* editor, const QString& field) {
     m_bindings.append({editor, field, {}});
 }
 
+void TEditDialog::BindNumber(QLineEdit* editor, const QString& field, int decimals) {
+    auto* v = new QDoubleValidator(-1e15, 1e15, decimals, editor);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(groupedLocale());
+    editor->setValidator(v);
+    m_bindings.append({editor, field, {}, decimals});
+}
+
 void TEditDialog::BindLookup(LookupField* editor, const QString& codeField, const QString& nameField) {
     m_bindings.append({editor, nameField, codeField});
 }
 
 void TEditDialog::EditorsFromData() {
-    for (const Binding& b : m_bindings) {
+    for (Binding& b : m_bindings) {
         const QVariant v = m_data->value(b.field);
         if (auto* lookup = qobject_cast<LookupField*>(b.editor)) {
             lookup->setCodeAndText(m_data->value(b.codeField).toString(), v.toString());
             lookup->setValidated(true);
         } else if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
-            line->setText(v.toString());
+            if (b.decimals >= 0) {
+                bool number = false;
+                const double d = v.toString().toDouble(&number);
+                line->setText(number ? groupedLocale().toString(d, 'f', b.decimals) : v.toString());
+            } else {
+                // Never shorter than the column: a cut value would be written back cut.
+                const int size = m_data->fieldSize(b.field);
+                if (size > 0 && line->inputMask().isEmpty()) line->setMaxLength(size);
+                line->setText(v.toString());
+            }
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.editor)) {
             memo->setPlainText(v.toString());
         } else if (auto* check = qobject_cast<QCheckBox*>(b.editor)) {
             check->setChecked(v.toString() == u"Y");
         } else if (auto* combo = qobject_cast<QComboBox*>(b.editor)) {
-            const int i = combo->findData(v.toString());
+            const QString code = v.toString();
+            int i = combo->findData(code);
+            if (i < 0 && !combo->isEditable() && !Trim(code).isEmpty()) {
+                // A retired code, or one the list never offers: shown as it is stored.
+                combo->addItem(code, code);
+                i = combo->count() - 1;
+            }
             if (i >= 0)
                 combo->setCurrentIndex(i);
             else if (!combo->isEditable())
-                combo->setCurrentIndex(-1); // a value the list lacks shows no item, not the first one
+                combo->setCurrentIndex(-1); // an empty value shows no item, not the first one
             else
-                combo->setCurrentText(v.toString());
+                combo->setCurrentText(code);
         } else if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) {
             real->setValue(v.toDouble());
         } else if (auto* whole = qobject_cast<QSpinBox*>(b.editor)) {
             whole->setValue(v.toInt());
         }
+        b.shown = EditorValue(b);
     }
 }
 
+QVariant TEditDialog::EditorValue(const Binding& b) const {
+    if (auto* lookup = qobject_cast<LookupField*>(b.editor))
+        return QStringList{lookup->code(), lookup->text()};
+    if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
+        if (b.decimals >= 0) return line->text().remove(groupedLocale().groupSeparator());
+        return WithoutMaskLiterals(line);
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(b.editor)) return memo->toPlainText();
+    if (auto* check = qobject_cast<QCheckBox*>(b.editor))
+        return check->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (auto* combo = qobject_cast<QComboBox*>(b.editor))
+        return combo->currentData().isValid() ? combo->currentData() : QVariant(combo->currentText());
+    if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) return real->value();
+    if (auto* whole = qobject_cast<QSpinBox*>(b.editor)) return whole->value();
+    return {};
+}
+
 void TEditDialog::EditorsToData() {
-    for (const Binding& b : m_bindings) {
-        QVariant v;
+    for (Binding& b : m_bindings) {
+        const QVariant v = EditorValue(b);
+        // What the user left as loaded stays as stored, whatever the editor could show of it.
+        if (!v.isValid() || v == b.shown) continue;
+        // From now on the row holds this value: a later change back to the loaded one is a change too.
+        b.shown = v;
         if (auto* lookup = qobject_cast<LookupField*>(b.editor)) {
             m_data->setValue(b.codeField, lookup->code());
-            v = lookup->text();
-        } else if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
-            v = WithoutMaskLiterals(line);
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.editor)) {
-            v = memo->toPlainText();
-        } else if (auto* check = qobject_cast<QCheckBox*>(b.editor)) {
-            v = check->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        } else if (auto* combo = qobject_cast<QComboBox*>(b.editor)) {
-            v = combo->currentData().isValid() ? combo->currentData() : QVariant(combo->currentText());
-        } else if (auto* real = qobject_cast<QDoubleSpinBox*>(b.editor)) {
-            v = real->value();
-        } else if (auto* whole = qobject_cast<QSpinBox*>(b.editor)) {
-            v = whole->value();
+            m_data->setValue(b.field, lookup->text());
         } else {
-            continue;
+            m_data->setValue(b.field, v);
         }
-        m_data->setValue(b.field, v);
     }
 }
 

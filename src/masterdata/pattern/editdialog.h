@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
+class QLineEdit;
 class QToolButton;
 
 namespace dx::pattern {
@@ -46,6 +48,8 @@ public:
 
     PatternDataset& qr_main01() const { return *m_data; }
     bool inserting() const { return m_inserting; }
+    // prg_run found no row to edit (another user deleted it); the caller searches again.
+    bool rowGone() const { return m_rowGone; }
 
     // Reads ShareMode and ShareKey, loads, prepares and shows the dialog modally. Accepted only
     // after a save; ShareKey then holds the saved key.
@@ -86,12 +90,28 @@ protected:
     virtual bool ClosesWhateverSaved() const { return false; }
     // Members whose write (with what BeforePost reads or locks) runs in one transaction of its own.
     virtual bool SaveInTransaction() const { return false; }
+    // After a write that succeeded, inside its transaction when there is one: what the member
+    // writes beside the row (a failure throws and, in a transaction, takes the row with it).
+    virtual void AfterWrite() {}
+    // Sees every key of the dialog before Enter (save) and Esc (cancel); true when the member
+    // acted on it. Example: F5 runs a copy only while its button is visible.
+    virtual bool MemberKeyDown(QKeyEvent* event) {
+        Q_UNUSED(event);
+        return false;
+    }
 
     // Data-aware editors: the value goes in on load and back into the dataset before the checks.
     // QLineEdit, QPlainTextEdit, QCheckBox ("Y"/"N"), QComboBox (item data, else text),
     // QSpinBox and QDoubleSpinBox. A QLineEdit with an input mask stores its text without the
     // mask's literals ("2024-01-15" under "9999-99-99" as "20240115").
+    // No editor damages what it did not change: an editor whose shown value the user left as it
+    // was loaded writes nothing back; a QLineEdit of a text column takes the column's declared
+    // length as its maximum; a stored code that a non-editable combo does not list (a retired
+    // code) is added to it, shown as the code itself, and so survives the save.
     void Bind(QWidget* editor, const QString& field);
+    // A number shown with thousands separators and the given decimals ("12,000"), typed with or
+    // without them; the editor gets a validator that accepts both.
+    void BindNumber(QLineEdit* editor, const QString& field, int decimals);
     // A name field paired with its code field (the name usually display-only).
     void BindLookup(LookupField* editor, const QString& codeField, const QString& nameField);
 
@@ -103,8 +123,11 @@ private:
     struct Binding {
         QWidget* editor;
         QString field;
-        QString codeField; // lookup fields only
+        QString codeField;  // lookup fields only
+        int decimals = -1;  // grouped numbers only
+        QVariant shown;     // the editor's value as loaded
     };
+    QVariant EditorValue(const Binding& b) const;
     void EditorsFromData();
     void EditorsToData();
     bool FormKeyDown(QKeyEvent* event);
@@ -114,6 +137,7 @@ private:
     QList<Binding> m_bindings;
     KeyPreview* m_keys;
     bool m_inserting = false;
+    bool m_rowGone = false;
 };
 
 } // namespace dx::pattern

@@ -1,6 +1,7 @@
 #include "masterdata/pattern/listscreen.h"
 
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/session.h"
 #include "masterdata/pattern/editdialog.h"
@@ -110,12 +111,16 @@ bool inside(const QWidget* area, const QWidget* w) {
     return w && (w == area || area->isAncestorOf(w));
 }
 
+// The boundary of the list screens: the failure goes to the screen's own message service.
 template <class F> bool guarded(F&& f) {
     try {
         f();
         return true;
     } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
+        Inform(FailureText(e));
+        return false;
+    } catch (...) {
+        Inform(dx::FailureText(std::current_exception()));
         return false;
     }
 }
@@ -181,6 +186,8 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     m_captions = new ColumnCaptions(this);
     m_captions->setSourceModel(m_data->model());
     m_grid->setModel(m_captions);
+    // No header strip over a grid that has no columns yet: it shows with the first search.
+    m_grid->horizontalHeader()->setVisible(false);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = SourceRow(current);
@@ -197,12 +204,13 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_gridControl, 1);
 
     connect(btn_open, &QToolButton::clicked, this, &TListScreen::btn_openClick);
-    connect(btn_ins, &QToolButton::clicked, this, &TListScreen::btn_insClick);
-    connect(btn_edit, &QToolButton::clicked, this, &TListScreen::btn_editClick);
-    connect(btn_del, &QToolButton::clicked, this, &TListScreen::btn_delClick);
-    connect(btn_excel, &QToolButton::clicked, this, &TListScreen::btn_excelClick);
-    connect(btn_print, &QToolButton::clicked, this, [this] { btn_printClick(); });
-    connect(btn_all, &QToolButton::clicked, this, [this] { btn_allClick(); });
+    connect(btn_ins, &QToolButton::clicked, this, [this] { guarded([this] { btn_insClick(); }); });
+    connect(btn_edit, &QToolButton::clicked, this, [this] { guarded([this] { btn_editClick(); }); });
+    connect(btn_del, &QToolButton::clicked, this, [this] { guarded([this] { btn_delClick(); }); });
+    connect(btn_excel, &QToolButton::clicked, this, [this] { guarded([this] { btn_excelClick(); }); });
+    connect(btn_print, &QToolButton::clicked, this, [this] { guarded([this] { btn_printClick(); }); });
+    connect(btn_all, &QToolButton::clicked, this, [this] { guarded([this] { btn_allClick(); }); });
+    connect(btn_post, &QToolButton::clicked, this, [this] { guarded([this] { btn_postClick(); }); });
     connect(btn_close, &QToolButton::clicked, this, &TListScreen::btn_closeClick);
 
     // The publisher criterion: any publisher of the user's group that is not the logistics firm.
@@ -342,6 +350,7 @@ void TListScreen::UpdateButtons() {
     if ((_mode == 10 || _mode == 20) && m_data->isOpen() && m_data->recordCount() == 0)
         for (QToolButton* b : {btn_edit, btn_del, btn_excel, btn_print})
             b->setEnabled(false);
+    UpdateButtonsMember();
     // A button whose right is missing is never usable, whichever button decided above.
     for (QToolButton* b : nine)
         if (Tag(b) == MissingRight) b->setEnabled(false);
@@ -354,13 +363,18 @@ bool TListScreen::KeyButton(QToolButton* button) {
 }
 
 bool TListScreen::FormKeyDown(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    const bool browsing = _mode % 10 == 0 && _mode != 1000;
+    if (MemberKeyDown(event)) return true;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (enter && mods == Qt::ControlModifier)
+        return options.ctrlEnterSearches && _mode == 1000 && KeyButton(btn_open);
+    if (mods) return false;
+    const bool browsing = this->browsing();
     QWidget* focus = QApplication::focusWidget();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return _mode == 1000 && KeyButton(btn_open);
+        return !options.ctrlEnterSearches && _mode == 1000 && KeyButton(btn_open);
     case Qt::Key_Backspace:
         // A criterion field keeps its Backspace whatever the mode says.
         if (inside(pnl_view, focus)) return false;
@@ -396,8 +410,11 @@ void TListScreen::btn_openClick() {
     }
     if (options.searchNeedsPublisher && v_pub_code().isEmpty()) {
         Inform(options.searchNeedsPublisherText);
+        if (!pn_pub_name->isHidden()) FocusInto(edt_pub_name->edit());
         return;
     }
+    bool go = false;
+    if (!guarded([&] { go = BeforeSearch(); }) || !go) return;
     Search_chk = true;
     if (options.workingPopup) PatternServices().showWorking();
     const bool ok = guarded([this] { OpenList(); });
@@ -411,6 +428,7 @@ void TListScreen::OpenList() {
     BuildSearch(sql);
     m_data->open(sql);
     ApplyColumns();
+    m_grid->horizontalHeader()->setVisible(true);
     if (m_data->recordCount() > 0) m_data->setCurrentRow(0);
     SyncGridToData();
     PatternServices().setEmptyGridLook(m_grid, m_data->recordCount() == 0);
@@ -473,11 +491,35 @@ void TListScreen::SyncGridToData() {
 
 // ---- insert and edit ---------------------------------------------------------------------------
 
-bool TListScreen::HasCurrentKey() const {
+bool TListScreen::HasKeyIn(const QStringList& fields) const {
     if (!m_data->isOpen() || m_data->currentRow() < 0 || m_data->recordCount() == 0) return false;
-    for (const QString& f : KeyFields())
+    for (const QString& f : fields)
         if (Trim(m_data->value(f).toString()).isEmpty()) return false;
     return true;
+}
+
+bool TListScreen::HasCurrentKey() const {
+    return HasKeyIn(KeyFields());
+}
+
+QStringList TListScreen::LocateFields() const {
+    const QString field = LocateField();
+    return field.isEmpty() ? QStringList{} : QStringList{field};
+}
+
+bool TListScreen::LocateKey(const QStringList& fields, const QString& values) {
+    if (fields.isEmpty() || !m_data->isOpen()) return false;
+    if (fields.size() == 1) return m_data->locate(fields[0], values);
+    const int before = m_data->currentRow();
+    for (int row = 0; row < m_data->recordCount(); ++row) {
+        m_data->setCurrentRow(row);
+        bool same = true;
+        for (int i = 0; same && i < fields.size(); ++i)
+            same = Trim(m_data->value(fields[i]).toString()).compare(GetToken(values, i + 1), Qt::CaseInsensitive) == 0;
+        if (same) return true;
+    }
+    if (before >= 0) m_data->setCurrentRow(before);
+    return false;
 }
 
 QString TListScreen::CurrentKey() const {
@@ -499,16 +541,19 @@ QString TListScreen::InsertKey() const {
     return v_pub_code() + QStringLiteral("^xxxxxx");
 }
 
-bool TListScreen::RunDialog(const QString& mode, const QString& key) {
+bool TListScreen::RunDialog(const QString& mode, const QString& key, bool* rowGone) {
+    std::unique_ptr<TEditDialog> dialog(CreateDialog());
+    if (!dialog) return false;
     ShareMode = mode;
     ShareKey = key;
-    std::unique_ptr<TEditDialog> dialog(CreateDialog());
     PatternServices().setDefaultStyle(dialog.get());
-    return dialog->prg_run() == QDialog::Accepted;
+    const bool saved = dialog->prg_run() == QDialog::Accepted;
+    if (rowGone) *rowGone = dialog->rowGone();
+    return saved;
 }
 
 void TListScreen::LocateSaved() {
-    if (m_data->locate(LocateField(), ShareKey)) SyncGridToData();
+    if (LocateKey(LocateFields(), ShareKey)) SyncGridToData();
 }
 
 void TListScreen::btn_insClick() {
@@ -523,7 +568,12 @@ void TListScreen::btn_insClick() {
 
 void TListScreen::btn_editClick() {
     if (!HasCurrentKey()) return;
-    if (!RunDialog(QStringLiteral("U"), CurrentKey())) return;
+    bool rowGone = false;
+    if (!RunDialog(QStringLiteral("U"), CurrentKey(), &rowGone)) {
+        // The list still shows a row another user deleted: show what the table holds now.
+        if (rowGone) guarded([this] { OpenList(); });
+        return;
+    }
     guarded([this] {
         OpenList();
         LocateSaved();
@@ -533,9 +583,13 @@ void TListScreen::btn_editClick() {
 // ---- delete, export, close ---------------------------------------------------------------------
 
 void TListScreen::btn_delClick() {
-    if (!HasCurrentKey() || DeleteTable().isEmpty()) return;
+    const QStringList keyFields = DeleteKeyFields();
+    if (!HasKeyIn(keyFields) || DeleteTable().isEmpty()) return;
     if (!Ask(texts::askDelete)) return;
-    const QString keyValues = CurrentKey();
+    QStringList values;
+    for (const QString& f : keyFields)
+        values << m_data->value(f).toString();
+    const QString keyValues = values.join(u'^');
     bool refused = false;
     const bool checked = guarded([&] {
         for (const DeleteGuard& g : DeleteGuards())
@@ -552,7 +606,7 @@ void TListScreen::btn_delClick() {
         if (inTransaction) guarded([] { PatternServices().rollBack(); });
         return;
     }
-    PatternServices().deleteRecordSql(DeleteTable(), KeyFields().join(u'^'), keyValues);
+    PatternServices().deleteRecordSql(DeleteTable(), keyFields.join(u'^'), keyValues);
     if (inTransaction) {
         // A failed delete takes the archive copy with it; a failed commit is a failed delete.
         if (SaveErrYn != u"N")
@@ -573,7 +627,7 @@ void TListScreen::btn_delClick() {
 }
 
 void TListScreen::btn_excelClick() {
-    if (Ask(texts::askExcel)) PatternServices().gridToExcel(m_grid);
+    if (Ask(texts::askExcel)) guarded([this] { PatternServices().gridToExcel(m_grid); });
     activateWindow();
 }
 

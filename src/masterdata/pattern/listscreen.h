@@ -103,6 +103,11 @@ public:
     void btn_closeClick();
     virtual void btn_printClick() {}
     virtual void btn_allClick() {}
+    // "저장" of the screens that write from the grid themselves (shown by such a member).
+    virtual void btn_postClick() {}
+
+    // Browsing: a search has moved the focus out of the criteria panel (mode a multiple of 10).
+    bool browsing() const { return _mode % 10 == 0 && _mode != 1000; }
 
     void Timer2Timer();
     void LinkLabel1LinkClick();
@@ -122,6 +127,8 @@ protected:
         bool doubleClickEdits = false;
         bool deleteKey = false;
         bool escapeKey = false; // Esc focuses the first criterion
+        // Ctrl+Enter, not Enter, searches while the criteria panel has the focus.
+        bool ctrlEnterSearches = false;
         // The archive copy and the delete stand or fall together.
         bool deleteInTransaction = false;
     };
@@ -133,13 +140,25 @@ protected:
     // ---- extension points ----
     // The search: base lines and one condition per criterion that is not empty, all bound.
     virtual void BuildSearch(SqlRequest& sql) = 0;
+    // Runs after the publisher check and before the search; false stops the search. A member
+    // whose search needs a subject (a partner, a book, a class) re-checks its field here and, when
+    // the subject is missing, shows its message, focuses the field and returns false.
+    virtual bool BeforeSearch() { return true; }
     // The grid's columns, in order; none: every field as it comes.
     virtual QList<ListColumn> Columns() const { return {}; }
-    // The row's key columns (ShareKey, delete) and the one the saved key is located on.
-    virtual QStringList KeyFields() const = 0;
-    virtual QString LocateField() const = 0;
-    // The member's dialog, owned by this screen.
-    virtual TEditDialog* CreateDialog() = 0;
+    // The fields whose values, joined by "^", are the ShareKey of an edit (HasCurrentKey needs
+    // each of them filled).
+    virtual QStringList KeyFields() const { return {}; }
+    // The key columns of the delete, when they differ from KeyFields (e.g. a code list edits by
+    // PUB_CODE^ETC_CODE and deletes by PUB_CODE^TYPE_CODE^ETC_CODE); the values come from the row.
+    virtual QStringList DeleteKeyFields() const { return KeyFields(); }
+    // After a save the list is searched again and the row the dialog handed back in ShareKey is
+    // made current: by LocateField alone (letter case ignored), or, where the saved key has several
+    // fields ("SET_CODE^GOOD_CODE"), by LocateFields, field n matched against token n.
+    virtual QString LocateField() const { return {}; }
+    virtual QStringList LocateFields() const;
+    // The member's dialog, owned by this screen; none: no insert or edit.
+    virtual TEditDialog* CreateDialog() { return nullptr; }
     // Before an insert: false stops it (default: a publisher must be chosen).
     virtual bool CanInsert();
     // ShareKey of an insert (default: the publisher and a placeholder that matches no row).
@@ -153,25 +172,43 @@ protected:
     virtual QWidget* FirstCriterion() const;
     // The member's part of showing the screen, before the focus moves.
     virtual void FormShowMember() {}
+    // Runs at the end of UpdateButtons, after the mode's rules and before the missing-right pass
+    // (so a button whose Tag is 99 stays disabled whatever the member decides). Example: a grid
+    // editor enables btn_post while browsing a grid with rows.
+    virtual void UpdateButtonsMember() {}
+    // Sees every key of the form first; true when the member acted on it (the base then ignores
+    // it). Use it for keys the table of the base lacks (F5, Esc to a subject field) or to swallow
+    // one it has. KeyButton clicks a button only when it is shown and enabled, so a member that
+    // hides btn_edit gets no edit from Backspace without any code.
+    virtual bool MemberKeyDown(QKeyEvent* event) {
+        Q_UNUSED(event);
+        return false;
+    }
+
+    // Clicks the button when it is shown and enabled; true when it did.
+    bool KeyButton(QToolButton* button);
+    // Moves the focus and the screen's mode with it, even while the window is not active.
+    void FocusInto(QWidget* target);
 
     bool HasCurrentKey() const;
     QString CurrentKey() const; // the key fields of the current row, joined by "^"
+    // Makes the first row whose fields equal the "^"-joined values current (letter case ignored).
+    bool LocateKey(const QStringList& fields, const QString& values);
 
     void showEvent(QShowEvent* event) override;
 
 private:
     void FormShow();
-    void FocusInto(QWidget* target);
+    bool HasKeyIn(const QStringList& fields) const;
     void pnl_viewEnter();
     void gr_main01Enter();
     bool FormKeyDown(QKeyEvent* event);
-    bool RunDialog(const QString& mode, const QString& key);
+    bool RunDialog(const QString& mode, const QString& key, bool* rowGone = nullptr);
     void LocateSaved();
     void ApplyColumns();
     void SyncGridToData();
     int SourceRow(const QModelIndex& viewIndex) const;
     void ShowManualLink(const QString& path);
-    bool KeyButton(QToolButton* button);
 
     int _mode = 0;
     bool Search_chk = false;

@@ -1,6 +1,7 @@
 #include "masterdata/pattern/lookupfield.h"
 
 #include "core/caretlist.h"
+#include "core/guard.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -34,7 +35,7 @@ LookupField::LookupField(QWidget* parent) : QWidget(parent) {
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { m_validated = false; });
-    connect(m_button, &QToolButton::clicked, this, [this] { openLookup(); });
+    connect(m_button, &QToolButton::clicked, this, Guard([this] { openLookup(); }));
 }
 
 QString LookupField::text() const {

@@ -34,6 +34,11 @@ public:
     // Fields of the current row, matched without regard to case; null for an unknown field.
     virtual QVariant value(const QString& field) const = 0;
     virtual void setValue(const QString& field, const QVariant& value) = 0;
+    // The declared length of a text field (varchar(n) gives n); 0 when unknown or not text.
+    virtual int fieldSize(const QString& field) const {
+        Q_UNUSED(field);
+        return 0;
+    }
     // The generic writes leave out fields whose tag is not 0.
     virtual int fieldTag(const QString& field) const = 0;
     virtual void setFieldTag(const QString& field, int tag) = 0;

@@ -1,7 +1,11 @@
 #include "masterdata/pattern/patternservices.h"
 
+#include "core/guard.h"
+
 #include "core/session.h"
+#include "masterdata/pattern/patterntexts.h"
 #include "masterdata/pattern/wiring.h"
+#include "platform/middleware/dxerror.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -64,6 +68,13 @@ Services SetPatternServices(Services services) {
     Services previous = PatternServices();
     PatternServices() = std::move(services);
     return previous;
+}
+
+QString FailureText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const mw::DxError*>(&e); db && db->sqlstate() == u"42501") return texts::noRight;
+    // Called from catch blocks: the one being handled gives the program's own words for lost connections.
+    if (std::current_exception()) return dx::FailureText(std::current_exception());
+    return QString::fromUtf8(e.what());
 }
 
 void Inform(const QString& text) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <exception>
 #include <memory>
 
 class QTableView;
@@ -76,6 +77,10 @@ Services SetPatternServices(Services services);
 
 // Shorthands the pattern's code calls.
 void Inform(const QString& text);
+// What a failure says to the user: the database's message as it comes, except a refused right
+// (SQLSTATE 42501, a missing grant or a row-level-security refusal), which gets the system's own
+// words whatever table refused it.
+QString FailureText(const std::exception& e);
 bool Ask(const QString& text);
 
 } // namespace dx::pattern

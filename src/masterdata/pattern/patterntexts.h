@@ -30,6 +30,9 @@ inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하�
 inline const QString askDelete = QStringLiteral(" 데이타를 삭제하시겠습니까?");
 inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
 
+inline const QString rowGone = QStringLiteral(" 삭제되었거나 존재하지 않는 자료입니다. 목록을 다시 조회합니다.");
+inline const QString noRight = QStringLiteral(" 처리할 권한이 없습니다. 관리자에게 문의하세요.");
+
 inline const QString manualCaption = QStringLiteral("사용설명서");
 inline const QString manualFolderName = QStringLiteral("사용설명서");
 inline const QString manualServerCommand = QStringLiteral("Excel");

@@ -71,6 +71,10 @@ public:
     void setValue(const QString& field, const QVariant& value) override {
         if (mw::Field* f = m_query.findField(field)) f->setValue(value);
     }
+    int fieldSize(const QString& field) const override {
+        const mw::Field* f = const_cast<mw::Query&>(m_query).findField(field);
+        return f ? f->size() : 0;
+    }
     int fieldTag(const QString& field) const override {
         const mw::Field* f = const_cast<mw::Query&>(m_query).findField(field);
         return f ? f->tag() : 0;

@@ -5,13 +5,6 @@
 
 namespace dx::mw {
 
-namespace {
-const QVariant& nullVariant() {
-    static const QVariant v;
-    return v;
-}
-} // namespace
-
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
 
 Dataset::~Dataset() = default;
@@ -31,15 +24,38 @@ void Dataset::open() {
 }
 
 void Dataset::openWith(const std::vector<FieldDef>& defs, std::vector<QVariant>&& cells) {
+    const size_t n = defs.size();
+    const size_t rows = n == 0 ? 0 : cells.size() / n;
+    std::vector<Column> columns;
+    columns.reserve(n);
+    for (const FieldDef& d : defs) {
+        columns.emplace_back(d.type);
+        columns.back().reserve(rows);
+    }
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < n; ++c)
+            columns[c].append(std::move(cells[r * n + c]));
+    cells = {};
+    openWithColumns(defs, std::move(columns));
+}
+
+void Dataset::openWithColumns(const std::vector<FieldDef>& defs, std::vector<Column>&& columns) {
+    columns.resize(defs.size());
     close();
     emit aboutToOpen();
     m_fields.clear();
     m_fields.reserve(defs.size());
     for (size_t i = 0; i < defs.size(); ++i)
         m_fields.push_back(std::make_unique<Field>(this, int(i), defs[i]));
-    m_cells = std::move(cells);
-    m_rows = defs.empty() ? 0 : int(m_cells.size() / defs.size());
-    m_cells.resize(size_t(m_rows) * defs.size());
+    m_columns = std::move(columns);
+    // Every column as long as the shortest.
+    size_t rows = m_columns.empty() ? 0 : m_columns.front().size();
+    for (const Column& c : m_columns)
+        rows = std::min(rows, c.size());
+    for (Column& c : m_columns)
+        while (c.size() > rows)
+            c.erase(c.size() - 1);
+    m_rows = int(rows);
     m_state = DatasetState::Browse;
     m_current = m_rows > 0 ? 0 : -1;
     m_bof = true;
@@ -53,8 +69,7 @@ void Dataset::close() {
     emit aboutToClose();
     m_state = DatasetState::Inactive;
     m_buffer.clear();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_columns = {};
     m_fields.clear();
     m_rows = 0;
     m_current = -1;
@@ -166,7 +181,7 @@ bool Dataset::locate(const QStringList& names, const QVariantList& values, Locat
     for (int row = 0; row < m_rows; ++row) {
         bool match = true;
         for (size_t i = 0; match && i < fields.size(); ++i) {
-            const QVariant& have = m_cells[size_t(row) * m_fields.size() + size_t(fields[i]->index())];
+            const QVariant have = m_columns[size_t(fields[i]->index())].value(size_t(row));
             const bool haveNull = !have.isValid() || have.isNull();
             const QVariant& want = wanted[i];
             if (fields[i]->dataType() == FieldType::String) {
@@ -189,11 +204,11 @@ bool Dataset::locate(const QStringList& names, const QVariantList& values, Locat
 
 // --- local editing --------------------------------------------------------------------------
 
-const QVariant& Dataset::valueAt(int row, int column) const {
-    if (row < 0 || row >= m_rows || column < 0 || column >= int(m_fields.size())) return nullVariant();
+QVariant Dataset::valueAt(int row, int column) const {
+    if (row < 0 || row >= m_rows || column < 0 || column >= int(m_fields.size())) return {};
     if (row == m_current && (m_state == DatasetState::Edit || m_state == DatasetState::Insert))
         return m_buffer[size_t(column)];
-    return m_cells[size_t(row) * m_fields.size() + size_t(column)];
+    return m_columns[size_t(column)].value(size_t(row));
 }
 
 void Dataset::setCurrentValue(int column, const QVariant& value) {
@@ -214,16 +229,18 @@ void Dataset::edit() {
         append();
         return;
     }
-    const size_t n = m_fields.size();
-    m_buffer.assign(m_cells.begin() + qsizetype(size_t(m_current) * n),
-                    m_cells.begin() + qsizetype(size_t(m_current + 1) * n));
+    m_buffer.clear();
+    m_buffer.reserve(m_columns.size());
+    for (const Column& c : m_columns)
+        m_buffer.push_back(c.value(size_t(m_current)));
     m_state = DatasetState::Edit;
 }
 
 void Dataset::insertAt(int row) {
     const size_t n = m_fields.size();
     emit rowsAboutToBeInserted(row, row);
-    m_cells.insert(m_cells.begin() + qsizetype(size_t(row) * n), n, QVariant());
+    for (Column& c : m_columns)
+        c.insertNulls(size_t(row), 1);
     ++m_rows;
     m_insertedFrom = m_current;
     m_buffer.assign(n, QVariant());
@@ -250,8 +267,8 @@ void Dataset::post() {
     requireOpen();
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert) return;
     if (m_beforePost) m_beforePost(*this);
-    const size_t n = m_fields.size();
-    std::move(m_buffer.begin(), m_buffer.end(), m_cells.begin() + qsizetype(size_t(m_current) * n));
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        m_columns[c].set(size_t(m_current), std::move(m_buffer[c]));
     m_buffer.clear();
     m_state = DatasetState::Browse;
     emit rowChanged(m_current);
@@ -265,12 +282,11 @@ void Dataset::cancel() {
         emit rowChanged(m_current);
     } else if (m_state == DatasetState::Insert) {
         const int row = m_current;
-        const size_t n = m_fields.size();
         m_buffer.clear();
         m_state = DatasetState::Browse;
         emit rowsAboutToBeRemoved(row, row);
-        m_cells.erase(m_cells.begin() + qsizetype(size_t(row) * n),
-                      m_cells.begin() + qsizetype(size_t(row + 1) * n));
+        for (Column& c : m_columns)
+            c.erase(size_t(row));
         --m_rows;
         // Back to the row that was current before the insert (it moved down when the new row
         // went in before it).
@@ -297,10 +313,9 @@ void Dataset::deleteRecord() {
     }
     if (m_rows == 0) throw DxError(QString::fromUtf8(texts::kEmptyDataset));
     const int row = m_current;
-    const size_t n = m_fields.size();
     emit rowsAboutToBeRemoved(row, row);
-    m_cells.erase(m_cells.begin() + qsizetype(size_t(row) * n),
-                  m_cells.begin() + qsizetype(size_t(row + 1) * n));
+    for (Column& c : m_columns)
+        c.erase(size_t(row));
     --m_rows;
     m_current = m_rows == 0 ? -1 : qMin(row, m_rows - 1);
     m_eof = m_rows == 0 || row >= m_rows;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/middleware/column.h"
 #include "platform/middleware/field.h"
 
 #include <QObject>
@@ -37,6 +38,8 @@ public:
     virtual void open();
     // Opens with the given fields and cells (rows × fields values, row by row).
     void openWith(const std::vector<FieldDef>& defs, std::vector<QVariant>&& cells);
+    // Opens with the given fields and their columns of values (one column a field, all as long).
+    void openWithColumns(const std::vector<FieldDef>& defs, std::vector<Column>&& columns);
     // Pending edits are cancelled.
     void close();
     bool isOpen() const { return m_state != DatasetState::Inactive; }
@@ -80,7 +83,7 @@ public:
     void setBeforePost(BeforePost hook) { m_beforePost = std::move(hook); }
 
     // The value at (row, column), with the pending edit of the current row.
-    const QVariant& valueAt(int row, int column) const;
+    QVariant valueAt(int row, int column) const;
     void setCurrentValue(int column, const QVariant& value);
     // Tells followers that a field's display properties changed.
     void notifyFieldChanged(int column);
@@ -108,7 +111,7 @@ private:
 
     std::vector<FieldDef> m_defs;
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<QVariant> m_cells;
+    std::vector<Column> m_columns; // one a field
     int m_rows = 0;
     int m_current = -1;
     bool m_bof = true;

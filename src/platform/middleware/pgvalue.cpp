@@ -271,8 +271,9 @@ QVariant fromPgText(FieldType type, const char* s, int n) {
     return QString::fromUtf8(s, n);
 }
 
-void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVariant>& cells) {
-    const int cols = PQnfields(r), rows = PQntuples(r);
+namespace {
+void readDefs(const PGresult* r, std::vector<FieldDef>& defs) {
+    const int cols = PQnfields(r);
     defs.clear();
     defs.reserve(size_t(cols));
     enum : unsigned { kBpchar = 1042, kVarchar = 1043 };
@@ -286,6 +287,12 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVar
         if ((oid == kVarchar || oid == kBpchar) && mod >= 4) d.size = mod - 4;
         defs.push_back(d);
     }
+}
+} // namespace
+
+void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVariant>& cells) {
+    const int cols = PQnfields(r), rows = PQntuples(r);
+    readDefs(r, defs);
     cells.clear();
     cells.reserve(size_t(rows) * size_t(cols));
     for (int row = 0; row < rows; ++row) {
@@ -295,6 +302,59 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVar
             else
                 cells.push_back(
                     fromPgText(defs[size_t(c)].type, PQgetvalue(r, row, c), PQgetlength(r, row, c)));
+        }
+    }
+}
+
+void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Column>& columns) {
+    const int cols = PQnfields(r), rows = PQntuples(r);
+    readDefs(r, defs);
+    columns.clear();
+    columns.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c) {
+        const FieldType type = defs[size_t(c)].type;
+        Column& column = columns.emplace_back(type);
+        column.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row) {
+            if (PQgetisnull(r, row, c)) {
+                column.appendNull();
+                continue;
+            }
+            const char* s = PQgetvalue(r, row, c);
+            const int n = PQgetlength(r, row, c);
+            switch (type) {
+            case FieldType::String:
+                column.appendString(QString::fromUtf8(s, n));
+                break;
+            case FieldType::Integer: {
+                int v = 0;
+                std::from_chars(s, s + n, v);
+                column.appendInt(v);
+                break;
+            }
+            case FieldType::LargeInt: {
+                qint64 v = 0;
+                std::from_chars(s, s + n, v);
+                column.appendLargeInt(v);
+                break;
+            }
+            case FieldType::Float: {
+                double v = 0;
+                const auto res = std::from_chars(s, s + n, v);
+                if (res.ec != std::errc()) v = QByteArray(s, n).toDouble();
+                column.appendFloat(v);
+                break;
+            }
+            case FieldType::Boolean:
+                column.appendBool(n > 0 && s[0] == 't');
+                break;
+            case FieldType::Date:
+                column.appendDate(parseDate(s, n));
+                break;
+            default:
+                column.append(fromPgText(type, s, n));
+                break;
+            }
         }
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/middleware/column.h"
 // Conversions between Qt values and PostgreSQL's wire formats (inside the layer only).
 #include "platform/middleware/field.h"
 
@@ -28,5 +29,7 @@ QVariant fromPgText(FieldType type, const char* text, int length);
 
 // The fields (names upper-cased) and typed cells, row by row, of a result in text format.
 void readResult(const PGresult* result, std::vector<FieldDef>& defs, std::vector<QVariant>& cells);
+// The same into one column of values a field.
+void readResult(const PGresult* result, std::vector<FieldDef>& defs, std::vector<Column>& columns);
 
 } // namespace dx::mw::detail

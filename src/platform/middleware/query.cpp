@@ -41,10 +41,10 @@ void Query::open() {
     Result r = requireConnection().exec(text, m_params);
     if (!r.hasRows()) throw DxError(QString::fromUtf8(texts::kNoResultSet));
     std::vector<FieldDef> defs;
-    std::vector<QVariant> cells;
-    detail::readResult(r.get(), defs, cells);
+    std::vector<Column> columns;
+    detail::readResult(r.get(), defs, columns);
     r = Result(); // the rows now live in the dataset only
-    openWith(defs, std::move(cells));
+    openWithColumns(defs, std::move(columns));
 }
 
 int Query::execSql() {

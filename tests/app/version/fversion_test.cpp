@@ -445,3 +445,38 @@ TEST_F(VersionCheck, NotConnectedDoesNothing) {
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("app/WAV")));
     EXPECT_TRUE(ftp.log.isEmpty());
 }
+
+TEST_F(VersionCheck, WithoutUpdateHost) {
+    // A site without an update server: nothing can come by FTP, so neither a second instance nor
+    // a newer row brings up a download or a message; only the file store route still checks.
+    setRow("202503010", "N", nullptr, nullptr, nullptr);
+    Settings s;
+    SetAppSettings(s);
+    const struct {
+        const char* name;
+        const char* ftpYn; // Login.ini SET/FTPYN, nullptr for none
+        QString existChk;
+        bool checks;
+    } cases[] = {
+        {"FTP route, first instance", nullptr, "N", false},
+        {"FTP route, second instance", "Y", "Y", false},
+        {"file store route", "N", "N", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(tmp.filePath("app/Login.ini"));
+        QDir(tmp.filePath("app/WAV")).removeRecursively();
+        notices.clear();
+        pauses.clear();
+        setIni({{"VERSION", "202501150"}});
+        if (c.ftpYn) setIni({{"FTPYN", c.ftpYn}});
+        EXPECT_EQ(UpdateSourceConfigured(), c.checks);
+        run(c.existChk);
+        EXPECT_EQ(tag, 1) << "the window may close";
+        EXPECT_TRUE(ftp.log.isEmpty());
+        EXPECT_TRUE(notices.isEmpty());
+        EXPECT_EQ(ini("VERSION"), c.checks ? "202503010" : "202501150");
+        EXPECT_EQ(QFileInfo::exists(download()), c.checks);
+        EXPECT_EQ(pauses.size(), c.checks ? 1 : 0);
+    }
+}

@@ -1,17 +1,24 @@
 #include "core/excelexport.h"
 
 #include "core/popups.h"
+#include "platform/formatfloat.h"
+#include "platform/desktopapp.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
 #include "platform/report/report.h"
 #include "support/tablemodel.h"
 #include "xlsxsheet.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using dx::grid::GridColumn;
@@ -451,6 +458,64 @@ TEST_F(ExcelExport, ExportsTooBigForOneSheetAreRefusedBeforeWriting) {
     EXPECT_TRUE(filesLeft().isEmpty());
 }
 
+TEST_F(ExcelExport, WithoutASpreadsheetApplicationSaysSoAndWhereTheWorkbookIs) {
+    const struct {
+        const char* application;
+        bool opens;
+    } cases[] = {{"", false}, {"calc.desktop", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.application);
+        opened.clear();
+        boxes.clear();
+        QString askedFor;
+        dx::SetDefaultApplicationLookup([&](const QString& mime) {
+            askedFor = mime;
+            return QString::fromLatin1(c.application);
+        });
+        auto model = books();
+        GridView view;
+        showBooks(view, model.get());
+        dx::GridToExcel(&view);
+        dx::SetDefaultApplicationLookup(nullptr);
+        EXPECT_EQ(askedFor, QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+        ASSERT_EQ(boxes.size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            EXPECT_EQ(boxes[0].message, QStringLiteral("Excel이 설치 되지 않았습니다."));
+            const QString path = boxes[0].detail.section(QStringLiteral(": "), 1);
+            EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+            EXPECT_EQ(XlsxSheet(path).cell(0, 0).text, QStringLiteral("도서코드"));
+        }
+    }
+}
+
+TEST_F(ExcelExport, WorkbooksOfEarlierRunsAreRemovedOthersKept) {
+    auto touch = [this](const char* name, int ageSeconds) {
+        QFile f(tmp.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.flush(); // a later flush would stamp the file again
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    touch("Dorvex-AbC123.xlsx", 86400);  // an earlier run's
+    touch("Dorvex-notone.xlsx.bak", 86400);
+    touch("Report-AbC123.xlsx", 86400);
+    auto model = books();
+    GridView view;
+    showBooks(view, model.get());
+    dx::GridToExcel(&view);
+    ASSERT_EQ(opened.size(), 1);
+    QStringList expected = {QStringLiteral("Dorvex-notone.xlsx.bak"), QStringLiteral("Report-AbC123.xlsx"),
+                            QFileInfo(opened[0]).fileName()};
+    expected.sort();
+    QStringList left = filesLeft();
+    left.sort();
+    EXPECT_EQ(left, expected);
+    // This run's own workbook survives the next export.
+    dx::GridToExcel(&view);
+    EXPECT_EQ(filesLeft().size(), 4);
+}
+
 TEST_F(ExcelExport, DataSetWritesVisibleFieldsAndWalksTheCursor) {
     dx::mw::Dataset ds;
     ds.openWith({{"CODE", dx::mw::FieldType::String},
@@ -498,3 +563,88 @@ TEST_F(ExcelExport, UnboundGridPostsThePendingEditFirst) {
 }
 
 } // namespace
+
+// Every float is written as the number its pattern shows, in the format and column width of that
+// text: halves (and what sits within the 15th digit of one) round away from zero, values beyond 15
+// digits keep only those, and zero under "#,###.###" stays empty. Each value gets a column of its
+// own beside a text column of the pattern's text for it, so the two widths must match.
+TEST_F(ExcelExport, FloatsAreWrittenAsTheirPatternShowsThem) {
+    std::vector<double> values = {0.0005, 1.0005, 2.675, 1.005, -0.5, 0.5, 1.5, 2.5, -2.5, 1234567.8915,
+                                  999.9995, 0.1 + 0.2, 0.0004999, -0.0004, 1e-20, 123456789.0625,
+                                  99999999999.9995, 4503599627370495.5, 1e15, 12345678901234.567, 1234.5678,
+                                  -1234.5678, 100000000000.0005, 7.0, 1000000, -999999.9996, 0.0, -0.0};
+    std::srand(7);
+    for (int i = 0; i < 60; ++i) {
+        const double magnitude = std::pow(10.0, std::rand() % 12 - 3);
+        values.push_back((std::rand() / double(RAND_MAX) - 0.5) * magnitude);
+        values.push_back((std::rand() % 2000000 + 0.5) / 1000.0 * (i % 2 ? 1 : -1)); // a half at the cut
+    }
+    struct Member {
+        const char* name;
+        QString pattern;
+        std::function<XlsxSheet(const std::vector<dxtest::TableField>&, const std::vector<QVariant>&)> run;
+    };
+    const auto grid = [this](bool toFile) {
+        return [this, toFile](const std::vector<dxtest::TableField>& fields, const std::vector<QVariant>& row) {
+            TableModel model(fields, {row});
+            GridView view;
+            view.setModel(&model);
+            QList<GridColumn> columns;
+            for (const auto& f : fields) {
+                columns << col("", "");
+                columns.back().fieldName = f.name;
+            }
+            view.setColumns(columns);
+            opened.clear();
+            if (toFile) return XlsxSheet(dx::GridToExcelFile(&view, tmp.filePath(QStringLiteral("f.xlsx"))));
+            dx::GridToExcel(&view);
+            return shown();
+        };
+    };
+    const Member members[] = {
+        {"GridToExcel", QStringLiteral("#,##0.###"), grid(false)},
+        {"GridToExcelFile", QStringLiteral("#,##0"), grid(true)},
+        {"DataSetToExcel", QStringLiteral("#,###.###"),
+         [this](const std::vector<dxtest::TableField>& fields, const std::vector<QVariant>& row) {
+             std::vector<dx::mw::FieldDef> defs;
+             for (const auto& f : fields)
+                 defs.push_back({f.name, f.type == QMetaType::Double ? dx::mw::FieldType::Float
+                                                                     : dx::mw::FieldType::String});
+             dx::mw::Dataset ds;
+             ds.openWith(defs, std::vector<QVariant>(row));
+             opened.clear();
+             dx::DataSetToExcel(&ds);
+             return shown();
+         }},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        // 13 values an export: with more than 26 columns only the first is fitted.
+        for (size_t from = 0; from < values.size(); from += 13) {
+            std::vector<dxtest::TableField> fields;
+            std::vector<QVariant> row;
+            for (size_t i = from; i < std::min(values.size(), from + 13); ++i) {
+                fields.push_back({QStringLiteral("N%1").arg(i), QMetaType::Double});
+                fields.push_back({QStringLiteral("T%1").arg(i), QMetaType::QString});
+                row.push_back(values[i]);
+                row.push_back(dx::FormatFloat(m.pattern, values[i]));
+            }
+            const XlsxSheet sheet = m.run(fields, row);
+            for (int c = 0; c < int(row.size()); c += 2) {
+                const double v = row[size_t(c)].toDouble();
+                SCOPED_TRACE(QString::number(v, 'g', 17).toStdString());
+                const QString shown = row[size_t(c + 1)].toString();
+                const XlsxCell& cell = sheet.cell(1, c);
+                if (shown.isEmpty()) {
+                    EXPECT_NE(cell.type, XlsxCell::Number);
+                    continue;
+                }
+                ASSERT_EQ(cell.type, XlsxCell::Number) << qPrintable(shown);
+                EXPECT_EQ(cell.number, QString(shown).remove(u',').toDouble()) << qPrintable(shown);
+                EXPECT_EQ(cell.numFormat, shown.contains(u'.') ? QStringLiteral("#,##0.###")
+                                                                 : QStringLiteral("#,##0"));
+                EXPECT_EQ(sheet.width(c), sheet.width(c + 1)) << qPrintable(shown);
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "support/onmodal.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -70,32 +71,7 @@ protected:
     dx::PopupResponder previous;
 };
 
-// Runs act on the modal window that opens while the test blocks in the call that shows it; the
-// timer goes with the script, so a dialog that never opens cannot leak it into a later test.
-class ModalScript {
-public:
-    explicit ModalScript(std::function<void(QWidget*)> act) {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal) return;
-            timer.stop();
-            ran = true;
-            act(modal);
-            // A script that leaves the dialog open fails instead of blocking the run.
-            QTimer::singleShot(3000, modal, [modal] {
-                if (!modal->isVisible()) return;
-                ADD_FAILURE() << "the dialog stayed open";
-                modal->close();
-            });
-        });
-        timer.start();
-    }
-    bool ran = false;
-
-private:
-    QTimer timer;
-};
+using dxtest::ModalScript;
 
 // The key goes to the widget that has the focus in the window, as a user's key would.
 inline void press(QWidget* window, Qt::Key key) {

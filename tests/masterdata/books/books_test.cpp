@@ -5,6 +5,7 @@
 #include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "dialogs/datafind.h"
 #include "masterdata/books.h"
 #include "masterdata/bookstexts.h"
 #include "masterdata/pattern/patterntexts.h"
@@ -66,7 +67,8 @@ protected:
         ClearSession();
         dxtest::superExec("DELETE FROM dx_good_mst WHERE cre_emp IS DISTINCT FROM 'ADMIN';"
                           "TRUNCATE dx_good_mst_save, po_rcv_trx, dx_trx_dtl, dx_ret_dtl;"
-                          "DROP TRIGGER IF EXISTS refuse_delete ON dx_good_mst");
+                          "DROP TRIGGER IF EXISTS refuse_delete ON dx_good_mst;"
+                          "DROP TRIGGER IF EXISTS refuse_insert ON dx_good_mst");
     }
 
     void login(const char* userId) {
@@ -249,6 +251,56 @@ TEST_F(Books, InsertedBookIsTheCurrentRowOfTheListSearchedAgain) {
               "VT0001VT0001true");
 }
 
+// The server refuses the new book, at once or only when the transaction commits: the dialog
+// stays open with what was typed, nothing is written and no transaction is left open.
+struct Refusal {
+    const char* name;
+    const char* trigger;
+};
+
+class BookRefusal : public Books, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(BookRefusal, KeepsTheTypedInputAndWritesNothing) {
+    login("VT0001");
+    openScreen();
+    choosePublisher("001002");
+    screen->btn_openClick();
+    dxtest::superExec(std::string(R"(
+        CREATE OR REPLACE FUNCTION refuse_insert_trg() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN RAISE EXCEPTION 'refused by the server'; END $$;
+        )") + GetParam().trigger);
+    bool stillOpen = false;
+    QString typedName;
+    dxtest::onModal([&](QWidget* w) {
+        auto* d = qobject_cast<TPAP0061F*>(w);
+        fill(d, "8801234500011", QStringLiteral("거절될 책"));
+        d->btn_post->click();
+        stillOpen = d->isVisible();
+        typedName = d->edt_book_name->text();
+        d->btn_canc->click();
+    });
+    said.clear();
+    screen->btn_insClick();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(typedName, QStringLiteral("거절될 책"));
+    EXPECT_EQ(said.filter(QStringLiteral("refused by the server")).size(), 1) << said.join('|').toStdString();
+    EXPECT_FALSE(dm.Request1.inTransaction());
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_good_mst WHERE book_name = '거절될 책'"), "0");
+    // The session goes on: the next statement runs.
+    mw::Query q(&dm.Request1);
+    q.setSql(QStringLiteral("SELECT 1"));
+    EXPECT_NO_THROW(q.open());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, BookRefusal,
+    ::testing::Values(Refusal{"AtTheInsert", "CREATE TRIGGER refuse_insert BEFORE INSERT ON dx_good_mst "
+                                             "FOR EACH ROW EXECUTE FUNCTION refuse_insert_trg()"},
+                      Refusal{"AtTheCommit", "CREATE CONSTRAINT TRIGGER refuse_insert AFTER INSERT ON dx_good_mst "
+                                             "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW "
+                                             "EXECUTE FUNCTION refuse_insert_trg()"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Books, EditKeepsTheCreationStampAndSetsTheModifier) {
     dxtest::superExec("UPDATE dx_good_mst SET cre_date = '2001-02-03 04:05:06', cre_emp = 'ADMIN', "
                       "mod_emp = 'ADMIN' WHERE good_code = '010020000007'");
@@ -403,6 +455,10 @@ TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
         ins.execSql();
         return code;
     };
+    mw::Query pidQuery(&second);
+    pidQuery.setSql(QStringLiteral("SELECT pg_backend_pid()"));
+    pidQuery.open();
+    const std::string secondPid = pidQuery.field(0).asString().toStdString();
     first.startTransaction();
     const QString firstCode = allocateAndInsert(first, QStringLiteral("먼저"));
     QString secondCode;
@@ -416,8 +472,14 @@ TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
             secondError = e.what();
         }
     });
-    // The second session waits for the first one's allocation until it commits.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The second session waits on the first one's lock until it commits.
+    bool waited = false;
+    for (int i = 0; i < 1000 && !waited; ++i) {
+        waited = sv("SELECT count(*) FROM pg_stat_activity WHERE pid = " + secondPid +
+                    " AND wait_event_type = 'Lock'") == "1";
+        if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waited) << "the second session never waited for the first";
     first.commit();
     other.join();
     EXPECT_EQ(secondError, "");
@@ -542,6 +604,87 @@ TEST_F(Books, PublisherUserAddsBooksButCannotChangeTheStaffOnlyFields) {
     mw::Query other(&dm.Request1);
     other.setSql(QStringLiteral("UPDATE dx_good_mst SET comments = 'x' WHERE pub_code = '001003'"));
     EXPECT_EQ(other.execSql(), 0);
+}
+
+TEST_F(Books, EditingTheCommentsLeavesEveryOtherColumnAsStored) {
+    // A rack longer than the dialog used to hold, a retired status and a type no list offers.
+    dxtest::superExec("INSERT INTO dx_lookups (type_code, lookup_code, lookup_name, use_yn, sort1) "
+                      "VALUES ('GOOD_STATUS', '8', '구분폐지', 'N', 8) ON CONFLICT DO NOTHING;"
+                      "UPDATE dx_good_mst SET rele_loc = 'A-01-02-03-04-05-06', keep_loc = 'KEEP-0123456789ABC',"
+                      " good_status = '8', good_type = '7', price = 12000, mod_emp = 'VT0001'"
+                      " WHERE good_code = '010020000007'");
+    const std::string row = "SELECT (to_jsonb(g) - 'comments' - 'mod_date')::text FROM dx_good_mst g "
+                            "WHERE good_code = '010020000007'";
+    const std::string before = sv(row);
+    login("VT0001");
+    QString rack, status, price;
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [&](TPAP0061F* d) {
+        rack = d->edt_rele_loc->text();
+        status = d->cmb_good_status->currentText();
+        price = d->edt_price->text();
+        d->edt_comments->setText(QStringLiteral("비고만 고침"));
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(rack, QStringLiteral("A-01-02-03-04-05-06"));
+    EXPECT_EQ(status, QStringLiteral("8"));
+    EXPECT_EQ(price, QStringLiteral("12,000"));
+    EXPECT_EQ(sv(row), before);
+    EXPECT_EQ(qv("SELECT comments FROM dx_good_mst WHERE good_code = '010020000007'"),
+              QStringLiteral("비고만 고침"));
+
+    // A price typed with separators is stored as the number.
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [](TPAP0061F* d) {
+        d->edt_price->setText(QStringLiteral("13,500"));
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(sv("SELECT price::text FROM dx_good_mst WHERE good_code = '010020000007'"), "13500");
+    dxtest::superExec("DELETE FROM dx_lookups WHERE type_code = 'GOOD_STATUS' AND lookup_code = '8'");
+}
+
+TEST_F(Books, EveryLookupOfTheScreenAndTheDialogHasItsLayout) {
+    login("VT0001");
+    openScreen();
+    QStringList seen;
+    auto inspect = [&seen](const char* field) {
+        dxtest::onModal([&seen, field](QWidget* w) {
+            auto* find = qobject_cast<TfmDataFind*>(w);
+            if (find && find->gr_main01view->columnIndex(QString::fromLatin1(field)) >= 0)
+                seen << QString::fromLatin1(field);
+            w->close();
+        });
+    };
+    inspect("PUB_NAME");
+    screen->edt_pub_name->openLookup();
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [&](TPAP0061F* d) {
+        // Empty fields list every code (a single match would be taken without showing the list).
+        d->edt_class_name->setCodeAndText({}, {});
+        d->edt_series_name->setCodeAndText({}, {});
+        inspect("ETC_NAME");
+        d->edt_class_name->openLookup();
+        inspect("ETC_NAME");
+        d->edt_series_name->openLookup();
+        d->btn_canc->click();
+    }) == false);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("PUB_NAME"), QStringLiteral("ETC_NAME"), QStringLiteral("ETC_NAME")}));
+}
+
+TEST_F(Books, EditingABookAnotherUserDeletedSaysSoAndSearchesAgain) {
+    login("VT0001");
+    openScreen();
+    choosePublisher("001002");
+    screen->btn_openClick();
+    const int rows = screen->qr_main01().recordCount();
+    ASSERT_GT(rows, 0);
+    const QString code = screen->qr_main01().value(QStringLiteral("GOOD_CODE")).toString();
+    dxtest::superExec("INSERT INTO dx_good_mst_save SELECT LOCALTIMESTAMP(0), 'ADMIN', g.* FROM dx_good_mst g "
+                      "WHERE good_code = '" + code.toStdString() + "';"
+                      "DELETE FROM dx_good_mst WHERE good_code = '" + code.toStdString() + "'");
+    said.clear();
+    screen->btn_editClick();
+    EXPECT_EQ(said, QStringList{pattern::texts::rowGone});
+    EXPECT_EQ(screen->qr_main01().recordCount(), rows - 1);
+    dxtest::superExec("INSERT INTO dx_good_mst SELECT (s).* FROM (SELECT jsonb_populate_record(NULL::dx_good_mst, "
+                      "to_jsonb(x)) AS s FROM dx_good_mst_save x) t");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/caretlist.h"
 #include "core/session.h"
+#include "platform/middleware/dxerror.h"
 #include "platform/modelroles.h"
 
 #include <QAbstractTableModel>
@@ -138,7 +139,9 @@ Row MemoryDataset::currentRecord() const {
 
 const QStringList itemFields = {QStringLiteral("PUB_CODE"), QStringLiteral("ITEM_CODE"),
                                 QStringLiteral("ITEM_NAME"), QStringLiteral("CRE_DATE"),
-                                QStringLiteral("CRE_EMP")};
+                                QStringLiteral("CRE_EMP"),   QStringLiteral("ITEM_RACK"),
+                                QStringLiteral("ITEM_KIND"), QStringLiteral("ITEM_CHECK"),
+                                QStringLiteral("ITEM_PRICE"), QStringLiteral("COMMENTS")};
 
 QList<Row> Select(const World& world, const SqlRequest& request) {
     QList<Row> out;
@@ -179,7 +182,6 @@ Services::Services(World& w) {
         w.values << r;
         return w.valueOf ? w.valueOf(r) : QString();
     };
-    s.execSql = [](const SqlRequest&) {};
     s.deleteRecordSql = [&w](const QString& table, const QString& names, const QString& values) {
         w.deletes << table + u'|' + names + u'|' + values;
         if (w.failWrites) {
@@ -203,9 +205,11 @@ Services::Services(World& w) {
         d.post();
         dx::SaveErrYn = (w.failWrites ? QStringLiteral("Y") : QStringLiteral("N"));
         if (w.failWrites) return;
+        // Every field whose tag is 0, as the generic update writes them.
         for (Row& r : w.table)
             if (r.value(QStringLiteral("ITEM_CODE")) == d.value(QStringLiteral("ITEM_CODE")))
-                r[QStringLiteral("ITEM_NAME")] = d.value(QStringLiteral("ITEM_NAME"));
+                for (const QString& f : itemFields)
+                    if (d.fieldTag(f) == 0) r[f] = d.value(f);
     };
     s.sendMsgToServer = [&w](const QString&, const QString&, QString* answer) {
         if (answer) *answer = QStringLiteral("Y");
@@ -221,8 +225,12 @@ Services::Services(World& w) {
         w.opened << file;
         return true;
     };
+    s.execSql = [&w](const SqlRequest&) {
+        if (w.refuseArchive)
+            throw dx::mw::DxError(QStringLiteral("permission denied for table dx_item_save"), QStringLiteral("42501"));
+    };
     s.newDataset = [&w] {
-        return std::make_unique<MemoryDataset>(itemFields, [&w](const SqlRequest& r) {
+        auto d = std::make_unique<MemoryDataset>(itemFields, [&w](const SqlRequest& r) {
             if (r.text().contains(QStringLiteral("ORDER BY"))) {
                 if (w.failSearch) throw std::runtime_error("relation does not exist");
                 ++w.searches;
@@ -230,6 +238,8 @@ Services::Services(World& w) {
             }
             return Select(w, r);
         });
+        d->sizes.insert(QStringLiteral("ITEM_RACK"), 20);
+        return d;
     };
     m_previous = dx::pattern::SetPatternServices(s);
 }

@@ -30,6 +30,7 @@ public:
     void setCurrentRow(int row) override;
     QVariant value(const QString& field) const override;
     void setValue(const QString& field, const QVariant& value) override;
+    int fieldSize(const QString& field) const override { return sizes.value(field.toUpper()); }
     int fieldTag(const QString& field) const override { return m_tags.value(field.toUpper()); }
     void setFieldTag(const QString& field, int tag) override { m_tags[field.toUpper()] = tag; }
     bool locate(const QString& field, const QString& value) override;
@@ -40,6 +41,7 @@ public:
     void setBeforePost(std::function<void()> hook) override { m_beforePost = std::move(hook); }
 
     const QStringList& fields() const { return m_fields; }
+    QHash<QString, int> sizes; // declared text lengths, by upper-case name
     Row currentRecord() const;
 
 private:
@@ -54,8 +56,9 @@ private:
     std::unique_ptr<Model> m_model;
 };
 
-// The table behind the dummy member (PUB_CODE, ITEM_CODE, ITEM_NAME, CRE_DATE, CRE_EMP) and
-// everything the services were asked.
+// The table behind the dummy member (PUB_CODE, ITEM_CODE, ITEM_NAME, CRE_DATE, CRE_EMP, and
+// ITEM_RACK varchar(20), ITEM_KIND, ITEM_CHECK, ITEM_PRICE, COMMENTS) and everything the services
+// were asked.
 struct World {
     QList<Row> table;
     int searches = 0;
@@ -74,6 +77,7 @@ struct World {
     QString lookupAnswer;
     QHash<QString, int> tagsDuringUpdate;
     dx::pattern::SqlRequest lastSearch;
+    bool refuseArchive = false; // the archive copy fails with SQLSTATE 42501
     // Manual link.
     bool serverTakesMessage = true;
     bool serverHasFile = true;

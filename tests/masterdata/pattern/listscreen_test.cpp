@@ -1,11 +1,19 @@
 #include "fixture.h"
 
+#include "core/excelexport.h"
 #include "core/session.h"
 #include "masterdata/pattern/manuallink.h"
+#include "masterdata/pattern/patterntexts.h"
+#include "platform/grid/gridview.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -329,9 +337,9 @@ TEST_P(DialogSaveTest, ChecksRunInOrderAndAFailedSaveKeepsTheDialogOpen) {
     world.failWrites = c.fails;
     bool stillOpen = false;
     QWidget* focused = nullptr;
-    fx::DummyDialog* dialog = nullptr;
+    QWidget* nameEditor = nullptr; // the dialog is gone when the checks below run
     fx::dialogScript = [&](fx::DummyDialog* d) {
-        dialog = d;
+        nameEditor = d->edt_item_name;
         d->edt_item_name->setText(QString::fromUtf8(c.typed));
         d->btn_post->click();
         stillOpen = d->isVisible();
@@ -343,7 +351,7 @@ TEST_P(DialogSaveTest, ChecksRunInOrderAndAFailedSaveKeepsTheDialogOpen) {
     const QStringList said = world.informed + world.asked;
     EXPECT_EQ(said, c.said[0] ? QStringList{QString::fromUtf8(c.said)} : QStringList{});
     if (c.said[0] && !c.closes) {
-        EXPECT_EQ(focused, dialog->edt_item_name);
+        EXPECT_EQ(focused, nameEditor);
     }
     EXPECT_EQ(world.table.size(), c.closes ? 4 : 3);
 }
@@ -372,6 +380,281 @@ TEST_F(ListScreenTest, EnterSavesAndEscapeCancelsInTheDialog) {
     };
     screen->btn_insClick();
     EXPECT_EQ(world.table.size(), 4);
+}
+
+// ---- what a member can vary ------------------------------------------------------------------
+
+// A dialog that hands back "ITEM_NAME^ITEM_CODE" and whose F5 copies a fixed name in.
+class VariedDialog : public fx::DummyDialog {
+public:
+    using DummyDialog::DummyDialog;
+
+protected:
+    QString SavedKey() const override {
+        return qr_main01().value(QStringLiteral("ITEM_NAME")).toString() + u'^' +
+               qr_main01().value(QStringLiteral("ITEM_CODE")).toString();
+    }
+    bool MemberKeyDown(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_F5) return false;
+        edt_item_name->setText(QStringLiteral("사과"));
+        return true;
+    }
+};
+
+// A member that uses every extension: a required subject, Ctrl+Enter, its own delete key, a
+// two-field relocation, a hidden edit button and a "저장" of its own while browsing.
+class VariedScreen : public fx::DummyScreen {
+public:
+    VariedScreen(fx::World& world, bool ctrlEnter) : DummyScreen(world), m_world(world) {
+        options.ctrlEnterSearches = ctrlEnter;
+        edt_subject = new QLineEdit(pnl_view);
+        edt_subject->setObjectName(QStringLiteral("edt_subject"));
+        criteriaLayout()->addWidget(edt_subject);
+        btn_post->setVisible(true);
+        btn_edit->setVisible(false);
+    }
+    QLineEdit* edt_subject;
+    int posts = 0;
+
+protected:
+    bool BeforeSearch() override {
+        if (!edt_subject->text().isEmpty()) return true;
+        dx::pattern::Inform(QStringLiteral(" 거래처를 선택하세요. "));
+        FocusInto(edt_subject);
+        return false;
+    }
+    QStringList DeleteKeyFields() const override {
+        return {QStringLiteral("ITEM_CODE"), QStringLiteral("PUB_CODE")};
+    }
+    QStringList LocateFields() const override {
+        return {QStringLiteral("ITEM_NAME"), QStringLiteral("ITEM_CODE")};
+    }
+    dx::pattern::TEditDialog* CreateDialog() override {
+        ++m_world.dialogsCreated;
+        return new VariedDialog(this, m_world);
+    }
+    void UpdateButtonsMember() override {
+        btn_post->setEnabled(browsing() && qr_main01().recordCount() > 0);
+    }
+    void btn_postClick() override { ++posts; }
+    void ArchiveCopy() override {
+        dx::pattern::PatternServices().execSql(SqlRequest(QStringLiteral("INSERT INTO DX_ITEM_SAVE SELECT 1")));
+    }
+
+private:
+    fx::World& m_world;
+};
+
+class VariedScreenTest : public ListScreenTest {
+protected:
+    void openVaried(bool ctrlEnter = false) {
+        dx::LoginDistYn = QStringLiteral("N");
+        varied = new VariedScreen(world, ctrlEnter);
+        screen = varied;
+        screen->resize(800, 500);
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    void searchWithSubject() {
+        varied->edt_subject->setText(QStringLiteral("C1"));
+        screen->btn_openClick();
+    }
+    VariedScreen* varied = nullptr;
+};
+
+TEST_F(VariedScreenTest, SearchWaitsForItsSubject) {
+    openVaried();
+    screen->btn_openClick();
+    EXPECT_EQ(world.searches, 0);
+    EXPECT_FALSE(screen->searched());
+    EXPECT_EQ(world.informed, QStringList{QStringLiteral(" 거래처를 선택하세요. ")});
+    EXPECT_EQ(QApplication::focusWidget(), varied->edt_subject);
+    searchWithSubject();
+    EXPECT_EQ(world.searches, 1);
+    EXPECT_EQ(screen->mode(), 10);
+}
+
+struct SearchKeyCase {
+    const char* name;
+    bool ctrlEnterSearches;
+    bool withCtrl;
+    int searches;
+};
+
+class SearchKeyTest : public VariedScreenTest, public ::testing::WithParamInterface<SearchKeyCase> {};
+
+TEST_P(SearchKeyTest, OnlyTheMembersSearchKeySearches) {
+    const SearchKeyCase& c = GetParam();
+    openVaried(c.ctrlEnterSearches);
+    varied->edt_subject->setText(QStringLiteral("C1"));
+    varied->edt_subject->setFocus();
+    ASSERT_EQ(screen->mode(), 1000);
+    QTest::keyClick(varied->edt_subject, Qt::Key_Return, c.withCtrl ? Qt::ControlModifier : Qt::NoModifier);
+    EXPECT_EQ(world.searches, c.searches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SearchKeyTest,
+                         ::testing::Values(SearchKeyCase{"CtrlEnterMember_CtrlEnter", true, true, 1},
+                                           SearchKeyCase{"CtrlEnterMember_Enter", true, false, 0},
+                                           SearchKeyCase{"EnterMember_CtrlEnter", false, true, 0},
+                                           SearchKeyCase{"EnterMember_Enter", false, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VariedScreenTest, MembersSaveButtonFollowsBrowsingAndItsRight) {
+    openVaried();
+    EXPECT_FALSE(screen->btn_post->isEnabled()); // criteria panel
+    searchWithSubject();
+    EXPECT_TRUE(screen->btn_post->isEnabled());
+    screen->btn_post->click();
+    EXPECT_EQ(varied->posts, 1);
+    world.table.clear();
+    screen->btn_openClick();
+    EXPECT_FALSE(screen->btn_post->isEnabled()); // empty grid
+    dx::pattern::SetTag(screen->btn_post, dx::pattern::MissingRight);
+    world.table << item("A01", "I0009", QStringLiteral("귤"));
+    screen->btn_openClick();
+    EXPECT_FALSE(screen->btn_post->isEnabled());
+}
+
+TEST_F(VariedScreenTest, HiddenEditButtonIgnoresBackspaceButInsertStillWorks) {
+    openVaried();
+    searchWithSubject();
+    screen->grid()->setFocus();
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(world.dialogsCreated, 0);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(world.dialogsCreated, 1);
+}
+
+TEST_F(VariedScreenTest, DeleteUsesItsOwnKeyColumns) {
+    openVaried();
+    searchWithSubject();
+    screen->btn_delClick();
+    EXPECT_EQ(world.deletes, QStringList{QStringLiteral("DX_ITEM_MST|ITEM_CODE^PUB_CODE|I0001^A01")});
+}
+
+TEST_F(VariedScreenTest, RefusedRightSaysSoInTheSystemsWords) {
+    openVaried();
+    searchWithSubject();
+    world.refuseArchive = true;
+    screen->btn_delClick();
+    EXPECT_EQ(world.informed, QStringList{dx::pattern::texts::noRight});
+    EXPECT_TRUE(world.deletes.isEmpty());
+    EXPECT_EQ(screen->qr_main01().recordCount(), 2);
+}
+
+TEST_F(VariedScreenTest, SavedRowIsFoundByAllItsKeyFields) {
+    openVaried();
+    searchWithSubject();
+    screen->grid()->setCurrentIndex(screen->grid()->model()->index(1, 0));
+    ASSERT_EQ(currentCode(), QStringLiteral("I0002"));
+    // The dialog's own F5 renames the second row after the first; only both fields find it.
+    fx::dialogScript = [](fx::DummyDialog* d) {
+        QTest::keyClick(d->edt_item_name, Qt::Key_F5);
+        d->btn_post->click();
+    };
+    screen->btn_editClick();
+    EXPECT_EQ(dx::ShareKey, QStringLiteral("사과^I0002"));
+    EXPECT_EQ(currentCode(), QStringLiteral("I0002"));
+    EXPECT_EQ(screen->grid()->currentIndex().row(), 1);
+}
+
+// ---- the dialog never damages what the user did not touch ---------------------------------------
+
+// Editors of every kind over the wider columns; the rack editor is shorter than its column.
+class WideDialog : public fx::DummyDialog {
+public:
+    WideDialog(QWidget* owner, fx::World& world) : DummyDialog(owner, world) {
+        rack = new QLineEdit(body());
+        rack->setMaxLength(10);
+        kind = new QComboBox(body());
+        kind->addItem(QStringLiteral("일반"), QStringLiteral("1"));
+        kind->addItem(QStringLiteral("특별"), QStringLiteral("2"));
+        check = new QCheckBox(body());
+        price = new QLineEdit(body());
+        comments = new QLineEdit(body());
+        Bind(rack, QStringLiteral("ITEM_RACK"));
+        Bind(kind, QStringLiteral("ITEM_KIND"));
+        Bind(check, QStringLiteral("ITEM_CHECK"));
+        BindNumber(price, QStringLiteral("ITEM_PRICE"), 0);
+        Bind(comments, QStringLiteral("COMMENTS"));
+    }
+    QLineEdit* rack;
+    QComboBox* kind;
+    QCheckBox* check;
+    QLineEdit* price;
+    QLineEdit* comments;
+};
+
+class UntouchedTest : public ListScreenTest {
+protected:
+    fx::Row stored() {
+        fx::Row r = item("A01", "I0001", QStringLiteral("사과"));
+        r[QStringLiteral("ITEM_RACK")] = QStringLiteral("R-01-02-03-04-05-06"); // 19 characters
+        r[QStringLiteral("ITEM_KIND")] = QStringLiteral("9");                   // retired: not listed
+        r[QStringLiteral("ITEM_CHECK")] = QVariant();                           // neither Y nor N
+        r[QStringLiteral("ITEM_PRICE")] = 12000.0;
+        r[QStringLiteral("COMMENTS")] = QStringLiteral("처음");
+        return r;
+    }
+    // Edits the stored row with the script; true when the dialog saved.
+    bool edit(const std::function<void(WideDialog*)>& script) {
+        dx::ShareMode = QStringLiteral("U");
+        dx::ShareKey = QStringLiteral("A01^I0001");
+        WideDialog dialog(nullptr, world);
+        fx::dialogScript = [&](fx::DummyDialog* d) { script(static_cast<WideDialog*>(d)); };
+        return dialog.prg_run() == QDialog::Accepted;
+    }
+};
+
+TEST_F(UntouchedTest, ChangingOneFieldWritesBackEveryOtherAsStored) {
+    world.table = {stored()};
+    QString rack, kind, price;
+    int maxLength = 0;
+    EXPECT_TRUE(edit([&](WideDialog* d) {
+        rack = d->rack->text();
+        maxLength = d->rack->maxLength();
+        kind = d->kind->currentText();
+        price = d->price->text();
+        d->comments->setText(QStringLiteral("고침"));
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(rack, QStringLiteral("R-01-02-03-04-05-06"));
+    EXPECT_EQ(maxLength, 20);
+    EXPECT_EQ(kind, QStringLiteral("9"));
+    EXPECT_EQ(price, QStringLiteral("12,000"));
+    fx::Row expected = stored();
+    expected[QStringLiteral("COMMENTS")] = QStringLiteral("고침");
+    EXPECT_EQ(world.table.value(0), expected);
+}
+
+TEST_F(UntouchedTest, WhatTheUserChangesIsWritten) {
+    world.table = {stored()};
+    EXPECT_TRUE(edit([](WideDialog* d) {
+        d->kind->setCurrentIndex(d->kind->findData(QStringLiteral("2")));
+        d->check->setChecked(true);
+        d->price->setText(QStringLiteral("13,500"));
+        d->rack->setText(QStringLiteral("B-1"));
+        d->btn_post->click();
+    }));
+    const fx::Row r = world.table.value(0);
+    EXPECT_EQ(r.value(QStringLiteral("ITEM_KIND")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(r.value(QStringLiteral("ITEM_CHECK")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(r.value(QStringLiteral("ITEM_PRICE")).toString(), QStringLiteral("13500"));
+    EXPECT_EQ(r.value(QStringLiteral("ITEM_RACK")).toString(), QStringLiteral("B-1"));
+    EXPECT_EQ(r.value(QStringLiteral("COMMENTS")).toString(), QStringLiteral("처음"));
+}
+
+TEST_F(ListScreenTest, EditingARowAnotherUserDeletedSaysSoAndSearchesAgain) {
+    open(true);
+    search();
+    const int before = world.searches;
+    world.table.removeAt(0);
+    screen->btn_editClick();
+    EXPECT_EQ(world.informed, QStringList{dx::pattern::texts::rowGone});
+    EXPECT_EQ(world.searches, before + 1);
+    EXPECT_EQ(screen->qr_main01().recordCount(), 1);
 }
 
 TEST(ManualLink, AcceptsOnlyBareDocumentNames) {
@@ -441,3 +724,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A workbook that cannot be written: the screen says why and stays usable.
+TEST_F(ListScreenTest, AFailedExportIsReportedAndTheScreenLivesOn) {
+    open(true);
+    search();
+    ASSERT_TRUE(screen->btn_excel->isEnabled());
+    dx::pattern::Services& live = dx::pattern::PatternServices();
+    const auto keepExport = live.gridToExcel;
+    live.gridToExcel = [](QTableView*) { throw dx::ExcelExportError(QStringLiteral("엑셀 파일을 쓸 수 없습니다")); };
+    QEventLoop loop;
+    QTimer::singleShot(0, screen, [this] { screen->btn_excel->click(); });
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    live.gridToExcel = keepExport;
+    EXPECT_EQ(world.informed, QStringList{QStringLiteral("엑셀 파일을 쓸 수 없습니다")});
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->qr_main01().recordCount(), 2) << "the rows stay";
+    screen->btn_excel->click();
+    EXPECT_EQ(world.exports, 1) << "the next export works";
+}
+
+TEST_F(ListScreenTest, NoHeaderStripBeforeTheFirstSearch) {
+    open(true);
+    EXPECT_FALSE(screen->gridView()->horizontalHeader()->isVisible());
+    search();
+    EXPECT_TRUE(screen->gridView()->horizontalHeader()->isVisible());
+}

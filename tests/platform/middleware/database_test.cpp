@@ -429,3 +429,30 @@ TEST_F(Login, UnreachableServerFailsWithConnectionState) {
 }
 
 } // namespace
+
+namespace {
+
+// A check the server makes only at COMMIT: the commit reports it, nothing stays written, and the
+// session takes the next transaction.
+TEST_F(Db, AFailedCommitIsAnErrorAndLeavesNoTransaction) {
+    dxtest::superExec(R"(
+        CREATE TABLE IF NOT EXISTS mw_deferred (k integer, CONSTRAINT mw_deferred_k UNIQUE (k) DEFERRABLE INITIALLY DEFERRED);
+        GRANT ALL ON mw_deferred TO PUBLIC;
+        TRUNCATE mw_deferred)");
+    db.startTransaction();
+    db.exec("INSERT INTO mw_deferred VALUES (1), (1)");
+    try {
+        db.commit();
+        ADD_FAILURE() << "the commit passed";
+    } catch (const DxError& e) {
+        EXPECT_EQ(e.sqlstate(), "23505");
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(value("SELECT count(*)::int FROM mw_deferred").toInt(), 0);
+    db.startTransaction();
+    db.exec("INSERT INTO mw_deferred VALUES (2)");
+    EXPECT_NO_THROW(db.commit());
+    EXPECT_EQ(value("SELECT count(*)::int FROM mw_deferred").toInt(), 1);
+}
+
+} // namespace

@@ -173,3 +173,77 @@ TEST_F(LocalDataset, ModelRolesAndFollowing) {
 }
 
 } // namespace
+
+// Each field keeps its values by type; whatever a client-side dataset is given reads back as it
+// was: typed values, NULL, a typed NULL, a value of another type than the field's. Rows inserted
+// and deleted between keep every column in step.
+TEST(DatasetValues, ReadBackAsStoredThroughEditsInsertsAndDeletes) {
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9));
+    struct Case {
+        FieldType type;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {FieldType::String, QStringLiteral("한글")},
+        {FieldType::String, QString()},
+        {FieldType::String, QVariant()},
+        {FieldType::String, QVariant(QMetaType(QMetaType::QString))},
+        {FieldType::String, 12}, // another type than the field's
+        {FieldType::Integer, -7},
+        {FieldType::Integer, QVariant()},
+        {FieldType::Integer, QVariant(QMetaType(QMetaType::Int))},
+        {FieldType::Integer, QStringLiteral("x")},
+        {FieldType::LargeInt, qint64(1) << 40},
+        {FieldType::Float, -0.0},
+        {FieldType::Float, 1234.5678},
+        {FieldType::Boolean, true},
+        {FieldType::Boolean, false},
+        {FieldType::Date, QDate(2024, 2, 29)},
+        {FieldType::Date, QDate()},
+        {FieldType::DateTime, when},
+        {FieldType::Bytes, QByteArray("\0\1", 2)},
+    };
+    std::vector<FieldDef> defs;
+    std::vector<QVariant> cells;
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i)
+        defs.push_back({QStringLiteral("F%1").arg(i), cases[i].type});
+    for (int row = 0; row < 3; ++row)
+        for (const Case& c : cases)
+            cells.push_back(row == 1 ? QVariant() : c.value);
+    Dataset ds;
+    ds.openWith(defs, std::move(cells));
+    ASSERT_EQ(ds.recordCount(), 3);
+    const auto expectRow = [&](int row, bool nulls) {
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            const QVariant v = ds.valueAt(row, i);
+            const QVariant want = nulls ? QVariant() : cases[i].value;
+            EXPECT_EQ(v.metaType(), want.metaType());
+            EXPECT_EQ(v.isNull(), want.isNull());
+            EXPECT_EQ(v, want);
+        }
+    };
+    expectRow(0, false);
+    expectRow(1, true);
+    // A row inserted before the second, given the first row's values, then the old first deleted.
+    ds.moveTo(1);
+    ds.insert();
+    for (int i = 0; i < n; ++i)
+        ds.setCurrentValue(i, cases[i].value.isNull() ? QVariant() : cases[i].value);
+    ds.post();
+    ds.moveTo(0);
+    ds.deleteRecord();
+    ASSERT_EQ(ds.recordCount(), 3);
+    expectRow(1, true);
+    expectRow(2, false);
+    EXPECT_EQ(ds.valueAt(0, 5), QVariant(-7));
+    EXPECT_EQ(ds.valueAt(0, 0), QVariant(QStringLiteral("한글")));
+    // An edit that is cancelled leaves the stored row as it was.
+    ds.moveTo(2);
+    ds.edit();
+    ds.setCurrentValue(5, 99);
+    EXPECT_EQ(ds.valueAt(2, 5), QVariant(99));
+    ds.cancel();
+    expectRow(2, false);
+}

@@ -43,10 +43,10 @@ std::string sqlStateOf(const std::string& message) {
 
 // A password login over TCP; empty when it succeeded, else the SQLSTATE.
 std::string tryLogin(const std::string& role, const std::string& password, PGconn** keep = nullptr) {
-    const std::string port = std::to_string(dxtest::tcpPort()), db = dxtest::dbName();
+    const std::string host = dxtest::tcpHost(), port = std::to_string(dxtest::tcpPort()),
+                      db = dxtest::dbName();
     const char* keys[] = {"host", "port", "dbname", "user", "password", "connect_timeout", nullptr};
-    const char* values[] = {dxtest::tcpHost().c_str(), port.c_str(), db.c_str(), role.c_str(),
-                            password.c_str(),          "10",         nullptr};
+    const char* values[] = {host.c_str(), port.c_str(), db.c_str(), role.c_str(), password.c_str(), "10", nullptr};
     PGconn* c = PQconnectStartParams(keys, values, 0);
     PQsetErrorVerbosity(c, PQERRORS_VERBOSE); // so the server's SQLSTATE shows in the message
     for (PostgresPollingStatusType st = PGRES_POLLING_WRITING;;) {

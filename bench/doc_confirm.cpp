@@ -1,0 +1,48 @@
+// Confirming a 5,000-line outbound slip (ledger rows, balance rows, header status in one call)
+// beside a bare INSERT ... SELECT of the same lines into a scratch table.
+#include "goal.h"
+#include "stockbench.h"
+
+int main(int argc, char** argv) {
+    if (!benchdb::haveDsn()) {
+        std::fprintf(stderr, "set DORVEX_BENCH_DSN to a database made by dorvexdb (demo data loaded)\n");
+        return 2;
+    }
+    const int lines = bench::rowsArg(argc, argv, 5000);
+    stockbench::Session s;
+    try {
+        stockbench::removeFixture(s);
+        const std::string hid = stockbench::makeSlip(s, "20900301", lines, 100000);
+        s.exec("CREATE TEMP TABLE scratch_io (LIKE dx_stock_io)");
+        const auto pair = bench::alternate(
+            5,
+            [&] {
+                const double ms = bench::timeMs([&] {
+                    const std::string m = stockbench::confirm(s, hid, "Y");
+                    if (m != "OK") throw std::runtime_error("confirm: " + m);
+                });
+                stockbench::confirm(s, hid, "N");
+                return ms;
+            },
+            [&] {
+                const double ms = bench::timeMs([&] {
+                    s.exec("INSERT INTO scratch_io (io_id, loc_gu, pub_code, good_code, price, io_date, measure, qty, "
+                           "amt, header_id, line_num) "
+                           "SELECT 0, '9', d.pub_code, d.good_code, d.price, d.trx_date, 'CHULGO', d.qty, d.amt, "
+                           "d.header_id, d.line_num FROM dx_trx_dtl d WHERE d.header_id = '" + hid + "'");
+                });
+                s.exec("TRUNCATE scratch_io");
+                return ms;
+            });
+        std::printf("confirm %d lines: %.1f ms, bare insert of the lines: %.1f ms\n", lines, pair.project,
+                    pair.baseline);
+        bench::atMost("doc_confirm_" + bench::rowsLabel(lines), pair.project, pair.baseline, "ms", 2.0);
+        stockbench::removeFixture(s);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        stockbench::removeFixture(s);
+        return 1;
+    }
+    bench::printGoals();
+    return 0;
+}

@@ -1,0 +1,95 @@
+// The stock box and stock at a date for one book, with 10,000 movements in the ledger and again
+// with 10,000,000 (argument: the larger count), generated set-based over ten years before the
+// latest closed month; the month after it holds the same 2,000 movements both times.
+#include "goal.h"
+#include "stockbench.h"
+
+namespace {
+
+// count movements of warehouse '9' dated 2080-01-01 .. 2089-12-31, and their balances.
+void addHistory(stockbench::Session& s, long count) {
+    s.exec("INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id, line_num) "
+           "SELECT '9', '001002', '01002' || lpad((1 + g % 150)::text, 7, '0'), 10000 + (g / 150) % 10, "
+           "to_char(DATE '2080-01-01' + (g % 3652)::int, 'YYYYMMDD'), "
+           "(ARRAY['IPGO', 'CHULGO', 'BANPUM', 'MOV_GBA'])[1 + (g / 1500) % 4], 1 + g % 7, 0, 'BENCH', NULL "
+           "FROM generate_series(1, " + std::to_string(count) + ") g");
+}
+
+void rebuildBalances(stockbench::Session& s) {
+    s.exec("DELETE FROM dx_stock_bal WHERE loc_gu = '9';"
+           "INSERT INTO dx_stock_bal (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d) "
+           "SELECT i.loc_gu, i.pub_code, i.good_code, i.price, sum(i.qty * m.a_sign), sum(i.qty * m.b_sign), "
+           "sum(i.qty * m.c_sign), sum(i.qty * m.d_sign) FROM dx_stock_io i JOIN dx_stock_measure m USING (measure) "
+           "WHERE i.loc_gu = '9' GROUP BY 1, 2, 3, 4; ANALYZE dx_stock_io; ANALYZE dx_stock_bal");
+}
+
+void closeDecember(stockbench::Session& s) {
+    s.exec("SET SESSION AUTHORIZATION dxu_vt0001");
+    const std::string m = s.value("SELECT err_msg FROM dx_stock_month_close('208912', '001002', 'VT0001', 'C')");
+    s.exec("SET SESSION AUTHORIZATION DEFAULT");
+    if (m != "OK") throw std::runtime_error("closing: " + m);
+}
+
+struct Times {
+    double box, atDate;
+};
+
+Times measure(stockbench::Session& s) {
+    s.exec("SET SESSION AUTHORIZATION dxu_vt0001");
+    std::vector<double> box, at;
+    for (int i = 0; i < 21; ++i) {
+        const std::string book = "0100200000" + std::to_string(10 + i % 50);
+        box.push_back(bench::timeMs([&] {
+            s.value("SELECT qty_a FROM pkg_curr_stock.fun_curr_stock('9', '001002', $1, 10003)", book);
+        }));
+        at.push_back(bench::timeMs([&] {
+            s.value("SELECT sum(a_qty_end) FROM pkg_stock_qty.fun_stock_qty('001002', '20900120', '9') "
+                    "WHERE good_code = $1",
+                    book);
+        }));
+    }
+    s.exec("SET SESSION AUTHORIZATION DEFAULT");
+    return {bench::median(box), bench::median(at)};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!benchdb::haveDsn()) {
+        std::fprintf(stderr, "set DORVEX_BENCH_DSN to a database made by dorvexdb (demo data loaded)\n");
+        return 2;
+    }
+    const int big = bench::rowsArg(argc, argv, 10000000);
+    const int small = 10000;
+    stockbench::Session s;
+    try {
+        stockbench::removeFixture(s);
+        addHistory(s, small);
+        // The month after the closed one: the same movements in both runs.
+        s.exec("INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id) "
+               "SELECT '9', '001002', '01002' || lpad((1 + g % 150)::text, 7, '0'), 10000 + g % 10, "
+               "'209001' || lpad((1 + g % 28)::text, 2, '0'), 'IPGO', 1, 0, 'BENCH' FROM generate_series(1, 2000) g");
+        rebuildBalances(s);
+        closeDecember(s);
+        const Times t1 = measure(s);
+        std::printf("%d movements: stock box %.3f ms, stock at a date %.3f ms\n", small, t1.box, t1.atDate);
+
+        const double t0 = bench::seconds();
+        addHistory(s, big - small);
+        rebuildBalances(s);
+        closeDecember(s);
+        std::printf("generated %d movements and closed the month in %.0f s\n", big, bench::seconds() - t0);
+        const Times t2 = measure(s);
+        std::printf("%d movements: stock box %.3f ms, stock at a date %.3f ms\n", big, t2.box, t2.atDate);
+
+        bench::atMost("stock_box_" + bench::rowsLabel(big) + "_vs_10k", t2.box, t1.box, "ms", 1.5);
+        bench::atMost("stock_at_date_" + bench::rowsLabel(big) + "_vs_10k", t2.atDate, t1.atDate, "ms", 1.5);
+        stockbench::removeFixture(s);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        stockbench::removeFixture(s);
+        return 1;
+    }
+    bench::printGoals();
+    return 0;
+}

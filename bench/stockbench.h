@@ -1,0 +1,101 @@
+#pragma once
+// Shared by the document and stock benchmarks: a bare libpq session on DORVEX_BENCH_DSN (the
+// cluster's superuser on a database made by dorvexdb, demo data loaded), and the fixture they
+// write: documents of publisher 001002 in warehouse class '9' dated 2080 to 2090, removed again
+// (triggers off for the clean-up) before and after each run.
+#include "benchdb.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <stdexcept>
+#include <string>
+
+namespace stockbench {
+
+class Session {
+public:
+    Session() : m_conn(PQconnectdb(benchdb::dsn())) {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            std::fprintf(stderr, "connection: %s", PQerrorMessage(m_conn));
+            std::exit(2);
+        }
+        exec("SET client_min_messages = warning");
+    }
+    ~Session() { PQfinish(m_conn); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs SQL (one or more statements); throws with the server's message on failure.
+    void exec(const std::string& sql) {
+        PGresult* r = PQexec(m_conn, sql.c_str());
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::string m = PQerrorMessage(m_conn);
+            PQclear(r);
+            throw std::runtime_error(m + " in: " + sql.substr(0, 200));
+        }
+        PQclear(r);
+    }
+    // First field of the first row ("" when none).
+    std::string value(const std::string& sql, const std::string& param = std::string()) {
+        const char* values[1] = {param.c_str()};
+        PGresult* r = param.empty() ? PQexec(m_conn, sql.c_str())
+                                    : PQexecParams(m_conn, sql.c_str(), 1, nullptr, values, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::string m = PQerrorMessage(m_conn);
+            PQclear(r);
+            throw std::runtime_error(m + " in: " + sql.substr(0, 200));
+        }
+        std::string v = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return v;
+    }
+
+private:
+    PGconn* m_conn;
+};
+
+inline void removeFixture(Session& s) {
+    s.exec(R"(
+SET session_replication_role = replica;
+DELETE FROM dx_trx_dtl WHERE pub_code = '001002' AND trx_date >= '2080' AND trx_date < '2091';
+DELETE FROM dx_trx_hdr WHERE pub_code = '001002' AND trx_date >= '2080' AND trx_date < '2091';
+DELETE FROM dx_stock_io WHERE loc_gu = '9';
+DELETE FROM dx_stock_bal WHERE loc_gu = '9';
+DELETE FROM dx_stock_month WHERE pub_code = '001002' AND yyyymm >= '2080';
+DELETE FROM dx_stock_month_run WHERE pub_code = '001002' AND yyyymm >= '2080';
+SET session_replication_role = origin;
+)");
+}
+
+// An outbound slip of warehouse '9' with the given lines (books of the demo publisher, one list
+// price per line so that every line has its own balance row), written as the staff user through
+// the batch procedures; returns its HEADER_ID.
+inline std::string makeSlip(Session& s, const std::string& date, int lines, int priceBase) {
+    s.exec("SET SESSION AUTHORIZATION dxu_vt0001");
+    const std::string hid = s.value(
+        "SELECT r_header_id FROM dx_trx_hdr_imsi_ins($1, '001002', '00020001', '01', '1', '1', 'A', '9', "
+        "NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')",
+        date);
+    s.exec("SET SESSION AUTHORIZATION DEFAULT");
+    // The lines in one statement, as the superuser (the guards still apply).
+    s.exec("INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code, price, "
+           "qty, out_rate, out_price, amt, tax_yn, tax_amt, cancel_yn, grade) "
+           "SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, lpad(g::text, 4, '0'), "
+           "'01002' || lpad((1 + g % 150)::text, 7, '0'), '999999', " + std::to_string(priceBase) +
+           " + g, 1 + g % 5, 60, 100, (1 + g % 5) * 100, 'N', 0, 'N', 'A' "
+           "FROM dx_trx_hdr h, generate_series(1, " + std::to_string(lines) + ") g WHERE h.header_id = '" + hid + "'");
+    return hid;
+}
+
+inline std::string confirm(Session& s, const std::string& hid, const char* compYn) {
+    s.exec("SET SESSION AUTHORIZATION dxu_vt0001");
+    const std::string msg = s.value(std::string("SELECT err_msg FROM dx_trx_hdr_comp($1, '") + compYn +
+                                        "', '001', 'VT0001')",
+                                    hid);
+    s.exec("SET SESSION AUTHORIZATION DEFAULT");
+    return msg;
+}
+
+} // namespace stockbench

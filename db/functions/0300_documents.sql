@@ -1,0 +1,597 @@
+-- The document model: numbering, the guards on header and line writes, the totals, the closing
+-- check, confirmation and un-confirmation with the stock ledger and its balances.
+--
+-- Document families by the two letters that lead their HEADER_ID:
+--   CH outbound slips, IB inbound receipts, BP returns, IG stock transfers,
+--   FG disposal-planned documents, RP wrapped books.
+-- The procedures run as dx_owner; the guard triggers let dx_owner through (the procedures make
+-- their own checks) and hold every other writer to the rules.
+
+DO $$ BEGIN
+    IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'dx_owner') THEN
+        CREATE ROLE dx_owner NOLOGIN;
+    END IF;
+END $$;
+
+-- Table names and key columns of a family.
+CREATE OR REPLACE FUNCTION dx_doc_family(p_kind varchar,
+        OUT hdr_table text, OUT dtl_table text, OUT date_col text, OUT num_col text,
+        OUT closing_always boolean, OUT has_vat boolean, OUT pub_user_guard boolean)
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog
+AS $$
+    SELECT f.h, f.d, f.dc, f.nc, f.ca, f.hv, f.pg FROM (VALUES
+        ('CH', 'dx_trx_hdr',   'dx_trx_dtl',   'trx_date', 'trx_num', false, true,  false),
+        ('IB', 'po_rcv_hdr',   'po_rcv_trx',   'trx_date', 'rcv_num', false, true,  true),
+        ('BP', 'dx_ret_hdr',   'dx_ret_dtl',   'ret_date', 'ret_num', false, true,  true),
+        ('IG', 'dx_move_hdr',  'dx_move_dtl',  'mov_date', 'mov_num', true,  false, true),
+        ('FG', 'dx_pyegi_hdr', 'dx_pyegi_dtl', 'mov_date', 'mov_num', true,  false, true),
+        ('RP', 'dx_rapp_hdr',  'dx_rapp_dtl',  'trx_date', 'trx_num', true,  false, false)
+    ) f(kind, h, d, dc, nc, ca, hv, pg)
+    WHERE f.kind = upper(p_kind)
+$$;
+
+-- The measure a confirmed line counts as (NULL: the line does not move stock).
+CREATE OR REPLACE FUNCTION dx_doc_measure_sql(p_kind varchar) RETURNS text
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog
+AS $$
+    SELECT CASE upper(p_kind)
+        WHEN 'CH' THEN $m$'CHULGO'$m$
+        WHEN 'IB' THEN $m$'IPGO'$m$
+        WHEN 'BP' THEN $m$'BANPUM'$m$
+        WHEN 'FG' THEN $m$'PYEGI'$m$
+        WHEN 'IG' THEN $m$CASE h.mov_type
+                WHEN '1' THEN 'MOV_GBA' WHEN '2' THEN 'MOV_GBB' WHEN '3' THEN 'MOV_GBB'
+                WHEN '4' THEN 'MOV_CHUL'
+                WHEN '5' THEN CASE d.grade WHEN 'A' THEN 'MOV_GBC_A' WHEN 'B' THEN 'MOV_GBC_B' END
+                WHEN '6' THEN CASE d.grade WHEN 'A' THEN 'A_QTY_CNT' WHEN 'B' THEN 'B_QTY_CNT' END
+            END$m$
+        ELSE 'NULL::text'
+    END
+$$;
+
+-- 'Y' when the month of p_date is closed for the publisher.
+CREATE OR REPLACE FUNCTION closing_chk(p_date varchar, p_pub_code varchar, OUT result varchar)
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dx_mon_closing c
+                              WHERE c.period_name = substr(p_date, 1, 6) AND c.pub_code = p_pub_code
+                                AND c.status_code = 'N')
+                THEN 'Y' ELSE 'N' END::varchar
+$$;
+ALTER FUNCTION closing_chk(varchar, varchar) OWNER TO dx_owner;
+
+-- The session user's business group (row policies).
+CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT p.grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
+     WHERE u.user_id = dx_session_user_id()
+$$;
+
+-- The session's user with its publisher, business group and staff flag.
+CREATE OR REPLACE FUNCTION dx_session_actor(OUT user_id varchar, OUT pub_code varchar,
+        OUT grp_code varchar, OUT dist_yn varchar)
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT u.user_id, u.pub_code, p.grp_code, COALESCE(p.dist_yn, 'N')
+      FROM dx_user u LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code
+     WHERE u.user_id = dx_session_user_id()
+$$;
+ALTER FUNCTION dx_session_actor() OWNER TO dx_owner;
+ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
+
+-- NULL when the session may act on documents of the publisher for the user and group the client
+-- names; otherwise the message to show. The acting user is always the session's.
+CREATE OR REPLACE FUNCTION dx_doc_access_msg(p_pub_code varchar, p_emp_no varchar, p_grp_code varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    a record;
+BEGIN
+    SELECT * INTO a FROM dx_session_actor();
+    IF a.user_id IS NULL
+       OR (p_emp_no IS NOT NULL AND upper(p_emp_no) <> upper(a.user_id))
+       OR (p_grp_code IS NOT NULL AND p_grp_code IS DISTINCT FROM a.grp_code) THEN
+        RETURN ' 접속한 사용자와 처리 사용자가 다릅니다. ';
+    END IF;
+    IF p_pub_code IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF a.dist_yn = 'Y' THEN
+        IF NOT EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = p_pub_code AND p.grp_code = a.grp_code) THEN
+            RETURN ' 해당 출판사의 자료를 처리할 권한이 없습니다. ';
+        END IF;
+    ELSIF p_pub_code IS DISTINCT FROM a.pub_code THEN
+        RETURN ' 해당 출판사의 자료를 처리할 권한이 없습니다. ';
+    END IF;
+    RETURN NULL;
+END;
+$$;
+ALTER FUNCTION dx_doc_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
+
+-- The next document number of a family for a date and publisher: the highest number so far,
+-- cancelled documents included, plus one, four digits. The lock is held until the caller's
+-- transaction ends, so a second caller waits for the first one's insert and then reads past it:
+-- call it in the transaction that inserts the header (READ COMMITTED).
+CREATE OR REPLACE FUNCTION dx_next_doc_num(p_kind varchar, p_date varchar, p_pub_code varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+    msg varchar;
+    top integer;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(p_kind);
+    IF f.hdr_table IS NULL THEN
+        RAISE EXCEPTION 'unknown document kind %', p_kind USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    msg := dx_doc_access_msg(p_pub_code, NULL, NULL);
+    IF msg IS NOT NULL THEN
+        RAISE EXCEPTION '%', msg USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('dxdoc|' || upper(p_kind) || '|' || p_date || '|' || p_pub_code));
+    EXECUTE format('SELECT max(%1$I::integer) FROM %2$I WHERE %3$I = $1 AND pub_code = $2 AND %1$I ~ ''^[0-9]+$''',
+                   f.num_col, f.hdr_table, f.date_col)
+        INTO top USING p_date, p_pub_code;
+    RETURN lpad((COALESCE(top, 0) + 1)::text, 4, '0');
+END;
+$$;
+ALTER FUNCTION dx_next_doc_num(varchar, varchar, varchar) OWNER TO dx_owner;
+
+-- The next line number of a document, cancelled lines included; the same lock rule.
+CREATE OR REPLACE FUNCTION dx_next_line_num(p_header_id varchar) RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+    pub varchar;
+    top integer;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(left(p_header_id, 2));
+    IF f.hdr_table IS NULL THEN
+        RAISE EXCEPTION 'unknown document kind %', left(p_header_id, 2) USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    EXECUTE format('SELECT pub_code FROM %I WHERE header_id = $1', f.hdr_table) INTO pub USING p_header_id;
+    IF pub IS NULL OR dx_doc_access_msg(pub, NULL, NULL) IS NOT NULL THEN
+        RAISE EXCEPTION ' 해당 전표가 없습니다. ' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('dxline|' || p_header_id));
+    EXECUTE format('SELECT max(line_num::integer) FROM %I WHERE header_id = $1 AND line_num ~ ''^[0-9]+$''',
+                   f.dtl_table)
+        INTO top USING p_header_id;
+    RETURN lpad((COALESCE(top, 0) + 1)::text, 4, '0');
+END;
+$$;
+ALTER FUNCTION dx_next_line_num(varchar) OWNER TO dx_owner;
+
+-- State of a document's header, read with a share lock so that a confirmation waits for line
+-- writes in progress and the other way round.
+CREATE OR REPLACE FUNCTION dx_doc_state(p_kind varchar, p_header_id varchar,
+        OUT found boolean, OUT pub_code varchar, OUT doc_date varchar, OUT in_gb varchar,
+        OUT comp_yn varchar, OUT cancel_yn varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(p_kind);
+    EXECUTE format('SELECT true, pub_code, %I, in_gb, comp_yn, cancel_yn FROM %I WHERE header_id = $1 FOR SHARE',
+                   f.date_col, f.hdr_table)
+        INTO found, pub_code, doc_date, in_gb, comp_yn, cancel_yn USING p_header_id;
+    found := COALESCE(found, false);
+    -- Only a document the session may work on is reported (the cluster's superuser loads data).
+    IF found AND dx_doc_access_msg(pub_code, NULL, NULL) IS NOT NULL
+       AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
+        found := false;
+    END IF;
+END;
+$$;
+ALTER FUNCTION dx_doc_state(varchar, varchar) OWNER TO dx_owner;
+
+-- True when the closing check applies to a document of the family and its date is closed.
+CREATE OR REPLACE FUNCTION dx_doc_closed(p_kind varchar, p_date varchar, p_pub_code varchar, p_in_gb varchar)
+    RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT ((SELECT f.closing_always FROM dx_doc_family(p_kind) f) OR p_in_gb = '1')
+           AND (SELECT result FROM closing_chk(p_date, p_pub_code)) = 'Y'
+$$;
+
+-- Header writes by anyone but the procedures and the superuser: a new header starts open with zero totals; the
+-- status, the totals and the sending columns are the server's; a confirmed document cannot be
+-- cancelled or deleted, a header with lines is cancelled rather than deleted, and nothing dated
+-- in a closed month is added, cancelled or deleted.
+CREATE OR REPLACE FUNCTION dx_doc_hdr_guard_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    kind varchar := TG_ARGV[0];
+    f record;
+    has_lines boolean;
+    r record;
+BEGIN
+    -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
+    -- trusted as row-level security trusts it.
+    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
+    SELECT * INTO f FROM dx_doc_family(kind);
+    IF TG_OP = 'INSERT' THEN
+        NEW.comp_yn := 'N';
+        NEW.tot_qty := 0;
+        NEW.tot_amt := 0;
+        IF f.has_vat THEN
+            r := jsonb_populate_record(NEW, '{"tot_vat": 0}');
+            NEW := r;
+        END IF;
+        IF kind = 'FG' THEN
+            r := jsonb_populate_record(NEW, '{"send_yn": "N", "send_date": null}');
+            NEW := r;
+        END IF;
+        IF NEW.header_id IS NULL OR left(NEW.header_id, 2) <> kind THEN
+            RAISE EXCEPTION ' 전표번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+        IF dx_doc_closed(kind, to_jsonb(NEW) ->> f.date_col, NEW.pub_code, NEW.in_gb) THEN
+            RAISE EXCEPTION ' 마감된 날짜입니다.. 관리자에게 문의바랍니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        RETURN NEW;
+    ELSIF TG_OP = 'UPDATE' THEN
+        -- Keys and server-kept columns stay as they are.
+        r := jsonb_populate_record(NEW, jsonb_build_object(
+                 'header_id', OLD.header_id, 'pub_code', OLD.pub_code, 'in_gb', OLD.in_gb,
+                 'comp_yn', OLD.comp_yn, 'tot_qty', OLD.tot_qty, 'tot_amt', OLD.tot_amt,
+                 f.date_col, to_jsonb(OLD) -> f.date_col, f.num_col, to_jsonb(OLD) -> f.num_col)
+             || CASE WHEN f.has_vat THEN jsonb_build_object('tot_vat', to_jsonb(OLD) -> 'tot_vat') ELSE '{}' END
+             || CASE WHEN kind = 'FG' THEN jsonb_build_object('send_yn', to_jsonb(OLD) -> 'send_yn',
+                                                              'send_date', to_jsonb(OLD) -> 'send_date')
+                     ELSE '{}' END);
+        NEW := r;
+        IF NEW.cancel_yn IS DISTINCT FROM OLD.cancel_yn THEN
+            IF OLD.comp_yn = 'Y' THEN
+                RAISE EXCEPTION ' 확정된 전표는 삭제할수 없습니다. ' USING ERRCODE = 'check_violation';
+            END IF;
+            IF dx_doc_closed(kind, to_jsonb(OLD) ->> f.date_col, OLD.pub_code, OLD.in_gb) THEN
+                RAISE EXCEPTION ' 마감된 날짜입니다.. 삭제할수 없습니다 ' USING ERRCODE = 'check_violation';
+            END IF;
+        END IF;
+        RETURN NEW;
+    ELSE
+        IF OLD.comp_yn = 'Y' THEN
+            RAISE EXCEPTION ' 확정된 전표는 삭제할수 없습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+        IF dx_doc_closed(kind, to_jsonb(OLD) ->> f.date_col, OLD.pub_code, OLD.in_gb) THEN
+            RAISE EXCEPTION ' 마감된 날짜입니다.. 삭제할수 없습니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE header_id = $1)', f.dtl_table)
+            INTO has_lines USING OLD.header_id;
+        IF has_lines THEN
+            RAISE EXCEPTION ' 내역이 있는 전표는 삭제하지 않고 취소합니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+        RETURN OLD;
+    END IF;
+END;
+$$;
+
+-- Line writes by anyone but the procedures and the superuser: the document must exist, be open (not confirmed) and
+-- not cancelled (cancelling its lines along with it is allowed), and its date must not be closed.
+CREATE OR REPLACE FUNCTION dx_doc_dtl_guard_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    kind varchar := TG_ARGV[0];
+    s record;
+    hid varchar;
+    only_cancel boolean := false;
+BEGIN
+    -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
+    -- trusted as row-level security trusts it.
+    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
+    hid := CASE WHEN TG_OP = 'DELETE' THEN OLD.header_id ELSE NEW.header_id END;
+    IF TG_OP = 'UPDATE' THEN
+        IF NEW.header_id IS DISTINCT FROM OLD.header_id THEN
+            RAISE EXCEPTION ' 전표번호는 바꿀수 없습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+        only_cancel := NEW.cancel_yn = 'Y'
+            AND (to_jsonb(NEW) - ARRAY['cancel_yn', 'cancel_reason', 'mod_date', 'mod_emp'])
+                = (to_jsonb(OLD) - ARRAY['cancel_yn', 'cancel_reason', 'mod_date', 'mod_emp']);
+    END IF;
+    SELECT * INTO s FROM dx_doc_state(kind, hid);
+    IF NOT s.found THEN
+        RAISE EXCEPTION ' 해당 전표가 없습니다. ' USING ERRCODE = 'foreign_key_violation';
+    END IF;
+    IF s.comp_yn = 'Y' THEN
+        RAISE EXCEPTION ' 확정된 전표입니다. 내역을 수정할수 없습니다. ' USING ERRCODE = 'check_violation';
+    END IF;
+    IF s.cancel_yn = 'Y' AND NOT only_cancel THEN
+        RAISE EXCEPTION ' 취소된 전표입니다. ' USING ERRCODE = 'check_violation';
+    END IF;
+    IF dx_doc_closed(kind, s.doc_date, s.pub_code, s.in_gb) THEN
+        RAISE EXCEPTION ' 마감된 날짜입니다.. 관리자에게 문의바랍니다 ' USING ERRCODE = 'check_violation';
+    END IF;
+    IF TG_OP = 'INSERT' AND NEW.pub_code IS DISTINCT FROM s.pub_code THEN
+        RAISE EXCEPTION ' 전표와 출판사가 다릅니다. ' USING ERRCODE = 'check_violation';
+    END IF;
+    RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+END;
+$$;
+
+-- Header totals = the sums over the live lines, after every statement that writes lines.
+CREATE OR REPLACE FUNCTION dx_doc_totals(p_kind varchar, p_header_ids varchar[]) RETURNS void
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(p_kind);
+    IF f.has_vat THEN
+        EXECUTE format($q$
+            UPDATE %1$I h
+               SET tot_qty = COALESCE(s.q, 0), tot_amt = COALESCE(s.a, 0), tot_vat = COALESCE(s.v, 0)
+              FROM (SELECT x.id, sum(d.qty) AS q, sum(d.amt) AS a, sum(d.tax_amt) AS v
+                      FROM unnest($1) x(id) LEFT JOIN %2$I d ON d.header_id = x.id AND d.cancel_yn = 'N'
+                     GROUP BY x.id) s
+             WHERE h.header_id = s.id
+               AND (h.tot_qty, h.tot_amt, h.tot_vat) IS DISTINCT FROM (COALESCE(s.q, 0), COALESCE(s.a, 0), COALESCE(s.v, 0))
+            $q$, f.hdr_table, f.dtl_table) USING p_header_ids;
+    ELSE
+        EXECUTE format($q$
+            UPDATE %1$I h
+               SET tot_qty = COALESCE(s.q, 0), tot_amt = COALESCE(s.a, 0)
+              FROM (SELECT x.id, sum(d.qty) AS q, sum(d.amt) AS a
+                      FROM unnest($1) x(id) LEFT JOIN %2$I d ON d.header_id = x.id AND d.cancel_yn = 'N'
+                     GROUP BY x.id) s
+             WHERE h.header_id = s.id
+               AND (h.tot_qty, h.tot_amt) IS DISTINCT FROM (COALESCE(s.q, 0), COALESCE(s.a, 0))
+            $q$, f.hdr_table, f.dtl_table) USING p_header_ids;
+    END IF;
+END;
+$$;
+ALTER FUNCTION dx_doc_totals(varchar, varchar[]) OWNER TO dx_owner;
+
+CREATE OR REPLACE FUNCTION dx_doc_totals_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    ids varchar[];
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        SELECT array_agg(DISTINCT header_id) INTO ids FROM new_rows;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT array_agg(DISTINCT header_id) INTO ids FROM old_rows;
+    ELSE
+        SELECT array_agg(DISTINCT x.header_id) INTO ids
+          FROM (SELECT header_id FROM new_rows UNION SELECT header_id FROM old_rows) x;
+    END IF;
+    IF ids IS NOT NULL THEN
+        PERFORM dx_doc_totals(TG_ARGV[0], ids);
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+DO $$
+DECLARE
+    k text;
+    f record;
+BEGIN
+    FOREACH k IN ARRAY ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'] LOOP
+        SELECT * INTO f FROM dx_doc_family(k);
+        EXECUTE format('DROP TRIGGER IF EXISTS dx_guard ON %I', f.hdr_table);
+        EXECUTE format('CREATE TRIGGER dx_guard BEFORE INSERT OR UPDATE OR DELETE ON %I
+                        FOR EACH ROW EXECUTE FUNCTION dx_doc_hdr_guard_trg(%L)', f.hdr_table, k);
+        EXECUTE format('DROP TRIGGER IF EXISTS dx_guard ON %I', f.dtl_table);
+        EXECUTE format('CREATE TRIGGER dx_guard BEFORE INSERT OR UPDATE OR DELETE ON %I
+                        FOR EACH ROW EXECUTE FUNCTION dx_doc_dtl_guard_trg(%L)', f.dtl_table, k);
+        EXECUTE format('DROP TRIGGER IF EXISTS dx_totals_ins ON %I', f.dtl_table);
+        EXECUTE format('CREATE TRIGGER dx_totals_ins AFTER INSERT ON %I REFERENCING NEW TABLE AS new_rows
+                        FOR EACH STATEMENT EXECUTE FUNCTION dx_doc_totals_trg(%L)', f.dtl_table, k);
+        EXECUTE format('DROP TRIGGER IF EXISTS dx_totals_upd ON %I', f.dtl_table);
+        EXECUTE format('CREATE TRIGGER dx_totals_upd AFTER UPDATE ON %I
+                        REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+                        FOR EACH STATEMENT EXECUTE FUNCTION dx_doc_totals_trg(%L)', f.dtl_table, k);
+        EXECUTE format('DROP TRIGGER IF EXISTS dx_totals_del ON %I', f.dtl_table);
+        EXECUTE format('CREATE TRIGGER dx_totals_del AFTER DELETE ON %I REFERENCING OLD TABLE AS old_rows
+                        FOR EACH STATEMENT EXECUTE FUNCTION dx_doc_totals_trg(%L)', f.dtl_table, k);
+    END LOOP;
+END $$;
+
+-- Writes the movements of a document into the ledger and adds them to the balances. p_sign 1
+-- posts the document's live lines; -1 reverses whatever the ledger holds for it.
+CREATE OR REPLACE FUNCTION dx_doc_post(p_kind varchar, p_header_id varchar, p_sign integer, p_emp varchar)
+    RETURNS void
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+    src text;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(p_kind);
+    IF p_sign > 0 THEN
+        src := format($q$
+            SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,
+                   h.%1$I AS io_date, %4$s AS measure, d.qty, COALESCE(d.amt, 0) AS amt, d.line_num
+              FROM %2$I h JOIN %3$I d ON d.header_id = h.header_id
+             WHERE h.header_id = $1 AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
+               AND COALESCE(d.qty, 0) <> 0 AND %4$s IS NOT NULL$q$,
+            f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind));
+    ELSE
+        src := $q$
+            SELECT loc_gu, pub_code, good_code, price, io_date, measure, -sum(qty) AS qty, -sum(amt) AS amt, line_num
+              FROM dx_stock_io WHERE header_id = $1
+             GROUP BY loc_gu, pub_code, good_code, price, io_date, measure, line_num
+            HAVING sum(qty) <> 0$q$;
+    END IF;
+    EXECUTE format($q$
+        WITH mv AS (
+            INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
+                                     header_id, line_num, late, cre_emp)
+            SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, $1, s.line_num,
+                   s.io_date <= COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r
+                                           WHERE r.pub_code = s.pub_code), '000000') || '99',
+                   $2
+              FROM (%s) s
+            RETURNING loc_gu, pub_code, good_code, price, measure, qty)
+        INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)
+        SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
+               sum(mv.qty * m.a_sign), sum(mv.qty * m.b_sign), sum(mv.qty * m.c_sign), sum(mv.qty * m.d_sign),
+               LOCALTIMESTAMP(0)
+          FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
+         GROUP BY mv.loc_gu, mv.pub_code, mv.good_code, mv.price
+         ORDER BY mv.loc_gu, mv.pub_code, mv.good_code, mv.price
+        ON CONFLICT (loc_gu, pub_code, good_code, price) DO UPDATE
+           SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
+               qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
+               mod_date = EXCLUDED.mod_date$q$, src)
+        USING p_header_id, p_emp;
+END;
+$$;
+ALTER FUNCTION dx_doc_post(varchar, varchar, integer, varchar) OWNER TO dx_owner;
+
+-- Confirmation of any family: 'Y' confirms and posts the stock, 'N' takes it back and reverses
+-- the stock, 'C' (outbound only) finishes the entry without confirming. The header row is locked
+-- and its status re-read, so each change of state happens once. Returns 'OK' or the message.
+CREATE OR REPLACE FUNCTION dx_doc_comp(p_kind varchar, p_header_id varchar, p_comp_yn varchar,
+                                       p_emp_no varchar, p_grp_code varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+    h record;
+    a record;
+    msg varchar;
+    kind varchar := upper(p_kind);
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(kind);
+    IF f.hdr_table IS NULL OR left(p_header_id, 2) IS DISTINCT FROM kind THEN
+        RETURN ' 해당 전표가 없습니다. ';
+    END IF;
+    EXECUTE format('SELECT pub_code, %I AS doc_date, in_gb, comp_yn, cancel_yn, to_jsonb(t) AS row
+                      FROM %I t WHERE header_id = $1 FOR UPDATE', f.date_col, f.hdr_table)
+        INTO h USING p_header_id;
+    IF h.pub_code IS NULL THEN
+        RETURN ' 해당 전표가 없습니다. ';
+    END IF;
+    msg := dx_doc_access_msg(h.pub_code, p_emp_no, p_grp_code);
+    IF msg IS NOT NULL THEN
+        RETURN msg;
+    END IF;
+    IF h.cancel_yn = 'Y' THEN
+        RETURN ' 취소된 전표입니다. ';
+    END IF;
+    SELECT * INTO a FROM dx_session_actor();
+    IF f.pub_user_guard AND a.dist_yn <> 'Y' AND h.in_gb = '1' THEN
+        RETURN ' 출판사 사용자는 물류창고 작업을 할수 없습니다. ';
+    END IF;
+    IF h.in_gb IS NULL THEN
+        RETURN ' 창고구분이 없는 전표입니다. ';
+    END IF;
+    IF dx_doc_closed(kind, h.doc_date, h.pub_code, h.in_gb) THEN
+        RETURN ' 마감된 날짜입니다.. 관리자에게 문의바랍니다 ';
+    END IF;
+    IF p_comp_yn = 'Y' THEN
+        IF h.comp_yn = 'Y' THEN
+            RETURN ' 이미 확정된 전표입니다. ';
+        END IF;
+        PERFORM dx_doc_post(kind, p_header_id, 1, a.user_id);
+    ELSIF p_comp_yn = 'N' THEN
+        IF h.comp_yn IS DISTINCT FROM 'Y' AND h.comp_yn IS DISTINCT FROM 'C' THEN
+            RETURN ' 확정되지 않은 전표입니다. ';
+        END IF;
+        IF kind = 'FG' AND h.row ->> 'send_yn' = 'Y' THEN
+            RETURN ' 폐기등록된 전표는 확정취소할수 없습니다. ';
+        END IF;
+        IF h.comp_yn = 'Y' THEN
+            PERFORM dx_doc_post(kind, p_header_id, -1, a.user_id);
+        END IF;
+    ELSIF p_comp_yn = 'C' AND kind = 'CH' THEN
+        IF h.comp_yn = 'Y' THEN
+            RETURN ' 이미 확정된 전표입니다. ';
+        ELSIF h.comp_yn = 'C' THEN
+            RETURN ' 이미 미확정완료된 전표입니다. ';
+        END IF;
+    ELSE
+        RETURN ' 확정구분이 올바르지 않습니다. ';
+    END IF;
+    EXECUTE format('UPDATE %I SET comp_yn = $2, mod_emp = $3, mod_date = LOCALTIMESTAMP(0) WHERE header_id = $1',
+                   f.hdr_table)
+        USING p_header_id, p_comp_yn, a.user_id;
+    RETURN 'OK';
+END;
+$$;
+ALTER FUNCTION dx_doc_comp(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+
+-- Each family's confirming procedures, with the parameters in the order the screens pass them.
+CREATE OR REPLACE FUNCTION dx_trx_hdr_comp(p_header_id varchar, p_comp_yn varchar, p_grp_code varchar,
+                                           p_emp_no varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('CH', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION dx_trx_hdr_comp_tr(p_header_id varchar, p_emp_no varchar, p_grp_code varchar,
+                                              p_comp_yn varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('CH', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION po_rcv_hdr_comp(p_header_id varchar, p_comp_yn varchar, p_emp_no varchar,
+                                           OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('IB', p_header_id, p_comp_yn, p_emp_no, NULL) $$;
+CREATE OR REPLACE FUNCTION po_rcv_hdr_comp_tr(p_header_id varchar, p_emp_no varchar, p_comp_yn varchar,
+                                              OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('IB', p_header_id, p_comp_yn, p_emp_no, NULL) $$;
+CREATE OR REPLACE FUNCTION dx_ret_hdr_comp(p_header_id varchar, p_comp_yn varchar, p_emp_no varchar,
+                                           p_grp_code varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('BP', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION dx_ret_hdr_comp_tr(p_header_id varchar, p_emp_no varchar, p_grp_code varchar,
+                                              p_comp_yn varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('BP', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION dx_move_hdr_comp(p_header_id varchar, p_comp_yn varchar, p_grp_code varchar,
+                                            p_emp_no varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('IG', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION dx_move_hdr_comp_tr(p_header_id varchar, p_emp_no varchar, p_grp_code varchar,
+                                               p_comp_yn varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('IG', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION dx_pyegi_hdr_comp(p_header_id varchar, p_comp_yn varchar, p_grp_code varchar,
+                                             p_emp_no varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('FG', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+CREATE OR REPLACE FUNCTION dx_rapp_hdr_comp(p_header_id varchar, p_comp_yn varchar, p_grp_code varchar,
+                                            p_emp_no varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_doc_comp('RP', p_header_id, p_comp_yn, p_emp_no, p_grp_code) $$;
+
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN SELECT p.oid::regprocedure AS fn FROM pg_proc p
+              WHERE p.pronamespace = 'public'::regnamespace
+                AND p.proname IN ('dx_trx_hdr_comp', 'dx_trx_hdr_comp_tr', 'po_rcv_hdr_comp', 'po_rcv_hdr_comp_tr',
+                                  'dx_ret_hdr_comp', 'dx_ret_hdr_comp_tr', 'dx_move_hdr_comp',
+                                  'dx_move_hdr_comp_tr', 'dx_pyegi_hdr_comp', 'dx_rapp_hdr_comp') LOOP
+        EXECUTE format('ALTER FUNCTION %s OWNER TO dx_owner', r.fn);
+    END LOOP;
+END $$;

@@ -1,0 +1,232 @@
+-- Stock figures. Current stock reads the balances; stock at a date is the latest closed month
+-- plus the ledger rows after it (and the rows confirmed after that month's closing for dates
+-- inside it). The table functions are plain SQL so that a caller's condition on a book reaches
+-- the indexes; they run with the caller's rights, so row-level security applies.
+
+-- Stock of each class at the start of p_date, per warehouse class, publisher, book and price;
+-- the rows written late into the closed month are found through their own small index;
+-- p_loc_gu NULL gives every class. Rows whose three classes are all 0 are left out.
+CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty(p_pub_code varchar, p_date varchar, p_loc_gu varchar)
+    RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric,
+                   a_qty_end numeric, b_qty_end numeric, c_qty_end numeric)
+    LANGUAGE sql STABLE
+AS $$
+    WITH lm AS (
+        SELECT r.yyyymm AS m, r.io_hwm
+          FROM public.dx_stock_month_run r
+         WHERE r.pub_code = p_pub_code AND r.yyyymm < substr(p_date, 1, 6)
+         ORDER BY r.yyyymm DESC
+         LIMIT 1)
+    SELECT x.loc_gu, x.pub_code, x.good_code, x.price, sum(x.a), sum(x.b), sum(x.c)
+      FROM (SELECT s.loc_gu, s.pub_code, s.good_code, s.price,
+                   s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c
+              FROM public.dx_stock_month s JOIN lm ON s.yyyymm = lm.m
+             WHERE s.pub_code = p_pub_code AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
+            UNION ALL
+            SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                   i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
+              FROM public.dx_stock_io i JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND i.io_date < p_date
+               AND i.io_date > COALESCE((SELECT lm.m FROM lm), '000000') || '99'
+               AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+            UNION ALL
+            SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                   i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
+              FROM lm JOIN public.dx_stock_io i ON i.late AND i.io_id > lm.io_hwm AND i.io_date <= lm.m || '99'
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
+     GROUP BY x.loc_gu, x.pub_code, x.good_code, x.price
+    HAVING sum(x.a) <> 0 OR sum(x.b) <> 0 OR sum(x.c) <> 0
+$$;
+
+CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty_all(p_pub_code varchar, p_date varchar)
+    RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric,
+                   a_qty_end numeric, b_qty_end numeric, c_qty_end numeric)
+    LANGUAGE sql STABLE
+AS $$ SELECT * FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_date, NULL) $$;
+
+-- Current stock of one book at one price in one warehouse class, for the stock box: good stock,
+-- returned stock, planned for disposal, copies on outbound slips not yet confirmed and what is
+-- left for outbound. No row when nothing is known of the book.
+CREATE OR REPLACE FUNCTION pkg_curr_stock.fun_curr_stock(p_loc_gu varchar, p_pub_code varchar,
+                                                         p_good_code varchar, p_price numeric)
+    RETURNS TABLE (qty_a numeric, qty_b numeric, qty_d numeric, qty_rsv numeric, qty_rem numeric)
+    LANGUAGE sql STABLE
+AS $$
+    WITH b AS (
+        SELECT s.qty_a, s.qty_b, s.qty_d FROM public.dx_stock_bal s
+         WHERE s.loc_gu = p_loc_gu AND s.pub_code = p_pub_code AND s.good_code = p_good_code
+           AND s.price = p_price),
+    r AS (
+        SELECT sum(d.qty) AS qty_rsv
+          FROM public.dx_trx_dtl d JOIN public.dx_trx_hdr h ON h.header_id = d.header_id
+         WHERE d.pub_code = p_pub_code AND d.good_code = p_good_code AND d.price = p_price
+           AND d.cancel_yn = 'N' AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C') AND h.in_gb = p_loc_gu)
+    SELECT COALESCE(b.qty_a, 0), COALESCE(b.qty_b, 0), COALESCE(b.qty_d, 0), COALESCE(r.qty_rsv, 0),
+           COALESCE(b.qty_a, 0) - COALESCE(r.qty_rsv, 0)
+      FROM r LEFT JOIN b ON true
+     WHERE b.qty_a IS NOT NULL OR r.qty_rsv IS NOT NULL
+$$;
+
+-- Inbound copies of a book in a period (days inclusive); warehouse class '0' or NULL: every class.
+CREATE OR REPLACE FUNCTION fn_ibgo_qty(p_fdate varchar, p_tdate varchar, p_pub_code varchar,
+                                       p_good_code varchar, p_loc_gu varchar)
+    RETURNS numeric
+    LANGUAGE sql STABLE
+AS $$
+    SELECT COALESCE(sum(i.qty), 0) FROM public.dx_stock_io i
+     WHERE i.pub_code = p_pub_code AND i.good_code = p_good_code AND i.measure = 'IPGO'
+       AND i.io_date BETWEEN p_fdate AND p_tdate
+       AND (p_loc_gu IS NULL OR p_loc_gu = '0' OR i.loc_gu = p_loc_gu)
+$$;
+
+-- Copies of a book and price on disposal-planned documents not yet confirmed (the confirmed ones
+-- are in QTY_D until they are sent).
+CREATE OR REPLACE FUNCTION fn_pyegi_qty(p_good_code varchar, p_price numeric) RETURNS numeric
+    LANGUAGE sql STABLE
+AS $$
+    SELECT COALESCE(sum(d.qty), 0)
+      FROM public.dx_pyegi_dtl d JOIN public.dx_pyegi_hdr h ON h.header_id = d.header_id
+     WHERE d.good_code = p_good_code AND d.price = p_price AND d.cancel_yn = 'N'
+       AND h.cancel_yn = 'N' AND h.comp_yn = 'N'
+$$;
+
+-- The movements of the confirmed documents by kind: '01' receipt, '02' outbound (negative
+-- quantities and amounts), '03' return, '04' transfer.
+CREATE OR REPLACE VIEW io_trx_dtl_all WITH (security_invoker = true) AS
+SELECT i.pub_code, i.loc_gu, i.good_code, i.price, i.io_date AS trx_date,
+       CASE i.measure WHEN 'IPGO' THEN '01' WHEN 'CHULGO' THEN '02' WHEN 'BANPUM' THEN '03' ELSE '04' END::varchar
+           AS trx_type_id,
+       CASE WHEN i.measure = 'CHULGO' THEN -i.qty ELSE i.qty END AS qty,
+       CASE WHEN i.measure = 'CHULGO' THEN -i.amt ELSE i.amt END AS amt,
+       i.measure, i.header_id, i.line_num
+  FROM dx_stock_io i
+ WHERE i.measure <> 'PYEGI';
+
+-- Books with their stock: the logistics warehouse (class '1') and every other class. One row per
+-- book and price: the book's list price and every other price the book has stock at.
+CREATE OR REPLACE VIEW dx_good_mst_view WITH (security_invoker = true) AS
+SELECT g.good_code, g.bar_code, g.convert_code, g.book_name, p.pub_name, pr.price, g.bunch_num,
+       COALESCE(b.qty_a, 0) AS qty_a, COALESCE(b.qty_b, 0) AS qty_b, COALESCE(b.qty_d, 0) AS qty_d,
+       g.rele_loc, g.tax_yn, g.series_code, g.use_yn, p.grp_code, g.pub_code, g.author, g.change_num
+  FROM dx_good_mst g
+  JOIN dx_pub_mst p ON p.pub_code = g.pub_code
+ CROSS JOIN LATERAL (SELECT COALESCE(g.price, 0)
+                     UNION
+                     SELECT s.price FROM dx_stock_bal s
+                      WHERE s.loc_gu = '1' AND s.pub_code = g.pub_code AND s.good_code = g.good_code
+                        AND (s.qty_a <> 0 OR s.qty_b <> 0 OR s.qty_d <> 0)) pr(price)
+  LEFT JOIN dx_stock_bal b
+    ON b.loc_gu = '1' AND b.pub_code = g.pub_code AND b.good_code = g.good_code AND b.price = pr.price;
+
+CREATE OR REPLACE VIEW dx_good_mst_office_v WITH (security_invoker = true) AS
+SELECT g.good_code, g.bar_code, g.convert_code, g.book_name, p.pub_name, pr.price, g.bunch_num,
+       COALESCE(b.qty_a, 0) AS qty_a, COALESCE(b.qty_b, 0) AS qty_b, COALESCE(b.qty_d, 0) AS qty_d,
+       g.rele_loc, g.tax_yn, g.series_code, g.use_yn, p.grp_code, g.pub_code, g.author, g.change_num
+  FROM dx_good_mst g
+  JOIN dx_pub_mst p ON p.pub_code = g.pub_code
+ CROSS JOIN LATERAL (SELECT COALESCE(g.price, 0)
+                     UNION
+                     SELECT s.price FROM dx_stock_bal s
+                      WHERE s.loc_gu <> '1' AND s.pub_code = g.pub_code AND s.good_code = g.good_code
+                        AND (s.qty_a <> 0 OR s.qty_b <> 0 OR s.qty_d <> 0)) pr(price)
+  LEFT JOIN LATERAL (SELECT sum(s.qty_a) AS qty_a, sum(s.qty_b) AS qty_b, sum(s.qty_d) AS qty_d
+                       FROM dx_stock_bal s
+                      WHERE s.loc_gu <> '1' AND s.pub_code = g.pub_code AND s.good_code = g.good_code
+                        AND s.price = pr.price) b ON true;
+
+-- The plain book view: the master row with its publisher, the conversion factor and the stock of
+-- every class and price together.
+CREATE OR REPLACE VIEW view_good_mst WITH (security_invoker = true) AS
+SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.author, g.price, g.bunch_num,
+       g.change_num, COALESCE(g.change_num, 1) AS hwan_cnt, g.use_yn, g.tax_yn, g.series_code,
+       g.rele_loc, g.keep_loc, g.new_date, p.pub_name, p.grp_code,
+       COALESCE(b.qty_a, 0) AS qty_a, COALESCE(b.qty_b, 0) AS qty_b, COALESCE(b.qty_d, 0) AS qty_d
+  FROM dx_good_mst g
+  JOIN dx_pub_mst p ON p.pub_code = g.pub_code
+  LEFT JOIN LATERAL (SELECT sum(s.qty_a) AS qty_a, sum(s.qty_b) AS qty_b, sum(s.qty_d) AS qty_d
+                       FROM dx_stock_bal s WHERE s.pub_code = g.pub_code AND s.good_code = g.good_code) b ON true;
+
+-- The monthly stock closing of a publisher: every class, book and price into DX_STOCK_MONTH for
+-- the month, from the ledger. Running it again for the same month replaces its rows.
+CREATE OR REPLACE FUNCTION dx_stock_month_close(p_yyyymm varchar, p_pub_code varchar, p_emp_no varchar,
+                                                p_job_gub varchar, OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+    prev varchar;
+    hwm bigint;
+    who varchar := dx_session_user_id();
+BEGIN
+    IF p_yyyymm IS NULL OR p_yyyymm !~ '^[0-9]{4}(0[1-9]|1[0-2])$' THEN
+        err_msg := ' 마감년월이 올바르지 않습니다. ';
+        RETURN;
+    END IF;
+    msg := dx_doc_access_msg(p_pub_code, p_emp_no, NULL);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    IF (SELECT dist_yn FROM dx_session_actor()) <> 'Y' THEN
+        err_msg := ' 물류 사용자만 재고마감을 할수 있습니다. ';
+        RETURN;
+    END IF;
+    -- Confirmations in progress finish first and new ones wait, so the high-water mark is exact.
+    LOCK TABLE dx_stock_io IN SHARE MODE;
+    SELECT COALESCE(max(io_id), 0) INTO hwm FROM dx_stock_io;
+    SELECT max(r.yyyymm) INTO prev FROM dx_stock_month_run r
+     WHERE r.pub_code = p_pub_code AND r.yyyymm < p_yyyymm;
+
+    DELETE FROM dx_stock_month WHERE yyyymm = p_yyyymm AND pub_code = p_pub_code;
+    INSERT INTO dx_stock_month (yyyymm, pub_code, loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre,
+                                ipgo, chulgo, banpum, heasong, mov_gba, mov_gbb, mov_gbc_a, mov_gbc_b, mov_chul,
+                                a_qty_cnt, b_qty_cnt, a_qty_end, b_qty_end, c_qty_end,
+                                ipgo_h, chulgo_h, banpum_h, mod_emp, mod_date)
+    SELECT p_yyyymm, p_pub_code, x.loc_gu, x.good_code, x.price,
+           sum(x.a_pre), sum(x.b_pre), sum(x.c_pre),
+           sum(x.ipgo), sum(x.chulgo), sum(x.banpum), 0, sum(x.mov_gba), sum(x.mov_gbb),
+           sum(x.mov_gbc_a), sum(x.mov_gbc_b), sum(x.mov_chul), sum(x.a_cnt), sum(x.b_cnt),
+           sum(x.a_pre + x.ipgo + x.mov_gbb + x.a_cnt - x.chulgo - x.mov_gba - x.mov_gbc_a),
+           sum(x.b_pre + x.banpum + x.mov_gba + x.b_cnt - x.mov_chul - x.mov_gbb - x.mov_gbc_b),
+           sum(x.c_pre + x.mov_gbc_a + x.mov_gbc_b),
+           sum(x.ipgo_h), sum(x.chulgo_h), sum(x.banpum_h), who, LOCALTIMESTAMP(0)
+      FROM (SELECT s.loc_gu, s.good_code, s.price, s.a_qty_end AS a_pre, s.b_qty_end AS b_pre,
+                   s.c_qty_end AS c_pre, 0 AS ipgo, 0 AS chulgo, 0 AS banpum, 0 AS mov_gba, 0 AS mov_gbb,
+                   0 AS mov_gbc_a, 0 AS mov_gbc_b, 0 AS mov_chul, 0 AS a_cnt, 0 AS b_cnt,
+                   0 AS ipgo_h, 0 AS chulgo_h, 0 AS banpum_h
+              FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_yyyymm || '01', NULL) s
+            UNION ALL
+            SELECT m.loc_gu, m.good_code, m.price, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   m.ipgo_h, m.chulgo_h, m.banpum_h
+              FROM dx_stock_month m WHERE m.yyyymm = prev AND m.pub_code = p_pub_code
+            UNION ALL
+            SELECT i.loc_gu, i.good_code, i.price, 0, 0, 0,
+                   CASE WHEN i.measure = 'IPGO' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'CHULGO' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'BANPUM' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'MOV_GBA' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'MOV_GBB' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'MOV_GBC_A' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'MOV_GBC_B' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'MOV_CHUL' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'A_QTY_CNT' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'B_QTY_CNT' AND in_month THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END
+              FROM dx_stock_io i
+             CROSS JOIN LATERAL (SELECT i.io_date >= p_yyyymm || '01') im(in_month)
+             WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI'
+               AND i.io_date > COALESCE(prev, '000000') || '99' AND i.io_date <= p_yyyymm || '99') x
+     GROUP BY x.loc_gu, x.good_code, x.price;
+
+    INSERT INTO dx_stock_month_run (yyyymm, pub_code, io_hwm, mod_emp, mod_date)
+    VALUES (p_yyyymm, p_pub_code, hwm, who, LOCALTIMESTAMP(0))
+    ON CONFLICT (pub_code, yyyymm) DO UPDATE
+       SET io_hwm = EXCLUDED.io_hwm, mod_emp = EXCLUDED.mod_emp, mod_date = EXCLUDED.mod_date;
+    err_msg := 'OK';
+END;
+$$;
+ALTER FUNCTION dx_stock_month_close(varchar, varchar, varchar, varchar) OWNER TO dx_owner;

@@ -1,0 +1,252 @@
+#include "platform/middleware/column.h"
+
+#include <bit>
+
+namespace dx::mw {
+
+Column::Column(FieldType type) {
+    switch (type) {
+    case FieldType::String:
+        m_kind = Kind::Strings;
+        break;
+    case FieldType::Integer:
+        m_kind = Kind::Ints;
+        break;
+    case FieldType::LargeInt:
+        m_kind = Kind::LargeInts;
+        break;
+    case FieldType::Float:
+        m_kind = Kind::Floats;
+        break;
+    case FieldType::Boolean:
+        m_kind = Kind::Bools;
+        break;
+    case FieldType::Date:
+        m_kind = Kind::Dates;
+        break;
+    default:
+        m_kind = Kind::Variants;
+        break;
+    }
+}
+
+void Column::reserve(size_t rows) {
+    m_null.reserve(rows);
+    switch (m_kind) {
+    case Kind::Strings:
+        m_strings.reserve(rows);
+        break;
+    case Kind::Ints:
+    case Kind::Bools:
+        m_ints.reserve(rows);
+        break;
+    case Kind::LargeInts:
+    case Kind::Floats:
+    case Kind::Dates:
+        m_words.reserve(rows);
+        break;
+    case Kind::Variants:
+        m_variants.reserve(rows);
+        break;
+    }
+}
+
+void Column::clear() {
+    m_null = {};
+    m_strings = {};
+    m_ints = {};
+    m_words = {};
+    m_variants = {};
+}
+
+QVariant Column::value(size_t row) const {
+    if (m_null[row]) return {};
+    switch (m_kind) {
+    case Kind::Strings:
+        return m_strings[row];
+    case Kind::Ints:
+        return int(m_ints[row]);
+    case Kind::Bools:
+        return m_ints[row] != 0;
+    case Kind::LargeInts:
+        return qint64(m_words[row]);
+    case Kind::Floats:
+        return std::bit_cast<double>(m_words[row]);
+    case Kind::Dates:
+        return QDate::fromJulianDay(m_words[row]);
+    case Kind::Variants:
+        return m_variants[row];
+    }
+    return {};
+}
+
+bool Column::fits(const QVariant& v) const {
+    // A typed NULL (a QVariant of the type without a value) is kept as it is.
+    if (v.isNull() && m_kind != Kind::Variants) return false;
+    switch (m_kind) {
+    case Kind::Strings:
+        return v.typeId() == QMetaType::QString;
+    case Kind::Ints:
+        return v.typeId() == QMetaType::Int;
+    case Kind::Bools:
+        return v.typeId() == QMetaType::Bool;
+    case Kind::LargeInts:
+        return v.typeId() == QMetaType::LongLong;
+    case Kind::Floats:
+        return v.typeId() == QMetaType::Double;
+    case Kind::Dates:
+        return v.typeId() == QMetaType::QDate;
+    case Kind::Variants:
+        return true;
+    }
+    return false;
+}
+
+void Column::store(size_t row, QVariant&& v) {
+    switch (m_kind) {
+    case Kind::Strings:
+        m_strings[row] = std::move(*static_cast<QString*>(v.data()));
+        break;
+    case Kind::Ints:
+        m_ints[row] = *static_cast<const int*>(v.constData());
+        break;
+    case Kind::Bools:
+        m_ints[row] = *static_cast<const bool*>(v.constData()) ? 1 : 0;
+        break;
+    case Kind::LargeInts:
+        m_words[row] = *static_cast<const qint64*>(v.constData());
+        break;
+    case Kind::Floats:
+        m_words[row] = std::bit_cast<qint64>(*static_cast<const double*>(v.constData()));
+        break;
+    case Kind::Dates:
+        m_words[row] = static_cast<const QDate*>(v.constData())->toJulianDay();
+        break;
+    case Kind::Variants:
+        m_variants[row] = std::move(v);
+        break;
+    }
+}
+
+void Column::toVariants() {
+    std::vector<QVariant> all;
+    all.reserve(m_null.capacity());
+    for (size_t i = 0; i < size(); ++i)
+        all.push_back(value(i));
+    clear();
+    m_null.assign(all.size(), false);
+    for (size_t i = 0; i < all.size(); ++i)
+        m_null[i] = !all[i].isValid();
+    m_variants = std::move(all);
+    m_kind = Kind::Variants;
+}
+
+void Column::set(size_t row, QVariant&& v) {
+    if (!v.isValid()) {
+        m_null[row] = true;
+        switch (m_kind) {
+        case Kind::Strings:
+            m_strings[row] = QString();
+            break;
+        case Kind::Variants:
+            m_variants[row] = QVariant();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (!fits(v)) toVariants();
+    m_null[row] = false;
+    store(row, std::move(v));
+}
+
+void Column::insertNulls(size_t row, size_t count) {
+    m_null.insert(m_null.begin() + std::ptrdiff_t(row), count, true);
+    switch (m_kind) {
+    case Kind::Strings:
+        m_strings.insert(m_strings.begin() + std::ptrdiff_t(row), count, QString());
+        break;
+    case Kind::Ints:
+    case Kind::Bools:
+        m_ints.insert(m_ints.begin() + std::ptrdiff_t(row), count, 0);
+        break;
+    case Kind::LargeInts:
+    case Kind::Floats:
+    case Kind::Dates:
+        m_words.insert(m_words.begin() + std::ptrdiff_t(row), count, 0);
+        break;
+    case Kind::Variants:
+        m_variants.insert(m_variants.begin() + std::ptrdiff_t(row), count, QVariant());
+        break;
+    }
+}
+
+void Column::erase(size_t row) {
+    m_null.erase(m_null.begin() + std::ptrdiff_t(row));
+    switch (m_kind) {
+    case Kind::Strings:
+        m_strings.erase(m_strings.begin() + std::ptrdiff_t(row));
+        break;
+    case Kind::Ints:
+    case Kind::Bools:
+        m_ints.erase(m_ints.begin() + std::ptrdiff_t(row));
+        break;
+    case Kind::LargeInts:
+    case Kind::Floats:
+    case Kind::Dates:
+        m_words.erase(m_words.begin() + std::ptrdiff_t(row));
+        break;
+    case Kind::Variants:
+        m_variants.erase(m_variants.begin() + std::ptrdiff_t(row));
+        break;
+    }
+}
+
+void Column::appendNull() {
+    insertNulls(size(), 1);
+}
+
+void Column::append(QVariant&& v) {
+    const size_t row = size();
+    insertNulls(row, 1);
+    set(row, std::move(v));
+}
+
+void Column::appendString(QString&& v) {
+    if (m_kind != Kind::Strings) return append(QVariant(std::move(v)));
+    m_null.push_back(false);
+    m_strings.push_back(std::move(v));
+}
+
+void Column::appendInt(int v) {
+    if (m_kind != Kind::Ints) return append(QVariant(v));
+    m_null.push_back(false);
+    m_ints.push_back(v);
+}
+
+void Column::appendLargeInt(qint64 v) {
+    if (m_kind != Kind::LargeInts) return append(QVariant(v));
+    m_null.push_back(false);
+    m_words.push_back(v);
+}
+
+void Column::appendFloat(double v) {
+    if (m_kind != Kind::Floats) return append(QVariant(v));
+    m_null.push_back(false);
+    m_words.push_back(std::bit_cast<qint64>(v));
+}
+
+void Column::appendBool(bool v) {
+    if (m_kind != Kind::Bools) return append(QVariant(v));
+    m_null.push_back(false);
+    m_ints.push_back(v ? 1 : 0);
+}
+
+void Column::appendDate(QDate v) {
+    if (m_kind != Kind::Dates) return append(QVariant(v));
+    m_null.push_back(false);
+    m_words.push_back(v.toJulianDay());
+}
+
+} // namespace dx::mw

@@ -1,0 +1,55 @@
+#pragma once
+// One field's values in a dataset, stored by their type: texts as QString, numbers and dates as
+// plain machine words, NULL as one bit a row. A value of another type than the column's (a
+// client-side dataset may be given any) turns the column into one of QVariant, so every value
+// reads back as it was stored.
+#include "platform/middleware/fieldtype.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <cstddef>
+#include <vector>
+
+namespace dx::mw {
+
+class Column {
+public:
+    explicit Column(FieldType type = FieldType::String);
+
+    size_t size() const { return m_null.size(); }
+    void reserve(size_t rows);
+    void clear();
+
+    bool isNull(size_t row) const { return m_null[row]; }
+    QVariant value(size_t row) const;
+    void set(size_t row, QVariant&& value);
+    // Rows of NULL before row.
+    void insertNulls(size_t row, size_t count);
+    void erase(size_t row);
+
+    void append(QVariant&& value);
+    void appendNull();
+    // Typed appends for readers that know the column's type; another type goes through append().
+    void appendString(QString&& value);
+    void appendInt(int value);
+    void appendLargeInt(qint64 value);
+    void appendFloat(double value);
+    void appendBool(bool value);
+    void appendDate(QDate value);
+
+private:
+    enum class Kind : unsigned char { Variants, Strings, Ints, LargeInts, Floats, Bools, Dates };
+    bool fits(const QVariant& value) const;
+    void store(size_t row, QVariant&& value); // value fits the kind, or the kind is Variants
+    void toVariants();
+
+    Kind m_kind;
+    std::vector<bool> m_null;
+    std::vector<QString> m_strings;   // Strings
+    std::vector<qint32> m_ints;       // Ints, Bools
+    std::vector<qint64> m_words;      // LargeInts, Floats (their bits), Dates (Julian day)
+    std::vector<QVariant> m_variants; // Variants
+};
+
+} // namespace dx::mw

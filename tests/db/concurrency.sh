@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Eight sessions at once: numbering slips of one publisher and date (no duplicate, no failure, no
+# gap), and confirming one slip (one confirmation, seven refusals, the stock moved once).
+set -euo pipefail
+: "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
+: "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
+db="t_conc_$$"
+work=$(mktemp -d)
+q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
+cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
+trap cleanup EXIT
+q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
+fail=0
+check() { # description expected actual
+    if [ "$2" = "$3" ]; then echo "ok - $1"; else echo "not ok - $1: expected [$2], got [$3]"; fail=1; fi
+}
+sessions=8 per=25
+
+# Numbering: each session makes $per slips, one transaction each, all on the same date.
+{
+    for i in $(seq "$per"); do
+        echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"
+        echo "SELECT err_msg FROM dx_trx_hdr_imsi_ins('20310301', '001002', '00020001', '01', '1', '1', 'A', '2',"
+        echo "       NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001');"
+        echo "COMMIT;"
+    done
+} > "$work/number.sql"
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -f "$work/number.sql" > "$work/number.$s" 2>&1 & pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+check "every numbering call answered OK" "$((sessions * per))" "$(cat "$work"/number.* | grep -c '^OK$' || true)"
+check "slips, distinct numbers, highest number" "200 200 0200" \
+    "$(q -d "$db" -c "SELECT count(*) || ' ' || count(DISTINCT trx_num) || ' ' || max(trx_num) FROM dx_trx_hdr
+                       WHERE trx_date = '20310301' AND pub_code = '001002'")"
+
+# One slip with two lines, confirmed by eight sessions released together.
+hid=$(q -d "$db" <<'SQL'
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT r_header_id FROM dx_trx_hdr_imsi_ins('20310302', '001002', '00020001', '01', '1', '1', 'A', '2',
+                                            NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001') \gset
+SELECT err_msg FROM dx_trx_dtl_imsi_ins2(:'r_header_id', '001002', '20310302', '0001', 1, '010020000001', NULL,
+                                         20000, 3, 60, 0, 12000, 'N', 0, NULL, 'VT0001') \g /dev/null
+SELECT err_msg FROM dx_trx_dtl_imsi_ins2(:'r_header_id', '001002', '20310302', '0001', 2, '010020000002', NULL,
+                                         32000, 2, 60, 0, 19200, 'N', 0, NULL, 'VT0001') \g /dev/null
+SELECT :'r_header_id';
+SQL
+)
+coproc GATE { q -d "$db"; }
+echo "SELECT pg_advisory_lock(7301);" >&"${GATE[1]}"
+read -r _ <&"${GATE[0]}" || true
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -c "SELECT pg_advisory_lock_shared(7301)" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+      -c "SELECT err_msg FROM dx_trx_hdr_comp('$hid', 'Y', '001', 'VT0001')" > "$work/comp.$s" 2>&1 & pids+=($!)
+done
+for _ in $(seq 100); do
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7301 AND NOT granted")
+    [ "$waiting" -ge "$sessions" ] && break
+    sleep 0.1
+done
+echo "SELECT pg_advisory_unlock(7301);" >&"${GATE[1]}"
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+exec {GATE[1]}>&-
+check "one confirmation" 1 "$(cat "$work"/comp.* | grep -c '^OK$' || true)"
+check "seven refusals" 7 "$(cat "$work"/comp.* | grep -c '이미 확정된 전표입니다' || true)"
+check "stock moved once" "-3 2" \
+    "$(q -d "$db" -c "SELECT (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '2' AND pub_code = '001002'
+                                AND good_code = '010020000001' AND price = 20000)
+                             || ' ' || (SELECT count(*) FROM dx_stock_io WHERE header_id = '$hid')")"
+exit $fail

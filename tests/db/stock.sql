@@ -1,0 +1,193 @@
+-- Stock figures on random documents: stock at a date, the balances, the monthly closing (twice,
+-- and with documents confirmed after it), the stock box and the book views, against sums worked
+-- out here from the confirmed documents themselves.
+BEGIN;
+SELECT no_plan();
+\ir support/setup.sql
+SELECT setseed(0.4242);
+
+-- Every stock effect of the confirmed documents, worked out from the documents: warehouse class,
+-- book, price, day and the change of A, B and C.
+CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price numeric, day text,
+                                                   a numeric, b numeric, c numeric, ipgo numeric)
+    LANGUAGE sql AS $$
+    SELECT h.in_gb, d.good_code, d.price, h.trx_date, d.qty, 0, 0, d.qty
+      FROM po_rcv_hdr h JOIN po_rcv_trx d ON d.header_id = h.header_id
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+    UNION ALL
+    SELECT h.in_gb, d.good_code, d.price, h.trx_date, -d.qty, 0, 0, 0
+      FROM dx_trx_hdr h JOIN dx_trx_dtl d ON d.header_id = h.header_id
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+    UNION ALL
+    SELECT h.in_gb, d.good_code, d.price, h.ret_date, 0, d.qty, 0, 0
+      FROM dx_ret_hdr h JOIN dx_ret_dtl d ON d.header_id = h.header_id
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+    UNION ALL
+    SELECT h.in_gb, d.good_code, d.price, h.mov_date,
+           CASE WHEN h.mov_type = '1' THEN -d.qty WHEN h.mov_type IN ('2', '3') THEN d.qty
+                WHEN h.mov_type IN ('5', '6') AND d.grade = 'A' THEN d.qty * CASE h.mov_type WHEN '5' THEN -1 ELSE 1 END
+                ELSE 0 END,
+           CASE WHEN h.mov_type = '1' THEN d.qty WHEN h.mov_type IN ('2', '3', '4') THEN -d.qty
+                WHEN h.mov_type IN ('5', '6') AND d.grade = 'B' THEN d.qty * CASE h.mov_type WHEN '5' THEN -1 ELSE 1 END
+                ELSE 0 END,
+           CASE WHEN h.mov_type = '5' THEN d.qty ELSE 0 END, 0
+      FROM dx_move_hdr h JOIN dx_move_dtl d ON d.header_id = h.header_id
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+$$;
+
+-- Stock at the start of a day by brute force.
+CREATE FUNCTION pg_temp.brute(p_day text, p_loc text)
+    RETURNS TABLE (loc text, good text, price numeric, a numeric, b numeric, c numeric)
+    LANGUAGE sql AS $$
+    SELECT loc, good, price, sum(a), sum(b), sum(c) FROM pg_temp.doc_moves()
+     WHERE day < p_day AND (p_loc IS NULL OR loc = p_loc)
+     GROUP BY loc, good, price HAVING sum(a) <> 0 OR sum(b) <> 0 OR sum(c) <> 0
+$$;
+
+-- Random documents of every stock-moving family between two days; most are confirmed, some taken
+-- back, some lines cancelled before confirmation.
+CREATE FUNCTION pg_temp.random_docs(p_count int, p_from date, p_days int) RETURNS int
+    LANGUAGE plpgsql AS $$
+DECLARE
+    kinds text[] := ARRAY['CH', 'IB', 'BP', 'IG', 'IG', 'IG', 'FG'];
+    k text;
+    t text;
+    hid text;
+    lines jsonb;
+    ok int := 0;
+    msg text;
+BEGIN
+    FOR i IN 1 .. p_count LOOP
+        k := kinds[1 + floor(random() * 7)::int];
+        t := CASE WHEN k = 'IG' THEN (1 + floor(random() * 6)::int)::text END;
+        SELECT jsonb_agg(jsonb_build_object(
+                   'g', '01002' || lpad((1 + floor(random() * 4)::int)::text, 7, '0'),
+                   'p', (ARRAY[20000, 15000])[1 + floor(random() * 2)::int],
+                   'q', CASE WHEN t = '6' THEN floor(random() * 19)::int - 9 ELSE 1 + floor(random() * 9)::int END,
+                   'gr', (ARRAY['A', 'B'])[1 + floor(random() * 2)::int]))
+          INTO lines FROM generate_series(1, 1 + floor(random() * 3)::int);
+        hid := pg_temp.mk_doc(k, to_char(p_from + floor(random() * p_days)::int, 'YYYYMMDD'), '001002',
+                              (ARRAY['1', '2'])[1 + floor(random() * 2)::int], t, lines);
+        IF random() < 0.2 THEN
+            EXECUTE format('UPDATE %I SET cancel_yn = ''Y'' WHERE header_id = $1 AND line_num = ''0001''',
+                           (SELECT dtl_table FROM dx_doc_family(k))) USING hid;
+        END IF;
+        IF random() < 0.85 THEN
+            msg := pg_temp.comp(hid, 'Y');
+            IF msg <> 'OK' THEN
+                RAISE EXCEPTION 'confirmation of % failed: %', hid, msg;
+            END IF;
+            ok := ok + 1;
+            IF random() < 0.15 THEN
+                PERFORM pg_temp.comp(hid, 'N');
+                ok := ok - 1;
+            END IF;
+        END IF;
+    END LOOP;
+    RETURN ok;
+END;
+$$;
+
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT cmp_ok(pg_temp.random_docs(120, '2031-01-01', 90), '>', 60, 'random documents confirmed (Jan to Mar)');
+SELECT is((SELECT err_msg FROM dx_stock_month_close('203101', '001002', 'VT0001', 'C')), 'OK', 'January closed');
+SELECT is((SELECT err_msg FROM dx_stock_month_close('203102', '001002', 'VT0001', 'C')), 'OK', 'February closed');
+RESET SESSION AUTHORIZATION;
+CREATE TEMP TABLE feb_first AS SELECT * FROM dx_stock_month WHERE yyyymm = '203102';
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is((SELECT err_msg FROM dx_stock_month_close('203102', '001002', 'VT0001', 'C')), 'OK', 'February closed again');
+RESET SESSION AUTHORIZATION;
+SELECT set_eq($$SELECT yyyymm, loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre, ipgo, chulgo, banpum, mov_gba,
+                      mov_gbb, mov_gbc_a, mov_gbc_b, mov_chul, a_qty_cnt, b_qty_cnt, a_qty_end, b_qty_end, c_qty_end,
+                      ipgo_h, chulgo_h, banpum_h FROM dx_stock_month WHERE yyyymm = '203102'$$,
+              $$SELECT yyyymm, loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre, ipgo, chulgo, banpum, mov_gba,
+                      mov_gbb, mov_gbc_a, mov_gbc_b, mov_chul, a_qty_cnt, b_qty_cnt, a_qty_end, b_qty_end, c_qty_end,
+                      ipgo_h, chulgo_h, banpum_h FROM feb_first$$,
+              'the closing run twice gives the same rows');
+SELECT set_eq($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end FROM dx_stock_month
+                 WHERE yyyymm = '203102' AND (a_qty_end <> 0 OR b_qty_end <> 0 OR c_qty_end <> 0)$$,
+              $$SELECT loc, good, price, a, b, c FROM pg_temp.brute('20310301', NULL)$$,
+              'closed February ends with the stock of the first of March');
+
+-- Documents dated in the closed months but confirmed after the closing, and a closed-month
+-- document taken back: stock at a later date still counts them.
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT cmp_ok(pg_temp.random_docs(30, '2031-01-15', 40), '>', 10, 'documents dated in closed months, confirmed late');
+SELECT is(pg_temp.comp((SELECT min(header_id) FROM dx_trx_hdr WHERE comp_yn = 'Y' AND trx_date < '20310201'), 'N'),
+          'OK', 'a January slip taken back after the closing');
+SELECT cmp_ok(pg_temp.random_docs(40, '2031-03-01', 60), '>', 20, 'more documents in March and April');
+RESET SESSION AUTHORIZATION;
+
+SELECT set_eq(format($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end
+                         FROM pkg_stock_qty.fun_stock_qty('001002', %L, %L)$$, d, l),
+              format($$SELECT loc, good, price, a, b, c FROM pg_temp.brute(%L, %L)$$, d, l),
+              'stock at the start of ' || d || ' in class ' || l || ' equals the sum over the documents')
+  FROM unnest(ARRAY['20310101', '20310117', '20310201', '20310215', '20310301', '20310322', '20310401', '20310520']) d,
+       unnest(ARRAY['1', '2']) l;
+SELECT set_eq($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end
+                  FROM pkg_stock_qty.fun_stock_qty_all('001002', '20310310')$$,
+              $$SELECT loc, good, price, a, b, c FROM pg_temp.brute('20310310', NULL)$$,
+              'every class at once');
+SELECT set_eq($$SELECT loc_gu, good_code, price, qty_a, qty_b, qty_c FROM dx_stock_bal
+                 WHERE pub_code = '001002' AND (qty_a <> 0 OR qty_b <> 0 OR qty_c <> 0)$$,
+              $$SELECT loc, good, price, a, b, c FROM pg_temp.brute('99999999', NULL)$$,
+              'the balances equal the sum over every confirmed document');
+SELECT set_eq($$SELECT loc_gu, good_code, price, qty_d FROM dx_stock_bal WHERE pub_code = '001002' AND qty_d <> 0$$,
+              $$SELECT h.in_gb, d.good_code, d.price, sum(d.qty) FROM dx_pyegi_hdr h JOIN dx_pyegi_dtl d USING (header_id)
+                 WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.send_yn = 'N'
+                 GROUP BY 1, 2, 3 HAVING sum(d.qty) <> 0$$,
+              'planned for disposal: the confirmed disposal-planned lines');
+
+-- March closed after the late documents: its end is the stock of the first of April.
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is((SELECT err_msg FROM dx_stock_month_close('203103', '001002', 'VT0001', 'C')), 'OK', 'March closed');
+RESET SESSION AUTHORIZATION;
+SELECT set_eq($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end FROM dx_stock_month
+                 WHERE yyyymm = '203103' AND (a_qty_end <> 0 OR b_qty_end <> 0 OR c_qty_end <> 0)$$,
+              $$SELECT loc, good, price, a, b, c FROM pg_temp.brute('20310401', NULL)$$,
+              'closed March ends with the stock of the first of April');
+SELECT is((SELECT sum(ipgo) FROM dx_stock_month WHERE yyyymm = '203103'),
+          (SELECT sum(ipgo) FROM pg_temp.doc_moves() WHERE day LIKE '203103%'), 'March''s inbound');
+SELECT is(fn_ibgo_qty('20310301', '20310331', '001002', '010020000001', '0'),
+          (SELECT COALESCE(sum(ipgo), 0) FROM pg_temp.doc_moves() WHERE day LIKE '203103%' AND good = '010020000001'),
+          'inbound copies of a book in a period');
+
+-- The stock box and the book view read the balances; copies on open slips wait for outbound.
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT pg_temp.mk_doc('CH', '20310601', '001002', '1', NULL, '[{"g": "010020000001", "p": 20000, "q": 4}]') AS open1 \gset
+SELECT is((SELECT qty_a || '/' || qty_b || '/' || qty_d || '/' || qty_rsv || '/' || qty_rem
+             FROM pkg_curr_stock.fun_curr_stock('1', '001002', '010020000001', 20000)),
+          (SELECT b.qty_a || '/' || b.qty_b || '/' || b.qty_d || '/' || r.q || '/' || (b.qty_a - r.q)
+             FROM dx_stock_bal b,
+                  (SELECT sum(d.qty) AS q FROM dx_trx_hdr h JOIN dx_trx_dtl d USING (header_id)
+                    WHERE h.comp_yn <> 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.in_gb = '1'
+                      AND d.good_code = '010020000001' AND d.price = 20000) r
+            WHERE b.loc_gu = '1' AND b.pub_code = '001002' AND b.good_code = '010020000001' AND b.price = 20000),
+          'stock box: balances and the open slip''s copies');
+SELECT is((SELECT count(*)::int FROM pkg_curr_stock.fun_curr_stock('1', '001002', 'NOBOOK', 1)), 0,
+          'keys that match nothing give no row');
+SELECT set_eq($$SELECT good_code, price, qty_a, qty_b FROM dx_good_mst_view
+                 WHERE pub_code = '001002' AND (qty_a <> 0 OR qty_b <> 0)$$,
+              $$SELECT good_code, price, qty_a, qty_b FROM dx_stock_bal
+                 WHERE loc_gu = '1' AND pub_code = '001002' AND (qty_a <> 0 OR qty_b <> 0)$$,
+              'the logistics warehouse''s book view');
+SELECT set_eq($$SELECT good_code, price, qty_a, qty_b FROM dx_good_mst_office_v
+                 WHERE pub_code = '001002' AND (qty_a <> 0 OR qty_b <> 0)$$,
+              $$SELECT good_code, price, sum(qty_a) AS a, sum(qty_b) AS b FROM dx_stock_bal
+                 WHERE loc_gu <> '1' AND pub_code = '001002' GROUP BY 1, 2 HAVING sum(qty_a) <> 0 OR sum(qty_b) <> 0$$,
+              'the other warehouses'' book view');
+SELECT is((SELECT sum(-qty) FROM io_trx_dtl_all WHERE pub_code = '001002' AND trx_type_id = '02'),
+          (SELECT sum(d.qty) FROM dx_trx_hdr h JOIN dx_trx_dtl d USING (header_id)
+            WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'),
+          'the movement view: outbound copies, negative');
+RESET SESSION AUTHORIZATION;
+
+-- A publisher user sees only its own publisher's stock.
+SET SESSION AUTHORIZATION dxu_ps0001;
+SELECT is((SELECT count(*)::int FROM dx_stock_bal WHERE pub_code = '001002'), 0, 'another publisher''s balances are hidden');
+SELECT is((SELECT count(*)::int FROM pkg_stock_qty.fun_stock_qty('001002', '20310401', '1')), 0,
+          'and its stock at a date');
+RESET SESSION AUTHORIZATION;
+
+SELECT * FROM finish();
+ROLLBACK;
