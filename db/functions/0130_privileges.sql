@@ -72,3 +72,24 @@ $$;
 -- Every user's ID and name: what the lists show of the users who made or changed a row.
 CREATE OR REPLACE VIEW dx_user_names AS
     SELECT u.user_id, u.user_name FROM dx_user u;
+
+-- A publisher's code and DIST_YN (whose users are the firm's staff) change only by the
+-- administrator. The screens write every field of a row back, changed or not, so this is a check
+-- on the values, not a column right.
+CREATE OR REPLACE FUNCTION dx_pub_mst_guard_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF (NEW.dist_yn IS DISTINCT FROM OLD.dist_yn OR NEW.pub_code IS DISTINCT FROM OLD.pub_code)
+       AND NOT pg_has_role(current_user, 'dx_admin', 'MEMBER') THEN
+        RAISE EXCEPTION '출판사코드와 물류사 구분은 관리자만 바꿀 수 있습니다'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END;
+$$;
+
+DROP TRIGGER IF EXISTS dx_pub_mst_guard ON dx_pub_mst;
+CREATE TRIGGER dx_pub_mst_guard BEFORE UPDATE ON dx_pub_mst
+    FOR EACH ROW EXECUTE FUNCTION dx_pub_mst_guard_trg();

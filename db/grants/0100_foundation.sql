@@ -22,6 +22,8 @@ GRANT EXECUTE ON FUNCTION dx_admin_user_id(), dx_user_role_name(varchar), dx_gro
 GRANT EXECUTE ON FUNCTION dx_session_user_id() TO dx_role_owner;
 GRANT SELECT ON dx_user, dx_pub_mst TO dx_owner, dx_role_owner;
 GRANT SELECT, INSERT, DELETE, UPDATE ON dx_role_password TO dx_role_owner;
+ALTER TABLE dx_role_password ENABLE ROW LEVEL SECURITY;
+CREATE POLICY dx_role_password_owner ON dx_role_password FOR ALL TO dx_role_owner USING (true) WITH CHECK (true);
 GRANT SELECT ON dx_role_user, dx_file_store TO dx_owner;
 GRANT SELECT, INSERT, UPDATE ON user_login_log TO dx_owner;
 GRANT INSERT ON dx_server_msg_log TO dx_owner;
@@ -54,53 +56,11 @@ GRANT INSERT, UPDATE, DELETE ON dx_menu_mst, app_version TO dx_admin;
 GRANT SELECT ON dx_pub_grp TO dx_staff, dx_publisher, dx_admin;
 GRANT INSERT, UPDATE, DELETE ON dx_pub_grp TO dx_admin;
 ALTER TABLE dx_pub_grp ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_pub_grp_all ON dx_pub_grp;
-DROP POLICY IF EXISTS dx_pub_grp_pub ON dx_pub_grp;
 CREATE POLICY dx_pub_grp_all ON dx_pub_grp FOR ALL TO dx_staff, dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_pub_grp_pub ON dx_pub_grp FOR SELECT TO dx_publisher
     USING (grp_code = (SELECT dx_session_grp_code()));
 
--- Publishers. Staff keep the publisher rows but not DIST_YN (which makes a publisher's users the
--- firm's staff) nor the code, and may neither suspend nor delete the firm's own row (which would
--- lock every staff login out). A publisher's user reads its own row, without the ordering-site
--- password. The administrator keeps everything.
-GRANT SELECT, INSERT, UPDATE, DELETE ON dx_pub_mst TO dx_admin;
-GRANT SELECT, DELETE ON dx_pub_mst TO dx_staff;
-DO $$
-DECLARE
-    v_all text;
-    v_staff text;
-    v_pub text;
-BEGIN
-    SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum),
-           string_agg(quote_ident(attname), ', ' ORDER BY attnum) FILTER (WHERE attname NOT IN ('dist_yn', 'pub_code')),
-           string_agg(quote_ident(attname), ', ' ORDER BY attnum) FILTER (WHERE attname <> 'ord_pw')
-      INTO v_all, v_staff, v_pub
-      FROM pg_attribute WHERE attrelid = 'dx_pub_mst'::regclass AND attnum > 0 AND NOT attisdropped;
-    EXECUTE format('GRANT INSERT (%s) ON dx_pub_mst TO dx_staff',
-                   (SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute
-                     WHERE attrelid = 'dx_pub_mst'::regclass AND attnum > 0 AND NOT attisdropped
-                       AND attname <> 'dist_yn'));
-    EXECUTE format('GRANT UPDATE (%s) ON dx_pub_mst TO dx_staff', v_staff);
-    EXECUTE format('GRANT SELECT (%s) ON dx_pub_mst TO dx_publisher', v_pub);
-END $$;
-ALTER TABLE dx_pub_mst ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_pub_mst_owner ON dx_pub_mst;
-DROP POLICY IF EXISTS dx_pub_mst_admin ON dx_pub_mst;
-DROP POLICY IF EXISTS dx_pub_mst_staff_read ON dx_pub_mst;
-DROP POLICY IF EXISTS dx_pub_mst_staff_add ON dx_pub_mst;
-DROP POLICY IF EXISTS dx_pub_mst_staff_change ON dx_pub_mst;
-DROP POLICY IF EXISTS dx_pub_mst_staff_remove ON dx_pub_mst;
-DROP POLICY IF EXISTS dx_pub_mst_pub ON dx_pub_mst;
-CREATE POLICY dx_pub_mst_owner ON dx_pub_mst FOR SELECT TO dx_owner, dx_role_owner USING (true);
-CREATE POLICY dx_pub_mst_admin ON dx_pub_mst FOR ALL TO dx_admin USING (true) WITH CHECK (true);
-CREATE POLICY dx_pub_mst_staff_read ON dx_pub_mst FOR SELECT TO dx_staff USING (true);
-CREATE POLICY dx_pub_mst_staff_add ON dx_pub_mst FOR INSERT TO dx_staff WITH CHECK (dist_yn IS DISTINCT FROM 'Y');
-CREATE POLICY dx_pub_mst_staff_change ON dx_pub_mst FOR UPDATE TO dx_staff
-    USING (true) WITH CHECK (dist_yn IS DISTINCT FROM 'Y' OR use_yn IS DISTINCT FROM 'N');
-CREATE POLICY dx_pub_mst_staff_remove ON dx_pub_mst FOR DELETE TO dx_staff USING (dist_yn IS DISTINCT FROM 'Y');
-CREATE POLICY dx_pub_mst_pub ON dx_pub_mst FOR SELECT TO dx_publisher
-    USING (pub_code = (SELECT dx_session_pub_code()));
+-- Publishers (dx_pub_mst): see 0210_publishers.sql.
 
 -- Users. Only the administrator adds, removes and retires users and sets their publisher and
 -- authority group; staff read every user and correct names and contact details; a publisher's
@@ -110,11 +70,6 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON dx_user TO dx_admin;
 GRANT SELECT ON dx_user TO dx_staff, dx_publisher;
 GRANT UPDATE (user_name, tel_num, email, dept_code, mod_date, mod_emp) ON dx_user TO dx_staff;
 ALTER TABLE dx_user ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_user_owner ON dx_user;
-DROP POLICY IF EXISTS dx_user_admin ON dx_user;
-DROP POLICY IF EXISTS dx_user_staff_read ON dx_user;
-DROP POLICY IF EXISTS dx_user_staff_change ON dx_user;
-DROP POLICY IF EXISTS dx_user_pub ON dx_user;
 CREATE POLICY dx_user_owner ON dx_user FOR SELECT TO dx_owner, dx_role_owner USING (true);
 CREATE POLICY dx_user_admin ON dx_user FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_user_staff_read ON dx_user FOR SELECT TO dx_staff USING (true);
@@ -126,9 +81,6 @@ CREATE POLICY dx_user_pub ON dx_user FOR SELECT TO dx_publisher USING (user_id =
 -- changes or removes a row.
 GRANT SELECT ON user_login_log TO dx_staff, dx_publisher, dx_admin;
 ALTER TABLE user_login_log ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS user_login_log_owner ON user_login_log;
-DROP POLICY IF EXISTS user_login_log_staff ON user_login_log;
-DROP POLICY IF EXISTS user_login_log_pub ON user_login_log;
 CREATE POLICY user_login_log_owner ON user_login_log FOR ALL TO dx_owner USING (true) WITH CHECK (true);
 CREATE POLICY user_login_log_staff ON user_login_log FOR SELECT TO dx_staff USING (true);
 CREATE POLICY user_login_log_pub ON user_login_log FOR SELECT TO dx_publisher
@@ -138,10 +90,6 @@ CREATE POLICY user_login_log_pub ON user_login_log FOR SELECT TO dx_publisher
 -- favourites, for menu entries its group may show only; the groups' rows are the administrator's.
 GRANT SELECT, INSERT, UPDATE, DELETE ON dx_role_user TO dx_staff, dx_publisher, dx_admin;
 ALTER TABLE dx_role_user ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_role_user_read ON dx_role_user;
-DROP POLICY IF EXISTS dx_role_user_own ON dx_role_user;
-DROP POLICY IF EXISTS dx_role_user_admin ON dx_role_user;
-DROP POLICY IF EXISTS dx_role_user_owner ON dx_role_user;
 CREATE POLICY dx_role_user_owner ON dx_role_user FOR SELECT TO dx_owner USING (true);
 CREATE POLICY dx_role_user_read ON dx_role_user FOR SELECT TO dx_staff, dx_publisher
     USING (emp_no = (SELECT dx_session_user_id()) OR emp_no = (SELECT dx_session_auth_gub()));

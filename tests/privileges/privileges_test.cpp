@@ -87,6 +87,14 @@ std::string lower(std::string s) {
     return s;
 }
 
+// A user's password is the upper-cased text (the login dialog and the database tool upper-case
+// what is typed); the gate password is taken as it stands.
+std::string upper(std::string s) {
+    for (char& ch : s)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
 std::string userOf(const std::string& role) {
     if (role == "pub") return env("DORVEX_TEST_PUB_ID");
     if (role == "staff") return env("DORVEX_TEST_STAFF_ID");
@@ -102,11 +110,11 @@ PGconn* connectionFor(const std::string& role) {
     if (role == "gate")
         slot->c = login("dx_gate", dxtest::gatePassword());
     else if (role == "pub")
-        slot->c = login("dxu_" + lower(userOf(role)), env("DORVEX_TEST_PUB_PASSWORD"));
+        slot->c = login("dxu_" + lower(userOf(role)), upper(env("DORVEX_TEST_PUB_PASSWORD")));
     else if (role == "staff")
-        slot->c = login("dxu_" + lower(userOf(role)), env("DORVEX_TEST_STAFF_PASSWORD"));
+        slot->c = login("dxu_" + lower(userOf(role)), upper(env("DORVEX_TEST_STAFF_PASSWORD")));
     else if (role == "admin")
-        slot->c = login("dxu_" + lower(userOf(role)), dxtest::adminPassword());
+        slot->c = login("dxu_" + lower(userOf(role)), upper(dxtest::adminPassword()));
     else
         throw std::runtime_error("unknown role " + role);
     return slot->c;
@@ -187,7 +195,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Privileges, ::testing::ValuesIn(loadCases()), caseName);
 
-// Every table, view and callable function of the schema is named by some case.
+// Every table, view and callable function of the schema (the stock packages' schemas too, but
+// not an extension's functions) is named by some case.
 TEST(PrivilegeCases, CoverEverySchemaObject) {
     std::string all;
     for (const Case& c : loadCases())
@@ -196,8 +205,12 @@ TEST(PrivilegeCases, CoverEverySchemaObject) {
         "SELECT string_agg(n, ' ' ORDER BY n) FROM ("
         " SELECT c.relname::text AS n FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace"
         "    AND c.relkind IN ('r', 'v', 'm', 'p')"
-        " UNION SELECT p.proname::text FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace"
-        "    AND p.prorettype <> 'trigger'::regtype AND p.prokind = 'f') x");
+        " UNION SELECT p.proname::text FROM pg_proc p"
+        "   WHERE p.pronamespace IN (SELECT oid FROM pg_namespace"
+        "                             WHERE nspname IN ('public', 'pkg_curr_stock', 'pkg_stock_qty'))"
+        "    AND p.prorettype <> 'trigger'::regtype AND p.prokind IN ('f', 'p')"
+        "    AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass"
+        "                       AND d.objid = p.oid AND d.deptype = 'e')) x");
     std::vector<std::string> missing;
     for (const QString& n : QString::fromStdString(names).split(u' ', Qt::SkipEmptyParts)) {
         const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(n)));

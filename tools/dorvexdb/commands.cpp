@@ -35,17 +35,22 @@ std::string gateConnectionLimit() {
     return text;
 }
 
-// Every SECURITY DEFINER function of the schema must fix its search_path with pg_temp last and
-// belong to a role that is not a superuser: otherwise a caller's temporary objects, or a function
-// slip, run with a superuser's rights.
+// Every SECURITY DEFINER function of ours must fix its search_path with pg_temp last and belong
+// to one of the two function owners (no superuser, no role a user is a member of): otherwise a
+// caller's temporary objects, or a function slip, run with rights the caller lacks.
 void checkDefinerFunctions(PgConn& db) {
+    // Every schema but the system's own, and no extension's functions.
     const auto bad = db.exec(
         "SELECT p.oid::regprocedure::text,"
-        "       CASE WHEN r.rolsuper THEN 'is owned by the superuser ' || r.rolname"
+        "       CASE WHEN r.rolname NOT IN ('dx_owner', 'dx_role_owner')"
+        "            THEN 'is owned by ' || r.rolname || ', not by dx_owner or dx_role_owner'"
         "            ELSE 'has no search_path ending with pg_temp' END"
-        "  FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner"
-        " WHERE p.prosecdef AND p.pronamespace = 'public'::regnamespace"
-        "   AND (r.rolsuper OR NOT EXISTS ("
+        "  FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner JOIN pg_namespace n ON n.oid = p.pronamespace"
+        " WHERE p.prosecdef AND n.nspname NOT IN ('pg_catalog', 'information_schema')"
+        "   AND n.nspname NOT LIKE 'pg\\_%'"
+        "   AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass"
+        "                      AND d.objid = p.oid AND d.deptype = 'e')"
+        "   AND (r.rolname NOT IN ('dx_owner', 'dx_role_owner') OR NOT EXISTS ("
         "        SELECT 1 FROM unnest(p.proconfig) c"
         "         WHERE c LIKE 'search_path=%'"
         "           AND btrim((regexp_split_to_array(substr(c, 13), ','))"

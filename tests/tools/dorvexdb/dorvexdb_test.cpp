@@ -174,23 +174,26 @@ TEST_F(DorvexDbTest, ChangedAppliedSchemaFileIsRefused) {
     dxtest::superExec("DELETE FROM dx_schema_files WHERE name = '0900_probe.sql'");
 }
 
-// A SECURITY DEFINER function whose search_path does not end with pg_temp, or that belongs to a
-// superuser, stops the upgrade; nothing of that run stays.
+// A SECURITY DEFINER function whose search_path does not end with pg_temp, or that belongs to
+// any role but the two function owners, stops the upgrade, in any schema; nothing of that run
+// stays.
 TEST_F(DorvexDbTest, UnsafeDefinerFunctionsAreRefused) {
     struct Case {
         const char* what;
-        std::string settings, owner;
+        std::string settings, owner, schema = "";
     } cases[] = {
         {"no search_path", "", "dx_owner"},
         {"temporary schema searched first", "SET search_path = pg_temp, public, pg_catalog", "dx_owner"},
         {"temporary schema searched implicitly", "SET search_path = public, pg_catalog", "dx_owner"},
         {"owned by the superuser", "SET search_path = public, pg_catalog, pg_temp", ""},
+        {"owned by a group role", "SET search_path = public, pg_catalog, pg_temp", "dx_staff"},
+        {"in the stock packages' schema", "", "dx_owner", "pkg_stock_qty."},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkpath("schema") && QDir(dir.path()).mkpath("functions"));
-        const std::string fn = "probe_definer_" + suffix();
+        const std::string fn = c.schema + "probe_definer_" + suffix();
         std::string sql = "CREATE OR REPLACE FUNCTION " + fn +
                           "() RETURNS int LANGUAGE sql SECURITY DEFINER " + c.settings + " AS $$ SELECT 1 $$;";
         if (!c.owner.empty()) sql += " ALTER FUNCTION " + fn + "() OWNER TO " + c.owner + ";";
@@ -200,8 +203,9 @@ TEST_F(DorvexDbTest, UnsafeDefinerFunctionsAreRefused) {
         f.close();
         const ToolRun run = runTool({"--dir", dir.path(), "upgrade"});
         EXPECT_NE(run.rc, 0) << c.what;
-        EXPECT_TRUE(run.err.contains(QString::fromStdString(fn))) << c.what << ": " << run.err.toStdString();
-        EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM pg_proc WHERE proname = '" + fn + "'"), "0") << c.what;
+        const std::string name = fn.substr(c.schema.size());
+        EXPECT_TRUE(run.err.contains(QString::fromStdString(name))) << c.what << ": " << run.err.toStdString();
+        EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM pg_proc WHERE proname = '" + name + "'"), "0") << c.what;
     }
 }
 
