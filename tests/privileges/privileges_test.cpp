@@ -222,6 +222,31 @@ TEST(PrivilegeCases, CoverEverySchemaObject) {
     EXPECT_TRUE(missing.empty()) << "no privilege case names:" << list;
 }
 
+// A publisher's user counts no row of another publisher in any table or view with a PUB_CODE
+// column (or may not read it at all), while that publisher has rows in some of them.
+TEST(PublisherRows, NoRowOfAnotherPublisherAnywhere) {
+    const Case probe{"", 0, "pub", "", "{PUB_B}"};
+    const std::string pubB = placeholders(probe);
+    ASSERT_FALSE(pubB.empty());
+    const std::string tables = dxtest::superValue(
+        "SELECT string_agg(c.relname::text, ' ' ORDER BY c.relname) FROM pg_class c"
+        "  JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = 'pub_code' AND NOT a.attisdropped"
+        " WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v', 'm', 'p')");
+    int withRows = 0, checked = 0;
+    for (const QString& t : QString::fromStdString(tables).split(u' ', Qt::SkipEmptyParts)) {
+        const std::string sql = "SELECT 1 FROM " + t.toStdString() + " WHERE pub_code = '" + pubB + "'";
+        if (dxtest::superValue("SELECT count(*) FROM (" + sql + ") x") != "0") ++withRows;
+        const Outcome o = run(connectionFor("pub"), sql);
+        if (o.ok)
+            EXPECT_EQ(o.rows, 0) << t.toStdString();
+        else
+            EXPECT_EQ(o.state, "42501") << t.toStdString() << ": " << o.message;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_GT(withRows, 3) << "the demo data gives the other publisher rows to hide";
+}
+
 // With TEMP granted anyway (an administrator's slip), a temporary view named like a table that a
 // SECURITY DEFINER function reads is not what the function reads.
 TEST(TemporarySchema, ShadowingObjectsAreHarmless) {
