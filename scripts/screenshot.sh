@@ -3,14 +3,14 @@
 # throwaway demo database and a virtual X display.
 #   scripts/screenshot.sh [OUT.png]      (default: build/mainwindow.png)
 # The administrator's password is made up for this run only; it reaches the program through a
-# file readable by this user alone, which the login dialog reads when DORVEX_SHOT_LOGIN_FILE names it.
+# file readable by this user alone, which the test-only build dorvex_shot types into the login dialog.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 
 build=${DORVEX_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target dorvex dorvexdb
+cmake --build "$build" -j "${DORVEX_JOBS:-$(nproc)}" --target dorvex_shot dorvexdb
 out=$(realpath -m "${1:-$build/mainwindow.png}")
 
 tmp=$(mktemp -d /tmp/dorvex-shot.XXXXXX)
@@ -36,7 +36,7 @@ app="$tmp/app"
 (
     umask 077
     mkdir -p "$app"
-    cp "$build/dorvex" "$app/dorvex"
+    cp "$build/dorvex_shot" "$app/dorvex"
     printf '[Database]\nHost=127.0.0.1\nName=dorvex\nGateRole=dx_gate\nGatePassword=%s\n\n[Admin]\nUserId=ADMIN\n' \
         "$gate" >"$app/Dorvex.conf"
     printf '[SET]\r\nPORT=%s\r\nVERSION=202501150\r\n' "$port" >"$app/Login.ini"

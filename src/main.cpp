@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
 
     dx::TApplication app(argc, argv);
+    if (!dx::LoadSettingsForStart()) return 1;
     dx::InstallFontSubstitutions();
     dx::CheckSecondInstance();
 

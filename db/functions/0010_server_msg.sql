@@ -4,7 +4,7 @@ CREATE OR REPLACE FUNCTION dx_server_msg(p_command varchar, p_message varchar)
 RETURNS varchar
 LANGUAGE plpgsql
 SECURITY DEFINER
-SET search_path = public, pg_temp
+SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
     INSERT INTO dx_server_msg_log (command, message, sender)

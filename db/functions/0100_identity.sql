@@ -1,25 +1,26 @@
 -- Identity: every DX_USER row has a login role of its own, dxu_ + lower(USER_ID), member of one
 -- group role that holds the table rights. Its password is a SCRAM verifier set on the role; its
 -- LOGIN attribute follows the rows (retired user, suspended publisher, no password yet: NOLOGIN).
--- These functions run as the superuser that applies this file; each fixes its search_path so a
--- caller cannot slip objects of its own in front of ours.
+-- The SECURITY DEFINER functions here run as dx_role_owner (role management: CREATEROLE, nothing
+-- else) or dx_owner (reads for the gate and the row policies); each fixes its search_path with
+-- pg_temp last, so a caller cannot slip objects of its own in front of ours.
 
 -- The administrator's user ID; the client keeps the same value in its settings.
 CREATE OR REPLACE FUNCTION dx_admin_user_id() RETURNS varchar
     LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog
+    SET search_path = pg_catalog, pg_temp
 AS $$ SELECT 'ADMIN'::varchar $$;
 
 CREATE OR REPLACE FUNCTION dx_user_role_name(p_user_id varchar) RETURNS name
     LANGUAGE sql IMMUTABLE STRICT
-    SET search_path = pg_catalog
+    SET search_path = pg_catalog, pg_temp
 AS $$ SELECT ('dxu_' || lower(p_user_id))::name $$;
 
 -- The group role a user belongs to: the administrator, staff of the logistics firm (a publisher
 -- row with DIST_YN 'Y'), or a publisher's user.
 CREATE OR REPLACE FUNCTION dx_group_role(p_user_id varchar, p_pub_code varchar) RETURNS name
     LANGUAGE sql STABLE
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT CASE
                WHEN upper(p_user_id) = upper(dx_admin_user_id()) THEN 'dx_admin'::name
@@ -32,7 +33,7 @@ $$;
 -- Creates the user's role when missing, puts it in its one group and sets LOGIN or NOLOGIN.
 CREATE OR REPLACE FUNCTION dx_sync_user_role(p_user_id varchar) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     u        record;
@@ -57,9 +58,9 @@ BEGIN
 
     SELECT a.rolcanlogin,
            a.rolsuper OR a.rolcreaterole OR a.rolcreatedb OR a.rolreplication OR a.rolbypassrls,
-           a.rolpassword IS NOT NULL
+           EXISTS (SELECT 1 FROM dx_role_password rp WHERE rp.role_name = a.rolname)
       INTO v_can_login, v_privileged, v_has_password
-      FROM pg_authid a WHERE a.rolname = v_role;
+      FROM pg_roles a WHERE a.rolname = v_role;
     IF NOT FOUND THEN
         EXECUTE format('CREATE ROLE %I NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION INHERIT',
                        v_role);
@@ -93,7 +94,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION dx_sync_all_user_roles() RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_id varchar;
@@ -107,7 +108,7 @@ $$;
 -- Drops a user's role when its row goes, unless the role is not one of ours.
 CREATE OR REPLACE FUNCTION dx_drop_user_role(p_user_id varchar) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_role name := dx_user_role_name(p_user_id);
@@ -116,12 +117,13 @@ BEGIN
        AND (pg_has_role(v_role, 'dx_staff', 'MEMBER') OR pg_has_role(v_role, 'dx_publisher', 'MEMBER')) THEN
         EXECUTE format('DROP ROLE %I', v_role);
     END IF;
+    DELETE FROM dx_role_password WHERE role_name = v_role;
 END;
 $$;
 
 CREATE OR REPLACE FUNCTION dx_user_role_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_caller_admin boolean := pg_has_role(session_user, 'dx_admin', 'MEMBER')
@@ -155,7 +157,7 @@ CREATE OR REPLACE TRIGGER dx_user_role_sync
 -- A publisher's suspension (USE_YN) and its DIST_YN decide its users' LOGIN and group.
 CREATE OR REPLACE FUNCTION dx_pub_role_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_id varchar;
@@ -182,7 +184,7 @@ CREATE OR REPLACE TRIGGER dx_pub_role_sync
 
 CREATE OR REPLACE FUNCTION dx_is_scram_verifier(p_verifier varchar) RETURNS boolean
     LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog
+    SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT COALESCE(p_verifier ~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$', false)
 $$;
@@ -191,7 +193,7 @@ $$;
 -- text never reaches the server. Executable by the superuser only.
 CREATE OR REPLACE FUNCTION dx_set_user_password(p_user_id varchar, p_verifier varchar) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_id varchar;
@@ -206,6 +208,8 @@ BEGIN
     END IF;
     PERFORM dx_sync_user_role(v_id);
     EXECUTE format('ALTER ROLE %I PASSWORD %L', dx_user_role_name(v_id), p_verifier);
+    INSERT INTO dx_role_password (role_name) VALUES (dx_user_role_name(v_id))
+        ON CONFLICT (role_name) DO UPDATE SET set_date = LOCALTIMESTAMP(0);
     PERFORM dx_sync_user_role(v_id);
 END;
 $$;
@@ -214,7 +218,7 @@ $$;
 -- in with it) and sends only the new verifier.
 CREATE OR REPLACE FUNCTION dx_set_own_password(p_verifier varchar) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
     IF NOT dx_is_scram_verifier(p_verifier) THEN
@@ -232,7 +236,7 @@ $$;
 -- acting user from here, never from a parameter.
 CREATE OR REPLACE FUNCTION dx_session_user_id() RETURNS varchar
     LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT u.user_id FROM dx_user u
      WHERE session_user::text LIKE 'dxu\_%' AND lower(u.user_id) = substr(session_user::text, 5)
@@ -241,7 +245,7 @@ $$;
 -- Gate: before the login the client knows only the typed name or ID.
 CREATE OR REPLACE FUNCTION dx_gate_user_id(p_name varchar) RETURNS varchar
     LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT u.user_id FROM dx_user u
      WHERE btrim(p_name) <> '' AND (u.user_name = btrim(p_name) OR upper(u.user_id) = upper(btrim(p_name)))
@@ -252,7 +256,7 @@ $$;
 -- 'NONE' unknown ID, 'PUB_STOP' publisher suspended, 'RETIRED' user retired, 'OK'.
 CREATE OR REPLACE FUNCTION dx_gate_login_status(p_user_id varchar) RETURNS varchar
     LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT COALESCE((
         SELECT CASE WHEN p.use_yn = 'N' THEN 'PUB_STOP'

@@ -5,7 +5,7 @@
 CREATE OR REPLACE FUNCTION fn_etc_name(p_pub_code varchar, p_type varchar, p_code varchar, p_form varchar)
     RETURNS varchar
     LANGUAGE sql STABLE
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT CASE WHEN p_form = '1' THEN e.etc_code || ':' || e.etc_name ELSE e.etc_name END
       FROM dx_etc_mst e
@@ -15,7 +15,7 @@ $$;
 -- The publisher of the session's user (NULL for any other login).
 CREATE OR REPLACE FUNCTION dx_session_pub_code() RETURNS varchar
     LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT u.pub_code FROM dx_user u WHERE u.user_id = dx_session_user_id()
 $$;
@@ -26,14 +26,23 @@ $$;
 -- the first one's insert and then reads past it: call it in the transaction that inserts the book.
 CREATE OR REPLACE FUNCTION fn_new_good_code(p_pub_code varchar, p_prefix varchar) RETURNS varchar
     LANGUAGE plpgsql VOLATILE
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_last varchar;
 BEGIN
+    -- A publisher's user allocates codes of its own publisher only (and so never holds the lock of
+    -- another publisher's allocation).
+    IF pg_has_role(current_user, 'dx_publisher', 'MEMBER') AND NOT pg_has_role(current_user, 'dx_staff', 'MEMBER')
+       AND p_pub_code IS DISTINCT FROM (SELECT dx_session_pub_code()) THEN
+        RAISE EXCEPTION '다른 출판사의 도서코드는 만들 수 없습니다.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     PERFORM pg_advisory_xact_lock(hashtext('dx_good_mst'), hashtext(p_pub_code));
-    SELECT max(g.good_code) INTO v_last FROM dx_good_mst g WHERE g.pub_code = p_pub_code;
-    RETURN p_prefix || lpad((COALESCE(substr(v_last, 6, 7)::numeric, 0) + 1)::text, 7, '0');
+    -- Codes whose serial part is not a number (typed by hand) take no part in the numbering.
+    SELECT max(substr(g.good_code, 6)::numeric) INTO v_last
+      FROM dx_good_mst g
+     WHERE g.pub_code = p_pub_code AND substr(g.good_code, 6) ~ '^[0-9]{1,7}$';
+    RETURN p_prefix || lpad((COALESCE(v_last::numeric, 0) + 1)::text, 7, '0');
 END;
 $$;
 
@@ -41,7 +50,7 @@ $$;
 -- billing flag, copies per bundle and racks only the logistics firm's staff set once the book exists.
 CREATE OR REPLACE FUNCTION dx_good_mst_staff_cols_trg() RETURNS trigger
     LANGUAGE plpgsql
-    SET search_path = pg_catalog, public
+    SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
     IF pg_has_role(current_user, 'dx_publisher', 'MEMBER')

@@ -22,8 +22,6 @@ GRANT EXECUTE ON FUNCTION fn_loc_in_stock(varchar) TO dx_staff, dx_admin;
 -- Code lists (and the set books among them).
 GRANT SELECT, INSERT, UPDATE, DELETE ON dx_etc_mst TO dx_staff, dx_publisher, dx_admin;
 ALTER TABLE dx_etc_mst ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_etc_mst_staff ON dx_etc_mst;
-DROP POLICY IF EXISTS dx_etc_mst_pub ON dx_etc_mst;
 CREATE POLICY dx_etc_mst_staff ON dx_etc_mst FOR ALL TO dx_staff
     USING (dx_pub_in_session_grp(pub_code)) WITH CHECK (dx_pub_in_session_grp(pub_code));
 CREATE POLICY dx_etc_mst_pub ON dx_etc_mst FOR ALL TO dx_publisher
@@ -32,8 +30,6 @@ CREATE POLICY dx_etc_mst_pub ON dx_etc_mst FOR ALL TO dx_publisher
 -- Set components.
 GRANT SELECT, INSERT, UPDATE, DELETE ON dx_set_mst TO dx_staff, dx_publisher, dx_admin;
 ALTER TABLE dx_set_mst ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_set_mst_staff ON dx_set_mst;
-DROP POLICY IF EXISTS dx_set_mst_pub ON dx_set_mst;
 CREATE POLICY dx_set_mst_staff ON dx_set_mst FOR ALL TO dx_staff
     USING (dx_pub_in_session_grp(pub_code)) WITH CHECK (dx_pub_in_session_grp(pub_code));
 CREATE POLICY dx_set_mst_pub ON dx_set_mst FOR ALL TO dx_publisher
@@ -43,18 +39,14 @@ CREATE POLICY dx_set_mst_pub ON dx_set_mst FOR ALL TO dx_publisher
 GRANT SELECT, INSERT, UPDATE, DELETE ON dx_loc_mst, dx_loc_temp TO dx_staff, dx_admin;
 ALTER TABLE dx_loc_mst ENABLE ROW LEVEL SECURITY;
 ALTER TABLE dx_loc_temp ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_loc_mst_grp ON dx_loc_mst;
-DROP POLICY IF EXISTS dx_loc_temp_grp ON dx_loc_temp;
 CREATE POLICY dx_loc_mst_grp ON dx_loc_mst FOR ALL TO dx_staff
     USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
 CREATE POLICY dx_loc_temp_grp ON dx_loc_temp FOR ALL TO dx_staff
     USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
 
 -- Stock by location: staff read their group's rows; the delete check sees every group.
-GRANT SELECT ON dx_stock_dtl TO dx_staff, dx_admin;
+GRANT SELECT ON dx_stock_dtl TO dx_staff, dx_admin, dx_owner;
 ALTER TABLE dx_stock_dtl ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_stock_dtl_grp ON dx_stock_dtl;
-DROP POLICY IF EXISTS dx_stock_dtl_check ON dx_stock_dtl;
 CREATE POLICY dx_stock_dtl_grp ON dx_stock_dtl FOR SELECT TO dx_staff
     USING (grp_code = dx_session_grp_code());
 CREATE POLICY dx_stock_dtl_check ON dx_stock_dtl FOR SELECT TO dx_owner USING (true);

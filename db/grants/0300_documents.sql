@@ -32,6 +32,29 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON print_slip TO dx_staff, dx_publisher, dx
 GRANT SELECT, INSERT ON print_slip_temp TO dx_staff, dx_publisher, dx_admin;
 GRANT DELETE ON print_slip_temp TO dx_admin;
 
+-- Row-level security on every table of the area; the policies follow.
+ALTER TABLE dx_trx_hdr ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_trx_dtl ENABLE ROW LEVEL SECURITY;
+ALTER TABLE po_rcv_hdr ENABLE ROW LEVEL SECURITY;
+ALTER TABLE po_rcv_trx ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_ret_hdr ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_ret_dtl ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_move_hdr ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_move_dtl ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_pyegi_hdr ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_pyegi_dtl ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_rapp_hdr ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_rapp_dtl ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_trx_cnf ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_mon_closing ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_stock_month ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_stock_month_run ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_stock_io ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_stock_bal ENABLE ROW LEVEL SECURITY;
+ALTER TABLE print_slip ENABLE ROW LEVEL SECURITY;
+ALTER TABLE print_slip_temp ENABLE ROW LEVEL SECURITY;
+ALTER TABLE dx_stock_measure ENABLE ROW LEVEL SECURITY;
+
 DO $$
 DECLARE
     t text;
@@ -40,11 +63,6 @@ BEGIN
                              'dx_move_hdr', 'dx_move_dtl', 'dx_pyegi_hdr', 'dx_pyegi_dtl', 'dx_rapp_hdr',
                              'dx_rapp_dtl', 'dx_trx_cnf', 'dx_mon_closing', 'dx_stock_month',
                              'dx_stock_month_run', 'dx_stock_io', 'dx_stock_bal'] LOOP
-        EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_staff_grp ON %I', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_pub_own ON %I', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_admin_all ON %I', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_owner_all ON %I', t);
         EXECUTE format('CREATE POLICY dx_staff_grp ON %I FOR ALL TO dx_staff
                         USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = dx_session_grp_code()))
                         WITH CHECK (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = dx_session_grp_code()))', t);
@@ -54,22 +72,20 @@ BEGIN
         EXECUTE format('CREATE POLICY dx_owner_all ON %I FOR ALL TO dx_owner USING (true) WITH CHECK (true)', t);
     END LOOP;
     FOREACH t IN ARRAY ARRAY['print_slip', 'print_slip_temp'] LOOP
-        EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_own_rows ON %I', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_admin_all ON %I', t);
-        EXECUTE format('DROP POLICY IF EXISTS dx_owner_all ON %I', t);
         EXECUTE format('CREATE POLICY dx_own_rows ON %I FOR ALL TO dx_staff, dx_publisher
                         USING (emp_no = dx_session_user_id()) WITH CHECK (emp_no = dx_session_user_id())', t);
         EXECUTE format('CREATE POLICY dx_admin_all ON %I FOR ALL TO dx_admin USING (true) WITH CHECK (true)', t);
         EXECUTE format('CREATE POLICY dx_owner_all ON %I FOR ALL TO dx_owner USING (true) WITH CHECK (true)', t);
     END LOOP;
 END $$;
-DROP POLICY IF EXISTS dx_staff_history ON print_slip_temp;
+-- The measures are the same for everybody.
+CREATE POLICY dx_stock_measure_read ON dx_stock_measure FOR SELECT
+    TO dx_owner, dx_staff, dx_publisher, dx_admin USING (true);
 CREATE POLICY dx_staff_history ON print_slip_temp FOR SELECT TO dx_staff
     USING (emp_no IN (SELECT u.user_id FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
                        WHERE p.grp_code = dx_session_grp_code()));
 -- Only the administrator and staff keep the closed months.
-DROP POLICY IF EXISTS dx_pub_own ON dx_mon_closing;
+DROP POLICY dx_pub_own ON dx_mon_closing;
 CREATE POLICY dx_pub_own ON dx_mon_closing FOR SELECT TO dx_publisher USING (pub_code = dx_session_pub_code());
 
 -- Functions: none is open to PUBLIC; the internal ones only for the procedures' owner.
@@ -118,7 +134,6 @@ DECLARE
     t text;
 BEGIN
     FOREACH t IN ARRAY ARRAY['dx_user', 'dx_pub_mst', 'dx_good_mst', 'dx_cust_mst', 'dx_sale_rate'] LOOP
-        EXECUTE format('DROP POLICY IF EXISTS dx_owner_read ON %I', t);
         EXECUTE format('CREATE POLICY dx_owner_read ON %I FOR SELECT TO dx_owner USING (true)', t);
     END LOOP;
 END $$;

@@ -12,6 +12,7 @@ struct FtpSource {
     QString user;
     QString password; // used for the login only; never logged or shown
     QString folder;   // absolute folder on the server, e.g. "/Program"
+    bool plainFtp = false; // true only when the settings say so: the account may then cross in clear
 };
 
 // Bytes so far and the size when known (0 otherwise).
@@ -29,9 +30,9 @@ public:
     virtual void disconnect() {}
 };
 
-// libcurl: one session per fetcher, reused between requests. Upgrades to TLS (with certificate
-// checks) when the server offers it, so that the account does not cross the network in clear
-// where the server can avoid it.
+// libcurl: one session per fetcher, reused between requests. Requires TLS (with certificate
+// checks) before the login, so the account never crosses the network in clear, unless the source
+// says plain FTP.
 class CurlFtpFetcher : public FtpFetcher {
 public:
     CurlFtpFetcher();

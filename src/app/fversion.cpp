@@ -250,7 +250,8 @@ void TFVersion::DownloadFile(const QString& /*existChk*/, const QString& fileNam
 bool TFVersion::GetFile_oci() {
     const QString target = downloadTarget();
     const Settings& settings = AppSettings();
-    const FtpSource source{settings.updateHost, settings.updateUser, settings.updatePassword, kFtpFolder};
+    const FtpSource source{settings.updateHost, settings.updateUser, settings.updatePassword, kFtpFolder,
+                           settings.updatePlainFtp};
     std::unique_ptr<FtpFetcher> own;
     FtpFetcher* fetcher = ftp;
     if (!fetcher) {

@@ -53,10 +53,37 @@ QString gateStatus(mw::Connection& db, const QString& userId) {
                   userId);
 }
 
-// Back to the gate role after a login that the user's row refuses.
+// Back to the gate role after a login that the user's row refuses, or that failed after the
+// password check. When the running session cannot change its login (the connection dropped), a
+// fresh gate session replaces it; failing that, no session is left at all, never the user's.
 void returnToGate(mw::Connection& db) {
     const Settings& s = AppSettings();
-    db.reconnect(s.gateRole, s.gatePassword);
+    if (db.inTransaction()) {
+        try {
+            db.rollBack();
+        } catch (const mw::DxError&) {
+        }
+    }
+    try {
+        db.reconnect(s.gateRole, s.gatePassword);
+        return;
+    } catch (const mw::DxError&) {
+    }
+    try {
+        mw::ConnectParams p = ServerConnectParams();
+        p.user = s.gateRole;
+        p.password = s.gatePassword;
+        db.connect(p);
+    } catch (const mw::DxError&) {
+        db.disconnect();
+    }
+}
+
+void clearLoginState() {
+    for (QString* v : {&LoginUserId, &LoginUserName, &LoginGrpCode, &LoginGrpName, &LoginPubCode, &LoginPubName,
+                       &LoginAuthGub, &LoginDistYn, &LoginInterfaceYn, &LoginSupYn, &LoginDeptCode, &LoginLevel1})
+        v->clear();
+    LoggedIn = false;
 }
 
 bool readUserRow(mw::Connection& db, const QString& userId, LoginUserRow* row) {
@@ -145,7 +172,14 @@ LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QStr
     // The role's LOGIN attribute follows the rows; the row decides should the two ever disagree.
     LoginUserRow found;
     LoginRefusal refusal = LoginRefusal::None;
-    if (!readUserRow(db, userId, &found))
+    bool haveRow = false;
+    try {
+        haveRow = readUserRow(db, userId, &found);
+    } catch (...) {
+        returnToGate(db);
+        throw;
+    }
+    if (!haveRow)
         refusal = LoginRefusal::UnknownId;
     else if (found.useYn == QLatin1String("N"))
         refusal = LoginRefusal::PublisherSuspended;
@@ -160,6 +194,35 @@ LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QStr
 }
 
 void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& userField) {
+    // The session message names the workstation and the run, then the user: built from its first
+    // part on every attempt, so a failed attempt leaves nothing appended.
+    QString base = SessionMsg.section(u'@', 0, 0);
+    if (base.isEmpty()) base = BuildSessionMsg();
+    const QString message = base + u'@' + row.userName + u'@' + row.pubName;
+
+    // The announcement and the login-log row go together or not at all; any failure returns the
+    // session to the gate role, so the next attempt (as anybody) starts as the first did.
+    try {
+        db.startTransaction();
+        db.sendMsgToServerNoResult(QStringLiteral("MSG"), message);
+        mw::Query q(&db);
+        q.setSql(QStringLiteral("SELECT dx_login_log_write(:LOGIN_PORT, :LOGIN_MSG, :LOGIN_IP, :LOGIN_COMNAME,"
+                                " :LOGIN_PROGRAM)"));
+        q.addParam(QStringLiteral("LOGIN_PORT"), kLoginPort);
+        q.addParam(QStringLiteral("LOGIN_MSG"), message);
+        q.addParam(QStringLiteral("LOGIN_IP"), GetLocalIP());
+        q.addParam(QStringLiteral("LOGIN_COMNAME"), message.section(u'^', 0, 0));
+        q.addParam(QStringLiteral("LOGIN_PROGRAM"), ProgramExeName);
+        q.execSql();
+        db.commit();
+    } catch (...) {
+        returnToGate(db);
+        clearLoginState();
+        SessionMsg = base;
+        throw;
+    }
+
+    SessionMsg = message;
     LoginUserId = row.userId;
     LoginUserName = row.userName;
     LoginGrpCode = row.grpCode;
@@ -173,25 +236,7 @@ void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& user
     LoginDeptCode = row.deptCode.isEmpty() ? QStringLiteral("9") : row.deptCode;
     LoginLevel1 = row.level1;
 
-    if (SessionMsg.isEmpty()) SessionMsg = BuildSessionMsg();
-    SessionMsg += u'@' + LoginUserName + u'@' + LoginPubName;
-    db.sendMsgToServerNoResult(QStringLiteral("MSG"), SessionMsg);
-
     WriteUserName(userField.trimmed(), QString());
-
-    mw::Query q(&db);
-    q.setSql(QStringLiteral(
-        "INSERT INTO user_login_log (login_port, login_msg, login_ip, login_comname, login_program, "
-        "login_date,"
-        " login_username) VALUES (:LOGIN_PORT, :LOGIN_MSG, :LOGIN_IP, :LOGIN_COMNAME, :LOGIN_PROGRAM,"
-        " LOCALTIMESTAMP(0), :LOGIN_USERNAME)"));
-    q.addParam(QStringLiteral("LOGIN_PORT"), kLoginPort);
-    q.addParam(QStringLiteral("LOGIN_MSG"), SessionMsg);
-    q.addParam(QStringLiteral("LOGIN_IP"), GetLocalIP());
-    q.addParam(QStringLiteral("LOGIN_COMNAME"), SessionMsg.section(u'^', 0, 0));
-    q.addParam(QStringLiteral("LOGIN_PROGRAM"), ProgramExeName);
-    q.addParam(QStringLiteral("LOGIN_USERNAME"), LoginUserName);
-    q.execSql();
 
     LoggedIn = true;
     ServerConnected = true;
@@ -200,8 +245,7 @@ void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& user
 void LogoutUpdate(mw::Connection& db) noexcept {
     try {
         mw::Query q(&db);
-        q.setSql(QStringLiteral("UPDATE user_login_log SET login_out = 'Y', out_date = LOCALTIMESTAMP(0)"
-                                " WHERE login_port = :LOGIN_PORT AND login_msg = :LOGIN_MSG"));
+        q.setSql(QStringLiteral("SELECT dx_login_log_close(:LOGIN_PORT, :LOGIN_MSG)"));
         q.addParam(QStringLiteral("LOGIN_PORT"), kLoginPort);
         q.addParam(QStringLiteral("LOGIN_MSG"), SessionMsg);
         q.execSql();

@@ -30,13 +30,16 @@ QString LoginRoleName(const QString& userId);
 QString ResolveLoginName(mw::Connection& db, const QString& typed);
 
 // The checks of the login. db runs as the gate role. On None, db runs as the user's own role and
-// row holds the user's row; on a refusal db is the gate session again. Failures other than the
-// refusals (the server unreachable, a login refused for another reason) raise mw::DxError.
+// row holds the user's row; on a refusal db is the gate session again, and also when reading the
+// row fails after the password check. Failures other than the refusals (the server unreachable,
+// a login refused for another reason) raise mw::DxError.
 LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QString& password,
                         LoginUserRow* row);
 
-// After LoginCheck: fills the session state, announces the session ("MSG"), remembers userField
-// in Login.ini and writes the login-log row. Errors reach the caller.
+// After LoginCheck: announces the session ("MSG") and writes the login-log row in one transaction,
+// then fills the session state and remembers userField in Login.ini. On any failure nothing of it
+// stays: db is the gate session again (or closed when even that cannot be opened), the session
+// state is empty and the error reaches the caller.
 void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& userField);
 
 // Closes this session's login-log row; never fails.

@@ -1,5 +1,6 @@
 #include "app/menudata.h"
 
+#include "core/helpers.h"
 #include "platform/middleware/query.h"
 
 namespace dx {
@@ -37,7 +38,7 @@ std::vector<MenuRow> ReadMenuRows(mw::Connection& db, const QString& authGroup, 
     const QString search = searchText.trimmed();
     if (!search.isEmpty()) {
         q.addSql(QStringLiteral("     AND m.menu_name LIKE concat('%', CAST(:SEARCH AS varchar), '%')"));
-        q.addParam(QStringLiteral("SEARCH"), search);
+        q.addParam(QStringLiteral("SEARCH"), LikeEscape(search));
     }
     // UNION, not UNION ALL: a loop in the hierarchy ends the walk instead of running forever.
     q.addSql(QStringLiteral("), up (menu_tag) AS ("

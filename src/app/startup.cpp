@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "core/popups.h"
+#include "core/settings.h"
 
 #include "app/updatesig.h"
 #include "core/exepath.h"
@@ -187,6 +189,18 @@ bool HandOverDownload(const QString& exePath, StartupEnv& env, bool (*verify)(co
 bool HandOverDownloadedExe() {
     StartupEnv env;
     return HandOverDownload(ExePath(), env, &VerifyUpdateFile);
+}
+
+bool LoadSettingsForStart(const QString& path) {
+    bool exposed = false;
+    const QString file = path.isEmpty() ? DefaultSettingsPath() : path;
+    const Settings s = LoadSettings(file, &exposed);
+    if (exposed) {
+        ShowMsgBox(ExposedSettingsText(file), MsgError);
+        return false;
+    }
+    SetAppSettings(s);
+    return true;
 }
 
 } // namespace dx

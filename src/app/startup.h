@@ -50,4 +50,9 @@ bool HandOverDownloadedExe();
 // so that to is either the old file or the whole new one. False (and to unchanged) on failure.
 bool MoveReplacing(const QString& from, const QString& to);
 
+// Loads the settings file (default: Dorvex.conf beside the executable) as this run's settings.
+// A file that holds a password or key and that others can read is refused: the program's message
+// box says so and the result is false (the program then ends).
+bool LoadSettingsForStart(const QString& path = {});
+
 } // namespace dx

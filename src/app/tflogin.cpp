@@ -6,7 +6,6 @@
 #include "core/session.h"
 #include "platform/middleware/dxerror.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace dx {
 namespace {
@@ -26,10 +24,6 @@ const QString passwordLabel = QStringLiteral("비밀번호");
 const QString ok = QStringLiteral("확 인");
 const QString cancel = QStringLiteral("취 소");
 } // namespace text
-
-// The screenshot script logs in through this dialog: the variable names a file (readable by its
-// owner only) holding the user ID and the password on two lines. Nothing else reads it.
-const char* const kShotLoginVariable = "DORVEX_SHOT_LOGIN_FILE";
 } // namespace
 
 void MakeUpperCaseInput(QLineEdit* edit) {
@@ -96,8 +90,6 @@ void TFLogin::showEvent(QShowEvent* event) {
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     Edit1->setText(IniUserId);
     (Edit1->text().isEmpty() ? Edit1 : Edit2)->setFocus();
-    if (qEnvironmentVariableIsSet(kShotLoginVariable))
-        QTimer::singleShot(0, this, Guard([this] { applyShotLogin(); }));
 }
 
 void TFLogin::paintEvent(QPaintEvent*) {
@@ -183,17 +175,6 @@ void TFLogin::Login_check() {
     ShowMsgBox(LoginRefusalText(refusal), MsgInformation);
     Edit2->clear();
     Edit2->setFocus();
-}
-
-void TFLogin::applyShotLogin() {
-    QFile f(qEnvironmentVariable(kShotLoginVariable));
-    const auto othersMayRead = QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if ((f.permissions() & othersMayRead) || !f.open(QIODevice::ReadOnly)) return;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    if (lines.size() < 2) return;
-    Edit1->setText(lines.at(0).trimmed());
-    Edit2->setText(lines.at(1).trimmed());
-    btn_okClick();
 }
 
 } // namespace dx

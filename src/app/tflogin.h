@@ -33,7 +33,6 @@ protected:
 
 private:
     void btn_okClick();
-    void applyShotLogin();
 
     mw::Connection& m_db;
 };

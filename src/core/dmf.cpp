@@ -120,6 +120,10 @@ mw::ConnectParams ServerConnectParams() {
     p.port = port;
     p.dbname = s.dbName;
     p.connectTimeout = 6;
+    p.sslMode = s.dbSslMode;
+    p.statementTimeoutMs = s.statementTimeout * 1000;
+    p.lockTimeoutMs = s.lockTimeout * 1000;
+    p.idleInTransactionTimeoutMs = s.idleInTransactionTimeout * 1000;
     return p;
 }
 

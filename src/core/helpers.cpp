@@ -123,4 +123,14 @@ QString GetHostNameByIP(const QString& ip) {
     return QString::fromLocal8Bit(name);
 }
 
+QString LikeEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace dx

@@ -22,6 +22,10 @@ QString FormatYmd(const QString& text);
 // Deletes every occurrence of part (also those formed by a deletion), then turns a-z into A-Z.
 QString StripUpper(const QString& text, const QString& part);
 
+// text for a LIKE pattern, matched as it stands: "\", "%" and "_" get a backslash, the server's
+// LIKE escape character. Every search that puts typed text into a pattern goes through here.
+QString LikeEscape(const QString& text);
+
 // Not empty and only the ASCII digits 0-9.
 bool IsDigits(const QString& text);
 

@@ -16,13 +16,14 @@ std::optional<Settings>& current() {
     return s;
 }
 
-void warnIfOpen(const QString& path) {
-    const auto p = QFileInfo(path).permissions();
-    if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        std::fprintf(stderr,
-                     "Dorvex: %s holds a password and can be read by other users; make it readable by its "
-                     "owner only (chmod 600).\n",
-                     qPrintable(QDir::toNativeSeparators(path)));
+bool readableByOthers(const QString& path) {
+    return QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+int seconds(const QSettings& ini, const char* key, int fallback) {
+    bool ok = false;
+    const int v = ini.value(QLatin1String(key)).toInt(&ok);
+    return ok && v >= 0 && v <= 86400 ? v : fallback;
 }
 
 } // namespace
@@ -31,8 +32,15 @@ QString DefaultSettingsPath() {
     return ExeDir() + QStringLiteral("/Dorvex.conf");
 }
 
-Settings LoadSettings(const QString& path) {
+QString ExposedSettingsText(const QString& path) {
+    return QStringLiteral("설정 파일 %1 에 비밀번호가 들어 있는데 다른 사용자도 읽을 수 있습니다.\n"
+                          "파일 소유자만 읽을 수 있게 한 뒤(chmod 600) 다시 실행하십시오.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+Settings LoadSettings(const QString& path, bool* exposedSecrets) {
     const QString file = path.isEmpty() ? DefaultSettingsPath() : path;
+    if (exposedSecrets) *exposedSecrets = false;
     Settings s;
     if (!QFileInfo::exists(file)) return s;
     QSettings ini(file, QSettings::IniFormat);
@@ -44,11 +52,16 @@ Settings LoadSettings(const QString& path) {
     text("Database/Name", s.dbName);
     text("Database/GateRole", s.gateRole);
     text("Database/GatePassword", s.gatePassword);
+    text("Database/SslMode", s.dbSslMode);
+    s.statementTimeout = seconds(ini, "Database/StatementTimeout", s.statementTimeout);
+    s.lockTimeout = seconds(ini, "Database/LockTimeout", s.lockTimeout);
+    s.idleInTransactionTimeout = seconds(ini, "Database/IdleInTransactionTimeout", s.idleInTransactionTimeout);
     text("Admin/UserId", s.adminUserId);
     text("Update/Host", s.updateHost);
     text("Update/User", s.updateUser);
     text("Update/Password", s.updatePassword);
     text("Update/SignerKey", s.updateSignerKey);
+    s.updatePlainFtp = ini.value(QStringLiteral("Update/PlainFtp"), false).toBool();
     text("Address/Host", s.addressHost);
     text("Address/Key", s.addressKey);
     text("Import/BelkoPubCode", s.belkoPubCode);
@@ -65,8 +78,15 @@ Settings LoadSettings(const QString& path) {
     if (!s.updateSignerKey.isEmpty() && QFileInfo(s.updateSignerKey).isRelative())
         s.updateSignerKey = QFileInfo(file).absoluteDir().filePath(s.updateSignerKey);
     if (!s.gatePassword.isEmpty() || !s.updatePassword.isEmpty() || !s.smtpPassword.isEmpty() ||
-        !s.addressKey.isEmpty())
-        warnIfOpen(file);
+        !s.addressKey.isEmpty()) {
+        if (readableByOthers(file)) {
+            std::fprintf(stderr,
+                         "Dorvex: %s holds a password and can be read by other users; make it readable by its "
+                         "owner only (chmod 600).\n",
+                         qPrintable(QDir::toNativeSeparators(file)));
+            if (exposedSecrets) *exposedSecrets = true;
+        }
+    }
     return s;
 }
 

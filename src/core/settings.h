@@ -13,6 +13,14 @@ struct Settings {
     QString dbName = QStringLiteral("dorvex");
     QString gateRole = QStringLiteral("dx_gate");
     QString gatePassword;
+    // libpq's sslmode; verify-full for a server reached over a network (with the server's CA in
+    // ~/.postgresql/root.crt); empty: libpq's default.
+    QString dbSslMode;
+    // Session time-outs in seconds (0: none): one statement, one wait for a lock, an open
+    // transaction without requests.
+    int statementTimeout = 60;
+    int lockTimeout = 10;
+    int idleInTransactionTimeout = 600;
 
     // [Admin]
     QString adminUserId;
@@ -24,6 +32,8 @@ struct Settings {
     QString updateUser;
     QString updatePassword;
     QString updateSignerKey;
+    // FTP without TLS, only when set to true: the account then crosses the network in clear.
+    bool updatePlainFtp = false;
 
     // [Address]: the road-name address service.
     QString addressHost;
@@ -43,9 +53,12 @@ struct Settings {
 };
 
 // Reads the settings file (default: Dorvex.conf beside the executable); a missing file or key
-// keeps the defaults above. Warns on standard error, naming the file only, when a file that holds
-// a password can be read by group or others.
-Settings LoadSettings(const QString& path = {});
+// keeps the defaults above. When the file holds a password or key and group or others can read
+// it, exposedSecrets (when given) is set to true; the program refuses to start then.
+Settings LoadSettings(const QString& path = {}, bool* exposedSecrets = nullptr);
+
+// The message the program shows before it ends on such a file.
+QString ExposedSettingsText(const QString& path);
 
 // The settings of this run: loaded on first use, replaceable by tests.
 const Settings& AppSettings();

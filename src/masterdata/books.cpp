@@ -45,7 +45,7 @@ SqlRequest SearchSql(const Criteria& c) {
             "       SUBSTR(FN_ETC_NAME(A.PUB_CODE, 'BOOK_CLASS', A.CLASS_CODE, '2'), 1, 20) AS CLASS_NAME,"))
         .add(QStringLiteral("       SUBSTR(FN_ETC_NAME(A.PUB_CODE, 'BOOK_SERIES', A.SERIES_CODE, '2'), 1, "
                             "20) AS SERIES_NAME"))
-        .add(QStringLiteral("  FROM DX_GOOD_MST A, DX_USER B, DX_PUB_MST C"))
+        .add(QStringLiteral("  FROM DX_GOOD_MST A, DX_USER_NAMES B, DX_PUB_MST C"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.PUB_CODE = C.PUB_CODE"))
         .add(QStringLiteral("   AND C.GRP_CODE = :GRP_CODE"));
@@ -56,11 +56,11 @@ SqlRequest SearchSql(const Criteria& c) {
     }
     if (!Trim(c.bookName).isEmpty()) {
         sql.add(QStringLiteral("  AND UPPER(REPLACE(A.BOOK_NAME, ' ', '')) LIKE :BOOK_NAME"));
-        sql.bind(QStringLiteral("BOOK_NAME"), u'%' + StripUpper(c.bookName, QStringLiteral(" ")) + u'%');
+        sql.bind(QStringLiteral("BOOK_NAME"), u'%' + LikeEscape(StripUpper(c.bookName, QStringLiteral(" "))) + u'%');
     }
     if (!Trim(c.barCode).isEmpty()) {
         sql.add(QStringLiteral("  AND A.BAR_CODE LIKE :BAR_CODE"));
-        sql.bind(QStringLiteral("BAR_CODE"), c.barCode + u'%');
+        sql.bind(QStringLiteral("BAR_CODE"), LikeEscape(c.barCode) + u'%');
     }
     return sql;
 }
@@ -145,7 +145,7 @@ SqlRequest NewCodeSql(const QString& pubCode) {
 
 SqlRequest BarcodeCountSql(const QString& barCode) {
     SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM DX_GOOD_MST WHERE BAR_CODE LIKE :BAR_CODE"));
-    sql.bind(QStringLiteral("BAR_CODE"), Trim(barCode) + u'%');
+    sql.bind(QStringLiteral("BAR_CODE"), LikeEscape(Trim(barCode)) + u'%');
     return sql;
 }
 
@@ -204,7 +204,7 @@ FindRequest EtcLookup(const QString& pubCode, const QString& typeCode, const QSt
     r.returnFields = QStringLiteral("ETC_CODE^ETC_NAME");
     r.mode = QStringLiteral("S");
     r.paramNames = QStringLiteral("PUB_CODE^ETC_NAME");
-    r.paramValues = pubCode + u'^' + Trim(typed);
+    r.paramValues = pubCode + u'^' + LikeEscape(Trim(typed));
     r.paramCount = 2;
     return r;
 }

@@ -23,7 +23,7 @@ SqlRequest SearchSql(const QString& grpCode, const QString& pubCode, const QStri
         .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('CUST_TYPE', A.CUST_TYPE, '2'), 1, 10) AS TYPE_NAME,"))
         .add(QStringLiteral("       SUBSTR(FN_ETC_NAME(A.PUB_CODE, 'CUST_GRP', A.CUST_GRP, '2'), 1, 20) AS GRP_NAME,"))
         .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('DIRECT_GB', A.DIRECT_GB, '2'), 1, 10) AS DIRECT_NAME"))
-        .add(QStringLiteral("  FROM DX_CUST_MST A, DX_USER B, DX_PUB_MST C"))
+        .add(QStringLiteral("  FROM DX_CUST_MST A, DX_USER_NAMES B, DX_PUB_MST C"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.PUB_CODE = C.PUB_CODE"))
         .add(QStringLiteral("   AND C.GRP_CODE = :GRP_CODE"));

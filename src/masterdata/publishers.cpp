@@ -37,7 +37,7 @@ SqlRequest SearchSql(const QString& grpCode, const QString& name, const QString&
     sql.add(QStringLiteral("SELECT ") + prefixed(QStringLiteral("A")) + u',')
         .add(QStringLiteral("       B.USER_NAME, A.ADDRESS1 || ' ' || A.ADDRESS2 AS ADDRESS,"))
         .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('STORE_GB', A.STORE_GB, '2'), 1, 10) AS STORE_NAME"))
-        .add(QStringLiteral("  FROM DX_PUB_MST A, DX_USER B"))
+        .add(QStringLiteral("  FROM DX_PUB_MST A, DX_USER_NAMES B"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.GRP_CODE = :GRP_CODE"))
         .add(QStringLiteral("   AND A.DIST_YN = 'N'"));

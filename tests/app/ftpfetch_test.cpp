@@ -160,7 +160,7 @@ TEST(CurlFtpFetcher, SizeThenFetchFromTheFolder) {
         exe[i] = char(i * 13 % 256); // binary, with CR and LF bytes
     FtpStub server({{"Dorvex.exe", exe}});
     const FtpSource source{QStringLiteral("127.0.0.1:%1").arg(server.port()), "updater", "secret",
-                           "/Program"};
+                           "/Program", true}; // the stub speaks plain FTP only
 
     CurlFtpFetcher ftp;
     EXPECT_EQ(ftp.remoteSize(source, "Dorvex.exe"), qint64(exe.size()));
@@ -179,7 +179,7 @@ TEST(CurlFtpFetcher, SizeThenFetchFromTheFolder) {
     EXPECT_NE(std::find(log.begin(), log.end(), "TYPE I"), log.end()) << "binary";
     EXPECT_NE(std::find(log.begin(), log.end(), "EPSV"), log.end()) << "passive";
 
-    const FtpSource wrong{source.host, "updater", "wrong", "/Program"};
+    const FtpSource wrong{source.host, "updater", "wrong", "/Program", true};
     QBuffer none;
     none.open(QIODevice::WriteOnly);
     CurlFtpFetcher refused;

@@ -24,6 +24,8 @@ struct Users {
     apptest::TestUser both{apptest::uniqueId('B'), "퇴사정지사용자", kSuspendedPub, "02", true};
     apptest::TestUser changer{apptest::uniqueId('C'), "변경사용자", "001001", "01"};
     apptest::TestUser scanned{apptest::uniqueId('N'), "검사사용자", "001001", "01"};
+    apptest::TestUser unlogged{apptest::uniqueId('F'), "기록실패사용자", "001001", "01"};
+    apptest::TestUser after{apptest::uniqueId('A'), "다음사용자", "001002", "02"};
 };
 
 const Users& users() {
@@ -35,13 +37,21 @@ std::string q(const QString& v) {
     return apptest::q(v);
 }
 
+// The computer name a login-log row carries: the workstation's own name when its lookup gives one,
+// else the address the server sees (the tests connect over TCP to 127.0.0.1).
+std::string expectedComputer() {
+    const QString local = SessionMsg.section('^', 0, 0);
+    return local.isEmpty() ? dxtest::tcpHost() : local.toStdString();
+}
+
 class LoginTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dxtest::superExec("INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, use_yn, dist_yn) VALUES (" +
                           q(kSuspendedPub) + ", '001', '정지출판사', 'N', 'N') ON CONFLICT DO NOTHING");
         const Users& u = users();
-        for (const auto* user : {&u.staff, &u.suspendedPub, &u.retired, &u.both, &u.changer, &u.scanned})
+        for (const auto* user :
+             {&u.staff, &u.suspendedPub, &u.retired, &u.both, &u.changer, &u.scanned, &u.unlogged, &u.after})
             apptest::createUser(*user, kPassword);
     }
     void SetUp() override {
@@ -190,7 +200,12 @@ TEST_F(LoginTest, LoginByIdOrNameFillsTheSession) {
                                " login_username || '|' || COALESCE(login_out, '-') FROM user_login_log"
                                " WHERE login_msg = " +
                                msg),
-            "2020|" + SessionMsg.section('^', 0, 0).toStdString() + "|Dorvex.exe|시험사용자|-");
+            "2020|" + expectedComputer() + "|Dorvex.exe|시험사용자|-");
+        // The row names the session's user; without a local address the server's view of the
+        // connection stands in, whatever the machine's name service says.
+        EXPECT_EQ(dxtest::superValue("SELECT login_user_id || '|' || (login_ip <> '')::text FROM user_login_log"
+                                     " WHERE login_msg = " + msg),
+                  u.staff.id.toStdString() + "|true");
         LogoutUpdate(session);
         EXPECT_EQ(dxtest::superValue("SELECT login_out || (out_date IS NOT NULL)::text FROM user_login_log"
                                      " WHERE login_msg = " +
@@ -312,4 +327,45 @@ TEST_F(LoginTest, NoTableHoldsAPasswordOrItsHash) {
     EXPECT_EQ(dxtest::superValue("SELECT zt_find_text(ARRAY['" + kPassword.toStdString() +
                                  "', 'SCANPW9', 'SCRAM-SHA-256$'])"),
               "");
+}
+
+// The login log cannot be written for one user: the attempt fails with the server's message and
+// leaves nothing behind (no session announcement, no session state, the gate session again), so
+// the next attempt, as the same or another user, starts as the first did.
+TEST_F(LoginTest, AFailureAfterThePasswordCheckReturnsToTheGate) {
+    const Users& u = users();
+    dxtest::superExec(R"(
+        CREATE OR REPLACE FUNCTION t_refuse_login_log() RETURNS trigger LANGUAGE plpgsql AS $$
+        BEGIN
+            IF NEW.login_username = '기록실패사용자' THEN RAISE EXCEPTION 'login log refused'; END IF;
+            RETURN NEW;
+        END $$;
+        CREATE OR REPLACE TRIGGER t_refuse_login_log BEFORE INSERT ON user_login_log
+            FOR EACH ROW EXECUTE FUNCTION t_refuse_login_log();)");
+    SessionMsg = BuildSessionMsg();
+    const QString base = SessionMsg;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        LoginUserRow row;
+        ASSERT_EQ(LoginCheck(db, u.unlogged.id, kPassword, &row), LoginRefusal::None);
+        EXPECT_EQ(db.user(), LoginRoleName(u.unlogged.id));
+        try {
+            ApplyLogin(db, row, u.unlogged.id);
+            ADD_FAILURE() << "the login went through";
+        } catch (const mw::DxError& e) {
+            EXPECT_TRUE(e.message().contains("login log refused")) << e.message().toStdString();
+        }
+        EXPECT_EQ(db.user(), AppSettings().gateRole);
+        EXPECT_FALSE(LoggedIn);
+        EXPECT_TRUE(LoginUserId.isEmpty());
+        EXPECT_EQ(SessionMsg, base) << "nothing appended to the session message";
+    }
+    EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM dx_server_msg_log WHERE message LIKE '%기록실패사용자%'"), "0");
+
+    LoginUserRow row;
+    ASSERT_EQ(LoginCheck(db, u.after.id, kPassword, &row), LoginRefusal::None);
+    ApplyLogin(db, row, u.after.id);
+    EXPECT_TRUE(LoggedIn);
+    EXPECT_EQ(LoginUserId, u.after.id);
+    EXPECT_EQ(SessionMsg, base + "@다음사용자@한빛나래출판");
+    dxtest::superExec("DROP TRIGGER t_refuse_login_log ON user_login_log");
 }

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 #include "app/updatesig.h"
+#include "core/popups.h"
 #include "core/session.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,4 +305,37 @@ TEST_F(StartupTest, HandOver) {
             EXPECT_TRUE(QFileInfo(download).isExecutable()) << c.name;
         }
     }
+}
+
+// A settings file with a password that others may read stops the start with the program's own
+// message box; readable by its owner only, it becomes the run's settings.
+TEST(StartupSettings, AnExposedPasswordFileIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString conf = dir.filePath("Dorvex.conf");
+    QFile f(conf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Database]\nHost=db.example\nGatePassword=secret\nSslMode=verify-full\nLockTimeout=3\n");
+    f.close();
+    std::vector<dx::PopupRequest> seen;
+    const dx::PopupResponder previous = dx::SetPopupResponder([&](const dx::PopupRequest& r) {
+        seen.push_back(r);
+        return dx::PopupAnswer{dx::mrOk, {}};
+    });
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    EXPECT_FALSE(dx::LoadSettingsForStart(conf));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].message.contains("chmod 600")) << seen[0].message.toStdString();
+    EXPECT_FALSE(seen[0].message.contains("secret"));
+
+    seen.clear();
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_TRUE(dx::LoadSettingsForStart(conf));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(dx::AppSettings().dbHost, "db.example");
+    EXPECT_EQ(dx::AppSettings().dbSslMode, "verify-full");
+    EXPECT_EQ(dx::AppSettings().lockTimeout, 3);
+    EXPECT_EQ(dx::AppSettings().statementTimeout, 60) << "the default";
+    dx::SetPopupResponder(previous);
+    dx::SetAppSettings(dx::Settings{});
 }

@@ -1,5 +1,7 @@
 #include "core/cp949.h"
 #include "core/helpers.h"
+#include "platform/middleware/connection.h"
+#include "support/testdb.h"
 
 #include <QTemporaryDir>
 #include <arpa/inet.h>
@@ -173,5 +175,27 @@ TEST(Helpers, HostLookups) {
     if (!ip.isEmpty()) {
         in_addr a{};
         EXPECT_EQ(inet_pton(AF_INET, ip.toLatin1().constData(), &a), 1) << ip.toStdString();
+    }
+}
+
+// Typed text in a LIKE pattern matches itself only: checked on the server, which decides.
+TEST(Helpers, LikeEscapeMatchesTheTextAsItStands) {
+    EXPECT_EQ(LikeEscape(QStringLiteral("a\\b%c_d")), QStringLiteral("a\\\\b\\%c\\_d"));
+    EXPECT_EQ(LikeEscape(QString()), QString());
+    mw::Connection db;
+    db.connect(dxtest::superParams());
+    struct Case {
+        QString stored, typed;
+        bool found;
+    } cases[] = {
+        {"C:\\책\\목록", "\\책\\", true}, {"100% 국어", "100%", true}, {"1000 국어", "100%", false},
+        {"a_b", "a_b", true},            {"axb", "a_b", false},     {"끝\\", "끝\\", true},
+    };
+    for (const Case& c : cases) {
+        mw::Params p;
+        p.add("S", c.stored);
+        p.add("T", LikeEscape(c.typed));
+        const mw::Result r = db.exec("SELECT 1 WHERE CAST(:S AS varchar) LIKE concat('%', CAST(:T AS varchar), '%')", p);
+        EXPECT_EQ(r.rowCount() == 1, c.found) << c.stored.toStdString() << " / " << c.typed.toStdString();
     }
 }

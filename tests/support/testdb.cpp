@@ -61,6 +61,8 @@ std::string dbName() {
         std::string name = "t_" + exe + "_" + std::to_string(getpid());
         execOn(clusterDsn("postgres"),
                "CREATE DATABASE \"" + name + "\" TEMPLATE \"" + env("DORVEX_TEST_TEMPLATE") + "\"");
+        // A copy does not take over the template's database rights (dorvexdb upgrade revokes TEMP).
+        execOn(clusterDsn("postgres"), "REVOKE TEMPORARY ON DATABASE \"" + name + "\" FROM PUBLIC");
         g_db = name;
     }
     return g_db;

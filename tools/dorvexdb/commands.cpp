@@ -26,6 +26,44 @@ void applyFile(PgConn& db, const QString& folder, const SqlFile& f) {
     }
 }
 
+std::string gateConnectionLimit() {
+    const char* v = std::getenv("DORVEX_GATE_CONNECTION_LIMIT");
+    if (!v || !*v) return "20";
+    const std::string text = v;
+    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1)
+        throw DbError("DORVEX_GATE_CONNECTION_LIMIT must be a whole number from 1");
+    return text;
+}
+
+// Every SECURITY DEFINER function of ours must fix its search_path with pg_temp last and belong
+// to one of the two function owners (no superuser, no role a user is a member of): otherwise a
+// caller's temporary objects, or a function slip, run with rights the caller lacks.
+void checkDefinerFunctions(PgConn& db) {
+    // Every schema but the system's own, and no extension's functions.
+    const auto bad = db.exec(
+        "SELECT p.oid::regprocedure::text,"
+        "       CASE WHEN r.rolname NOT IN ('dx_owner', 'dx_role_owner')"
+        "            THEN 'is owned by ' || r.rolname || ', not by dx_owner or dx_role_owner'"
+        "            ELSE 'has no search_path ending with pg_temp' END"
+        "  FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner JOIN pg_namespace n ON n.oid = p.pronamespace"
+        " WHERE p.prosecdef AND n.nspname NOT IN ('pg_catalog', 'information_schema')"
+        "   AND n.nspname NOT LIKE 'pg\\_%'"
+        "   AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass"
+        "                      AND d.objid = p.oid AND d.deptype = 'e')"
+        "   AND (r.rolname NOT IN ('dx_owner', 'dx_role_owner') OR NOT EXISTS ("
+        "        SELECT 1 FROM unnest(p.proconfig) c"
+        "         WHERE c LIKE 'search_path=%'"
+        "           AND btrim((regexp_split_to_array(substr(c, 13), ','))"
+        "                     [array_length(regexp_split_to_array(substr(c, 13), ','), 1)], ' \"') = 'pg_temp'))"
+        " ORDER BY 1");
+    if (bad.empty()) return;
+    std::string list;
+    for (const auto& r : bad.rows)
+        list += "\n  " + *r[0] + " " + *r[1];
+    throw DbError("unsafe SECURITY DEFINER functions (set search_path = public, pg_catalog, pg_temp and "
+                  "ALTER FUNCTION ... OWNER TO dx_owner):" + list);
+}
+
 void createRoleIfMissing(PgConn& db, const std::string& role, const std::string& attributes) {
     if (db.exec("SELECT 1 FROM pg_roles WHERE rolname = $1", {role}).empty())
         db.exec("CREATE ROLE " + role + " " + attributes);
@@ -60,7 +98,20 @@ void ensureRoles(PgConn& db, const std::string& gatePassword) {
                 "JOIN pg_roles a ON a.oid = m.member WHERE g.rolname = 'dx_staff' AND a.rolname = 'dx_admin'")
             .empty())
         db.exec("GRANT dx_staff TO dx_admin");
+    // Owners of the SECURITY DEFINER functions: dx_owner holds only table rights, dx_role_owner
+    // also CREATEROLE for the users' login roles. Neither logs in.
+    createRoleIfMissing(db, "dx_owner", group);
+    db.exec("ALTER ROLE dx_owner " + group + " NOBYPASSRLS");
+    createRoleIfMissing(db, "dx_role_owner", group);
+    db.exec("ALTER ROLE dx_role_owner NOLOGIN NOSUPERUSER NOCREATEDB CREATEROLE NOREPLICATION NOBYPASSRLS INHERIT");
     createRoleIfMissing(db, "dx_gate", "LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOINHERIT");
+    // Every employee knows the gate password: few sessions, each short.
+    const std::string limit = gateConnectionLimit();
+    db.exec("ALTER ROLE dx_gate NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS CONNECTION LIMIT " +
+            limit);
+    db.exec("ALTER ROLE dx_gate SET statement_timeout = '5s'");
+    db.exec("ALTER ROLE dx_gate SET lock_timeout = '2s'");
+    db.exec("ALTER ROLE dx_gate SET idle_in_transaction_session_timeout = '10s'");
     if (!gatePassword.empty()) {
         const std::string verifier = db.scramVerifier(gatePassword, "dx_gate");
         char* lit = PQescapeLiteral(db.raw(), verifier.c_str(), verifier.size());
@@ -129,6 +180,11 @@ void upgrade(PgConn& db, const QString& dbDir) {
         if (orderSiteKey && *orderSiteKey &&
             !db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_set_order_site_key'").empty())
             db.exec("SELECT dx_set_order_site_key($1)", {std::string(orderSiteKey)});
+        checkDefinerFunctions(db);
+        // Defaults for every session of this database, psql included; the client sets its own.
+        const std::string dbName = db.exec("SELECT quote_ident(current_database())").value();
+        db.exec("ALTER DATABASE " + dbName + " SET lock_timeout = '30s'");
+        db.exec("ALTER DATABASE " + dbName + " SET idle_in_transaction_session_timeout = '10min'");
     });
     printf("applied %zu function and %zu grant files\n", functions.size(), grants.size());
     db.exec(std::string("SELECT pg_advisory_unlock(") + kLockKey + ")");

@@ -98,6 +98,10 @@ int run(int argc, char** argv) {
     dxdb::PgConn db(dsn);
     requireSuperuser(db);
     db.exec("SET client_min_messages = warning");
+    // The tool's own statements may wait and run as long as they need.
+    db.exec("SET lock_timeout = 0");
+    db.exec("SET statement_timeout = 0");
+    db.exec("SET idle_in_transaction_session_timeout = 0");
     if (cmd == "upgrade") {
         dxdb::ensureRoles(db, envOr("DORVEX_GATE_PASSWORD"));
         dxdb::upgrade(db, dbDir);

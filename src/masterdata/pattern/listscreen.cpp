@@ -224,7 +224,7 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
         r.caption = texts::publisherLookupCaption;
         r.mode = QStringLiteral("S");
         r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
-        r.paramValues = LoginGrpCode + u'^' + typed;
+        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed);
         r.paramCount = 2;
         return r;
     });

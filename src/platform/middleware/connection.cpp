@@ -58,7 +58,7 @@ DxError connectError(PGconn* conn, const char* fallback = nullptr) {
     if (m.hasMatch()) return DxError(m.captured(2).trimmed(), m.captured(1));
     // Failures before the server answered (unreachable host, time-out): SQLSTATE class 08.
     if (text.isEmpty() && fallback) return DxError(QString::fromLatin1(fallback), QStringLiteral("08001"));
-    return DxError(text.isEmpty() ? QString::fromLatin1(fallback ? fallback : texts::kNotConnected) : text,
+    return DxError(text.isEmpty() ? QString::fromUtf8(fallback ? fallback : texts::kNotConnected) : text,
                    QStringLiteral("08001"));
 }
 
@@ -67,9 +67,14 @@ DxError resultError(PGconn* conn, const PGresult* r) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     QString message =
         primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    if (message.isEmpty()) message = QString::fromLatin1(texts::kNotConnected);
+    if (message.isEmpty()) message = QString::fromUtf8(texts::kNotConnected);
     QString sqlstate = state ? QString::fromLatin1(state) : QString();
     if (sqlstate.isEmpty() && PQstatus(conn) != CONNECTION_OK) sqlstate = QStringLiteral("08006");
+    // The session's own time-outs, in the users' words.
+    if (sqlstate == QLatin1String("55P03"))
+        message = QString::fromUtf8(texts::kLockTimeout);
+    else if (sqlstate == QLatin1String("57014") && message.contains(QLatin1String("statement timeout")))
+        message = QString::fromUtf8(texts::kStatementTimeout);
     return DxError(message, sqlstate);
 }
 
@@ -98,8 +103,15 @@ PGconn* Connection::open(const ConnectParams& p, const QString& password) {
     put("application_name", p.applicationName);
     if (p.connectTimeout > 0) put("connect_timeout", QString::number(p.connectTimeout));
     put("client_encoding", QStringLiteral("UTF8"));
-    // The value parsers of the layer read ISO dates.
-    put("options", QStringLiteral("-c DateStyle=ISO,YMD"));
+    put("sslmode", p.sslMode);
+    // The value parsers of the layer read ISO dates. The search path is the program's own, whatever
+    // the role's defaults say; the time-outs keep one session from holding up the others.
+    QString options = QStringLiteral("-c DateStyle=ISO,YMD -c search_path=public");
+    if (p.statementTimeoutMs > 0) options += QStringLiteral(" -c statement_timeout=%1").arg(p.statementTimeoutMs);
+    if (p.lockTimeoutMs > 0) options += QStringLiteral(" -c lock_timeout=%1").arg(p.lockTimeoutMs);
+    if (p.idleInTransactionTimeoutMs > 0)
+        options += QStringLiteral(" -c idle_in_transaction_session_timeout=%1").arg(p.idleInTransactionTimeoutMs);
+    put("options", options);
     std::vector<const char*> k, v;
     for (size_t i = 0; i < keys.size(); ++i) {
         k.push_back(keys[i].constData());
@@ -110,7 +122,7 @@ PGconn* Connection::open(const ConnectParams& p, const QString& password) {
     PGconn* conn = PQconnectStartParams(k.data(), v.data(), 0);
     for (QByteArray& value : values)
         value.fill('\0'); // libpq keeps its own copy
-    if (!conn) throw DxError(QString::fromLatin1(texts::kNotConnected), QStringLiteral("08001"));
+    if (!conn) throw DxError(QString::fromUtf8(texts::kNotConnected), QStringLiteral("08001"));
     PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
     // The poll loop replaces PQconnectdb, which alone would apply connect_timeout.
     QDeadlineTimer deadline = p.connectTimeout > 0 ? QDeadlineTimer(p.connectTimeout * 1000LL)
@@ -122,7 +134,7 @@ PGconn* Connection::open(const ConnectParams& p, const QString& password) {
         const qint64 left = deadline.remainingTime();
         if (left == 0) {
             PQfinish(conn);
-            throw DxError(QString::fromLatin1(texts::kConnectTimeout), QStringLiteral("08001"));
+            throw DxError(QString::fromUtf8(texts::kConnectTimeout), QStringLiteral("08001"));
         }
         const int rc = ::poll(&fd, 1, left < 0 ? -1 : int(qMin<qint64>(left, 1000)));
         if (rc < 0 && errno != EINTR) break;
@@ -151,6 +163,7 @@ void Connection::disconnect() {
     m_conn = nullptr;
     m_inTransaction = false;
     m_ownTransaction = false;
+    m_lostTransaction = false;
     m_routines.clear();
 }
 
@@ -165,7 +178,7 @@ QString Connection::user() const {
 void Connection::reconnect(const QString& user, const QString& password) {
     requireConnected();
     if (m_inTransaction || m_ownTransaction)
-        throw DxError(QString::fromLatin1(texts::kReconnectInTransaction));
+        throw DxError(QString::fromUtf8(texts::kReconnectInTransaction));
     ConnectParams p = m_params;
     p.user = user;
     // The same server as the running session, also when the first connect used libpq's defaults.
@@ -185,21 +198,42 @@ QString Connection::encryptPassword(const QString& role, const QString& clearTex
     char* verifier =
         PQencryptPasswordConn(m_conn, clear.constData(), role.toUtf8().constData(), "scram-sha-256");
     clear.fill('\0');
-    if (!verifier) throw DxError(QString::fromLatin1(texts::kPasswordEncrypt));
+    if (!verifier) throw DxError(QString::fromUtf8(texts::kPasswordEncrypt));
     const QString out = QString::fromLatin1(verifier);
     PQfreemem(verifier);
     return out;
 }
 
 void Connection::requireConnected() const {
-    if (!m_conn) throw DxError(QString::fromLatin1(texts::kNotConnected), QStringLiteral("08003"));
+    if (!m_conn) throw DxError(QString::fromUtf8(texts::kNotConnected), QStringLiteral("08003"));
+    if (m_lostTransaction) throw DxError(QString::fromUtf8(texts::kTransactionLost), QStringLiteral("08006"));
+}
+
+void Connection::recoverIfLost() {
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_BAD) return;
+    m_routines.clear();
+    // Whatever the server had of an open transaction is gone with the old connection.
+    const bool hadTransaction = m_inTransaction;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw DxError(QString::fromUtf8(texts::kConnectionLost), QStringLiteral("08006"));
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    if (hadTransaction) {
+        m_lostTransaction = true;
+        throw DxError(QString::fromUtf8(texts::kTransactionLost), QStringLiteral("08006"));
+    }
+    throw DxError(QString::fromUtf8(texts::kReconnected), QStringLiteral("08006"));
 }
 
 void Connection::command(const char* sql) {
     requireConnected();
     Result r(PQexec(m_conn, sql));
     const auto st = PQresultStatus(r.get());
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw resultError(m_conn, r.get());
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        DxError e = resultError(m_conn, r.get());
+        recoverIfLost();
+        throw e;
+    }
 }
 
 void Connection::commandNoThrow(const char* sql) noexcept {
@@ -232,7 +266,15 @@ Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>
     // parameter stands with nothing to give it a type (a select list, concat()), the server refuses
     // the statement; the old database read such values as text, so the request is sent again with
     // the text parameters typed as text.
-    auto [r, err] = attempt(nullptr);
+    std::pair<Result, std::optional<DxError>> first;
+    try {
+        first = attempt(nullptr);
+    } catch (const DxError&) {
+        recoverIfLost();
+        throw;
+    }
+    auto [r, err] = std::move(first);
+    if (err) recoverIfLost();
     if (err && err->sqlstate() == QLatin1String("42P18")) {
         constexpr unsigned kTextOid = 25;
         std::vector<unsigned> types(params.size(), 0);
@@ -260,25 +302,43 @@ Result Connection::exec(const QString& sql, const Params& params) {
 
 void Connection::startTransaction() {
     requireConnected();
-    if (m_inTransaction || m_ownTransaction) throw DxError(QString::fromLatin1(texts::kTransactionActive));
+    if (m_inTransaction || m_ownTransaction) throw DxError(QString::fromUtf8(texts::kTransactionActive));
     command("BEGIN");
     m_inTransaction = true;
 }
 
 void Connection::commit() {
-    if (!m_inTransaction) throw DxError(QString::fromLatin1(texts::kNoTransaction));
+    if (!m_inTransaction) throw DxError(QString::fromUtf8(texts::kNoTransaction));
     m_inTransaction = false;
+    if (m_lostTransaction) {
+        m_lostTransaction = false;
+        throw DxError(QString::fromUtf8(texts::kTransactionLost), QStringLiteral("08006"));
+    }
     requireConnected();
     Result r(PQexec(m_conn, "COMMIT"));
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw resultError(m_conn, r.get());
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        DxError e = resultError(m_conn, r.get());
+        try {
+            recoverIfLost();
+        } catch (const DxError&) {
+            m_lostTransaction = false; // the transaction is over either way
+            throw DxError(QString::fromUtf8(texts::kTransactionLost), QStringLiteral("08006"));
+        }
+        throw e;
+    }
     // COMMIT of a transaction the server had already aborted answers ROLLBACK, without an error.
     if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
-        throw DxError(QString::fromLatin1(texts::kTransactionRolledBack), QStringLiteral("40000"));
+        throw DxError(QString::fromUtf8(texts::kTransactionRolledBack), QStringLiteral("40000"));
 }
 
 void Connection::rollBack() {
-    if (!m_inTransaction) throw DxError(QString::fromLatin1(texts::kNoTransaction));
+    if (!m_inTransaction) throw DxError(QString::fromUtf8(texts::kNoTransaction));
     m_inTransaction = false;
+    if (m_lostTransaction) {
+        // Nothing of it reached the new connection.
+        m_lostTransaction = false;
+        return;
+    }
     command("ROLLBACK");
 }
 
@@ -307,7 +367,7 @@ template <class Body> void Connection::inOneTransaction(bool readOnly, Body&& bo
     Result r(PQexec(m_conn, "COMMIT"));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw resultError(m_conn, r.get());
     if (qstrcmp(PQcmdStatus(r.get()), "COMMIT") != 0)
-        throw DxError(QString::fromLatin1(texts::kTransactionRolledBack), QStringLiteral("40000"));
+        throw DxError(QString::fromUtf8(texts::kTransactionRolledBack), QStringLiteral("40000"));
 }
 
 bool Connection::sendMsgToServer(const QString& command, const QString& message, QString& answer) {
@@ -342,7 +402,7 @@ void Connection::checkFileName(const QString& name) {
         if (!ok) break;
         if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) ok = false;
     }
-    if (!ok) throw DxError(QString::fromLatin1(texts::kBadFileName).arg(name));
+    if (!ok) throw DxError(QString::fromUtf8(texts::kBadFileName).arg(name));
 }
 
 bool Connection::fileExists(const QString& name) {
@@ -367,32 +427,32 @@ void Connection::fileRead(const QString& name, QIODevice& out, const Progress& p
     inOneTransaction(true, [&] {
         Result head = exec(
             QStringLiteral("SELECT file_size, chunk_count FROM dx_file_store WHERE file_name = :NAME"), p);
-        if (head.rowCount() == 0) throw DxError(QString::fromLatin1(texts::kFileNotFound).arg(name));
+        if (head.rowCount() == 0) throw DxError(QString::fromUtf8(texts::kFileNotFound).arg(name));
         const qint64 total = QByteArray(PQgetvalue(head.get(), 0, 0)).toLongLong();
         const int chunks = QByteArray(PQgetvalue(head.get(), 0, 1)).toInt();
         if (!out.isOpen() && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw DxError(QString::fromLatin1(texts::kDeviceOpenFailed).arg(out.errorString()));
+            throw DxError(QString::fromUtf8(texts::kDeviceOpenFailed).arg(out.errorString()));
         qint64 done = 0;
         for (int i = 0; i < chunks; ++i) {
             p.add(QStringLiteral("NO"), i);
             Result r = execTranslated(
                 QStringLiteral("SELECT data FROM dx_file_chunk WHERE file_name = :NAME AND chunk_no = :NO"),
                 p, true);
-            if (r.rowCount() != 1) throw DxError(QString::fromLatin1(texts::kFileDamaged).arg(name));
+            if (r.rowCount() != 1) throw DxError(QString::fromUtf8(texts::kFileDamaged).arg(name));
             const int len = PQgetlength(r.get(), 0, 0);
             if (out.write(PQgetvalue(r.get(), 0, 0), len) != len)
-                throw DxError(QString::fromLatin1(texts::kDeviceWriteFailed).arg(out.errorString()));
+                throw DxError(QString::fromUtf8(texts::kDeviceWriteFailed).arg(out.errorString()));
             done += len;
             if (progress && total > 0) progress(done, total);
         }
-        if (done != total) throw DxError(QString::fromLatin1(texts::kFileDamaged).arg(name));
+        if (done != total) throw DxError(QString::fromUtf8(texts::kFileDamaged).arg(name));
     });
 }
 
 void Connection::fileWrite(const QString& name, QIODevice& in, const Progress& progress, int bufferSize) {
     checkFileName(name);
     requireConnected();
-    if (!in.isOpen() || !in.isReadable()) throw DxError(QString::fromLatin1(texts::kDeviceNotReadable));
+    if (!in.isOpen() || !in.isReadable()) throw DxError(QString::fromUtf8(texts::kDeviceNotReadable));
     // A sequential device has no size to report: take it whole first.
     QByteArray whole;
     const bool sequential = in.isSequential();

@@ -25,7 +25,13 @@ struct ConnectParams {
     QString user;
     QString password; // empty: none sent (libpq may still use its password file)
     QString applicationName = QStringLiteral("DXW");
-    int connectTimeout = 6; // seconds, for the connect only: later requests wait as long as they take
+    int connectTimeout = 6; // seconds, for the connect only
+    QString sslMode;        // libpq's sslmode (disable, prefer, require, verify-ca, verify-full); empty: prefer
+    // Session time-outs in milliseconds (0: the server's value): a statement, a wait for a lock,
+    // a transaction left open without a request.
+    int statementTimeoutMs = 0;
+    int lockTimeoutMs = 0;
+    int idleInTransactionTimeoutMs = 0;
 };
 
 // The parameters of a libpq connection string ("host=... port=... dbname=... user=..."); keywords
@@ -79,6 +85,9 @@ public:
     // When the new login fails the old session stays as it was and DxError carries the SQLSTATE
     // (28P01 wrong password, 28000 role not permitted to log in).
     void reconnect(const QString& user, const QString& password);
+    // A request that finds the connection dropped opens it again as the same role (libpq's reset,
+    // so the program keeps no password) and fails with a message saying nothing was done; a
+    // transaction that was open is gone, and its later requests and Commit fail likewise.
 
     // The SCRAM-SHA-256 verifier of clearText for role, computed here so that the clear text
     // never reaches the server.
@@ -121,6 +130,9 @@ private:
     void command(const char* sql);
     void commandNoThrow(const char* sql) noexcept;
     void requireConnected() const;
+    // After a failed request: when the connection itself was lost, opens it again with the same
+    // parameters (libpq's reset) and throws the lost-connection error; otherwise returns.
+    void recoverIfLost();
     template <class Body> void inOneTransaction(bool readOnly, Body&& body);
     PGconn* open(const ConnectParams& params, const QString& password);
 
@@ -128,6 +140,7 @@ private:
     ConnectParams m_params; // without the password
     bool m_inTransaction = false;
     bool m_ownTransaction = false;
+    bool m_lostTransaction = false; // the connection dropped inside StartTransaction ... Commit
     std::map<QString, std::shared_ptr<const RoutineSignature>> m_routines;
 };
 

@@ -10,11 +10,11 @@ Dataset::Dataset(QObject* parent) : QObject(parent) {}
 Dataset::~Dataset() = default;
 
 void Dataset::requireOpen() const {
-    if (!isOpen()) throw DxError(QString::fromLatin1(texts::kNotOpen));
+    if (!isOpen()) throw DxError(QString::fromUtf8(texts::kNotOpen));
 }
 
 void Dataset::setFieldDefs(const std::vector<FieldDef>& defs) {
-    if (isOpen()) throw DxError(QString::fromLatin1(texts::kOpenDataset));
+    if (isOpen()) throw DxError(QString::fromUtf8(texts::kOpenDataset));
     m_defs = defs;
 }
 
@@ -80,7 +80,7 @@ void Dataset::close() {
 Field& Dataset::field(int index) {
     requireOpen();
     if (index < 0 || index >= fieldCount())
-        throw DxError(QString::fromLatin1(texts::kFieldNotFound).arg(QString::number(index)));
+        throw DxError(QString::fromUtf8(texts::kFieldNotFound).arg(QString::number(index)));
     return *m_fields[size_t(index)];
 }
 
@@ -93,7 +93,7 @@ Field* Dataset::findField(const QString& name) {
 Field& Dataset::fieldByName(const QString& name) {
     requireOpen();
     if (Field* f = findField(name)) return *f;
-    throw DxError(QString::fromLatin1(texts::kFieldNotFound).arg(name));
+    throw DxError(QString::fromUtf8(texts::kFieldNotFound).arg(name));
 }
 
 QStringList Dataset::fieldNames() const {
@@ -163,7 +163,7 @@ void Dataset::moveTo(int row) {
 
 bool Dataset::locate(const QStringList& names, const QVariantList& values, LocateOptions options) {
     requireOpen();
-    if (names.size() != values.size()) throw DxError(QString::fromLatin1(texts::kLocateMismatch));
+    if (names.size() != values.size()) throw DxError(QString::fromUtf8(texts::kLocateMismatch));
     std::vector<Field*> fields;
     for (const QString& n : names)
         fields.push_back(&fieldByName(n));
@@ -213,7 +213,7 @@ QVariant Dataset::valueAt(int row, int column) const {
 
 void Dataset::setCurrentValue(int column, const QVariant& value) {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
-        throw DxError(QString::fromLatin1(texts::kNotEditing));
+        throw DxError(QString::fromUtf8(texts::kNotEditing));
     m_buffer[size_t(column)] = convertToFieldType(m_fields[size_t(column)]->dataType(), value);
     emit rowChanged(m_current);
 }
@@ -311,7 +311,7 @@ void Dataset::deleteRecord() {
         m_buffer.clear();
         m_state = DatasetState::Browse;
     }
-    if (m_rows == 0) throw DxError(QString::fromLatin1(texts::kEmptyDataset));
+    if (m_rows == 0) throw DxError(QString::fromUtf8(texts::kEmptyDataset));
     const int row = m_current;
     emit rowsAboutToBeRemoved(row, row);
     for (Column& c : m_columns)

@@ -105,7 +105,7 @@ QByteArray scalarText(const QVariant& v, bool& isNull) {
         if (s.isEmpty()) isNull = true;
         return s.toUtf8();
     }
-    throw DxError(QString::fromLatin1(texts::kUnsupportedParam).arg(QString::fromLatin1(v.typeName())));
+    throw DxError(QString::fromUtf8(texts::kUnsupportedParam).arg(QString::fromLatin1(v.typeName())));
 }
 
 QByteArray arrayLiteral(const QVariantList& items) {

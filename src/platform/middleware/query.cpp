@@ -30,16 +30,16 @@ void Query::clearSql() {
 }
 
 Connection& Query::requireConnection() const {
-    if (!m_connection) throw DxError(QString::fromLatin1(texts::kNotConnected), QStringLiteral("08003"));
+    if (!m_connection) throw DxError(QString::fromUtf8(texts::kNotConnected), QStringLiteral("08003"));
     return *m_connection;
 }
 
 void Query::open() {
     close();
     const QString text = sql();
-    if (text.trimmed().isEmpty()) throw DxError(QString::fromLatin1(texts::kNoSql));
+    if (text.trimmed().isEmpty()) throw DxError(QString::fromUtf8(texts::kNoSql));
     Result r = requireConnection().exec(text, m_params);
-    if (!r.hasRows()) throw DxError(QString::fromLatin1(texts::kNoResultSet));
+    if (!r.hasRows()) throw DxError(QString::fromUtf8(texts::kNoResultSet));
     std::vector<FieldDef> defs;
     std::vector<Column> columns;
     detail::readResult(r.get(), defs, columns);
@@ -49,7 +49,7 @@ void Query::open() {
 
 int Query::execSql() {
     const QString text = sql();
-    if (text.trimmed().isEmpty()) throw DxError(QString::fromLatin1(texts::kNoSql));
+    if (text.trimmed().isEmpty()) throw DxError(QString::fromUtf8(texts::kNoSql));
     return requireConnection().exec(text, m_params).affectedRows();
 }
 

@@ -34,7 +34,7 @@ std::shared_ptr<const RoutineSignature> Connection::routineSignature(const QStri
     static const QRegularExpression valid(
         QStringLiteral("^([A-Za-z_][A-Za-z0-9_$]*\\.)?[A-Za-z_][A-Za-z0-9_$]*$"));
     const QString key = procName.trimmed().toLower();
-    if (!valid.match(key).hasMatch()) throw DxError(QString::fromLatin1(texts::kBadProcName).arg(procName));
+    if (!valid.match(key).hasMatch()) throw DxError(QString::fromUtf8(texts::kBadProcName).arg(procName));
     if (auto it = m_routines.find(key); it != m_routines.end()) return it->second;
 
     const qsizetype dot = key.indexOf(u'.');
@@ -43,7 +43,7 @@ std::shared_ptr<const RoutineSignature> Connection::routineSignature(const QStri
     p.add(QStringLiteral("SCHEMA"), dot < 0 ? QString() : key.left(dot));
     Result r = exec(QString::fromLatin1(kSignatureSql), p);
     if (r.rowCount() == 0)
-        throw DxError(QString::fromLatin1(texts::kProcNotFound).arg(procName), QStringLiteral("42883"));
+        throw DxError(QString::fromUtf8(texts::kProcNotFound).arg(procName), QStringLiteral("42883"));
     // Of several routines with that name, the oldest.
     auto sig = std::make_shared<RoutineSignature>();
     const QByteArray firstOid = PQgetvalue(r.get(), 0, 0);
@@ -68,7 +68,7 @@ void StoredProc::close() {
 
 void StoredProc::execProc() {
     close();
-    if (!m_connection) throw DxError(QString::fromLatin1(texts::kNotConnected), QStringLiteral("08003"));
+    if (!m_connection) throw DxError(QString::fromUtf8(texts::kNotConnected), QStringLiteral("08003"));
     const auto sig = m_connection->routineSignature(m_procName);
 
     // Named notation needs every argument named; otherwise the call goes by position.
@@ -114,7 +114,7 @@ bool StoredProc::hasParam(const QString& name) const {
 QVariant StoredProc::paramByName(const QString& name) const {
     if (auto it = m_outputs.find(name.trimmed().toUpper()); it != m_outputs.end()) return it->second;
     if (m_inputs.contains(name)) return m_inputs.value(name);
-    throw DxError(QString::fromLatin1(texts::kParamNotFound).arg(name));
+    throw DxError(QString::fromUtf8(texts::kParamNotFound).arg(name));
 }
 
 } // namespace dx::mw

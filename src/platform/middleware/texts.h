@@ -3,7 +3,7 @@
 
 namespace dx::mw::texts {
 
-inline constexpr const char kNotConnected[] = "Not connected to the server";
+inline constexpr const char kNotConnected[] = "서버에 연결되어 있지 않습니다.";
 inline constexpr const char kConnectTimeout[] = "timeout expired";
 inline constexpr const char kTransactionActive[] = "A transaction is already active";
 inline constexpr const char kNoTransaction[] = "No transaction is active";
@@ -29,6 +29,17 @@ inline constexpr const char kFileDamaged[] = "The stored file is damaged: %1";
 inline constexpr const char kDeviceNotReadable[] = "The local file is not open for reading";
 inline constexpr const char kDeviceWriteFailed[] = "Writing the local file failed: %1";
 inline constexpr const char kDeviceOpenFailed[] = "The local file cannot be opened: %1";
+// The session's time-outs and a dropped connection, as users read them.
+inline constexpr const char kStatementTimeout[] =
+    "요청한 작업이 제한 시간 안에 끝나지 않아 취소되었습니다. 조회 조건을 줄이거나 잠시 후 다시 실행하십시오.";
+inline constexpr const char kLockTimeout[] =
+    "다른 사용자가 같은 자료를 처리하고 있어 기다리는 시간이 초과되었습니다. 잠시 후 다시 실행하십시오.";
+inline constexpr const char kReconnected[] =
+    "서버와의 연결이 끊어져 다시 연결하였습니다. 방금 요청한 작업은 처리되지 않았습니다. 다시 실행하십시오.";
+inline constexpr const char kConnectionLost[] =
+    "서버와의 연결이 끊어졌습니다. 네트워크와 서버 상태를 확인한 뒤 다시 실행하십시오.";
+inline constexpr const char kTransactionLost[] =
+    "서버와의 연결이 끊어져 처리 중이던 작업이 저장되지 않았습니다. 다시 실행하십시오.";
 inline constexpr const char kPasswordEncrypt[] = "The password could not be encrypted";
 
 } // namespace dx::mw::texts

@@ -265,7 +265,7 @@ TEST_F(Masters, EditKeepsTheCreationStampAndThePasswordUnlessItIsTyped) {
         EXPECT_EQ(d->edt_ord_pw->text(), QString());
         d->edt_ord_pw->setText("Abc!2345");
         d->btn_post->click();
-    }));
+    })) << said.join(u'|').toStdString();
     EXPECT_EQ(ShareKey, QStringLiteral("001002"));
     EXPECT_EQ(sv("SELECT cre_date::text || '|' || cre_emp || '|' || mod_emp FROM dx_pub_mst WHERE pub_code = '001002'"),
               "2001-02-03 04:05:06|ADMIN|VT0001");

@@ -174,6 +174,41 @@ TEST_F(DorvexDbTest, ChangedAppliedSchemaFileIsRefused) {
     dxtest::superExec("DELETE FROM dx_schema_files WHERE name = '0900_probe.sql'");
 }
 
+// A SECURITY DEFINER function whose search_path does not end with pg_temp, or that belongs to
+// any role but the two function owners, stops the upgrade, in any schema; nothing of that run
+// stays.
+TEST_F(DorvexDbTest, UnsafeDefinerFunctionsAreRefused) {
+    struct Case {
+        const char* what;
+        std::string settings, owner, schema = "";
+    } cases[] = {
+        {"no search_path", "", "dx_owner"},
+        {"temporary schema searched first", "SET search_path = pg_temp, public, pg_catalog", "dx_owner"},
+        {"temporary schema searched implicitly", "SET search_path = public, pg_catalog", "dx_owner"},
+        {"owned by the superuser", "SET search_path = public, pg_catalog, pg_temp", ""},
+        {"owned by a group role", "SET search_path = public, pg_catalog, pg_temp", "dx_staff"},
+        {"in the stock packages' schema", "", "dx_owner", "pkg_stock_qty."},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("schema") && QDir(dir.path()).mkpath("functions"));
+        const std::string fn = c.schema + "probe_definer_" + suffix();
+        std::string sql = "CREATE OR REPLACE FUNCTION " + fn +
+                          "() RETURNS int LANGUAGE sql SECURITY DEFINER " + c.settings + " AS $$ SELECT 1 $$;";
+        if (!c.owner.empty()) sql += " ALTER FUNCTION " + fn + "() OWNER TO " + c.owner + ";";
+        QFile f(dir.path() + "/functions/0999_probe.sql");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(sql));
+        f.close();
+        const ToolRun run = runTool({"--dir", dir.path(), "upgrade"});
+        EXPECT_NE(run.rc, 0) << c.what;
+        const std::string name = fn.substr(c.schema.size());
+        EXPECT_TRUE(run.err.contains(QString::fromStdString(name))) << c.what << ": " << run.err.toStdString();
+        EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM pg_proc WHERE proname = '" + name + "'"), "0") << c.what;
+    }
+}
+
 TEST_F(DorvexDbTest, PasswordIsTheUpperCasedText) {
     struct Case {
         const char* typed;
@@ -290,7 +325,7 @@ TEST_F(DorvexDbTest, RightsAndAdministratorRowsAreGuarded) {
         {"the administrator's row", staffId, "STAFF1X",
          "UPDATE dx_user SET ret_yn = 'Y' WHERE user_id = '" + admin + "'", "ERR:42501"},
         {"a user ID", staffId, "STAFF1X",
-         "UPDATE dx_user SET user_id = 'X" + suffix() + "' WHERE user_id = '" + pubUserId + "'", "ERR:23000"},
+         "UPDATE dx_user SET user_id = 'X" + suffix() + "' WHERE user_id = '" + pubUserId + "'", "ERR:42501"},
         {"users of a publisher", pubUserId, "PUB1X", "UPDATE dx_user SET user_name = 'x'", "ERR:42501"},
     };
     for (const Case& c : cases) {
