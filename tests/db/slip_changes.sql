@@ -56,6 +56,12 @@ SELECT is(msg::text, want, 'refused: ' || what)
      ' 명세서 출력된 전표입니다.. 도서를 수정할수 없습니다 ', 'book change on a printed slip'),
     ((SELECT err_msg::text FROM dx_trx_dtl_book_prs(:'prt1', '0001', 'VT0001', 'I', '001', '010020000002', 1, 50, 16000, 32000)),
      ' 명세서 출력된 전표입니다.. 도서를 추가할수 없습니다 ', 'book added to a printed slip'),
+    ((SELECT err_msg::text FROM dx_trx_dtl_rate_prs(:'open1', '0001', 'VT0001', 60, 0, 'R')),
+     ' 미확정된 전표입니다.. 수정할수 없습니다 ', 'rate of an unconfirmed slip'),
+    ((SELECT err_msg::text FROM dx_trx_dtl_rate_all_prs(:'prt1', 'VT0001', 60)),
+     ' 명세서 출력후 검수미완료된 전표입니다.. 수정할수 없습니다 ', 'rates of a printed slip not yet inspected'),
+    ((SELECT err_msg::text FROM dx_trx_dtl_rate_prs(:'s1', '0001', 'VT0001', 0, 20001, 'D')),
+     ' 변경 출고단가를 확인바랍니다.', 'a unit price above the list price'),
     ((SELECT err_msg::text FROM dx_trx_dtl_delete_prs(:'s1', '0001', '  ', 'VT0001')),
      ' 삭제내용을 입력바랍니다 ', 'a line delete without a reason'),
     ((SELECT err_msg::text FROM dx_trx_dtl_delete_prs(:'s1', '0001', '파손', 'VT0002')),
@@ -178,6 +184,8 @@ SELECT is((SELECT err_msg::text FROM dx_trx_hdr_check(h, 'Y', 1, 0, 0, 1, 0, 'VT
   FROM unnest(ARRAY[:'s2', :'s3', :'prt1']) h;
 SELECT is((SELECT err_msg::text FROM dx_trx_cnf_change(:'s2', '0001', 'U', 2)), ' 검수완료된 전표입니다.. 데이타를 수정할수 없습니다',
           'no correction once inspected');
+SELECT is((SELECT err_msg || ' ' || r_tot_amt FROM dx_trx_dtl_rate_all_prs(:'prt1', 'VT0001', 60)), 'OK 12000',
+          'rates of a printed slip change again once it is inspected');
 SELECT is(msg::text, want, 'pack: ' || what)
   FROM (VALUES
     ((SELECT err_msg::text FROM pack_hbox_ins(:'s2', 1, :'s4', 0, 0, 1, 0, 'VT0001', '001')), ' 검수가 미완료된 전표입니다 ', 'include not inspected'),
