@@ -29,9 +29,9 @@ ON CONFLICT (pub_code, new_gub, cust_code) DO NOTHING;
 -- Orderer codes of the first publisher; one code is tied to two partners.
 INSERT INTO orderpia_match (pub_code, cust_code, order_code, comments, cre_date, cre_emp, mod_date, mod_emp)
 SELECT '001002', c.cust_code, c.order_code, c.comments, LOCALTIMESTAMP(0), 'ADMIN', LOCALTIMESTAMP(0), 'ADMIN'
-  FROM (VALUES ('10020001', 'OP100001', '본점 주문'), ('10020002', 'OP100002', NULL),
-               ('10020003', 'OP100003', NULL), ('10020004', 'OP100003', '같은 주문처'),
-               ('10020005', 'OP100005', '매주 월요일')) AS c(cust_code, order_code, comments)
+  FROM (VALUES ('00020001', 'OP100001', '본점 주문'), ('00020002', 'OP100002', NULL),
+               ('00020003', 'OP100003', NULL), ('00020004', 'OP100003', '같은 주문처'),
+               ('00020005', 'OP100005', '매주 월요일')) AS c(cust_code, order_code, comments)
  WHERE EXISTS (SELECT 1 FROM dx_cust_mst m WHERE m.pub_code = '001002' AND m.cust_code = c.cust_code)
 ON CONFLICT (pub_code, cust_code, order_code) DO NOTHING;
 

@@ -153,10 +153,7 @@ QWidget* TPAP0141F::FirstEditor() const {
 QList<CheckStep> TPAP0141F::Checks() const {
     return {
         CheckStep::Refuse(
-            [this] {
-                return Trim(qr_main01().value(QStringLiteral("CUST_NAME")).toString()).isEmpty() ||
-                       Trim(qr_main01().value(QStringLiteral("CUST_CODE")).toString()).isEmpty();
-            },
+            [this] { return Trim(edt_cust_name->text()).isEmpty() || Trim(edt_cust_name->code()).isEmpty(); },
             ot::needPartner, edt_cust_name->edit()),
         CheckStep::Refuse([this] { return Trim(qr_main01().value(QStringLiteral("ORDER_CODE")).toString()).isEmpty(); },
                           ot::needOrderCode, edt_order_code),

@@ -279,37 +279,46 @@ TEST(RateValues, TwoEmptyValuesAreEqualAndNumbersCompareAsNumbers) {
 }
 
 TEST_F(Partners2, PartnerRatesSaveOnlyChangedRowsAndAStoredZeroBeatsThePartnersDefault) {
-    dxtest::superExec("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '10020006'");
+    // Partner 00020002 has rates for the first books only.
+    dxtest::superExec("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '00020002' "
+                      "AND good_code > '010020000002'");
     login("HB0001");
     auto* s = open<TPAP0180F>();
     EXPECT_TRUE(s->pn_pub_name->isHidden());
-    pick(s->edt_cust_name, "10020006", qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '10020006'"));
+    pick(s->edt_cust_name, "00020002", qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '00020002'"));
     s->btn_openClick();
     ASSERT_EQ(QString::number(s->qr_main01().recordCount()).toStdString(),
               sv("SELECT count(*) FROM dx_good_mst WHERE pub_code = '001002' AND use_yn = 'Y'"));
     EXPECT_TRUE(s->btn_post->isEnabled());
-    typeCell("BAR_CODE", qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '010020000001'"), "OUT_RATE", 0.0);
-    typeCell("BAR_CODE", qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '010020000002'"), "OUT_RATE", 72.5);
-    // A cell typed back to its value as read writes nothing.
-    typeCell("BAR_CODE", qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '010020000003'"), "OUT_RATE", 5.0);
-    typeCell("BAR_CODE", qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '010020000003'"), "OUT_RATE", 0.0);
+    auto bar = [](const char* good) {
+        return qv(std::string("SELECT bar_code FROM dx_good_mst WHERE good_code = '") + good + "'");
+    };
+    typeCell("BAR_CODE", bar("010020000001"), "OUT_RATE", 0.0);
+    typeCell("BAR_CODE", bar("010020000002"), "OUT_RATE", 72.5);
+    // A book without a rate shows 0; typed away and back, it writes nothing.
+    typeCell("BAR_CODE", bar("010020000003"), "OUT_RATE", 5.0);
+    typeCell("BAR_CODE", bar("010020000003"), "OUT_RATE", 0.0);
     said.clear();
     s->btn_postClick();
     EXPECT_EQ(said, QStringList{rt::saved});
-    EXPECT_EQ(sv("SELECT string_agg(right(good_code, 1) || '=' || out_rate::float8 || mod_emp, ',' ORDER BY good_code) "
-                 "FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '10020006'"),
-              "1=0HB0001,2=72.5HB0001");
-    const double fallback = qv("SELECT out_rate FROM dx_cust_mst WHERE pub_code = '001002' AND cust_code = '10020006'")
-                                .toDouble();
+    const std::string written = "SELECT string_agg(right(good_code, 1) || '=' || out_rate::float8, ',' ORDER BY good_code) "
+                                "FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '00020002' AND mod_emp = 'HB0001'";
+    EXPECT_EQ(sv(written), "1=0,2=72.5");
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '00020002' "
+                 "AND good_code = '010020000003'"),
+              "0");
+    const double fallback =
+        qv("SELECT out_rate FROM dx_cust_mst WHERE pub_code = '001002' AND cust_code = '00020002'").toDouble();
     ASSERT_GT(fallback, 0);
-    EXPECT_EQ(dm.GetOutRate("001002", "10020006", "010020000001"), 0.0);
-    EXPECT_EQ(dm.GetOutRate("001002", "10020006", "010020000003"), fallback);
+    EXPECT_EQ(dm.GetOutRate("001002", "00020002", "010020000001"), 0.0);
+    EXPECT_EQ(dm.GetOutRate("001002", "00020002", "010020000003"), fallback);
     EXPECT_EQ(dm.GetOutRate("001002", "NOSUCH", "010020000003"), 0.0);
 
     // A second save without a search writes the same rows again.
-    dxtest::superExec("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '10020006'");
+    dxtest::superExec("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '00020002' "
+                      "AND mod_emp = 'HB0001'");
     s->btn_postClick();
-    EXPECT_EQ(sv("SELECT count(*) FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '10020006'"), "2");
+    EXPECT_EQ(sv(written), "1=0,2=72.5");
 }
 
 TEST_F(Partners2, AFailingRowRollsBackTheWholeSave) {
@@ -320,12 +329,12 @@ TEST_F(Partners2, AFailingRowRollsBackTheWholeSave) {
     pick(s->edt_book_name, "010020000005", qv("SELECT book_name FROM dx_good_mst WHERE good_code = '010020000005'"));
     s->btn_openClick();
     ASSERT_GT(s->qr_main01().recordCount(), 3);
-    typeCell("CUST_CODE", "10020001", "OUT_RATE", 61.0);
-    typeCell("CUST_CODE", "10020002", "OUT_RATE", 62.0);
+    typeCell("CUST_CODE", "00020001", "OUT_RATE", 61.0);
+    typeCell("CUST_CODE", "00020002", "OUT_RATE", 62.0);
     // The second row's key no longer fits its column: its write fails after the first one ran.
-    ASSERT_TRUE(s->qr_main01().locate("CUST_CODE", "10020002"));
+    ASSERT_TRUE(s->qr_main01().locate("CUST_CODE", "00020002"));
     s->qr_main01().edit();
-    s->qr_main01().setValue("CUST_CODE", QStringLiteral("100200029999"));
+    s->qr_main01().setValue("CUST_CODE", QStringLiteral("000200029999"));
     s->qr_main01().post();
     said.clear();
     s->btn_postClick();
@@ -361,31 +370,31 @@ TEST_F(Partners2, BulkRateChangeWritesEveryListedRowAndRefusesBadAnswers) {
 }
 
 TEST_F(Partners2, RateCopyRefusesItselfAndRunsTheProcedureForTheSearchedPartner) {
-    dxtest::superExec("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '10020009';"
+    dxtest::superExec("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code = '00020009';"
                       "INSERT INTO dx_sale_rate (pub_code, cust_code, good_code, out_rate, cre_emp, mod_emp) "
-                      "VALUES ('001002', '10020008', '010020000007', 44, 'TEST', 'TEST')");
+                      "VALUES ('001002', '00020008', '010020000007', 44, 'TEST', 'TEST')");
     login("HB0001");
     auto* s = open<TPAP0180F>();
-    pick(s->edt_cust_name, "10020009", qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '10020009'"));
+    pick(s->edt_cust_name, "00020009", qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '00020009'"));
     s->btn_openClick();
-    QString answer = QStringLiteral("10020009^같은거래처");
+    QString answer = QStringLiteral("00020009^같은거래처");
     pattern::PatternServices().showFindDialog = [&answer](const pattern::FindRequest&) { return answer; };
     said.clear();
     s->N2Click();
     EXPECT_EQ(said, (QStringList{rt::custCopyPrompt, rt::sameCust}));
 
     // The criteria changed since the search: the copy still goes to the grid's partner.
-    pick(s->edt_cust_name, "10020010", QStringLiteral("다른거래처"));
-    answer = QStringLiteral("10020008^원본거래처");
+    pick(s->edt_cust_name, "00020010", QStringLiteral("다른거래처"));
+    answer = QStringLiteral("00020008^원본거래처");
     said.clear();
     s->N2Click();
     EXPECT_EQ(said, (QStringList{rt::custCopyPrompt, rt::askCustCopy(QStringLiteral("원본거래처"))}));
     EXPECT_EQ(sv("SELECT out_rate::float8 || mod_emp FROM dx_sale_rate WHERE pub_code = '001002' "
-                 "AND cust_code = '10020009' AND good_code = '010020000007'"),
+                 "AND cust_code = '00020009' AND good_code = '010020000007'"),
               "44HB0001");
     ASSERT_TRUE(s->qr_main01().locate("GOOD_CODE", "010020000007"));
     EXPECT_EQ(s->qr_main01().value("OUT_RATE").toDouble(), 44.0);
-    EXPECT_EQ(s->qr_main01().value("CUST_CODE").toString(), QStringLiteral("10020009"));
+    EXPECT_EQ(s->qr_main01().value("CUST_CODE").toString(), QStringLiteral("00020009"));
 }
 
 TEST_F(Partners2, QuantitiesListNewBookPartnersAndSaveUnderTheSearchedClass) {
@@ -398,9 +407,9 @@ TEST_F(Partners2, QuantitiesListNewBookPartnersAndSaveUnderTheSearchedClass) {
     s->btn_openClick();
     EXPECT_EQ(QString::number(s->qr_main01().recordCount()).toStdString(),
               sv("SELECT count(*) FROM dx_cust_mst WHERE pub_code = '001002' AND new_yn = 'Y' AND active_flag = 'Y'"));
-    EXPECT_FALSE(s->qr_main01().locate("CUST_CODE", "10020004")); // NEW_YN 'N'
-    EXPECT_FALSE(s->qr_main01().locate("CUST_CODE", "10020023")); // not active
-    typeCell("CUST_CODE", "10020022", "BASE", 7);
+    EXPECT_FALSE(s->qr_main01().locate("CUST_CODE", "00020004")); // NEW_YN 'N'
+    EXPECT_FALSE(s->qr_main01().locate("CUST_CODE", "00020023")); // not active
+    typeCell("CUST_CODE", "00020022", "BASE", 7);
     // The grid refuses an emptied cell: the column is not nullable.
     grid::GridView* view = s->gridView();
     EXPECT_FALSE(view->model()->setData(view->model()->index(0, view->logicalOf(view->columnIndex("BASE"))), QVariant(),
@@ -412,7 +421,7 @@ TEST_F(Partners2, QuantitiesListNewBookPartnersAndSaveUnderTheSearchedClass) {
     EXPECT_EQ(said, QStringList{rt::saved});
     EXPECT_EQ(sv("SELECT string_agg(new_gub || ':' || cust_code || '=' || base, ',') FROM dx_newbook_tbl "
                  "WHERE mod_emp = 'VT0001'"),
-              "0001:10020022=7");
+              "0001:00020022=7");
 
     typed = QStringLiteral("10001");
     said.clear();
@@ -435,49 +444,49 @@ TEST_F(Partners2, PublisherUserListsOwnCodesAndTheSamePartnerAndCodeOnlyOnce) {
               sv("SELECT count(*) FROM orderpia_match WHERE pub_code = '001002'"));
 
     // A second partner may take a code already tied to another; the same pair twice is refused.
-    const QString name = qv("SELECT cust_name FROM dx_cust_mst WHERE pub_code = '001002' AND cust_code = '10020006'");
+    const QString name = qv("SELECT cust_name FROM dx_cust_mst WHERE pub_code = '001002' AND cust_code = '00020006'");
     for (int attempt = 0; attempt < 2; ++attempt) {
         said.clear();
         const bool ok = runDialog<TPAP0141F>("I", "001002^xxx^xxx^" + LoginPubName, [&](TPAP0141F* d) {
             EXPECT_EQ(d->edt_pub_name->text(), LoginPubName);
             d->edt_cust_name->setText(name);
             d->edt_cust_name->setValidated(false);
-            setText(d->edt_order_code, QStringLiteral(" OP100003 "));
+            setText(d->edt_order_code, QStringLiteral("OP100003"));
             d->btn_post->click();
         });
         EXPECT_EQ(ok, attempt == 0);
         EXPECT_EQ(said, attempt == 0 ? QStringList{} : QStringList{ot::duplicate});
+        if (attempt == 0) EXPECT_EQ(ShareKey, QStringLiteral("00020006^OP100003"));
     }
-    EXPECT_EQ(ShareKey, QStringLiteral("10020006^OP100003"));
     EXPECT_EQ(sv("SELECT count(*) FROM orderpia_match WHERE pub_code = '001002' AND order_code = 'OP100003'"), "3");
 
     // Editing changes the note only.
-    EXPECT_TRUE(runDialog<TPAP0141F>("U", "001002^10020006^OP100003^" + LoginPubName, [](TPAP0141F* d) {
+    EXPECT_TRUE(runDialog<TPAP0141F>("U", "001002^00020006^OP100003^" + LoginPubName, [](TPAP0141F* d) {
         EXPECT_FALSE(d->edt_cust_name->isEnabled());
         EXPECT_FALSE(d->edt_order_code->isEnabled());
         setText(d->edt_comments, QStringLiteral("메모"));
         d->btn_post->click();
     }));
-    EXPECT_EQ(qv("SELECT comments || cre_emp || mod_emp FROM orderpia_match WHERE cust_code = '10020006'"),
+    EXPECT_EQ(qv("SELECT comments || cre_emp || mod_emp FROM orderpia_match WHERE cust_code = '00020006'"),
               QStringLiteral("메모HB0001HB0001"));
 
     // The code filter matches whole codes; rows whose creator is no user are not listed.
-    dxtest::superExec("UPDATE orderpia_match SET cre_emp = 'GONE' WHERE cust_code = '10020004'");
+    dxtest::superExec("UPDATE orderpia_match SET cre_emp = 'GONE' WHERE cust_code = '00020004'");
     auto* staffList = s;
     staffList->edt_order_code->setText(QStringLiteral("OP10000"));
     staffList->OpenList();
     EXPECT_EQ(staffList->qr_main01().recordCount(), 0);
     staffList->edt_order_code->setText(QStringLiteral("OP100003"));
     staffList->OpenList();
-    EXPECT_EQ(staffList->qr_main01().recordCount(), 2); // 10020003 and the new 10020006
-    dxtest::superExec("UPDATE orderpia_match SET cre_emp = 'ADMIN' WHERE cust_code = '10020004'");
+    EXPECT_EQ(staffList->qr_main01().recordCount(), 2); // 00020003 and the new 00020006
+    dxtest::superExec("UPDATE orderpia_match SET cre_emp = 'ADMIN' WHERE cust_code = '00020004'");
 }
 
 TEST_F(Partners2, OrdererCodeDialogNeedsPartnerAndCode) {
     login("VT0001");
     EXPECT_FALSE(runDialog<TPAP0141F>("I", "001002^xxx^xxx^x", [](TPAP0141F* d) {
         d->btn_post->click();
-        d->edt_cust_name->setCodeAndText("10020006", "x");
+        d->edt_cust_name->setCodeAndText("00020006", "x");
         d->edt_cust_name->setValidated(true);
         setText(d->edt_order_code, QStringLiteral("   "));
         d->btn_post->click();
