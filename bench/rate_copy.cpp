@@ -9,7 +9,7 @@ namespace {
 const char* source = "ZB000001";
 const char* target = "ZB000002";
 
-void removeFixture(stockbench::Session& s) {
+void clearRates(stockbench::Session& s) {
     s.exec("RESET SESSION AUTHORIZATION");
     s.exec(std::string("DELETE FROM dx_sale_rate WHERE pub_code = '001002' AND cust_code IN ('") + source + "', '" +
            target + "')");
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const int books = bench::rowsArg(argc, argv, 50000);
     stockbench::Session s;
     try {
-        removeFixture(s);
+        clearRates(s);
         s.exec("INSERT INTO dx_sale_rate (pub_code, cust_code, good_code, out_rate, cre_emp, mod_emp) "
                "SELECT '001002', '" + std::string(source) + "', 'ZB' || lpad(g::text, 10, '0'), 50 + g % 20, "
                "'BENCH', 'BENCH' FROM generate_series(1, " + std::to_string(books) + ") AS g");
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
         std::printf("copy of %d rates: %.1f ms, bare insert of the rows: %.1f ms\n", books, pair.project,
                     pair.baseline);
         bench::atMost("rate_copy_" + bench::rowsLabel(books), pair.project, pair.baseline, "ms", 1.5);
-        removeFixture(s);
+        clearRates(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        removeFixture(s);
+        clearRates(s);
         return 1;
     }
     bench::printGoals();

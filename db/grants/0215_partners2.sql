@@ -32,14 +32,15 @@ BEGIN
         EXECUTE format('DROP POLICY IF EXISTS %I ON %I', t || '_pub', t);
         EXECUTE format('CREATE POLICY %I ON %I FOR ALL TO dx_admin USING (true) WITH CHECK (true)',
                        t || '_admin', t);
+        -- The session's group and publisher are read once per statement, not once per row.
         EXECUTE format('CREATE POLICY %I ON %I FOR ALL TO dx_staff '
                        'USING (EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = %I.pub_code '
-                       '                  AND p.grp_code = dx_session_grp_code())) '
+                       '                  AND p.grp_code = (SELECT dx_session_grp_code()))) '
                        'WITH CHECK (EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = %I.pub_code '
-                       '                       AND p.grp_code = dx_session_grp_code()))',
+                       '                       AND p.grp_code = (SELECT dx_session_grp_code())))',
                        t || '_staff', t, t, t);
         EXECUTE format('CREATE POLICY %I ON %I FOR ALL TO dx_publisher '
-                       'USING (pub_code = dx_session_pub_code()) WITH CHECK (pub_code = dx_session_pub_code())',
+                       'USING (pub_code = (SELECT dx_session_pub_code())) WITH CHECK (pub_code = (SELECT dx_session_pub_code()))',
                        t || '_pub', t);
     END LOOP;
 END $$;
