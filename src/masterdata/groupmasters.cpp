@@ -1,6 +1,7 @@
 #include "masterdata/groupmasters.h"
 
 #include "core/caretlist.h"
+#include "core/helpers.h"
 
 namespace dx::groupmasters {
 
@@ -233,13 +234,13 @@ SqlRequest SearchSql(const Member& m, const QString& grpCode, const QString& nam
             .add(QStringLiteral("     , SUBSTR(FN_LOOKUP_NAME('CUST_TYPE', A.CUST_TYPE, '2'), 1, 10) AS TYPE_NAME"))
             .add(QStringLiteral("     , SUBSTR(FN_LOOKUP_NAME('DIRECT_GB', A.DIRECT_GB, '2'), 1, 10) AS DIRECT_NAME"));
     // The table and name column come from the fixed members above, never from input.
-    sql.add(QStringLiteral("  FROM ") + m.table + QStringLiteral(" A, DX_USER B"))
+    sql.add(QStringLiteral("  FROM ") + m.table + QStringLiteral(" A, DX_USER_NAMES B"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.GRP_CODE = :GRP_CODE"));
     sql.bind(QStringLiteral("GRP_CODE"), grpCode);
     if (!Trim(name).isEmpty()) {
         sql.add(QStringLiteral("   AND A.") + m.nameField + QStringLiteral(" LIKE :NAME"));
-        sql.bind(QStringLiteral("NAME"), u'%' + Trim(name) + u'%');
+        sql.bind(QStringLiteral("NAME"), u'%' + LikeEscape(Trim(name)) + u'%');
     }
     return sql;
 }

@@ -1,6 +1,7 @@
 #include "masterdata/orderpia.h"
 
 #include "core/caretlist.h"
+#include "core/helpers.h"
 
 namespace dx::orderpia {
 
@@ -25,13 +26,13 @@ SqlRequest SearchSql(const QString& pubCode, const QString& custName, const QStr
         .add(QStringLiteral("  FROM ORDERPIA_MATCH A"))
         .add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"))
         .add(QStringLiteral("  JOIN DX_CUST_MST C ON C.PUB_CODE = A.PUB_CODE AND C.CUST_CODE = A.CUST_CODE"))
-        .add(QStringLiteral("  JOIN DX_USER D ON D.USER_ID = A.CRE_EMP"))
-        .add(QStringLiteral("  JOIN DX_USER E ON E.USER_ID = A.MOD_EMP"))
+        .add(QStringLiteral("  JOIN DX_USER_NAMES D ON D.USER_ID = A.CRE_EMP"))
+        .add(QStringLiteral("  JOIN DX_USER_NAMES E ON E.USER_ID = A.MOD_EMP"))
         .add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE"));
     sql.bind(QStringLiteral("PUB_CODE"), pubCode);
     if (!Trim(custName).isEmpty()) {
         sql.add(QStringLiteral("   AND C.CUST_NAME LIKE :CUST_NAME"));
-        sql.bind(QStringLiteral("CUST_NAME"), u'%' + Trim(custName) + u'%');
+        sql.bind(QStringLiteral("CUST_NAME"), u'%' + LikeEscape(Trim(custName)) + u'%');
     }
     if (!Trim(orderCode).isEmpty()) {
         sql.add(QStringLiteral("   AND A.ORDER_CODE = :ORDER_CODE"));
