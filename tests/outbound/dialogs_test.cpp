@@ -37,9 +37,10 @@ protected:
     }
     static void fillNew(dx::TPBP0031F* d) {
         d->edt_trx_date->setDate(QDate(2024, 3, 5));
-        d->edt_cust_name->setCodeAndText(QStringLiteral("10020001"),
-                                         qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '10020001'"));
+        d->edt_cust_name->setCodeAndText(QStringLiteral("00020001"),
+                                         qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '00020001'"));
         d->edt_cust_name->setValidated(true);
+        d->PartnerPicked();
     }
     static QString newKey() { return QStringLiteral("001002^20240305^xxxx^한빛나래출판^1"); }
 };
@@ -132,9 +133,9 @@ TEST_F(Dialogs, TheSlipCopyLoadsOnlyConfirmedSlipsAndCopiesInOneTransaction) {
     d.LoadSource(QString::fromStdString(hid("0001")));
     ASSERT_TRUE(d.source().has_value());
     d.edt_trx_date->setDate(QDate(2024, 3, 6));
-    d.AddTarget(QStringLiteral("10020002"), QStringLiteral("a"));
+    d.AddTarget(QStringLiteral("00020002"), QStringLiteral("a"));
     d.AddTarget(QStringLiteral("NOSUCH"), QStringLiteral("b"));
-    d.AddTarget(QStringLiteral("10020003"), QStringLiteral("c"));
+    d.AddTarget(QStringLiteral("00020003"), QStringLiteral("c"));
     d.Save();
     EXPECT_EQ(sv("SELECT count(*) FROM dx_trx_hdr WHERE trx_date = '20240306'"), "0");
     EXPECT_EQ(d.targets().size(), 3);
@@ -143,6 +144,6 @@ TEST_F(Dialogs, TheSlipCopyLoadsOnlyConfirmedSlipsAndCopiesInOneTransaction) {
     d.Save();
     EXPECT_EQ(said.last(), ot::copyDone);
     EXPECT_EQ(sv("SELECT string_agg(cust_code, ',' ORDER BY cust_code) FROM dx_trx_hdr WHERE trx_date = '20240306'"),
-              "10020002,10020003");
+              "00020002,00020003");
     EXPECT_TRUE(d.targets().isEmpty());
 }

@@ -2,12 +2,14 @@
 // The outbound slip screen on this program's copy of the test database, driven offscreen as a
 // staff member (VT0001). Slips of the fixture are dated in March 2024, so the demo slips of the
 // last days never mix in; every test removes what it made.
+#include "qstringprint.h"
 #include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "masterdata/pattern/lookupfield.h"
 #include "masterdata/pattern/wiring.h"
 #include "outbound/tpbp0030f.h"
 #include "platform/middleware/connection.h"
@@ -34,7 +36,7 @@ inline void connectAs(dx::mw::Connection& c, const char* userId) {
 
 inline const std::string kDate = "20240305";
 inline const std::string kPub = "001002";
-inline const std::string kCust = "10020001";
+inline const std::string kCust = "00020001";
 // The n-th demo book of the publisher.
 inline std::string book(int n) {
     char b[16];
@@ -77,7 +79,7 @@ inline QString confirmElsewhere(const std::string& headerId, const char* compYn)
 }
 
 inline void cleanSlips() {
-                      "DROP TRIGGER IF EXISTS refuse_comment ON dx_trx_hdr;"
+    dxtest::superExec("DROP TRIGGER IF EXISTS refuse_comment ON dx_trx_hdr;"
                       "DELETE FROM dx_trx_dtl WHERE trx_date LIKE '2024%';"
                       "DELETE FROM dx_trx_hdr WHERE trx_date LIKE '2024%';"
                       "UPDATE dx_good_mst SET convert_code = NULL WHERE convert_code = '123456'");
@@ -112,6 +114,9 @@ protected:
         dx::docbase::SetDialogs(d);
     }
     void TearDown() override {
+        if (HasFailure())
+            for (const QString& m : said)
+                std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
         delete screen;
         screen = nullptr;
         dx::docbase::ResetDialogs();

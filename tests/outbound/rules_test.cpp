@@ -1,5 +1,6 @@
 // The value rules of slip lines, the answers of the rate and price changes, the statement's pages
 // and the book look-up's choice of code: no database.
+#include "qstringprint.h"
 #include "outbound/outboundtexts.h"
 #include "outbound/tpbp0031f.h"
 #include "outbound/trxslip.h"

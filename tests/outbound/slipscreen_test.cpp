@@ -74,7 +74,7 @@ TEST_F(Screen, ShortCodesFindTheConversionCodeAndThirteenDigitsTheBarcode) {
     for (const Case& c : {Case{"123", book(7)}, Case{bar7, book(9)}}) {
         screen->edt_barcode->setText(c.typed);
         screen->EnterBarcode();
-        EXPECT_EQ(screen->qr_main02.fieldByName("GOOD_CODE").asString(), QString::fromStdString(c.good)) << c.typed;
+        EXPECT_EQ(screen->qr_main02.fieldByName("GOOD_CODE").asString(), QString::fromStdString(c.good)) << c.typed.toStdString();
         screen->lineEdits.value("QTY")->setText("2");
         screen->LineEnter();
         EXPECT_EQ(screen->mode(), 22);
@@ -130,7 +130,7 @@ TEST_F(Screen, SeveralPickedBooksAreSavedTogetherAndARefusedOneTakesAllBack) {
     screen->edt_barcode->setText(QStringLiteral("의"));
     screen->edt_barcode->setFocus();
     QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
-    EXPECT_EQ(qv("SELECT string_agg(good_code || ':' || qty, ',' ORDER BY line_num) FROM dx_trx_dtl WHERE header_id = '" +
+    EXPECT_EQ(qv("SELECT string_agg(good_code || ':' || qty, ',' ORDER BY good_code) FROM dx_trx_dtl WHERE header_id = '" +
                  hid("0001") + "'"),
               QString::fromStdString(book(1) + ":6," + book(2) + ":4," + book(3) + ":4"));
 

@@ -1425,7 +1425,63 @@ void TDocScreen::Timer2Timer() {
     if (++link_cnt >= 10) Timer2->stop();
 }
 
+bool TDocScreen::barcodeKey(QKeyEvent* e) {
+    const int key = e->key();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (_mode == 22) EnterBarcode();
+        return true;
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3: {
+        if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
+        DocName = edt_barcode->text().trimmed();
+        key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
+        if (key_status == 1)
+            AddBookToSlip(DocName, false);
+        else
+            AddSeveralBooks(key_status);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (qr_main02.isOpen() && !qr_main02.isEmpty() && qr_main02.state() == mw::DatasetState::Browse) {
+            if (key == Qt::Key_Up)
+                qr_main02.prior();
+            else
+                qr_main02.next();
+            view02->setFocusedRow(qr_main02.currentRow());
+            LinesToEdits();
+            ShowStock();
+        }
+        return true;
+    case Qt::Key_Delete:
+        DeleteCurrentLine(true);
+        return true;
+    case Qt::Key_F10:
+        if (qr_main02.isOpen() && !qr_main02.isEmpty()) FinishUnconfirmed();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TDocScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && inEntry() &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        bool acted = false;
+        if (watched == edt_barcode) {
+            Guarded([&] { acted = barcodeKey(k); });
+            if (acted) return true;
+        } else if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
+            for (QLineEdit* le : lineEdits)
+                if (watched == le) {
+                    Guarded([this] { LineEnter(); });
+                    return true;
+                }
+    }
     if (watched == edt_cust_name->edit()) {
         const bool f1 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
         if (f1 || event->type() == QEvent::MouseButtonDblClick) {
@@ -1480,51 +1536,7 @@ bool TDocScreen::formKeyDown(QKeyEvent* e) {
             btn_cancelClick();
             return true;
         }
-        if (focus == edt_barcode) {
-            switch (key) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (_mode == 22) EnterBarcode();
-                return true;
-            case Qt::Key_F1:
-            case Qt::Key_F2:
-            case Qt::Key_F3: {
-                if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
-                DocName = edt_barcode->text().trimmed();
-                key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
-                if (key_status == 1)
-                    AddBookToSlip(DocName, false);
-                else
-                    AddSeveralBooks(key_status);
-                return true;
-            }
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                if (qr_main02.isOpen() && !qr_main02.isEmpty() && qr_main02.state() == mw::DatasetState::Browse) {
-                    if (key == Qt::Key_Up)
-                        qr_main02.prior();
-                    else
-                        qr_main02.next();
-                    view02->setFocusedRow(qr_main02.currentRow());
-                    LinesToEdits();
-                    ShowStock();
-                }
-                return true;
-            case Qt::Key_Delete:
-                DeleteCurrentLine(true);
-                return true;
-            case Qt::Key_F10:
-                if (qr_main02.isOpen() && !qr_main02.isEmpty()) FinishUnconfirmed();
-                return true;
-            default:
-                return false;
-            }
-        }
-        for (QLineEdit* le : lineEdits)
-            if (focus == le && enter) {
-                LineEnter();
-                return true;
-            }
+        // The entry fields take their own keys (eventFilter), whoever has the focus.
         return false;
     }
     switch (key) {

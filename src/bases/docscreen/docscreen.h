@@ -192,6 +192,7 @@ private:
     void wireLookups();
     void applyColumns();
     bool formKeyDown(QKeyEvent* event);
+    bool barcodeKey(QKeyEvent* event);
     bool keyButton(QToolButton* b);
     void headerRowChanged();
     void locateHeader(const QString& pub, const QString& date, const QString& num);
