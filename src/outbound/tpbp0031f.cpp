@@ -38,6 +38,7 @@ QString field(const PatternDataset& d, const char* name) {
 TPBP0031F::TPBP0031F(QWidget* owner) : TEditDialog(owner) {
     setObjectName(QStringLiteral("TPBP0031F"));
     setWindowTitle(t::dialogTitle);
+    setMinimumWidth(420);
     QWidget* b = body();
     auto* g = new QGridLayout(b);
     int row = 0;

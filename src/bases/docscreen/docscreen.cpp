@@ -557,7 +557,8 @@ void TDocScreen::buildEntry() {
     edt_qty_rem = stockEdit("edt_qty_rem", QStringLiteral("출고가능"));
     edt_qty_b = stockEdit("edt_qty_b", QStringLiteral("반품"));
     edt_qty_d = stockEdit("edt_qty_d", QStringLiteral("폐기예정"));
-    g->addWidget(grp_stock, 0, 6, 3, 1);
+    g->addWidget(grp_stock, 0, col, 3, 1);
+    g->setColumnStretch(col + 1, 1);
     grp_stock->setVisible(m_family.stockBox);
     pnl_entry->setVisible(false);
     edt_barcode->installEventFilter(this);
