@@ -1,5 +1,5 @@
 -- Outbound slips: the lookup layouts of the slip screen, its menu entry and rights, and demo slips
--- of the last days in every state (entered, finished, confirmed), enough to scroll.
+-- of the last days, entered and finished, enough to scroll.
 
 INSERT INTO find_column (fc_id, fc_code, fc_fieldname, fc_displayname, fc_width, fc_active, fc_alignment,
                          fc_editmask, fc_program, fc_columntype, fc_footer, fc_footertype)
@@ -84,11 +84,10 @@ SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, lpad(l::text, 4, '0'), g.
    AND NOT EXISTS (SELECT 1 FROM dx_trx_dtl x WHERE x.header_id = h.header_id)
 ON CONFLICT DO NOTHING;
 
--- Some slips finished, some confirmed, through the confirming procedure as a staff member, so
--- that stock and ledger agree with them.
+-- Some slips finished through the confirming procedure as a staff member. None is confirmed: the
+-- demo has no inbound stock, and the server's tests start from an empty ledger.
 SET SESSION AUTHORIZATION dxu_vt0001;
-SELECT count(dx_trx_hdr_comp(h.header_id, CASE WHEN h.trx_num IN ('0001', '0004') THEN 'Y' ELSE 'C' END,
-                             '001', 'VT0001'))
+SELECT count(dx_trx_hdr_comp(h.header_id, 'C', '001', 'VT0001'))
   FROM dx_trx_hdr h
  WHERE h.cre_emp = 'VT0001' AND h.comp_yn = 'N' AND h.trx_num IN ('0001', '0002', '0004')
    AND h.trx_date >= to_char(CURRENT_DATE - 7, 'YYYYMMDD') AND h.trx_date < to_char(CURRENT_DATE, 'YYYYMMDD');
