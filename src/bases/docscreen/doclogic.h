@@ -1,0 +1,102 @@
+#pragma once
+// What the inquiry-and-registration screen does with the database, without a window: the
+// criteria's conditions, the guards before a change (closing check, status read again, the
+// publisher-user refusal), line numbering, the whole-document delete, the confirmation runs and
+// the matching of a book already on the document. Every request goes through the data module's
+// session; values are always bound.
+#include "bases/docscreen/docfamily.h"
+#include "masterdata/pattern/sqlrequest.h"
+
+#include <QMap>
+#include <functional>
+
+namespace dx::mw {
+class Dataset;
+}
+
+namespace dx::docbase {
+
+using pattern::SqlRequest;
+
+// The criteria panel's values.
+struct Criteria {
+    QString fromDate; // "YYYYMMDD"
+    QString toDate;
+    QString grpCode;
+    QString pubCode;  // empty: every publisher of the group
+    QString custCode; // empty: every partner
+    QString inGb;     // "0": every warehouse class
+    QMap<QString, QString> combos; // column -> value of the family's criteria combos ("0": all)
+};
+
+// The optional conditions of a header search: warehouse class, publisher, partner and the
+// family's combos, each only when set, all bound. Columns come from the family, never typed.
+void AddCriteria(const DocFamily& family, const Criteria& criteria, SqlRequest& sql);
+
+// First field of the first row (empty without a row), on the data module's qr_temp.
+QString Value(const SqlRequest& request);
+// A statement on qr_update; the number of rows it changed.
+int Exec(const SqlRequest& request);
+
+// The key of a header row as the guards need it.
+struct DocKey {
+    QString headerId;
+    QString pubCode;
+    QString date;
+    QString num;
+    QString inGb;
+    QString compYn; // as the list shows it
+};
+
+bool ClosingApplies(const DocFamily& family, const QString& inGb);
+// CLOSING_CHK answered "Y" for the date and publisher (asked only where the family's policy says).
+bool DateClosed(const DocFamily& family, const DocKey& key);
+// COMP_YN of the header as the database holds it now; empty when the header is gone.
+QString StatusNow(const DocFamily& family, const DocKey& key);
+
+enum class LineOp { Add, Edit };
+// Empty when lines may be added or changed; otherwise the refusal to show.
+QString LineChangeRefusal(const DocFamily& family, const DocKey& key, LineOp op);
+// Empty when the document (or one of its lines) may be deleted; otherwise the refusal.
+QString DeleteRefusal(const DocFamily& family, const DocKey& key);
+// True when a publisher user must not change this document (warehouse "1", or the screen's
+// warehouse criterion "1"), on families with that guard.
+bool PublisherUserRefused(const DocFamily& family, const QString& docInGb, const QString& criterionInGb);
+
+enum class DeleteOutcome { Deleted, Cancelled, Failed };
+// Removes a whole document in one transaction: lines and header are cancelled when any line
+// row exists (cancelled ones included), else the header row is deleted. A failure has shown its
+// message and written nothing.
+DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const QString& userId);
+// Cancels one line; false when the generic routine failed (it has said why).
+bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineNum, const QString& userId);
+
+// The next line number of a document, from the server (cancelled lines count). Call it in the
+// transaction that inserts the line.
+QString NextLineNum(const QString& headerId);
+
+// Runs the family's confirming procedure once: "OK" or the text to show.
+QString RunConfirm(const DocFamily& family, const QString& headerId, const QString& compYn,
+                   const QString& grpCode, const QString& userId);
+
+// A confirmation run over several documents, one call each and outside any transaction: one
+// failure does not stop the others.
+struct BatchResult {
+    int done = 0;
+    int failed = 0;
+};
+BatchResult ConfirmEach(const DocFamily& family, const QStringList& headerIds, const QString& compYn,
+                        const QString& grpCode, const QString& userId,
+                        const std::function<void(int doneSoFar)>& progress = {});
+
+// Which documents of the list a run takes: 선택확정 the ticked ones not yet confirmed, 전체확정
+// those still entered ("N"), the selected un-confirmation the ticked ones not "N".
+enum class BatchKind { SelectedConfirm, AllConfirm, SelectedUnconfirm };
+QStringList BatchTargets(mw::Dataset& headers, BatchKind kind);
+// True when some row of the list is ticked (CHK_YN "Y").
+bool AnyTicked(mw::Dataset& headers);
+
+// The row of the line list with this book at this price, -1 when none.
+int FindSameBook(mw::Dataset& lines, const QString& goodCode, double price);
+
+} // namespace dx::docbase

@@ -1,0 +1,224 @@
+#pragma once
+// The inquiry-and-registration screen of a warehouse document family: criteria panel, header
+// list with footer sums and check boxes, the line list of the focused document (read again
+// 500 ms after the focus moves), line entry by barcode, conversion code or name with the stock
+// box, the modal header dialog, delete as cancel or delete, and the confirmation runs through
+// the family's procedure. A member fills the family descriptor and states its queries, columns,
+// dialog and line rules; modes, buttons, keys, guards and saves are here.
+#include "bases/docscreen/docfamily.h"
+#include "bases/docscreen/doclogic.h"
+#include "masterdata/pattern/patternservices.h"
+#include "platform/middleware/query.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QAction;
+
+namespace dx::grid {
+class Grid;
+class GridView;
+struct GridColumn;
+} // namespace dx::grid
+
+namespace dx::pattern {
+class LookupField;
+class KeyPreview;
+} // namespace dx::pattern
+
+namespace dx::docbase {
+
+class DocModel;
+
+// The look-ups the screen opens; tests replace them.
+struct DocDialogs {
+    std::function<QString(const pattern::FindRequest&)> find;
+    // The several-books pick: "X" when nothing was chosen; the rows stay in DMF->qr_multi.
+    std::function<QString(const QString& sql, const QString& paramNames, const QString& paramValues, int count)>
+        multi;
+};
+DocDialogs& Dialogs();
+void SetDialogs(DocDialogs dialogs);
+void ResetDialogs();
+
+// A book the line entry found.
+struct FoundBook {
+    QString goodCode, bookName, relLoc, barCode, taxYn;
+    double price = 0;
+    double rate = -1; // the partner rate of a multi-pick row; -1: the member's default
+};
+
+// What the stock box shows; nothing when the keys match no balance.
+struct StockFigures {
+    double qtyA = 0, qtyRsv = 0, qtyRem = 0, qtyB = 0, qtyD = 0;
+};
+std::optional<StockFigures> ReadStock(const QString& locGu, const QString& pubCode, const QString& goodCode,
+                                      double price);
+
+class TDocScreen : public QWidget {
+    Q_OBJECT
+public:
+    TDocScreen(DocFamily family, QWidget* parent = nullptr);
+    ~TDocScreen() override;
+
+    const DocFamily& family() const { return m_family; }
+
+    QWidget* ToolBar1;
+    QToolButton *btn_open, *btn_ins, *btn_edit, *btn_del, *btn_post, *btn_cancel, *btn_excel, *btn_print,
+        *btn_copy, *btn_select, *btn_allconf, *btn_close;
+    QWidget* pnl_view;
+    QDateEdit *edt_fdate, *edt_tdate;
+    pattern::LookupField* edt_pub_name;
+    QWidget* pn_pub_name;
+    pattern::LookupField* edt_cust_name;
+    QComboBox* cmb_in_gb;
+    QHash<QString, QComboBox*> criteriaCombos; // by column
+    QLabel* LinkLabel1;
+    QTimer *Timer1, *Timer2;
+    grid::Grid *gr_main01, *gr_main02;
+    grid::GridView *view01, *view02;
+    mw::Query qr_main01, qr_main02;
+    QWidget* pnl_entry;
+    QLineEdit* edt_barcode;
+    QLabel* lbl_book_name;
+    QHash<QString, QLineEdit*> lineEdits; // by column
+    QGroupBox* grp_stock;
+    QLineEdit *edt_qty_a, *edt_qty_rsv, *edt_qty_rem, *edt_qty_b, *edt_qty_d;
+    QMenu *pm_header, *pm_line;
+    QAction *act_confirm, *act_unconfirm, *act_sel_unconfirm;
+
+    int mode() const { return _mode; }
+    bool searched() const { return Search_chk; }
+    bool browsing() const { return _mode % 10 == 0 && _mode != 1000; }
+    QString v_pub_code() const;
+    QString v_cust_code() const;
+    Criteria criteria() const;
+    DocKey currentKey() const;
+    bool hasCurrentHeader() const;
+
+    // The toolbar and the commands, as the buttons and keys run them.
+    void btn_openClick();
+    void btn_insClick();
+    void btn_editClick();
+    void btn_delClick();
+    void btn_postClick();
+    void btn_cancelClick();
+    void btn_excelClick();
+    void btn_selectClick();
+    void btn_allconfClick();
+    void SelectedUnconfirm();
+    void ConfirmCurrent(const QString& compYn);
+    void FinishUnconfirmed();
+    void OpenList();
+    void OpenLines();
+    void SetButtons();
+    void setMode(int mode);
+    // The book entry of the barcode field: kind 1 barcode or name, 2 several by name, 3 series.
+    void EnterBarcode();
+    void AddBookToSlip(const QString& text, bool barcode);
+    void AddSeveralBooks(int keyStatus);
+    void DeleteCurrentLine(bool ask);
+    // Enter in a field of the line-entry panel.
+    void LineEnter();
+    bool SaveLine();
+    void ShowStock();
+    void Timer1Timer();
+    void Timer2Timer();
+    void focusHeaderList();
+    void focusLineList();
+    void focusCriteria();
+
+protected:
+    // ---- what a member states ----
+    virtual SqlRequest ListSql(const Criteria& c) const = 0;
+    virtual SqlRequest LinesSql(const DocKey& key) const = 0;
+    virtual QList<grid::GridColumn> HeaderColumns() const = 0;
+    virtual QList<grid::GridColumn> LineColumns() const = 0;
+    // Text masks of columns ("9999-99-99"), by field name.
+    virtual QHash<QString, QString> Masks() const { return {}; }
+    // Runs the member's header dialog with ShareMode and ShareKey set; true after a save, with
+    // the saved key in ShareKey (PUB_CODE^date^number).
+    virtual bool RunHeaderDialog() = 0;
+    // Fields of the line list joined from other tables (never written).
+    virtual QStringList LineDisplayFields() const { return {}; }
+    // The single-book look-up (barcode, conversion code or name), the series pick and the
+    // several-books query (with its "^"-joined parameter names and values).
+    virtual pattern::FindRequest BookLookup(const DocKey& key, const QString& text, bool barcode) const = 0;
+    virtual pattern::FindRequest SeriesLookup(const DocKey& key, const QString& text) const;
+    virtual QString MultiLookup(const DocKey& key, const QString& text, const QString& seriesCode, QString* names,
+                                QString* values) const;
+    // The values of a new line from a found book (rate, price...).
+    virtual void NewLineValues(const FoundBook& book) { Q_UNUSED(book); }
+    // A line-entry field was left: recompute what depends on it.
+    virtual void LineFieldLeft(const QString& column) { Q_UNUSED(column); }
+    // The checks of Enter in the entry panel; empty: save.
+    virtual QString LineEntryRefusal(QLineEdit** focus) { Q_UNUSED(focus); return {}; }
+    // Before any line is written: the member's computed columns (amount, tax).
+    virtual void BeforeLinePost() {}
+    virtual void PrintDocument() {}
+    virtual void CopyDocument() {}
+    virtual void HeaderDoubleClicked(const QString& field) { Q_UNUSED(field); }
+    virtual void FormShowMember() {}
+    // Which warehouse class the criterion starts with, and whether it can be changed.
+    virtual QString InitialWarehouse(bool* locked) const;
+    virtual bool WarehouseChoiceAllowed() const { return true; }
+
+    // Helpers for members.
+    void LinesToEdits();
+    void EditsToLine();
+    QString lineValueText(const QString& column) const;
+    void setLineValue(const QString& column, const QVariant& value);
+    void refocusLine(const QString& lineNum);
+    bool inEntry() const { return _mode % 10 == 2 || _mode % 10 == 3; }
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildCriteria();
+    void buildLists();
+    void buildEntry();
+    void wireLookups();
+    void applyColumns();
+    bool formKeyDown(QKeyEvent* event);
+    bool barcodeKey(QKeyEvent* event);
+    bool keyButton(QToolButton* b);
+    void headerRowChanged();
+    void locateHeader(const QString& pub, const QString& date, const QString& num);
+    void locateHeaderId(const QString& headerId);
+    void confirmRun(BatchKind kind);
+    void clearStock();
+    void dropUnsavedLine();
+    void barcodeEntered();
+    bool runBatchUi(const QStringList& ids, const QString& compYn, int* failed);
+
+    DocFamily m_family;
+    int _mode = 0;
+    bool Search_chk = false;
+    int key_status = 1;
+    QString DocName;
+    bool qty_Update = false;
+    QString v_line_num;
+    int link_cnt = 0;
+    bool m_shown = false;
+    bool m_immediateLines = false;
+    bool m_columnsApplied = false;
+    QString m_manualFile;
+    DocModel* m_model01;
+    DocModel* m_model02;
+    pattern::KeyPreview* m_keys;
+    std::function<void()> m_openCust;
+};
+
+} // namespace dx::docbase
