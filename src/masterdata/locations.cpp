@@ -52,8 +52,8 @@ SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode) {
     sql.add(QStringLiteral("SELECT A.*, B.USER_NAME AS CRE_NAME, C.USER_NAME AS MOD_NAME,"))
         .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('LOC_GUB', A.LOC_GUB, '2'), 1, 4) AS GUB_NAME"))
         .add(QStringLiteral("  FROM DX_LOC_MST A"))
-        .add(QStringLiteral("  LEFT JOIN DX_USER B ON B.USER_ID = A.CRE_EMP"))
-        .add(QStringLiteral("  LEFT JOIN DX_USER C ON C.USER_ID = A.MOD_EMP"))
+        .add(QStringLiteral("  LEFT JOIN DX_USER_NAMES B ON B.USER_ID = A.CRE_EMP"))
+        .add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"))
         .add(QStringLiteral(" WHERE A.GRP_CODE = :GRP_CODE"));
     sql.bind(grp, grpCode);
     likeCode(sql, locCode);

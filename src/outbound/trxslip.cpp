@@ -116,7 +116,7 @@ SqlRequest SlipListSql(const Criteria& c) {
     r.add(QStringLiteral("  FROM DX_TRX_HDR A"));
     r.add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_CUST_MST C ON C.CUST_CODE = A.CUST_CODE AND C.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER D ON D.USER_ID = A.MOD_EMP"));
+    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES D ON D.USER_ID = A.MOD_EMP"));
     r.add(QStringLiteral(" WHERE A.TRX_DATE BETWEEN :F_DATE AND :T_DATE"));
     r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
     r.add(QStringLiteral("   AND B.GRP_CODE = :GRP_CODE"));
@@ -132,7 +132,7 @@ SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, const QS
     r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, C.USER_NAME"));
     r.add(QStringLiteral("  FROM DX_TRX_DTL A"));
     r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER C ON C.USER_ID = A.MOD_EMP"));
+    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
     r.add(QStringLiteral(" WHERE A.TRX_DATE = :TRX_DATE AND A.PUB_CODE = :PUB_CODE AND A.TRX_NUM = :TRX_NUM"));
     r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
     r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
