@@ -290,8 +290,8 @@ void Column::appendUtf8(const char* s, qsizetype n) {
         for (qsizetype i = 0; i < n; ++i)
             at[i] = bytes[i];
     } else {
-        static thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                                           QStringDecoder::Flag::ConvertInitialBom);
+        // Stateless, each text on its own: a leading byte-order mark is dropped, as fromUtf8 does.
+        static thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         end = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(at), QByteArrayView(s, n)));
     }
     *end = 0;

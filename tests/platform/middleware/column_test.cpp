@@ -103,8 +103,11 @@ TEST(ColumnTexts, SharedValuesStayTheirOwn) {
     copy = Column(FieldType::String);
     kept[5].append(QString(5000, u'가'));
     EXPECT_EQ(kept[5], expected(5) + QString(5000, u'가'));
-    for (int i = 0; i < 12; ++i)
-        if (i != 5) EXPECT_EQ(kept[size_t(i)], expected(i)) << i;
+    for (int i = 0; i < 12; ++i) {
+        if (i != 5) {
+            EXPECT_EQ(kept[size_t(i)], expected(i)) << i;
+        }
+    }
     kept.clear();
     alone.append(QStringLiteral(" 끝"));
     alone.prepend(QStringLiteral("처음 "));
