@@ -6,7 +6,6 @@
 #include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
 #include "goal.h"
-#include "platform/heap.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -147,7 +146,6 @@ bool bareWrite(const Rows& rows, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    dx::UseSteadyHeap(); // as the program starts, for both sides
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = bench::rowsArg(argc, argv);

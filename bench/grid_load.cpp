@@ -9,7 +9,6 @@
 #include "benchmodel.h"
 #include "core/common.h"
 #include "goal.h"
-#include "platform/heap.h"
 #include "platform/grid/grid.h"
 #include "platform/middleware/datasetmodel.h"
 #include "platform/middleware/query.h"
@@ -149,7 +148,6 @@ bool gridSteps(int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    dx::UseSteadyHeap(); // as the program starts, for both sides
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = bench::rowsArg(argc, argv);

@@ -7,7 +7,6 @@
 #include "platform/middleware/query.h"
 #include "benchdb.h"
 #include "goal.h"
-#include "platform/heap.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -47,7 +46,6 @@ Held memoryOf(const std::function<void(std::vector<double>& out)>& read) {
 } // namespace
 
 int main(int argc, char** argv) {
-    dx::UseSteadyHeap(); // as the program starts, for both sides
     QCoreApplication app(argc, argv);
     const int rows = bench::rowsArg(argc, argv);
     const std::string sql = benchdb::tableSql(rows);

@@ -3,7 +3,6 @@
 // painting the same texts at the same places on the same pages. Medians of alternated runs.
 #include "core/reportoutput.h"
 #include "goal.h"
-#include "platform/heap.h"
 #include "platform/report/report.h"
 
 #include <QApplication>
@@ -57,7 +56,6 @@ bool barePdf(const dx::BandReport& r, const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    dx::UseSteadyHeap(); // as the program starts, for both sides
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = bench::rowsArg(argc, argv);

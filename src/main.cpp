@@ -6,12 +6,10 @@
 #include "core/fonts.h"
 #include "core/guard.h"
 #include "core/session.h"
-#include "platform/heap.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    dx::UseSteadyHeap();
     // The update swap ends the run before any window exists.
     const dx::StartupDecision start = dx::RunStartup(argc, argv);
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
