@@ -104,7 +104,8 @@ inline QDate date(const PGresult* r, int row, int c) {
     return QDate(n(0, 4), n(5, 2), n(8, 2));
 }
 
-// The bare reader: the query through libpq, converted column by column.
+// The bare reader: the query through libpq, converted row by row (the order the result holds
+// its values in, as the data layer reads them).
 inline TypedRows readBare(PGconn* conn, const std::string& sql) {
     PGresult* r = PQexec(conn, sql.c_str());
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
@@ -113,21 +114,26 @@ inline TypedRows readBare(PGconn* conn, const std::string& sql) {
     }
     const int rows = PQntuples(r);
     TypedRows t;
-    const auto fill = [&](auto& v, auto get, int c) {
-        v.reserve(size_t(rows));
-        for (int i = 0; i < rows; ++i)
-            v.push_back(get(r, i, c));
-    };
-    fill(t.id, number<int>, 0);
-    fill(t.title, text, 1);
-    fill(t.qty, number<int>, 2);
-    fill(t.price, number<double>, 3);
-    fill(t.pubDate, date, 4);
-    fill(t.pubCode, text, 5);
-    fill(t.big, number<qint64>, 6);
-    fill(t.rate, number<double>, 7);
-    fill(t.hash, text, 8);
-    fill(t.memo, text, 9);
+    for (auto* v : {&t.id, &t.qty})
+        v->reserve(size_t(rows));
+    for (auto* v : {&t.title, &t.pubCode, &t.hash, &t.memo})
+        v->reserve(size_t(rows));
+    for (auto* v : {&t.price, &t.rate})
+        v->reserve(size_t(rows));
+    t.pubDate.reserve(size_t(rows));
+    t.big.reserve(size_t(rows));
+    for (int i = 0; i < rows; ++i) {
+        t.id.push_back(number<int>(r, i, 0));
+        t.title.push_back(text(r, i, 1));
+        t.qty.push_back(number<int>(r, i, 2));
+        t.price.push_back(number<double>(r, i, 3));
+        t.pubDate.push_back(date(r, i, 4));
+        t.pubCode.push_back(text(r, i, 5));
+        t.big.push_back(number<qint64>(r, i, 6));
+        t.rate.push_back(number<double>(r, i, 7));
+        t.hash.push_back(text(r, i, 8));
+        t.memo.push_back(text(r, i, 9));
+    }
     PQclear(r);
     return t;
 }

@@ -93,7 +93,8 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
     Q_UNUSED(jpegQuality);
     // A PDF of no pages is a file no viewer opens, and one blank page would look printed: a
     // report without pages writes nothing and says so.
-    if (report.pageCount() <= 0) fail(txt::noPages, fileName);
+    const int pages = report.pageCount();
+    if (pages <= 0) fail(txt::noPages, fileName);
     QSaveFile file(fileName);
     openForWrite(file);
 
@@ -111,7 +112,7 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
     writer.setPageLayout(a4Layout(landscape ? QPageLayout::Landscape : QPageLayout::Portrait));
     QPainter painter;
     if (!painter.begin(&writer)) fail(txt::cannotWrite, fileName);
-    for (int i = 0; i < report.pageCount(); ++i) {
+    for (int i = 0; i < pages; ++i) {
         if (i > 0) writer.newPage();
         painter.save();
         painter.scale(fit, fit);

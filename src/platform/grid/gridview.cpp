@@ -1191,15 +1191,32 @@ void GridView::computeSummaries() const {
     for (const Acc& a : accs)
         needValues |= a.kind != SummaryKind::Count && a.logical >= 0;
     if (src && needValues) {
+        // Unfiltered, the grid shows every source row, and the summaries do not depend on their
+        // order: the source rows are read as they stand, without mapping each one.
+        const bool allRows = !proxy_->hasFilters() && rows == src->rowCount();
         for (int r = 0; r < rows; ++r) {
-            const int sr = proxy_->mapToSource(proxy_->index(r, 0)).row();
+            const int sr = allRows ? r : proxy_->mapToSource(proxy_->index(r, 0)).row();
             for (Acc& a : accs) {
                 if (a.kind == SummaryKind::Count || a.logical < 0) continue;
                 const QVariant v = sourceRaw(src->index(sr, a.logical));
                 if (v.isNull()) continue;
                 if (a.kind == SummaryKind::Sum || a.kind == SummaryKind::Average) {
-                    bool ok = false;
-                    const double d = v.toDouble(&ok);
+                    bool ok = true;
+                    double d;
+                    switch (v.typeId()) { // the usual types without a conversion
+                    case QMetaType::Double:
+                        d = *static_cast<const double*>(v.constData());
+                        break;
+                    case QMetaType::Int:
+                        d = *static_cast<const int*>(v.constData());
+                        break;
+                    case QMetaType::LongLong:
+                        d = double(*static_cast<const qint64*>(v.constData()));
+                        break;
+                    default:
+                        d = v.toDouble(&ok);
+                        break;
+                    }
                     if (!ok) continue;
                     a.sum += d;
                     ++a.values;

@@ -1,6 +1,8 @@
 #include "platform/middleware/column.h"
 
+#include <QStringDecoder>
 #include <bit>
+#include <cstring>
 
 namespace dx::mw {
 
@@ -52,6 +54,7 @@ void Column::reserve(size_t rows) {
 }
 
 void Column::clear() {
+    m_text = {};
     m_null = {};
     m_strings = {};
     m_ints = {};
@@ -247,6 +250,57 @@ void Column::appendDate(QDate v) {
     if (m_kind != Kind::Dates) return append(QVariant(v));
     m_null.push_back(false);
     m_words.push_back(v.toJulianDay());
+}
+
+} // namespace dx::mw
+
+namespace dx::mw {
+
+namespace {
+// Characters a text block holds (an allocation below the size malloc maps on its own).
+constexpr qsizetype kBlockChars = 16 * 1024;
+// Longer texts get an allocation of their own, so a block is not left mostly empty.
+constexpr qsizetype kLongText = 1024;
+} // namespace
+
+void Column::appendUtf8(const char* s, qsizetype n) {
+    if (m_kind != Kind::Strings || n == 0 || n > kLongText) return appendString(QString::fromUtf8(s, n));
+    // UTF-8 takes at least one byte for each UTF-16 unit it decodes to; one more for the 0.
+    if (m_text.block.isNull() || m_text.used + n + 1 > m_text.block.size()) {
+        m_text.block = QString(kBlockChars, Qt::Uninitialized);
+        m_text.used = 0;
+    }
+    // Neither data_ptr() nor its data() detach: the block is shared by the texts already in it.
+    QString::DataPointer& block = m_text.block.data_ptr();
+    char16_t* const at = block.data() + m_text.used;
+    // Codes, dates and numbers are plain ASCII and only widened here; other texts go through
+    // Qt's decoder, which reads them exactly as QString::fromUtf8 does.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s);
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= bytes[i];
+    char16_t* end = at + n;
+    if ((high & 0x8080808080808080ull) == 0) {
+        for (qsizetype i = 0; i < n; ++i)
+            at[i] = bytes[i];
+    } else {
+        // Stateless, each text on its own: a leading byte-order mark is dropped, as fromUtf8 does.
+        static thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        end = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(at), QByteArrayView(s, n)));
+    }
+    *end = 0;
+    m_text.used += (end - at) + 1;
+    QString::DataPointer text(block); // one more reference to the block
+    text.ptr = at;
+    text.size = end - at;
+    m_null.push_back(false);
+    m_strings.emplace_back(std::move(text));
 }
 
 } // namespace dx::mw

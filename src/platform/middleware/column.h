@@ -3,6 +3,11 @@
 // plain machine words, NULL as one bit a row. A value of another type than the column's (a
 // client-side dataset may be given any) turns the column into one of QVariant, so every value
 // reads back as it was stored.
+//
+// Texts read from a result (appendUtf8) are decoded one after another into blocks of a few
+// thousand characters, and each row's QString shares the block it lies in instead of having an
+// allocation of its own. They behave as any other QString: a copy handed out shares the block
+// too, and changing one copies it first.
 #include "platform/middleware/fieldtype.h"
 
 #include <QDate>
@@ -37,8 +42,31 @@ public:
     void appendFloat(double value);
     void appendBool(bool value);
     void appendDate(QDate value);
+    // A text in UTF-8 (a result's text value), decoded into the column's current block.
+    void appendUtf8(const char* text, qsizetype length);
 
 private:
+    // The block texts are decoded into. Only the column that made a block writes into it, so a
+    // copy of a column starts a block of its own.
+    struct TextBlock {
+        QString block; // its size is its capacity; the texts end with a 0 each, as QString's do
+        qsizetype used = 0;
+        TextBlock() = default;
+        TextBlock(const TextBlock&) {}
+        TextBlock(TextBlock&& other) noexcept : block(std::move(other.block)), used(other.used) { other.used = 0; }
+        TextBlock& operator=(const TextBlock&) {
+            block = QString();
+            used = 0;
+            return *this;
+        }
+        TextBlock& operator=(TextBlock&& other) noexcept {
+            block = std::move(other.block);
+            used = other.used;
+            other.used = 0;
+            return *this;
+        }
+    };
+
     enum class Kind : unsigned char { Variants, Strings, Ints, LargeInts, Floats, Bools, Dates };
     bool fits(const QVariant& value) const;
     void store(size_t row, QVariant&& value); // value fits the kind, or the kind is Variants
@@ -50,6 +78,7 @@ private:
     std::vector<qint32> m_ints;       // Ints, Bools
     std::vector<qint64> m_words;      // LargeInts, Floats (their bits), Dates (Julian day)
     std::vector<QVariant> m_variants; // Variants
+    TextBlock m_text;                 // Strings read by appendUtf8
 };
 
 } // namespace dx::mw

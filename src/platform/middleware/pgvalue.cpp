@@ -311,20 +311,25 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Colu
     readDefs(r, defs);
     columns.clear();
     columns.reserve(size_t(cols));
+    std::vector<FieldType> types(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c) {
-        const FieldType type = defs[size_t(c)].type;
-        Column& column = columns.emplace_back(type);
-        column.reserve(size_t(rows));
-        for (int row = 0; row < rows; ++row) {
-            if (PQgetisnull(r, row, c)) {
+        types[size_t(c)] = defs[size_t(c)].type;
+        columns.emplace_back(types[size_t(c)]).reserve(size_t(rows));
+    }
+    // Row by row: the result holds its values row after row, so it is read once, in order.
+    for (int row = 0; row < rows; ++row) {
+        for (int c = 0; c < cols; ++c) {
+            Column& column = columns[size_t(c)];
+            // Only a value of no length can be NULL.
+            const int n = PQgetlength(r, row, c);
+            if (n == 0 && PQgetisnull(r, row, c)) {
                 column.appendNull();
                 continue;
             }
             const char* s = PQgetvalue(r, row, c);
-            const int n = PQgetlength(r, row, c);
-            switch (type) {
+            switch (types[size_t(c)]) {
             case FieldType::String:
-                column.appendString(QString::fromUtf8(s, n));
+                column.appendUtf8(s, n);
                 break;
             case FieldType::Integer: {
                 int v = 0;
@@ -352,7 +357,7 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Colu
                 column.appendDate(parseDate(s, n));
                 break;
             default:
-                column.append(fromPgText(type, s, n));
+                column.append(fromPgText(types[size_t(c)], s, n));
                 break;
             }
         }

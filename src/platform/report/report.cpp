@@ -76,7 +76,8 @@ std::vector<PageRows> BandReport::paginate() const {
 }
 
 int BandReport::pageCount() const {
-    return int(paginate().size());
+    pages_ = paginate();
+    return int(pages_.size());
 }
 
 void BandReport::drawPage(QPainter& painter, int pageIndex) const {

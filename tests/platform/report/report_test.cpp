@@ -98,6 +98,30 @@ QString decodeBarcode(const QImage& image, const QString& dir) {
     return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
 }
 
+// Rows that change between two prints: the pages drawn are those of the last count, not the
+// ones found when the report was first drawn.
+TEST(BandReport, DrawsThePagesOfTheLastCount) {
+    dx::BandReport r = ledger(30);
+    std::vector<int> rows;
+    r.detail.draw = [&rows](QPainter&, const dx::BandContext& ctx) { rows.push_back(ctx.row); };
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    ASSERT_EQ(r.pageCount(), 2);
+    r.drawPage(p, 1);
+    EXPECT_EQ(rows.front(), 23);
+    EXPECT_EQ(rows.back(), 29);
+    r.rowCount = 60;
+    ASSERT_EQ(r.pageCount(), 3);
+    rows.clear();
+    r.drawPage(p, 1);
+    EXPECT_EQ(rows.front(), 23);
+    EXPECT_EQ(rows.back(), 47);
+    rows.clear();
+    r.drawPage(p, 2);
+    EXPECT_EQ(rows.front(), 48);
+    EXPECT_EQ(rows.back(), 59);
+}
+
 TEST(Code128, DecodesToItsText) {
     struct Case {
         QString text;
