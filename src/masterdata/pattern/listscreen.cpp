@@ -79,6 +79,15 @@ public:
         }
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
+    // Only the cells of editing columns get here (the grid opens no other editor).
+    std::function<bool(int, const QString&, const QVariant&)> writer;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!writer || role != Qt::EditRole || !index.isValid()) return false;
+        const QString field =
+            QIdentityProxyModel::headerData(index.column(), Qt::Horizontal, FieldNameRole).toString();
+        return writer(mapToSource(index).row(), field, value);
+    }
+
     void setCaptions(QHash<QString, QString> c) {
         captions = std::move(c);
         if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -457,6 +466,11 @@ void TListScreen::ApplyColumns() {
         g.headerAlignment = Qt::AlignCenter;
         g.displayFormat = c.displayFormat;
         if (c.checkBox) g.editor = grid::EditorKind::CheckBox;
+        if (c.editing) {
+            g.editor = grid::EditorKind::Number;
+            g.editing = true;
+            g.sorting = false;
+        }
         if (!c.footerCount.isEmpty()) g.footer.append({grid::SummaryKind::Count, c.footerCount, {}});
         if (!c.footerText.isEmpty()) g.footer.append({grid::SummaryKind::None, c.footerText, {}});
         footer = footer || !g.footer.isEmpty();
@@ -466,6 +480,10 @@ void TListScreen::ApplyColumns() {
     m_captions->setCaptions(captions);
     m_grid->setColumns(gridColumns);
     m_grid->setFooterVisible(footer);
+}
+
+void TListScreen::SetCellWriter(CellWriter writer) {
+    m_captions->writer = std::move(writer);
 }
 
 int TListScreen::SourceRow(const QModelIndex& viewIndex) const {

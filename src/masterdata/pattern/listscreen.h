@@ -8,6 +8,7 @@
 #include "masterdata/pattern/sqlrequest.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QBoxLayout;
@@ -45,6 +46,9 @@ struct ListColumn {
     QString displayFormat{};
     QString editMask{};
     int width = 80;
+    // A column the screen opens for editing itself: the cell's editor is a number editor, and
+    // what is typed reaches the screen's cell writer (see SetCellWriter).
+    bool editing = false;
 };
 
 // text through a mask of 9s (one character each) and literals: "20240115" under "9999-99-99"
@@ -187,6 +191,11 @@ protected:
 
     // Clicks the button when it is shown and enabled; true when it did.
     bool KeyButton(QToolButton* button);
+    // Where a typed cell of an editing column goes: the dataset's row, the column's field and the
+    // value (null when the cell was emptied); false refuses it and the cell keeps its value.
+    using CellWriter = std::function<bool(int row, const QString& field, const QVariant& value)>;
+    void SetCellWriter(CellWriter writer);
+
     // Moves the focus and the screen's mode with it, even while the window is not active.
     void FocusInto(QWidget* target);
 

@@ -1,0 +1,102 @@
+#pragma once
+// The grid editors of outbound rates (by partner, by book) and of new-book quantities: their
+// queries, the one upsert per changed row, the bulk change's answer, the rate copies and the
+// pickers. Every value is bound; nothing typed is spliced into SQL text.
+#include "masterdata/pattern/listscreen.h"
+#include "masterdata/pattern/patternservices.h"
+#include "masterdata/pattern/sqlrequest.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace dx::rategrids {
+
+namespace texts {
+inline const QString partnerCaption = QStringLiteral("거래처별 출고율관리");
+inline const QString bookCaption = QStringLiteral("도서별 출고율 관리");
+inline const QString quantityCaption = QStringLiteral("신간배본정보관리");
+inline const QString partnerLabel = QStringLiteral("거래처");
+inline const QString bookLabel = QStringLiteral("도서명");
+inline const QString classLabel = QStringLiteral("신간구분");
+inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
+inline const QString choosePartner = QStringLiteral(" 거래처를 선택하세요. ");
+inline const QString chooseBookSearch = QStringLiteral(" 도서명을 선택하세요. ");
+inline const QString chooseBook = QStringLiteral(" 도서를 선택하세요. ");
+inline const QString chooseClass = QStringLiteral(" 신간구분을 선택하세요. ");
+inline const QString nothingToSave = QStringLiteral(" 저장할 항목이 없습니다");
+inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
+inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
+inline const QString menuBulkRate = QStringLiteral("출고율 일괄변경");
+inline const QString menuBulkQty = QStringLiteral("부수 일괄변경");
+inline const QString menuCustCopy = QStringLiteral("거래처 출고율 복사");
+inline const QString menuGoodCopy = QStringLiteral("도서 출고율 복사");
+inline const QString bulkRateCaption = QStringLiteral("출고율변경");
+inline const QString bulkRatePrompt = QStringLiteral("변경할 출고율을 입력하세요");
+inline const QString bulkQtyCaption = QStringLiteral("부수변경");
+inline const QString bulkQtyPrompt = QStringLiteral("변경할 부수를 입력하세요");
+inline const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다 ");
+inline const QString badRate = QStringLiteral(" 잘못입력된 출고율입니다 ");
+inline const QString badQty = QStringLiteral(" 잘못입력된 부수입니다 ");
+inline const QString custCopyCaption = QStringLiteral("거래처출고율복사");
+inline const QString custCopyPrompt = QStringLiteral("복사할 거래처명을 입력하세요");
+inline const QString goodCopyCaption = QStringLiteral("도서출고율복사");
+inline const QString goodCopyPrompt = QStringLiteral("복사할 도서명을 입력하세요");
+inline const QString sameCust = QStringLiteral(" 복사할 거래처와 현재 거래처가 동일합니다 ");
+inline const QString sameGood = QStringLiteral(" 복사할 도서와 현재 도서가 동일합니다 ");
+inline QString askCustCopy(const QString& name) {
+    return QStringLiteral("거래처 [ ") + name + QStringLiteral(" ] 의 출고율자료를 복사하시겠습니까?");
+}
+inline QString askGoodCopy(const QString& name) {
+    return QStringLiteral("도서명 [ ") + name + QStringLiteral(" ] 의 출고율자료를 복사하시겠습니까?");
+}
+inline const QString qtyFooter = QStringLiteral("일괄변경=>오른쪽마우스클릭");
+} // namespace texts
+
+// The columns of a rate grid: the key (with the row count), the name, and the edited rate.
+QList<pattern::ListColumn> RateColumns(const char* keyField, const char16_t* keyCaption, const char* nameField,
+                                       const char16_t* nameCaption);
+
+// The grid's queries. Each row carries its keys and its value as read (OLD_RATE, OLD_QTY).
+pattern::SqlRequest PartnerRatesSql(const QString& pubCode, const QString& custCode, const QString& bookName);
+pattern::SqlRequest BookRatesSql(const QString& pubCode, const QString& goodCode, const QString& custName);
+pattern::SqlRequest NewBookQtySql(const QString& pubCode, const QString& newGub);
+
+// One row's write: inserted, or updated when the keys exist.
+pattern::SqlRequest UpsertRateSql(const QString& pubCode, const QString& custCode, const QString& goodCode,
+                                  const QVariant& rate, const QString& empNo);
+pattern::SqlRequest UpsertQtySql(const QString& pubCode, const QString& newGub, const QString& custCode,
+                                 const QVariant& base, const QString& empNo);
+
+// Whether an edited value differs from its value as read; two empty values are equal.
+bool ValuesDiffer(const QVariant& value, const QVariant& asRead);
+
+// The bulk change's answer: whole numbers only, 0 to max.
+struct BulkAnswer {
+    std::optional<double> value;
+    QString refusal;
+};
+BulkAnswer ParseBulk(const QString& answer, double max, const QString& outOfRange);
+
+// The statements in one transaction of the data module: all written, or none (the transaction is
+// rolled back and the failure thrown on).
+void WriteAll(const QList<pattern::SqlRequest>& statements);
+
+// The copies; their one value is the procedure's ERR_MSG.
+pattern::SqlRequest CustCopySql(const QString& pubCode, const QString& target, const QString& source,
+                                const QString& empNo);
+pattern::SqlRequest GoodCopySql(const QString& pubCode, const QString& target, const QString& source,
+                                const QString& empNo);
+
+// Pickers: partners of the publisher (active ones in the lookup), books of the group's
+// publisher in the book view, and the publisher's new-book classes.
+pattern::FindRequest PartnerLookup(const QString& pubCode, const QString& typed);
+pattern::SqlRequest PartnerNameSql(const QString& pubCode, const QString& code);
+pattern::SqlRequest PartnerCodeSql(const QString& pubCode, const QString& name);
+pattern::FindRequest BookLookup(const QString& grpCode, const QString& pubCode, const QString& typed);
+pattern::SqlRequest BookNameSql(const QString& pubCode, const QString& code);
+pattern::SqlRequest BookCodeSql(const QString& pubCode, const QString& name);
+pattern::SqlRequest NewBookClassesSql(const QString& pubCode);
+
+} // namespace dx::rategrids
