@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     try {
         stockbench::removeFixture(s);
         const std::string hid = stockbench::makeSlip(s, "20900301", lines, 100000);
-        s.exec("CREATE TEMP TABLE scratch_io (LIKE dx_stock_io)");
+        s.exec("CREATE TEMP TABLE scratch_io (LIKE dx_stock_io INCLUDING DEFAULTS)");
         const auto pair = bench::alternate(
             5,
             [&] {

@@ -423,8 +423,13 @@ AS $$
 DECLARE
     f record;
     src text;
+    pub varchar;
+    late_to varchar;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
+    -- Movements dated up to the last closed month of the document's publisher are late ones.
+    EXECUTE format('SELECT pub_code FROM %I WHERE header_id = $1', f.hdr_table) INTO pub USING p_header_id;
+    late_to := COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r WHERE r.pub_code = pub), '000000') || '99';
     IF p_sign > 0 THEN
         src := format($q$
             SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,
@@ -445,9 +450,7 @@ BEGIN
             INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
                                      header_id, line_num, late, cre_emp)
             SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, $1, s.line_num,
-                   s.io_date <= COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r
-                                           WHERE r.pub_code = s.pub_code), '000000') || '99',
-                   $2
+                   s.io_date <= $3, $2
               FROM (%s) s
             RETURNING loc_gu, pub_code, good_code, price, measure, qty)
         INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)
@@ -461,7 +464,7 @@ BEGIN
            SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
                qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
                mod_date = EXCLUDED.mod_date$q$, src)
-        USING p_header_id, p_emp;
+        USING p_header_id, p_emp, late_to;
 END;
 $$;
 ALTER FUNCTION dx_doc_post(varchar, varchar, integer, varchar) OWNER TO dx_owner;

@@ -16,18 +16,23 @@ AS $$
           FROM public.dx_stock_month_run r
          WHERE r.pub_code = p_pub_code AND r.yyyymm < substr(p_date, 1, 6)
          ORDER BY r.yyyymm DESC
-         LIMIT 1)
+         LIMIT 1),
+    -- The last day counted by the closed month, as a row, so that it reaches the ledger's index
+    -- as a bound of the scan.
+    lb AS MATERIALIZED (
+        SELECT COALESCE((SELECT lm.m FROM lm), '000000') || '99' AS lo)
     SELECT x.loc_gu, x.pub_code, x.good_code, x.price, sum(x.a), sum(x.b), sum(x.c)
       FROM (SELECT s.loc_gu, s.pub_code, s.good_code, s.price,
                    s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c
-              FROM public.dx_stock_month s JOIN lm ON s.yyyymm = lm.m
-             WHERE s.pub_code = p_pub_code AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
+              FROM public.dx_stock_month s
+             WHERE s.yyyymm = (SELECT lm.m FROM lm) AND s.pub_code = p_pub_code
+               AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
-              FROM public.dx_stock_io i JOIN public.dx_stock_measure m ON m.measure = i.measure
+              FROM lb JOIN public.dx_stock_io i ON i.io_date > lb.lo
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
              WHERE i.pub_code = p_pub_code AND i.io_date < p_date
-               AND i.io_date > COALESCE((SELECT lm.m FROM lm), '000000') || '99'
                AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,

@@ -292,6 +292,24 @@ BEGIN
         RETURN;
     END IF;
     EXECUTE format('SELECT comp_yn FROM %I WHERE header_id = $1 FOR UPDATE', f.hdr_table) INTO h USING p_header_id;
+    -- An outbound slip's prices change before its statement is printed or once it is inspected,
+    -- not in between; an unconfirmed slip's lines are edited directly.
+    IF p_kind = 'CH' THEN
+        SELECT t.comp_yn, t.jip_yn, t.end_yn INTO h FROM dx_trx_hdr t WHERE t.header_id = p_header_id;
+        IF COALESCE(h.comp_yn, 'N') = 'N' THEN
+            err_msg := ' 미확정된 전표입니다.. 수정할수 없습니다 ';
+            RETURN;
+        ELSIF h.jip_yn = 'Y' AND h.end_yn IS DISTINCT FROM 'Y' THEN
+            err_msg := ' 명세서 출력후 검수미완료된 전표입니다.. 수정할수 없습니다 ';
+            RETURN;
+        END IF;
+        IF p_gub = 'D' AND p_line_num IS NOT NULL
+           AND round(p_out_price) > (SELECT COALESCE(d.price, 0) FROM dx_trx_dtl d
+                                      WHERE d.header_id = p_header_id AND d.line_num = p_line_num) THEN
+            err_msg := ' 변경 출고단가를 확인바랍니다.';
+            RETURN;
+        END IF;
+    END IF;
     IF p_line_num IS NOT NULL THEN
         EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE header_id = $1 AND line_num = $2 AND cancel_yn = ''N'')',
                        f.dtl_table) INTO h USING p_header_id, p_line_num;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Eight sessions at once: numbering slips of one publisher and date (no duplicate, no failure, no
-# gap), and confirming one slip (one confirmation, seven refusals, the stock moved once).
+# gap), confirming one slip (one confirmation, seven refusals, the stock moved once), and posting
+# one publisher's new-book plans (one posting).
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
 : "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
@@ -69,4 +70,33 @@ check "stock moved once" "-3 2" \
     "$(q -d "$db" -c "SELECT (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '2' AND pub_code = '001002'
                                 AND good_code = '010020000001' AND price = 20000)
                              || ' ' || (SELECT count(*) FROM dx_stock_io WHERE header_id = '$hid')")"
+
+# New-book plans of one publisher posted by eight sessions released together: one posting.
+q -d "$db" -c "INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)
+               VALUES ('001002', '20310305', '010020000006', '00020001', 15000, 3, 60, 'N'),
+                      ('001002', '20310305', '010020000006', '00020002', 15000, 2, 60, 'N')"
+today=$(date +%Y%m%d)
+coproc GATE2 { q -d "$db"; }
+echo "SELECT pg_advisory_lock(7302);" >&"${GATE2[1]}"
+read -r _ <&"${GATE2[0]}" || true
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -c "SELECT pg_advisory_lock_shared(7302)" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+      -c "SELECT err_msg FROM newbook_delivery_comp('001', '001002', '20310305', '20310305', '$today', 'VT0001')" \
+      > "$work/newbook.$s" 2>&1 & pids+=($!)
+done
+for _ in $(seq 100); do
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7302 AND NOT granted")
+    [ "$waiting" -ge "$sessions" ] && break
+    sleep 0.1
+done
+echo "SELECT pg_advisory_unlock(7302);" >&"${GATE2[1]}"
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+exec {GATE2[1]}>&-
+check "one new-book posting" 1 "$(cat "$work"/newbook.* | grep -c '^OK$' || true)"
+check "seven find nothing left to post" 7 "$(cat "$work"/newbook.* | grep -c '매출등록할 자료가 없습니다' || true)"
+check "two slips, five copies out" "2 -5" \
+    "$(q -d "$db" -c "SELECT (SELECT count(DISTINCT header_id) FROM newbook_delivery_tbl WHERE trx_date = '20310305')
+                             || ' ' || (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '1' AND pub_code = '001002'
+                                         AND good_code = '010020000006' AND price = 15000)")"
 exit $fail
