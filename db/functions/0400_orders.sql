@@ -172,3 +172,56 @@ EXCEPTION WHEN string_data_right_truncation THEN
     err_msg := ' 비고사항이 너무 깁니다 ';
 END;
 $$;
+
+-- The partner's outbound rate for a book: its rate row decides, even at 0 or empty (read as 0);
+-- without one the partner's own rate; an unknown partner 0.
+CREATE OR REPLACE FUNCTION ord_auto_out_rate(p_pub_code varchar, p_cust_code varchar, p_good_code varchar)
+    RETURNS numeric
+    LANGUAGE sql STABLE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dx_sale_rate r WHERE r.pub_code = p_pub_code AND r.cust_code = p_cust_code
+                                                           AND r.good_code = p_good_code)
+                THEN (SELECT COALESCE(r.out_rate, 0) FROM dx_sale_rate r
+                       WHERE r.pub_code = p_pub_code AND r.cust_code = p_cust_code AND r.good_code = p_good_code)
+                ELSE COALESCE((SELECT c.out_rate FROM dx_cust_mst c
+                                WHERE c.pub_code = p_pub_code AND c.cust_code = p_cust_code), 0) END
+$$;
+
+-- Matches the order's unmatched lines to the publisher's books by barcode: a line whose barcode
+-- names exactly one book in use takes that book, the partner's rate and its amount (list price
+-- times rate, halves to even); the others stay for the user.
+CREATE OR REPLACE FUNCTION ord_auto_dtl_good_match(p_pub_code varchar, p_cust_code varchar, p_order_code varchar,
+                                                   p_ord_date varchar, OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    who varchar := dx_session_user_id();
+BEGIN
+    err_msg := ord_auto_access_msg(p_pub_code, NULL);
+    IF err_msg IS NOT NULL THEN
+        RETURN;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM ord_auto_hdr h
+                    WHERE h.pub_code = p_pub_code AND h.ord_date = p_ord_date AND h.cust_code = p_cust_code
+                      AND h.order_code = p_order_code AND h.comp_yn = 'N') THEN
+        err_msg := ' 처리할 주문 자료가 없습니다 ';
+        RETURN;
+    END IF;
+    UPDATE ord_auto_dtl d
+       SET mat_yn = 'Y', good_code = m.good_code, out_rate = m.rate,
+           amt = CASE WHEN m.rate = 0 THEN 0 ELSE dx_round_even(d.price * m.rate / 100 * d.qty) END,
+           mod_date = LOCALTIMESTAMP(0), mod_emp = who
+      FROM (SELECT l.line_num, b.good_code, ord_auto_out_rate(p_pub_code, p_cust_code, b.good_code) AS rate
+              FROM ord_auto_dtl l
+              JOIN LATERAL (SELECT min(g.good_code) AS good_code, count(*) AS n FROM dx_good_mst g
+                             WHERE g.pub_code = l.pub_code AND g.bar_code = l.bar_code
+                               AND COALESCE(g.use_yn, 'Y') = 'Y') b ON b.n = 1
+             WHERE l.pub_code = p_pub_code AND l.ord_date = p_ord_date AND l.cust_code = p_cust_code
+               AND l.order_code = p_order_code AND l.mat_yn = 'N') m
+     WHERE d.pub_code = p_pub_code AND d.ord_date = p_ord_date AND d.cust_code = p_cust_code
+       AND d.order_code = p_order_code AND d.line_num = m.line_num;
+    err_msg := 'OK';
+END;
+$$;

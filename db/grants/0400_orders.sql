@@ -27,3 +27,6 @@ GRANT EXECUTE ON FUNCTION ord_auto_access_msg(varchar, varchar),
     TO dx_staff, dx_publisher, dx_admin;
 GRANT EXECUTE ON FUNCTION orderpia_match_prs(varchar, varchar, varchar, varchar, varchar, varchar)
     TO dx_staff, dx_publisher, dx_admin;
+GRANT EXECUTE ON FUNCTION ord_auto_out_rate(varchar, varchar, varchar),
+    ord_auto_dtl_good_match(varchar, varchar, varchar, varchar)
+    TO dx_staff, dx_publisher, dx_admin;

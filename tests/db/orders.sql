@@ -49,5 +49,41 @@ SELECT is((SELECT err_msg FROM ord_auto_hdr_del('001003', '20301105', '99999999'
 SELECT is((SELECT count(*) FROM ord_auto_hdr WHERE pub_code = '001002'), 2::bigint, 'and reads them');
 RESET SESSION AUTHORIZATION;
 
+-- Matching: an unmatched orderer moves to the chosen partner with its lines; the books follow by
+-- barcode with the partner's rate.
+INSERT INTO dx_good_mst (pub_code, good_code, bar_code, book_name, price, use_yn)
+VALUES ('001002', 'ZT0000000001', '9791100000017', '주문 도서 하나', 1250, 'Y'),
+       ('001002', 'ZT0000000002', '9791100000024', '같은 바코드 하나', 9000, 'Y'),
+       ('001002', 'ZT0000000003', '9791100000024', '같은 바코드 둘', 9000, 'Y');
+INSERT INTO dx_sale_rate (pub_code, cust_code, good_code, out_rate) VALUES ('001002', '00020001', 'ZT0000000001', 65);
+UPDATE dx_cust_mst SET cust_status = '2' WHERE pub_code = '001002' AND cust_code = '00020011';
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is((SELECT string_agg(err_msg, ',') FROM (
+             SELECT ord_auto_dtl_ins('001002', '20301106', n, '99999999', '새 주문처', 'OP8', b, '책', '', '', 1250, q,
+                                    NULL, NULL) AS err_msg
+               FROM (VALUES (1, '9791100000017', 1), (2, '9791100000024', 2), (3, 'X', 3)) AS v(n, b, q)) x),
+          'OK,OK,OK', 'an unmatched order of three lines');
+SELECT is((SELECT err_msg::text FROM orderpia_match_prs('001002', '00020011', 'OP8', '20301106', NULL, 'VT0001')),
+          '선택된 거래처는 출고불가상태입니다.' || chr(10) || chr(10) || '관리자에게 문의하세요.',
+          'a partner that may not ship is refused');
+SELECT is((SELECT err_msg FROM orderpia_match_prs('001002', '00020001', 'OP8', '20301106', '새로 맺음', 'VT0001')),
+          'OK', 'matched to a partner');
+SELECT is((SELECT string_agg(cust_code || '/' || mat_yn, ',') FROM ord_auto_hdr WHERE order_code = 'OP8'), '00020001/Y',
+          'the order moved to the partner');
+SELECT is((SELECT count(*) FROM ord_auto_dtl WHERE order_code = 'OP8' AND cust_code = '00020001'), 3::bigint,
+          'with its lines');
+SELECT is((SELECT comments FROM orderpia_match WHERE order_code = 'OP8' AND cust_code = '00020001'), '새로 맺음',
+          'and the orderer code is the partner''s now');
+SELECT is((SELECT err_msg FROM orderpia_match_prs('001002', '00020002', 'OP8', '20301106', NULL, 'VT0001')),
+          ' 매칭할 주문 자료가 없습니다 ', 'a matched order is not matched again');
+
+SELECT is((SELECT err_msg FROM ord_auto_dtl_good_match('001002', '00020001', 'OP8', '20301106')), 'OK', 'books matched');
+SELECT is((SELECT string_agg(line_num || ':' || mat_yn || ':' || coalesce(good_code, '-') || ':' ||
+                             coalesce(out_rate::text, '-') || ':' || coalesce(amt::text, '-'), ' ' ORDER BY line_num)
+             FROM ord_auto_dtl WHERE order_code = 'OP8'),
+          '1:Y:ZT0000000001:65:812 2:N:-:-:- 3:N:-:-:-',
+          'one book by barcode at the partner''s rate, halves to even; an ambiguous or unknown barcode stays');
+RESET SESSION AUTHORIZATION;
+
 SELECT * FROM finish();
 ROLLBACK;
