@@ -9,7 +9,7 @@
 namespace dx::orders {
 
 QString NoOutboundText() {
-    return texts::noOutbound + u"\n\n" + texts::askAdmin;
+    return texts::noOutbound + QStringLiteral("\n\n") + texts::askAdmin;
 }
 
 bool PickPartner(const QString& pubCode, const QString& typed, QString& code, QString& name) {

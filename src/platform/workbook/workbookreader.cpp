@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cctype>
 #include <cmath>
+#include <stdexcept>
 #include <freexl.h>
 #include <map>
 #include <memory>
@@ -122,8 +124,43 @@ private:
     SheetView m_view;
 };
 
+// Cell references of the sheets ("B7", "$B$7", "A1:D20"), 0-based.
+class References : public ss::iface::import_reference_resolver {
+public:
+    ss::src_address_t resolve_address(std::string_view ref) override {
+        const auto bang = ref.rfind('!');
+        if (bang != std::string_view::npos) ref.remove_prefix(bang + 1);
+        ss::src_address_t a{0, 0, 0};
+        size_t i = 0;
+        long col = 0, row = 0;
+        if (i < ref.size() && ref[i] == '$') ++i;
+        for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i)
+            col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+        if (i < ref.size() && ref[i] == '$') ++i;
+        for (; i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])); ++i)
+            row = row * 10 + (ref[i] - '0');
+        if (col < 1 || row < 1 || i != ref.size())
+            throw std::invalid_argument("bad cell reference: " + std::string(ref));
+        a.row = static_cast<ss::row_t>(row - 1);
+        a.column = static_cast<ss::col_t>(col - 1);
+        return a;
+    }
+    ss::src_range_t resolve_range(std::string_view ref) override {
+        const auto colon = ref.find(':');
+        if (colon == std::string_view::npos) {
+            const auto a = resolve_address(ref);
+            return {a, a};
+        }
+        return {resolve_address(ref.substr(0, colon)), resolve_address(ref.substr(colon + 1))};
+    }
+};
+
 class Factory : public ss::iface::import_factory {
 public:
+    References references;
+    ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
+        return &references;
+    }
     Strings strings;
     std::vector<std::unique_ptr<XlsxSheet>> sheets;
     std::map<std::string, size_t, std::less<>> names;

@@ -92,7 +92,7 @@ TEST_F(Register, SlipsAreNumberedPerDateAndConfirmedWithTotalsOfTheirLines) {
               "0001:812:1624 0002:10500:10500");
     EXPECT_EQ(sv("SELECT h.comp_yn || '/' || h.cust_code || '/' || h.comments || '/' ||"
                  " (h.tot_qty = sum(d.qty) AND h.tot_amt = sum(d.amt))::text FROM dx_trx_hdr h JOIN dx_trx_dtl d"
-                 " USING (header_id) WHERE header_id = 'CH203011070010020001' GROUP BY h.header_id"),
+                 " USING (header_id) WHERE header_id = 'CH203011070010020001' GROUP BY h.comp_yn, h.cust_code, h.comments, h.tot_qty, h.tot_amt"),
               "Y/00020001/주문 메모/true");
     EXPECT_EQ(sv("SELECT string_agg(comp_yn, '' ORDER BY order_code) FROM ord_auto_hdr"), "YY");
 }
