@@ -1,6 +1,6 @@
 // Reading and staging an order file of 20,000 lines (200 orders of 100 lines) through the staging
 // procedures in one transaction, as a staff user, beside a bare COPY of the same header and line
-// rows into the staging tables.
+// rows into the staging tables (as the superuser: COPY does not run under row-level security).
 #include "goal.h"
 #include "stockbench.h"
 
@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
         target.pubCode = QStringLiteral("001002");
         target.userId = QStringLiteral("VT0001");
         PGconn* bare = benchdb::connectBare();
-        benchdb::execOrDie(bare, "SET SESSION AUTHORIZATION dxu_vt0001");
         const auto pair = bench::alternate(
             3,
             [&] {
