@@ -109,4 +109,53 @@ QString fit(const QString& text, int width, QChar pad, bool padRight) {
     return padRight ? head + fill : fill + head;
 }
 
+namespace {
+
+bool isLead(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+bool isTrail(unsigned char c) {
+    return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+}
+
+} // namespace
+
+qsizetype firstInvalidByte(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!isLead(p[i]) || i + 1 >= n || !isTrail(p[i + 1])) return i;
+        // A pair of the right shape that the code page leaves unassigned is invalid too.
+        char pair[2] = {static_cast<char>(p[i]), static_cast<char>(p[i + 1])};
+        if (decode(QByteArray(pair, 2)).contains(QChar(0xFFFD))) return i;
+        i += 2;
+    }
+    return -1;
+}
+
+QString field(const QByteArray& line, int pos, int width) {
+    if (pos < 1 || width <= 0) return {};
+    const qsizetype from = pos - 1;
+    const qsizetype to = std::min<qsizetype>(from + width, line.size()); // one past the field
+    if (from >= to) return {};
+    const auto* p = reinterpret_cast<const unsigned char*>(line.constData());
+    // Character boundaries are known only from the line's start: a trail byte can look like a lead.
+    qsizetype i = 0;
+    while (i < from)
+        i += (p[i] >= 0x80 && i + 1 < line.size()) ? 2 : 1;
+    qsizetype start = i; // i == from, or from + 1 when a character straddles the left edge
+    qsizetype end = start;
+    while (end < to) {
+        const qsizetype w = (p[end] >= 0x80 && end + 1 < line.size()) ? 2 : 1;
+        if (end + w > to) break; // straddles the right edge
+        end += w;
+    }
+    if (start >= end) return {};
+    return decode(line.mid(start, end - start));
+}
+
 } // namespace dx::cp949

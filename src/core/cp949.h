@@ -22,4 +22,14 @@ QString cut(const QString& text, int width);
 // (padRight) or on the left.
 QString fit(const QString& text, int width, QChar pad = u' ', bool padRight = true);
 
+// Fixed-width records. The offset of the first byte that is not part of a valid CP949 character,
+// or -1 when every byte is.
+qsizetype firstInvalidByte(const QByteArray& bytes);
+
+// Bytes pos .. pos + width - 1 (1-based) of a CP949 line, decoded. A two-byte character that
+// straddles either edge of the field belongs to neither side: its halves are dropped, so the
+// positions of the other fields never shift. A line that ends inside the field gives what is
+// there, or the empty text.
+QString field(const QByteArray& line, int pos, int width);
+
 } // namespace dx::cp949
