@@ -51,3 +51,7 @@ REVOKE ALL ON FUNCTION fn_new_grp_serial(varchar, varchar),
 GRANT EXECUTE ON FUNCTION fn_new_grp_serial(varchar, varchar) TO dx_staff, dx_admin;
 GRANT EXECUTE ON FUNCTION dx_sale_rate_cust_copy(varchar, varchar, varchar, varchar),
     dx_sale_rate_good_copy(varchar, varchar, varchar, varchar) TO dx_staff, dx_publisher, dx_admin;
+
+-- Stated once more table by table, so a reader (or a search) finds each table's switch.
+ALTER TABLE dx_newbook_tbl ENABLE ROW LEVEL SECURITY;
+ALTER TABLE orderpia_match ENABLE ROW LEVEL SECURITY;

@@ -49,3 +49,8 @@ BEGIN
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_owner', r.fn);
     END LOOP;
 END $$;
+
+-- Stated once more table by table, so a reader (or a search) finds each table's switch.
+ALTER TABLE dx_trx_dtl_delete ENABLE ROW LEVEL SECURITY;
+ALTER TABLE pack_hbox ENABLE ROW LEVEL SECURITY;
+ALTER TABLE newbook_delivery_tbl ENABLE ROW LEVEL SECURITY;
