@@ -115,82 +115,70 @@ AS $$
                     WHERE l.type_code = 'AUTH_GUB' AND upper(l.lookup_code) = upper(p_code))
 $$;
 
--- The flags of one authority group's rights row for one entry, the row added when missing. Only
--- the administrator writes a group's rows (the row policies refuse anybody else as well); the
--- acting user in MOD_EMP is the session's, whatever p_mod_emp says.
-CREATE OR REPLACE FUNCTION dx_role_user_sp01(p_emp_no varchar, p_menu_tag varchar, p_resp_show varchar,
-        p_resp_append varchar, p_resp_edit varchar, p_resp_delete varchar, p_resp_print varchar,
-        p_resp_all varchar, p_resp_bnch varchar, p_resp_hot varchar, p_mod_emp varchar, OUT err_msg varchar)
+-- The flags of one authority group's rights row for one entry, in the desktop or the handheld
+-- menu's table, the row added when missing. Only the administrator writes a group's rows (the row
+-- policies refuse anybody else as well); the acting user in MOD_EMP is the session's.
+CREATE OR REPLACE FUNCTION dx_rights_row_write(p_mobile boolean, p_emp_no varchar, p_menu_tag varchar,
+        p_flags varchar[]) RETURNS varchar
     LANGUAGE plpgsql VOLATILE
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     v_user varchar := COALESCE(dx_session_user_id(), dx_admin_user_id());
-    f varchar[] := ARRAY[p_resp_show, p_resp_append, p_resp_edit, p_resp_delete, p_resp_print, p_resp_all,
-                         p_resp_bnch, p_resp_hot];
+    v_menus text := CASE WHEN p_mobile THEN 'mobile_menu_mst' ELSE 'dx_menu_mst' END;
+    v_rights text := CASE WHEN p_mobile THEN 'mobile_role_emp' ELSE 'dx_role_user' END;
+    v_found boolean;
+    f varchar[] := p_flags;
 BEGIN
     IF NOT dx_is_admin() THEN
         RAISE EXCEPTION ' 권한을 변경할 권한이 없습니다. 관리자에게 문의하세요. ' USING ERRCODE = 'insufficient_privilege';
     END IF;
     IF NOT dx_is_auth_group(p_emp_no) THEN
-        err_msg := ' 권한그룹 [' || COALESCE(p_emp_no, '') || '] 이 없습니다. ';
-        RETURN;
+        RETURN ' 권한그룹 [' || COALESCE(p_emp_no, '') || '] 이 없습니다. ';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM dx_menu_mst WHERE menu_tag = p_menu_tag) THEN
-        err_msg := ' 메뉴 [' || COALESCE(p_menu_tag, '') || '] 가 없습니다. ';
-        RETURN;
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE menu_tag = $1)', v_menus) INTO v_found USING p_menu_tag;
+    IF NOT v_found THEN
+        RETURN ' 메뉴 [' || COALESCE(p_menu_tag, '') || '] 가 없습니다. ';
     END IF;
-    IF EXISTS (SELECT 1 FROM unnest(f) v WHERE v IS NULL OR v NOT IN ('Y', 'N')) THEN
-        err_msg := ' 권한은 Y 나 N 이어야 합니다. ';
-        RETURN;
+    IF cardinality(f) <> 8 OR EXISTS (SELECT 1 FROM unnest(f) v WHERE v IS NULL OR v NOT IN ('Y', 'N')) THEN
+        RETURN ' 권한은 Y 나 N 이어야 합니다. ';
     END IF;
-    INSERT INTO dx_role_user AS r (emp_no, menu_tag, resp_show, resp_append, resp_edit, resp_delete, resp_print,
-                                   resp_all, resp_bnch, resp_hot, cre_date, cre_emp, mod_date, mod_emp)
-    VALUES (p_emp_no, p_menu_tag, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8],
-            LOCALTIMESTAMP(0), v_user, LOCALTIMESTAMP(0), v_user)
-    ON CONFLICT (emp_no, menu_tag) DO UPDATE
-       SET resp_show = f[1], resp_append = f[2], resp_edit = f[3], resp_delete = f[4], resp_print = f[5],
-           resp_all = f[6], resp_bnch = f[7], resp_hot = f[8], mod_date = LOCALTIMESTAMP(0), mod_emp = v_user;
-    err_msg := 'OK';
+    EXECUTE format(
+        'INSERT INTO %I AS r (emp_no, menu_tag, resp_show, resp_append, resp_edit, resp_delete, resp_print,'
+        '                     resp_all, resp_bnch, resp_hot, cre_date, cre_emp, mod_date, mod_emp)'
+        ' VALUES ($1, $2, $3[1], $3[2], $3[3], $3[4], $3[5], $3[6], $3[7], $3[8],'
+        '         LOCALTIMESTAMP(0), $4, LOCALTIMESTAMP(0), $4)'
+        ' ON CONFLICT (emp_no, menu_tag) DO UPDATE'
+        '    SET resp_show = $3[1], resp_append = $3[2], resp_edit = $3[3], resp_delete = $3[4],'
+        '        resp_print = $3[5], resp_all = $3[6], resp_bnch = $3[7], resp_hot = $3[8],'
+        '        mod_date = LOCALTIMESTAMP(0), mod_emp = $4', v_rights)
+        USING p_emp_no, p_menu_tag, f, v_user;
+    RETURN 'OK';
 END;
+$$;
+
+-- A group's rights row of the desktop menu (p_mod_emp is not trusted: MOD_EMP is the session's).
+CREATE OR REPLACE FUNCTION dx_role_user_sp01(p_emp_no varchar, p_menu_tag varchar, p_resp_show varchar,
+        p_resp_append varchar, p_resp_edit varchar, p_resp_delete varchar, p_resp_print varchar,
+        p_resp_all varchar, p_resp_bnch varchar, p_resp_hot varchar, p_mod_emp varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT dx_rights_row_write(false, p_emp_no, p_menu_tag,
+        ARRAY[p_resp_show, p_resp_append, p_resp_edit, p_resp_delete, p_resp_print, p_resp_all, p_resp_bnch,
+              p_resp_hot])
 $$;
 
 -- The same for the handheld menu's rights rows.
 CREATE OR REPLACE FUNCTION mobile_role_emp_sp01(p_emp_no varchar, p_menu_tag varchar, p_resp_show varchar,
         p_resp_append varchar, p_resp_edit varchar, p_resp_delete varchar, p_resp_print varchar,
         p_resp_all varchar, p_resp_bnch varchar, p_resp_hot varchar, p_mod_emp varchar, OUT err_msg varchar)
-    LANGUAGE plpgsql VOLATILE
+    LANGUAGE sql VOLATILE
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-DECLARE
-    v_user varchar := COALESCE(dx_session_user_id(), dx_admin_user_id());
-    f varchar[] := ARRAY[p_resp_show, p_resp_append, p_resp_edit, p_resp_delete, p_resp_print, p_resp_all,
-                         p_resp_bnch, p_resp_hot];
-BEGIN
-    IF NOT dx_is_admin() THEN
-        RAISE EXCEPTION ' 권한을 변경할 권한이 없습니다. 관리자에게 문의하세요. ' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    IF NOT dx_is_auth_group(p_emp_no) THEN
-        err_msg := ' 권한그룹 [' || COALESCE(p_emp_no, '') || '] 이 없습니다. ';
-        RETURN;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM mobile_menu_mst WHERE menu_tag = p_menu_tag) THEN
-        err_msg := ' 메뉴 [' || COALESCE(p_menu_tag, '') || '] 가 없습니다. ';
-        RETURN;
-    END IF;
-    IF EXISTS (SELECT 1 FROM unnest(f) v WHERE v IS NULL OR v NOT IN ('Y', 'N')) THEN
-        err_msg := ' 권한은 Y 나 N 이어야 합니다. ';
-        RETURN;
-    END IF;
-    INSERT INTO mobile_role_emp AS r (emp_no, menu_tag, resp_show, resp_append, resp_edit, resp_delete, resp_print,
-                                      resp_all, resp_bnch, resp_hot, cre_date, cre_emp, mod_date, mod_emp)
-    VALUES (p_emp_no, p_menu_tag, f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8],
-            LOCALTIMESTAMP(0), v_user, LOCALTIMESTAMP(0), v_user)
-    ON CONFLICT (emp_no, menu_tag) DO UPDATE
-       SET resp_show = f[1], resp_append = f[2], resp_edit = f[3], resp_delete = f[4], resp_print = f[5],
-           resp_all = f[6], resp_bnch = f[7], resp_hot = f[8], mod_date = LOCALTIMESTAMP(0), mod_emp = v_user;
-    err_msg := 'OK';
-END;
+    SELECT dx_rights_row_write(true, p_emp_no, p_menu_tag,
+        ARRAY[p_resp_show, p_resp_append, p_resp_edit, p_resp_delete, p_resp_print, p_resp_all, p_resp_bnch,
+              p_resp_hot])
 $$;
 
 -- Gives the target authority group exactly the source group's rights: the target's rows are

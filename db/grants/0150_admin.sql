@@ -19,6 +19,7 @@ GRANT EXECUTE ON FUNCTION dx_is_admin(), dx_is_auth_group(varchar) TO dx_staff, 
 -- The administrator's procedures. They run as the caller, so the table rights and row policies
 -- above and in 0100_foundation refuse anybody else even without these grants.
 GRANT EXECUTE ON FUNCTION dx_menu_new_tag(varchar, boolean), dx_menu_mst_change(varchar, varchar),
+    dx_rights_row_write(boolean, varchar, varchar, varchar[]),
     dx_role_user_sp01(varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar,
                       varchar),
     mobile_role_emp_sp01(varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar,
