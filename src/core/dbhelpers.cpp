@@ -110,7 +110,9 @@ void SetFieldFormat(mw::Dataset& dataset, const QString& fieldName, const QStrin
     for (int i = 0; i < dataset.fieldCount(); ++i) {
         mw::Field& f = dataset.field(i);
         if (f.name() != fieldName) continue;
-        if (f.dataType() == mw::FieldType::Integer || f.dataType() == mw::FieldType::Float)
+        // A text field takes the format as its edit mask, a number field as its display format.
+        if (f.dataType() == mw::FieldType::Integer || f.dataType() == mw::FieldType::Float ||
+            f.dataType() == mw::FieldType::String)
             f.setDisplayFormat(format);
         return;
     }

@@ -27,9 +27,8 @@ bool FillLookupImageCombo(const QString& typeCode, QComboBox* combo);
 bool FillLookupImageComboAll(const QString& firstCaption, const QString& typeCode, QComboBox* combo);
 
 // Gives the first field named exactly fieldName (letter case counts) the format: the display
-// format of an integer or floating-point field. Other fields, a closed dataset or an unknown name
-// change nothing. (Text fields would take it as an edit mask; the grids never edit, so the layer
-// keeps none.)
+// format of an integer or floating-point field, the edit mask of a text field (shown through
+// FormatMaskText). Other fields, a closed dataset or an unknown name change nothing.
 void SetFieldFormat(mw::Dataset& dataset, const QString& fieldName, const QString& format);
 
 } // namespace dx

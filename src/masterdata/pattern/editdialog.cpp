@@ -183,30 +183,34 @@ void TEditDialog::btn_postClick() {
     accept();
 }
 
+void TEditDialog::WriteRecord() {
+    // The dialog's mode decides: a row whose insert failed is inserted again, not updated.
+    if (m_inserting) {
+        PatternServices().insertRecordSql(*m_data, Table(), KeyNames());
+    } else {
+        // An update leaves the creation stamp alone.
+        const int dateTag = m_data->fieldTag(creDate);
+        const int empTag = m_data->fieldTag(creEmp);
+        m_data->setFieldTag(creDate, 1);
+        m_data->setFieldTag(creEmp, 1);
+        struct Restore {
+            PatternDataset& d;
+            int dateTag, empTag;
+            ~Restore() {
+                d.setFieldTag(creDate, dateTag);
+                d.setFieldTag(creEmp, empTag);
+            }
+        } restore{*m_data, dateTag, empTag};
+        PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
+    }
+}
+
 void TEditDialog::SaveRecord() {
     if (m_data->state() == PatternDataset::State::Browse || !m_data->isOpen()) return;
     const bool inTransaction = SaveInTransaction();
     if (inTransaction) PatternServices().startTransaction();
     try {
-        // The dialog's mode decides: a row whose insert failed is inserted again, not updated.
-        if (m_inserting) {
-            PatternServices().insertRecordSql(*m_data, Table(), KeyNames());
-        } else {
-            // An update leaves the creation stamp alone.
-            const int dateTag = m_data->fieldTag(creDate);
-            const int empTag = m_data->fieldTag(creEmp);
-            m_data->setFieldTag(creDate, 1);
-            m_data->setFieldTag(creEmp, 1);
-            struct Restore {
-                PatternDataset& d;
-                int dateTag, empTag;
-                ~Restore() {
-                    d.setFieldTag(creDate, dateTag);
-                    d.setFieldTag(creEmp, empTag);
-                }
-            } restore{*m_data, dateTag, empTag};
-            PatternServices().updateRecordSql(*m_data, Table(), KeyNames());
-        }
+        WriteRecord();
         if (SaveErrYn != u"Y") AfterWrite();
     } catch (...) {
         if (inTransaction) PatternServices().rollBack();

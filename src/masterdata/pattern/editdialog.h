@@ -90,6 +90,9 @@ protected:
     virtual bool ClosesWhateverSaved() const { return false; }
     // Members whose write (with what BeforePost reads or locks) runs in one transaction of its own.
     virtual bool SaveInTransaction() const { return false; }
+    // The write of the row: the generic insert or update. A member whose row goes through its own
+    // routine replaces it; a failure it reports sets SaveErrYn to "Y".
+    virtual void WriteRecord();
     // After a write that succeeded, inside its transaction when there is one: what the member
     // writes beside the row (a failure throws and, in a transaction, takes the row with it).
     virtual void AfterWrite() {}

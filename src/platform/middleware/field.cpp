@@ -1,5 +1,6 @@
 #include "platform/middleware/field.h"
 
+#include "platform/editmask.h"
 #include "platform/middleware/dataset.h"
 #include "platform/formatfloat.h"
 #include "platform/middleware/dxerror.h"
@@ -41,6 +42,10 @@ QString valueToDisplayText(FieldType type, const QVariant& v, const QString& for
         break;
     case FieldType::Bytes:
         return {};
+    case FieldType::String:
+        // A text field's format is its edit mask.
+        if (!format.isEmpty()) return ::dx::FormatMaskText(format, v.toString());
+        break;
     default:
         break;
     }
