@@ -167,7 +167,7 @@ class Run {
 public:
     Run(mw::Connection& db, const StageTarget& target)
         : m_db(db), m_target(target), m_del(&db, QStringLiteral("ORD_AUTO_HDR_DEL")),
-          m_ins(&db, QStringLiteral("ORD_AUTO_DTL_INS")) {}
+          m_ins(&db, QStringLiteral("ORD_AUTO_DTL_INS_LIST")) {}
 
     // Starts (or, when its key came up before in this run, resumes) the order; the message of a
     // refusal, else empty.
@@ -178,6 +178,8 @@ public:
             m_current = &it->second;
             return {};
         }
+        // Queued lines go first, so that a refusal comes in file order.
+        if (QString err = flush(); !err.isEmpty()) return err;
         m_del.clearParams();
         m_del.addParam(QStringLiteral("P_PUB_CODE"), m_target.pubCode);
         m_del.addParam(QStringLiteral("P_ORD_DATE"), date);
@@ -191,24 +193,46 @@ public:
         return {};
     }
 
-    // Stages the line in the current order when that order is to be staged.
+    // Queues the line for the current order when that order is to be staged.
     QString add(const OrderLine& l, const QString& date, const QString& custName, const QString& orderCode) {
         if (m_current->jobGub != u"Y") return {};
+        m_dates << date;
+        m_lineNums << ++m_current->lastLine;
+        m_custCodes << m_current->custCode;
+        m_custNames << custName;
+        m_orderCodes << orderCode;
+        m_barCodes << l.barCode;
+        m_bookNames << l.bookName;
+        m_pubNames << l.pubName;
+        m_authors << l.author;
+        m_prices << l.price;
+        m_qtys << l.qty;
+        m_comments << m_current->comments;
+        return m_lineNums.size() >= kBlock ? flush() : QString();
+    }
+
+    // Stages the queued lines in one request: a request and its savepoint per line cost more
+    // than the line itself. The first refusal comes back as it would for a single line.
+    QString flush() {
+        if (m_lineNums.isEmpty()) return {};
         m_ins.clearParams();
         m_ins.addParam(QStringLiteral("P_PUB_CODE"), m_target.pubCode);
-        m_ins.addParam(QStringLiteral("P_ORD_DATE"), date);
-        m_ins.addParam(QStringLiteral("P_LINE_NUM"), ++m_current->lastLine);
-        m_ins.addParam(QStringLiteral("P_CUST_CODE"), m_current->custCode);
-        m_ins.addParam(QStringLiteral("P_CUST_NAME"), custName);
-        m_ins.addParam(QStringLiteral("P_ORDER_CODE"), orderCode);
-        m_ins.addParam(QStringLiteral("P_BAR_CODE"), l.barCode);
-        m_ins.addParam(QStringLiteral("P_BOOK_NAME"), l.bookName);
-        m_ins.addParam(QStringLiteral("P_PUB_NAME"), l.pubName);
-        m_ins.addParam(QStringLiteral("P_AUTHOR"), l.author);
-        m_ins.addParam(QStringLiteral("P_PRICE"), l.price);
-        m_ins.addParam(QStringLiteral("P_QTY"), l.qty);
-        m_ins.addParam(QStringLiteral("P_COMMENTS"), m_current->comments);
+        m_ins.addParam(QStringLiteral("P_ORD_DATE"), m_dates);
+        m_ins.addParam(QStringLiteral("P_LINE_NUM"), m_lineNums);
+        m_ins.addParam(QStringLiteral("P_CUST_CODE"), m_custCodes);
+        m_ins.addParam(QStringLiteral("P_CUST_NAME"), m_custNames);
+        m_ins.addParam(QStringLiteral("P_ORDER_CODE"), m_orderCodes);
+        m_ins.addParam(QStringLiteral("P_BAR_CODE"), m_barCodes);
+        m_ins.addParam(QStringLiteral("P_BOOK_NAME"), m_bookNames);
+        m_ins.addParam(QStringLiteral("P_PUB_NAME"), m_pubNames);
+        m_ins.addParam(QStringLiteral("P_AUTHOR"), m_authors);
+        m_ins.addParam(QStringLiteral("P_PRICE"), m_prices);
+        m_ins.addParam(QStringLiteral("P_QTY"), m_qtys);
+        m_ins.addParam(QStringLiteral("P_COMMENTS"), m_comments);
         m_ins.addParam(QStringLiteral("P_EMP_NO"), m_target.userId);
+        for (QVariantList* v : {&m_dates, &m_lineNums, &m_custCodes, &m_custNames, &m_orderCodes, &m_barCodes,
+                                &m_bookNames, &m_pubNames, &m_authors, &m_prices, &m_qtys, &m_comments})
+            v->clear();
         m_ins.execProc();
         const QString err = m_ins.paramByName(QStringLiteral("ERR_MSG")).toString();
         return err == u"OK" ? QString() : err;
@@ -219,6 +243,9 @@ private:
     const StageTarget& m_target;
     mw::StoredProc m_del;
     mw::StoredProc m_ins;
+    static constexpr int kBlock = 500;
+    QVariantList m_dates, m_lineNums, m_custCodes, m_custNames, m_orderCodes, m_barCodes, m_bookNames, m_pubNames,
+        m_authors, m_prices, m_qtys, m_comments;
     std::map<std::tuple<QString, QString, QString>, Order> m_orders;
     Order* m_current = nullptr;
 };
@@ -264,6 +291,10 @@ StageResult stageAll(mw::Connection& db, const StageTarget& t, const std::vector
         }
         if (r.processed++ == 0 && !t.sheet) r.firstDate = date;
         if (progress) progress(r.processed, total);
+    }
+    if (const QString err = run.flush(); !err.isEmpty()) {
+        r.message = err;
+        return r;
     }
     r.ok = true;
     return r;

@@ -72,7 +72,8 @@ struct StageResult {
 // Stages the lines in one transaction: a failure rolls everything of the run back. An order
 // starts where the date, orderer code or orderer name changes; the staging procedure clears an
 // earlier staging of its key first, except when the same key already came up in this run, whose
-// lines then go on after those staged so far. progress(done, total) runs after every line.
+// lines then go on after those staged so far. The lines reach the server in blocks; progress(done,
+// total) runs after every line read.
 StageResult StageOrders(mw::Connection& db, const StageTarget& target, const std::vector<OrderLine>& lines,
                         const std::function<void(int, int)>& progress = {});
 

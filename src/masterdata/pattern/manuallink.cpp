@@ -1,6 +1,9 @@
 #include "masterdata/pattern/manuallink.h"
 
 #include "core/exepath.h"
+#include "core/caretlist.h"
+#include "core/helpers.h"
+#include "masterdata/pattern/patternservices.h"
 #include "masterdata/pattern/patterntexts.h"
 
 #include <QDir>
@@ -37,6 +40,27 @@ bool IsOpenableManual(const QString& path) {
     if (info.isSymLink() || !info.isFile()) return false;
     return QFileInfo(info.absolutePath()).canonicalFilePath() ==
            QFileInfo(ManualFolder()).canonicalFilePath();
+}
+
+QString FindManual(const QString& menuTag) {
+    // Whatever fails here, the screen simply shows no link.
+    try {
+        SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+        q.bind(QStringLiteral("MENU_TAG"), menuTag);
+        const QString name = Trim(PatternServices().getSqlValue(q));
+        const QString local = ManualFilePath(name);
+        if (local.isEmpty()) return {};
+        MakeFolderPath(ManualFolder());
+        if (!QFileInfo::exists(local)) {
+            QString answer;
+            if (!PatternServices().sendMsgToServer(texts::manualServerCommand, name, &answer) ||
+                !PatternServices().downloadServerFile(name, local))
+                return {};
+        }
+        return IsOpenableManual(local) ? local : QString();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace dx::pattern

@@ -20,4 +20,8 @@ QString ManualFilePath(const QString& name);
 // that passes IsManualFileName: the only files the link opens.
 bool IsOpenableManual(const QString& path);
 
+// The manual of the screen under the menu entry, copied from the file store when it is not here
+// yet: its local path, or empty when it has none or anything fails.
+QString FindManual(const QString& menuTag);
+
 } // namespace dx::pattern

@@ -216,6 +216,8 @@ std::string sv(const std::string& sql) {
 class Staging : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The demo's staged orders stay out of the way.
+        dxtest::superExec("DELETE FROM ord_auto_hdr");
         db.connect(dxtest::superParams());
         db.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
         target.pubCode = QStringLiteral("001002");

@@ -44,6 +44,7 @@ TEST(OrderDay, IsWrittenWithItsWeekday) {
 class Register : public ::testing::Test {
 protected:
     void SetUp() override {
+        dxtest::superExec("DELETE FROM ord_auto_hdr");
         dxtest::superExec("INSERT INTO ord_auto_hdr (pub_code, ord_date, cust_code, order_code, order_name, comp_yn,"
                           " mat_yn) VALUES ('001002', '20301105', '00020001', 'OP100001', '한빛서점', 'N', 'Y'),"
                           " ('001002', '20301105', '00020002', 'OP100002', '둘째서점', 'N', 'Y')");
