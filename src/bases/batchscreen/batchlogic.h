@@ -1,0 +1,73 @@
+#pragma once
+// What the batch registration screen does without a window: the local row list, the reading of
+// an upload workbook, the books an upload row matches, and the save that writes the header,
+// every line and the confirmation in one transaction.
+#include "bases/batchscreen/batchfamily.h"
+#include "masterdata/pattern/sqlrequest.h"
+
+#include <QPair>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace dx::mw {
+class Connection;
+class Dataset;
+} // namespace dx::mw
+
+namespace dx::workbook {
+struct Sheet;
+}
+
+namespace dx::batchbase {
+
+using pattern::SqlRequest;
+
+// Empties the row list and gives it the family's fields. Nothing in it ever reaches the
+// database by itself: the save sends the rows through the line procedure.
+void OpenRowList(mw::Dataset& rows, const BatchFamily& family);
+
+// One row of an upload workbook.
+struct UploadRow {
+    int sheetRow = 0; // 1-based, as the spreadsheet shows it
+    QString barcode, title, priceText, qtyText, rateText;
+    double price = 0, qty = 0, rate = 0;
+};
+struct UploadRead {
+    std::vector<UploadRow> rows;
+    int badRow = 0; // 1-based sheet row of the first bad row; 0 when every row reads
+};
+// The rows from row 2 up to the first blank barcode. Price, rate and quantity lose their blanks
+// and thousands separators and must be numbers; a quantity of 0 is refused too. A bad row stops
+// the reading and is named in badRow.
+UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layout);
+
+// A number typed or read as text: blanks and "," removed; nullopt when it is none.
+std::optional<double> NumberOf(const QString& text);
+
+// A book an add or an upload row found.
+struct BookRow {
+    QString goodCode, bookName, relLoc, barCode, taxYn;
+    double price = 0;
+    double rate = -1; // SEL_RATE where the query reads one; -1 otherwise
+};
+// The rows of a book query (GOOD_CODE, BOOK_NAME, PRICE, RELE_LOC, BAR_CODE, TAX_YN and
+// optionally SEL_RATE), on the data module's qr_temp.
+std::vector<BookRow> ReadBooks(const SqlRequest& request);
+
+// The header procedure's inputs, by name.
+using ProcInputs = QList<QPair<QString, QVariant>>;
+
+struct SaveOutcome {
+    bool ok = false;
+    QString message; // what to show after a failure
+    QString number, headerId;
+};
+// Writes one document: the header procedure, the line procedure for every row of the list in
+// list order (lines numbered 1, 2, ...), then the confirming procedure, inside one transaction
+// on db. The first ERR_MSG other than "OK" rolls everything back and is returned as it came; any
+// other failure rolls back with the family's save error. The row list is never changed.
+SaveOutcome SaveBatch(mw::Connection& db, const BatchFamily& family, const ProcInputs& header,
+                      mw::Dataset& rows, const QString& userId, const QString& grpCode);
+
+} // namespace dx::batchbase

@@ -1,0 +1,1216 @@
+#include "bases/batchscreen/batchscreen.h"
+
+#include "bases/batchscreen/batchtexts.h"
+#include "bases/docscreen/doctexts.h"
+#include "core/caretlist.h"
+#include "core/common.h"
+#include "core/dbhelpers.h"
+#include "core/dmf.h"
+#include "core/excelexport.h"
+#include "core/guard.h"
+#include "core/helpers.h"
+#include "core/popups.h"
+#include "core/session.h"
+#include "masterdata/pattern/keypreview.h"
+#include "masterdata/pattern/lookupfield.h"
+#include "masterdata/pattern/manuallink.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/gridview.h"
+#include "platform/middleware/datasetmodel.h"
+#include "platform/middleware/dxerror.h"
+#include "platform/workbook/workbookreader.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dx::batchbase {
+
+using docbase::Dialogs;
+using pattern::FindRequest;
+using pattern::LookupField;
+namespace dt = docbase::texts;
+namespace t = texts;
+
+namespace {
+
+UploadFileChooser realChooser() {
+    return [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), t::excelFilter);
+    };
+}
+UploadFileChooser& chooser() {
+    static UploadFileChooser c = realChooser();
+    return c;
+}
+
+bool inside(const QWidget* area, const QWidget* w) {
+    return w && area && (w == area || area->isAncestorOf(w));
+}
+
+bool yes(int answer) {
+    return answer == mrOk || answer == mrYes;
+}
+
+QToolButton* makeButton(QWidget* bar, const char* name, const QString& caption, const QString& hint, int tag) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setProperty("tag", tag);
+    bar->layout()->addWidget(b);
+    return b;
+}
+
+QString numberText(double v, int decimals) {
+    return QLocale::c().toString(v, 'f', decimals);
+}
+
+} // namespace
+
+void SetUploadFileChooser(UploadFileChooser c) {
+    chooser() = std::move(c);
+}
+void ResetUploadFileChooser() {
+    chooser() = realChooser();
+}
+
+// ---- construction --------------------------------------------------------------------------------
+
+TBatchScreen::TBatchScreen(BatchFamily family, QWidget* parent) : QWidget(parent), m_family(std::move(family)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(m_family.screenCaption);
+    buildToolbar();
+    buildHeader();
+    buildEntry();
+    buildGrid();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(pnl_header);
+    layout->addWidget(pnl_deli);
+    layout->addWidget(pnl_entry);
+    layout->addWidget(gr_main, 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, Guard([this] {
+                edt_barcode->setFocus();
+                stock_qury();
+            }));
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, Guard([this] { Timer2Timer(); }));
+
+    OpenRowList(qr_rows, m_family);
+    qr_unmatched.setFieldDefs({{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
+                               {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
+                               {QStringLiteral("PRICE"), mw::FieldType::String, 20},
+                               {QStringLiteral("QTY"), mw::FieldType::String, 20}});
+    qr_unmatched.open();
+    qr_rows.setBeforePost([this](mw::Dataset& d) {
+        d.fieldByName(QStringLiteral("MOD_EMP")).setValue(LoginUserId);
+        if (DMF) d.fieldByName(QStringLiteral("MOD_DATE")).setValue(DMF->GetServerDate());
+        if (mw::Field* u = d.findField(QStringLiteral("USER_NAME"))) u->setValue(LoginUserName);
+        BeforeRowPost();
+    });
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || now->window() != window()) return;
+        if (now == edt_barcode && old != edt_barcode) {
+            Guarded([this] { BarcodeEntered(); });
+            _mode = 12;
+        } else if (inside(pnl_header, now) || inside(pnl_deli, now)) {
+            _mode = 10;
+        } else if (inside(view, now)) {
+            Timer1->start();
+        }
+        // The grid follows the list only while the line entry is not in use.
+        view->setEnabled(!inside(pnl_entry, now) || now == edt_barcode);
+    });
+    m_keys = new pattern::KeyPreview(this, [this](QKeyEvent* e) {
+        bool acted = false;
+        Guarded([&] { acted = formKeyDown(e); });
+        return acted;
+    });
+}
+
+TBatchScreen::~TBatchScreen() {
+    Timer1->stop();
+    Timer2->stop();
+    view->setModel(nullptr);
+}
+
+void TBatchScreen::buildToolbar() {
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    auto* bar = new QHBoxLayout(ToolBar1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    btn_del = makeButton(ToolBar1, "btn_del", t::btnDelAll, {}, 3);
+    btn_save = makeButton(ToolBar1, "btn_save", t::btnSave, QStringLiteral("F10"), 0);
+    btn_excel = makeButton(ToolBar1, "btn_excel", t::btnExcel, QStringLiteral("F7"), 0);
+    btn_close = makeButton(ToolBar1, "btn_close", t::btnClose, {}, 0);
+    bar->addStretch();
+    connect(btn_del, &QToolButton::clicked, this, Guard([this] { btn_delClick(); }));
+    connect(btn_save, &QToolButton::clicked, this, Guard([this] { btn_saveClick(); }));
+    connect(btn_excel, &QToolButton::clicked, this, Guard([this] { btn_excelClick(); }));
+    connect(btn_close, &QToolButton::clicked, this, [this] {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->close();
+        else
+            close();
+    });
+}
+
+void TBatchScreen::buildHeader() {
+    pnl_header = new QWidget(this);
+    pnl_header->setObjectName(QStringLiteral("pnl_header"));
+    auto* g = new QGridLayout(pnl_header);
+    g->setContentsMargins(4, 2, 4, 2);
+    auto* dg = new QGroupBox(t::deliveryGroup, this);
+    pnl_deli = dg;
+    pnl_deli->setObjectName(QStringLiteral("pnl_deli"));
+    auto* dl = new QGridLayout(pnl_deli);
+    dl->setContentsMargins(4, 2, 4, 2);
+    lbl_partner_info = new QLabel(pnl_header);
+    lbl_partner_info->setObjectName(QStringLiteral("lbl_partner_info"));
+    int row = 0, col = 0, drow = 0, dcol = 0;
+    for (const HeaderField& f : m_family.headerFields) {
+        QWidget* parent = f.delivery ? pnl_deli : pnl_header;
+        QWidget* w = nullptr;
+        switch (f.kind) {
+        case HeaderKind::Date: {
+            auto* e = new QDateEdit(parent);
+            e->setCalendarPopup(true);
+            e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            e->setDate(QDate::currentDate());
+            w = e;
+            break;
+        }
+        case HeaderKind::Publisher:
+        case HeaderKind::Partner:
+            w = new LookupField(parent);
+            break;
+        case HeaderKind::Combo: {
+            auto* c = new QComboBox(parent);
+            connect(c, &QComboBox::currentIndexChanged, this,
+                    Guard([this, p = f.param] { HeaderFieldChanged(p); }));
+            w = c;
+            break;
+        }
+        case HeaderKind::Text: {
+            auto* e = new QLineEdit(parent);
+            if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+            w = e;
+            break;
+        }
+        }
+        w->setObjectName(f.objectName);
+        m_widgets.insert(f.param, w);
+        m_fields.insert(f.param, f);
+        auto* label = new QLabel(f.caption, parent);
+        if (f.delivery) {
+            dl->addWidget(label, drow, dcol);
+            dl->addWidget(w, drow, dcol + 1);
+            if ((dcol += 2) >= 6) {
+                dcol = 0;
+                ++drow;
+            }
+            continue;
+        }
+        g->addWidget(label, row, col);
+        if (f.kind == HeaderKind::Partner) {
+            auto* box = new QHBoxLayout;
+            box->addWidget(w, 1);
+            box->addWidget(lbl_partner_info, 1);
+            g->addLayout(box, row, col + 1, 1, 3);
+            col += 2;
+        } else {
+            g->addWidget(w, row, col + 1);
+        }
+        if ((col += 2) >= 8) {
+            col = 0;
+            ++row;
+        }
+    }
+    LinkLabel1 = new QLabel(pnl_header);
+    LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
+    LinkLabel1->setTextFormat(Qt::RichText);
+    LinkLabel1->setVisible(false);
+    LinkLabel1->setProperty("tag", 7);
+    connect(LinkLabel1, &QLabel::linkActivated, this, [this] {
+        if (!m_manualFile.isEmpty() && pattern::IsOpenableManual(m_manualFile))
+            pattern::PatternServices().openDocument(m_manualFile);
+    });
+    g->addWidget(LinkLabel1, 0, 9);
+    g->setColumnStretch(9, 1);
+    pnl_deli->setVisible(false);
+    wireLookups();
+}
+
+void TBatchScreen::wireLookups() {
+    for (const HeaderField& f : m_family.headerFields) {
+        LookupField* l = lookup(f.param);
+        if (!l) continue;
+        if (f.kind == HeaderKind::Publisher) {
+            l->setLookup([](const QString& typed) {
+                FindRequest r;
+                r.fcId = QStringLiteral("PUB_CODE");
+                r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
+                                       " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') ESCAPE '\\'"
+                                       " AND DIST_YN = 'N' AND USE_YN = 'Y'");
+                r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
+                r.caption = QStringLiteral("출판사조회");
+                r.mode = QStringLiteral("S");
+                r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
+                r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed);
+                r.paramCount = 2;
+                return r;
+            });
+            l->setResolvers(
+                [](const QString& code) {
+                    SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
+                    q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
+                    return docbase::Value(q);
+                },
+                [](const QString& name) {
+                    SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
+                    q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
+                    return docbase::Value(q);
+                });
+            // A change of publisher, by pick or by the exit check, drops the partner.
+            connect(l, &LookupField::picked, this, [this] {
+                for (const HeaderField& p : m_family.headerFields)
+                    if (p.kind == HeaderKind::Partner) {
+                        lookup(p.param)->setCodeAndText({}, {});
+                        lbl_partner_info->clear();
+                        lookup(p.param)->edit()->setFocus();
+                    }
+            });
+        } else {
+            l->setLookup([this](const QString& typed) { return PartnerLookup(typed); });
+            l->setResolvers(
+                [this](const QString& code) {
+                    SqlRequest q(QStringLiteral("SELECT CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CUST_CODE"));
+                    q.bind(QStringLiteral("PUB_CODE"), v_pub_code()).bind(QStringLiteral("CUST_CODE"), code);
+                    return docbase::Value(q);
+                },
+                [this](const QString& name) {
+                    SqlRequest q(QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_NAME = :CUST_NAME"));
+                    q.bind(QStringLiteral("PUB_CODE"), v_pub_code()).bind(QStringLiteral("CUST_NAME"), name);
+                    return docbase::Value(q);
+                });
+            // The partner pick goes through the member, which may refuse the partner.
+            l->button()->disconnect();
+            connect(l->button(), &QToolButton::clicked, this, Guard([this, l] {
+                        if (v_pub_code().isEmpty()) {
+                            ShowMsgBox(dt::choosePublisherDot, MsgInformation);
+                            if (LookupField* p = lookup(QStringLiteral("P_PUB_CODE")); p && p->isVisible())
+                                p->edit()->setFocus();
+                            return;
+                        }
+                        const QString answer = Dialogs().find(PartnerLookup(l->text().trimmed()));
+                        if (answer.isEmpty()) return;
+                        if (!PartnerTaken(answer)) {
+                            l->setCodeAndText({}, {});
+                            setFocus();
+                            return;
+                        }
+                        l->setCodeAndText(GetToken(answer, 1), GetToken(answer, 2));
+                        l->setValidated(true);
+                        focusAfter(l);
+                    }));
+            l->edit()->installEventFilter(this);
+        }
+    }
+}
+
+void TBatchScreen::focusAfter(QWidget* w) {
+    bool next = false;
+    for (const HeaderField& f : m_family.headerFields) {
+        QWidget* h = m_widgets.value(f.param);
+        if (next && h->isEnabled() && h->isVisible()) {
+            if (auto* l = qobject_cast<LookupField*>(h))
+                l->edit()->setFocus();
+            else
+                h->setFocus();
+            return;
+        }
+        next = next || h == w;
+    }
+    edt_barcode->setFocus();
+}
+
+void TBatchScreen::buildEntry() {
+    pnl_entry = new QFrame(this);
+    pnl_entry->setObjectName(QStringLiteral("pnl_entry"));
+    auto* g = new QGridLayout(pnl_entry);
+    g->setContentsMargins(4, 2, 4, 2);
+    g->addWidget(new QLabel(dt::bookSearch, pnl_entry), 0, 0);
+    edt_barcode = new QLineEdit(pnl_entry);
+    edt_barcode->setObjectName(QStringLiteral("edt_barcode"));
+    g->addWidget(edt_barcode, 0, 1);
+    lbl_book_name = new QLabel(pnl_entry);
+    lbl_book_name->setObjectName(QStringLiteral("lbl_book_name"));
+    g->addWidget(lbl_book_name, 0, 2, 1, 4);
+    btn_upload = new QToolButton(pnl_entry);
+    btn_upload->setObjectName(QStringLiteral("btn_upload"));
+    btn_upload->setText(t::btnUpload);
+    btn_upload->setFocusPolicy(Qt::NoFocus);
+    connect(btn_upload, &QToolButton::clicked, this, Guard([this] { btn_uploadClick(); }));
+    g->addWidget(btn_upload, 0, 6);
+    int col = 0;
+    for (const docbase::LineField& f : m_family.lineFields) {
+        auto* e = new QLineEdit(pnl_entry);
+        e->setObjectName(f.objectName);
+        e->setReadOnly(f.readOnly);
+        if (f.readOnly) e->setFocusPolicy(Qt::NoFocus);
+        if (f.decimals >= 0) e->setAlignment(Qt::AlignRight);
+        if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+        lineEdits.insert(f.column, e);
+        g->addWidget(new QLabel(f.caption, pnl_entry), 1, col);
+        g->addWidget(e, 1, col + 1);
+        col += 2;
+        e->installEventFilter(this);
+    }
+    auto* help = new QLabel(m_family.lineHelp.isEmpty() ? t::keysHelp : m_family.lineHelp, pnl_entry);
+    help->setObjectName(QStringLiteral("lbl_help"));
+    g->addWidget(help, 2, 0, 1, std::max(col, 2));
+    auto* order = new QLabel(m_family.upload.label, pnl_entry);
+    order->setObjectName(QStringLiteral("lbl_upload_order"));
+    g->addWidget(order, 3, 0, 1, std::max(col, 2));
+
+    grp_stock = new QGroupBox(dt::stockGroup, pnl_entry);
+    grp_stock->setObjectName(QStringLiteral("grp_stock"));
+    auto* s = new QHBoxLayout(grp_stock);
+    auto stockEdit = [this, s](const char* name, const QString& caption) {
+        s->addWidget(new QLabel(caption, grp_stock));
+        auto* e = new QLineEdit(grp_stock);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(70);
+        s->addWidget(e);
+        return e;
+    };
+    edt_qty_a = stockEdit("edt_qty_a", QStringLiteral("정품"));
+    edt_qty_rsv = stockEdit("edt_qty_rsv", QStringLiteral("출고대기"));
+    edt_qty_rem = stockEdit("edt_qty_rem", QStringLiteral("출고가능"));
+    edt_qty_b = stockEdit("edt_qty_b", QStringLiteral("반품"));
+    edt_qty_d = stockEdit("edt_qty_d", QStringLiteral("폐기예정"));
+    g->addWidget(grp_stock, 0, col + 1, 4, 1);
+    g->setColumnStretch(col + 2, 1);
+    grp_stock->setVisible(m_family.stockBox);
+    edt_barcode->installEventFilter(this);
+}
+
+void TBatchScreen::buildGrid() {
+    gr_main = new grid::Grid(this);
+    gr_main->setObjectName(QStringLiteral("gr_main"));
+    view = gr_main->view();
+    view->setObjectName(QStringLiteral("gr_mainDBTableView1"));
+    view->setModel(new mw::DatasetModel(&qr_rows, this));
+    view->setIndicatorWidth(20);
+    view->horizontalHeader()->setVisible(false);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        QModelIndex i = current;
+        while (auto* p = qobject_cast<const QAbstractProxyModel*>(i.model()))
+            i = p->mapToSource(i);
+        if (i.isValid() && qr_rows.state() == mw::DatasetState::Browse && i.row() != qr_rows.currentRow()) {
+            qr_rows.moveTo(i.row());
+            RowToEdits();
+        }
+    });
+}
+
+void TBatchScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    Guarded([this] {
+        if (!m_columnsApplied) {
+            m_columnsApplied = true;
+            view->setColumns(LineColumns());
+            view->setFooterVisible(true);
+        }
+        if (DMF) {
+            const QDate today = DMF->GetServerDate().date();
+            for (const HeaderField& f : m_family.headerFields) {
+                if (f.kind == HeaderKind::Date) dateEdit(f.param)->setDate(today);
+                if (f.kind == HeaderKind::Combo) {
+                    QComboBox* c = combo(f.param);
+                    const QSignalBlocker block(c);
+                    c->clear();
+                    FillLookupImageCombo(f.lookupType, c);
+                }
+            }
+        }
+        Init_entry();
+        link_cnt = 0;
+        Timer2->start();
+    });
+}
+
+// ---- header ----------------------------------------------------------------------------------------
+
+QComboBox* TBatchScreen::combo(const QString& param) const {
+    return qobject_cast<QComboBox*>(m_widgets.value(param));
+}
+QDateEdit* TBatchScreen::dateEdit(const QString& param) const {
+    return qobject_cast<QDateEdit*>(m_widgets.value(param));
+}
+LookupField* TBatchScreen::lookup(const QString& param) const {
+    return qobject_cast<LookupField*>(m_widgets.value(param));
+}
+QLineEdit* TBatchScreen::textEdit(const QString& param) const {
+    return qobject_cast<QLineEdit*>(m_widgets.value(param));
+}
+
+QString TBatchScreen::headerValue(const QString& param) const {
+    const auto it = m_fields.constFind(param);
+    if (it == m_fields.constEnd()) return {};
+    switch (it->kind) {
+    case HeaderKind::Date:
+        return dateEdit(param)->date().toString(QStringLiteral("yyyyMMdd"));
+    case HeaderKind::Publisher:
+    case HeaderKind::Partner:
+        return lookup(param)->code();
+    case HeaderKind::Combo: {
+        QComboBox* c = combo(param);
+        return c->currentIndex() < 0 ? QString() : c->currentData().toString();
+    }
+    case HeaderKind::Text:
+        return textEdit(param)->text().trimmed();
+    }
+    return {};
+}
+
+void TBatchScreen::setHeaderValue(const QString& param, const QString& value) {
+    const auto it = m_fields.constFind(param);
+    if (it == m_fields.constEnd()) return;
+    switch (it->kind) {
+    case HeaderKind::Date:
+        dateEdit(param)->setDate(QDate::fromString(value, QStringLiteral("yyyyMMdd")));
+        break;
+    case HeaderKind::Publisher:
+    case HeaderKind::Partner:
+        lookup(param)->setCode(value);
+        break;
+    case HeaderKind::Combo: {
+        QComboBox* c = combo(param);
+        c->setCurrentIndex(value.isEmpty() ? -1 : c->findData(value));
+        break;
+    }
+    case HeaderKind::Text:
+        textEdit(param)->setText(value);
+        break;
+    }
+}
+
+ProcInputs TBatchScreen::HeaderInputs() const {
+    ProcInputs in;
+    for (const HeaderField& f : m_family.headerFields)
+        in.append({f.param, headerValue(f.param)});
+    return in;
+}
+
+QString TBatchScreen::v_pub_code() const {
+    for (const HeaderField& f : m_family.headerFields)
+        if (f.kind == HeaderKind::Publisher) return lookup(f.param)->code();
+    return {};
+}
+QString TBatchScreen::v_cust_code() const {
+    for (const HeaderField& f : m_family.headerFields)
+        if (f.kind == HeaderKind::Partner) return lookup(f.param)->code();
+    return {};
+}
+
+bool TBatchScreen::staff() const {
+    return LoginDistYn == u"Y";
+}
+
+bool TBatchScreen::pendingRow() const {
+    return qr_rows.isOpen() && qr_rows.state() != mw::DatasetState::Browse;
+}
+
+bool TBatchScreen::Chk_header() {
+    if (!qr_rows.isEmpty()) return true;
+    for (const HeaderField& f : m_family.headerFields) {
+        if (f.missing.isEmpty() || !headerValue(f.param).isEmpty()) continue;
+        ShowMsgBox(f.missing, MsgInformation);
+        edt_barcode->clear();
+        QWidget* w = m_widgets.value(f.param);
+        if (auto* l = qobject_cast<LookupField*>(w))
+            l->edit()->setFocus();
+        else
+            w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TBatchScreen::Focus_change(bool unlock) {
+    m_locked = !unlock;
+    for (const HeaderField& f : m_family.headerFields) {
+        QWidget* w = m_widgets.value(f.param);
+        if (f.lockOnFirstAdd) {
+            // Publisher users never choose the publisher.
+            const bool allowed = f.kind != HeaderKind::Publisher || staff();
+            w->setEnabled(unlock && allowed);
+        }
+        if (f.outOfTabOrder) {
+            QWidget* target = f.kind == HeaderKind::Publisher || f.kind == HeaderKind::Partner
+                                  ? static_cast<QWidget*>(lookup(f.param)->edit())
+                                  : w;
+            target->setFocusPolicy(unlock ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+    HeaderLockChanged(unlock);
+}
+
+void TBatchScreen::Init_entry() {
+    for (const HeaderField& f : m_family.headerFields) {
+        switch (f.kind) {
+        case HeaderKind::Publisher: {
+            LookupField* l = lookup(f.param);
+            if (staff())
+                l->setCodeAndText({}, {});
+            else
+                l->setCodeAndText(LoginPubCode, LoginPubName);
+            l->setValidated(true);
+            l->setEnabled(staff());
+            break;
+        }
+        case HeaderKind::Partner:
+            lookup(f.param)->setCodeAndText({}, {});
+            lookup(f.param)->setValidated(true);
+            break;
+        case HeaderKind::Combo:
+            setHeaderValue(f.param, f.defaultValue);
+            break;
+        case HeaderKind::Text:
+            textEdit(f.param)->clear();
+            break;
+        case HeaderKind::Date:
+            break;
+        }
+    }
+    lbl_partner_info->clear();
+    pnl_deli->setVisible(false);
+    Focus_change(true);
+    InitEntryMember();
+    act_qury10();
+    for (const HeaderField& f : m_family.headerFields) {
+        if (f.kind == HeaderKind::Publisher && staff()) {
+            lookup(f.param)->edit()->setFocus();
+            break;
+        }
+        if (f.kind == HeaderKind::Partner && !staff()) {
+            lookup(f.param)->edit()->setFocus();
+            break;
+        }
+    }
+}
+
+void TBatchScreen::act_qury10() {
+    if (pendingRow()) qr_rows.cancel();
+    OpenRowList(qr_rows, m_family);
+    refreshLook();
+    RowToEdits();
+    clearStock();
+}
+
+// ---- rows --------------------------------------------------------------------------------------------
+
+QString TBatchScreen::rowText(const QString& column) const {
+    auto& d = const_cast<mw::Dataset&>(qr_rows);
+    if (!d.isOpen() || (d.isEmpty() && d.state() != mw::DatasetState::Insert)) return {};
+    mw::Field* f = d.findField(column);
+    return f ? f->asString() : QString();
+}
+
+double TBatchScreen::rowNumber(const QString& column) const {
+    auto& d = const_cast<mw::Dataset&>(qr_rows);
+    if (!d.isOpen() || (d.isEmpty() && d.state() != mw::DatasetState::Insert)) return 0;
+    mw::Field* f = d.findField(column);
+    return f ? f->asFloat() : 0;
+}
+
+void TBatchScreen::setRowValue(const QString& column, const QVariant& value) {
+    if (mw::Field* f = qr_rows.findField(column)) f->setValue(value);
+}
+
+void TBatchScreen::RowToEdits() {
+    const bool row = qr_rows.isOpen() && (!qr_rows.isEmpty() || qr_rows.state() == mw::DatasetState::Insert);
+    for (const docbase::LineField& lf : m_family.lineFields) {
+        QLineEdit* e = lineEdits.value(lf.column);
+        mw::Field* f = row ? qr_rows.findField(lf.column) : nullptr;
+        if (!f || f->isNull())
+            e->clear();
+        else if (lf.decimals >= 0)
+            e->setText(numberText(f->asFloat(), lf.decimals));
+        else
+            e->setText(f->asString());
+    }
+    lbl_book_name->setText(row ? rowText(QStringLiteral("BOOK_NAME")) : QString());
+}
+
+void TBatchScreen::EditsToRow() {
+    for (const docbase::LineField& lf : m_family.lineFields) {
+        if (lf.readOnly) continue;
+        const QString text = lineEdits.value(lf.column)->text().trimmed();
+        if (lf.decimals >= 0) {
+            const auto v = NumberOf(text);
+            setRowValue(lf.column, v ? QVariant(*v) : QVariant());
+        } else {
+            setRowValue(lf.column, text.isEmpty() ? QVariant() : QVariant(text));
+        }
+    }
+}
+
+QString TBatchScreen::BookView() const {
+    return Warehouse() == u"1" ? m_family.bookViewWarehouse : m_family.bookViewOther;
+}
+
+void TBatchScreen::refreshLook() {
+    SetEmptyGridLook(qr_rows.recordCount(), view);
+}
+
+void TBatchScreen::postRow() {
+    qr_rows.post();
+    refreshLook();
+    view->setFocusedRow(qr_rows.currentRow());
+}
+
+void TBatchScreen::appendBook(const BookRow& b, AddKind kind, const UploadRow* upload) {
+    qr_rows.append();
+    setRowValue(QStringLiteral("GOOD_CODE"), b.goodCode);
+    setRowValue(QStringLiteral("LOC_CODE"), b.relLoc.isEmpty() ? QStringLiteral("999999") : b.relLoc);
+    setRowValue(QStringLiteral("PRICE"), b.price);
+    setRowValue(QStringLiteral("BOOK_NAME"), b.bookName);
+    setRowValue(QStringLiteral("BAR_CODE"), b.barCode);
+    setRowValue(QStringLiteral("TAX_YN"), b.taxYn);
+    NewRowValues(b, kind, upload);
+}
+
+void TBatchScreen::BarcodeEntered() {
+    if (pendingRow()) {
+        qr_rows.cancel();
+        if (qr_rows.isEmpty()) {
+            Focus_change(true);
+            clearStock();
+        }
+        refreshLook();
+        RowToEdits();
+    }
+}
+
+void TBatchScreen::ean_chk() {
+    if (!Chk_header()) return;
+    const QString text = edt_barcode->text().trimmed();
+    if (!m_family.freeCodePublishers.contains(v_pub_code()) && !IsDigits(text)) {
+        ShowMsgBox(dt::badBarcode, MsgInformation);
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
+    }
+    Chk_record(text, QStringLiteral("B"));
+}
+
+void TBatchScreen::Chk_record(const QString& text, const QString& kind) {
+    ShareKey = QStringLiteral("SEARCH");
+    if (pendingRow()) qr_rows.cancel();
+    if (key_status == 2 || key_status == 3) {
+        QString seriesCode;
+        if (key_status == 3) {
+            const QString answer = Dialogs().find(SeriesLookup(text));
+            if (answer.isEmpty()) {
+                edt_barcode->clear();
+                edt_barcode->setFocus();
+                return;
+            }
+            seriesCode = GetToken(answer, 1);
+        }
+        addMultiPick(seriesCode.isEmpty() ? text : QString(), seriesCode);
+        stock_qury();
+        return;
+    }
+    const bool barcode = kind == u"B";
+    const QString answer = Dialogs().find(BookLookup(text, barcode));
+    if (answer.isEmpty()) {
+        if (barcode && ShareKey != u"ESC") ShowMsgBox(dt::noBook, MsgInformation);
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
+    }
+    BookRow b;
+    b.goodCode = GetToken(answer, 1);
+    b.bookName = GetToken(answer, 2);
+    b.price = GetToken(answer, 3).toDouble();
+    b.relLoc = GetToken(answer, 5);
+    b.barCode = GetToken(answer, 6);
+    b.taxYn = GetToken(answer, 7);
+    const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);
+    if (same >= 0 && yes(ShowMsgBox(dt::alreadyOnDocument(b.bookName, m_family.stem), MsgQuestion))) {
+        qr_rows.moveTo(same);
+        qr_rows.edit();
+        setRowValue(QStringLiteral("QTY"), qr_rows.fieldByName(QStringLiteral("QTY")).asFloat() + 1);
+        postRow();
+        RowToEdits();
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
+    }
+    appendBook(b, AddKind::Single, nullptr);
+    RowToEdits();
+    edt_barcode->clear();
+    if (QLineEdit* q = lineEdits.value(QStringLiteral("QTY"))) q->setFocus();
+    Focus_change(false);
+    stock_qury();
+}
+
+QString TBatchScreen::MultiLookup(const QString& text, const QString& seriesCode, QString* names,
+                                  QString* values) const {
+    Q_UNUSED(text);
+    Q_UNUSED(seriesCode);
+    Q_UNUSED(names);
+    Q_UNUSED(values);
+    return {};
+}
+
+void TBatchScreen::addMultiPick(const QString& text, const QString& seriesCode) {
+    QString names, values;
+    const QString sql = MultiLookup(text, seriesCode, &names, &values);
+    const QString answer = Dialogs().multi(sql, names, values, TokenCount(names));
+    if (answer == u"X") {
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
+    }
+    mw::Query& picked = DMF->qr_multi;
+    ShowWorking(QStringLiteral("N"));
+    struct Hide {
+        ~Hide() { HideWorking(); }
+    } hide;
+    try {
+        for (picked.first(); !picked.eof(); picked.next()) {
+            const double qty = picked.fieldByName(QStringLiteral("SEL_QTY")).asFloat();
+            if (qty <= 0) continue;
+            BookRow b;
+            b.goodCode = picked.fieldByName(QStringLiteral("GOOD_CODE")).asString();
+            b.bookName = picked.fieldByName(QStringLiteral("BOOK_NAME")).asString();
+            b.price = picked.fieldByName(QStringLiteral("PRICE")).asFloat();
+            b.relLoc = picked.fieldByName(QStringLiteral("RELE_LOC")).asString();
+            b.barCode = picked.fieldByName(QStringLiteral("BAR_CODE")).asString();
+            b.taxYn = picked.fieldByName(QStringLiteral("TAX_YN")).asString();
+            if (mw::Field* r = picked.findField(QStringLiteral("SEL_RATE"))) b.rate = r->asFloat();
+            const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);
+            if (same >= 0) {
+                qr_rows.moveTo(same);
+                qr_rows.edit();
+                setRowValue(QStringLiteral("QTY"), qr_rows.fieldByName(QStringLiteral("QTY")).asFloat() + qty);
+            } else {
+                appendBook(b, AddKind::Multi, nullptr);
+                setRowValue(QStringLiteral("QTY"), qty);
+            }
+            postRow();
+        }
+    } catch (const std::exception& e) {
+        if (pendingRow()) qr_rows.cancel();
+        ShowMsgBox(dt::dataError + QString::fromUtf8(e.what()) + u')', MsgError);
+    }
+    refreshLook();
+    RowToEdits();
+    edt_barcode->clear();
+    edt_barcode->setFocus();
+}
+
+bool TBatchScreen::LineEnter() {
+    const bool hasBook = !rowText(QStringLiteral("GOOD_CODE")).isEmpty();
+    if (!hasBook) {
+        edt_barcode->setFocus();
+        return false;
+    }
+    QLineEdit* qty = lineEdits.value(QStringLiteral("QTY"));
+    if (qty) qty->setFocus();
+    if (qr_rows.state() == mw::DatasetState::Browse) qr_rows.edit();
+    EditsToRow();
+    if (rowNumber(QStringLiteral("QTY")) == 0) {
+        ShowMsgBox(dt::qtyCheck, MsgInformation);
+        if (qty) qty->setFocus();
+        return false;
+    }
+    QLineEdit* focus = qty;
+    const QString refusal = RowRefusal(&focus);
+    if (!refusal.isEmpty()) {
+        ShowMsgBox(refusal, MsgInformation);
+        if (focus) focus->setFocus();
+        return false;
+    }
+    postRow();
+    RowToEdits();
+    edt_barcode->clear();
+    edt_barcode->setFocus();
+    return true;
+}
+
+void TBatchScreen::DeleteCurrentRow() {
+    if (pendingRow() || qr_rows.isEmpty() || rowText(QStringLiteral("BOOK_NAME")).isEmpty()) return;
+    if (!yes(ShowMsgBox(dt::askDelete, MsgQuestion))) return;
+    qr_rows.deleteRecord();
+    refreshLook();
+    RowToEdits();
+    if (qr_rows.isEmpty()) {
+        Focus_change(true);
+        clearStock();
+    } else {
+        stock_qury();
+    }
+}
+
+void TBatchScreen::MoveRow(int step) {
+    if (pendingRow() || qr_rows.isEmpty()) return;
+    if (step < 0)
+        qr_rows.prior();
+    else
+        qr_rows.next();
+    view->setFocusedRow(qr_rows.currentRow());
+    RowToEdits();
+    stock_qury();
+}
+
+// ---- the stock box -----------------------------------------------------------------------------------
+
+void TBatchScreen::clearStock() {
+    for (QLineEdit* e : {edt_qty_a, edt_qty_rsv, edt_qty_rem, edt_qty_b, edt_qty_d})
+        e->clear();
+}
+
+void TBatchScreen::stock_qury() {
+    if (!m_family.stockBox) return;
+    const QString good = rowText(QStringLiteral("GOOD_CODE"));
+    if (good.isEmpty()) {
+        clearStock();
+        return;
+    }
+    const auto s = docbase::ReadStock(Warehouse(), v_pub_code(), good, rowNumber(QStringLiteral("PRICE")));
+    if (!s) {
+        clearStock();
+        return;
+    }
+    edt_qty_a->setText(QLocale::c().toString(s->qtyA, 'f', 0));
+    edt_qty_rsv->setText(QLocale::c().toString(s->qtyRsv, 'f', 0));
+    edt_qty_rem->setText(QLocale::c().toString(s->qtyRem, 'f', 0));
+    edt_qty_b->setText(QLocale::c().toString(s->qtyB, 'f', 0));
+    edt_qty_d->setText(QLocale::c().toString(s->qtyD, 'f', 0));
+}
+
+// ---- the upload --------------------------------------------------------------------------------------
+
+void TBatchScreen::btn_uploadClick() {
+    if (v_pub_code().isEmpty()) {
+        ShowMsgBox(t::choosePublisher, MsgInformation);
+        if (LookupField* p = lookup(QStringLiteral("P_PUB_CODE")); p && p->isEnabled()) p->edit()->setFocus();
+        return;
+    }
+    if (v_cust_code().isEmpty()) {
+        ShowMsgBox(t::choosePartner, MsgInformation);
+        for (const HeaderField& f : m_family.headerFields)
+            if (f.kind == HeaderKind::Partner) lookup(f.param)->edit()->setFocus();
+        return;
+    }
+    const QString path = chooser()(this);
+    if (path.isEmpty()) return;
+    UploadFile(path);
+}
+
+void TBatchScreen::UploadFile(const QString& path) {
+    if (pendingRow()) qr_rows.cancel();
+    workbook::Sheet sheet;
+    try {
+        sheet = workbook::ReadActiveSheet(path);
+    } catch (const std::exception& e) {
+        ShowMsgBox(t::uploadError, MsgError, QString::fromUtf8(e.what()));
+        return;
+    }
+    // Every row is read and checked before any is added, so a bad row leaves the list as it was.
+    const UploadRead read = ReadUploadRows(sheet, m_family.upload);
+    if (read.badRow > 0) {
+        ShowMsgBox(t::uploadErrorAt(read.badRow), MsgError);
+        return;
+    }
+    qr_unmatched.close();
+    qr_unmatched.open();
+    ShowWorking(QStringLiteral("Y"));
+    struct Hide {
+        ~Hide() { HideWorking(); }
+    } hide;
+    const int total = int(read.rows.size());
+    try {
+        for (int i = 0; i < total; ++i) {
+            const UploadRow& u = read.rows[size_t(i)];
+            const std::vector<BookRow> books = ReadBooks(UploadBookSql(u));
+            if (books.size() != 1) {
+                qr_unmatched.append();
+                qr_unmatched.fieldByName(QStringLiteral("BAR_CODE")).setValue(u.barcode);
+                qr_unmatched.fieldByName(QStringLiteral("BOOK_NAME")).setValue(u.title);
+                qr_unmatched.fieldByName(QStringLiteral("PRICE")).setValue(u.priceText);
+                qr_unmatched.fieldByName(QStringLiteral("QTY")).setValue(u.qtyText);
+                qr_unmatched.post();
+            } else {
+                const BookRow& b = books.front();
+                const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);
+                if (same >= 0) {
+                    qr_rows.moveTo(same);
+                    qr_rows.edit();
+                    setRowValue(QStringLiteral("QTY"), qr_rows.fieldByName(QStringLiteral("QTY")).asFloat() + u.qty);
+                } else {
+                    appendBook(b, AddKind::Upload, &u);
+                    setRowValue(QStringLiteral("QTY"), u.qty);
+                }
+                postRow();
+            }
+            SetWorkingProgress(i + 1, total);
+        }
+    } catch (const std::exception& e) {
+        if (pendingRow()) qr_rows.cancel();
+        HideWorking();
+        ShowMsgBox(t::uploadError, MsgError, QString::fromUtf8(e.what()));
+        refreshLook();
+        return;
+    }
+    HideWorking();
+    refreshLook();
+    RowToEdits();
+    if (!qr_unmatched.isEmpty()) {
+        ShowMsgBox(t::unmatchedRows, MsgInformation);
+        try {
+            DataSetToExcel(&qr_unmatched);
+        } catch (const std::exception& e) {
+            ShowMsgBox(QString::fromUtf8(e.what()), MsgError);
+        }
+    }
+    edt_barcode->setFocus();
+}
+
+// ---- save, delete, export, close ---------------------------------------------------------------------
+
+void TBatchScreen::btn_saveClick() {
+    if (qr_rows.isEmpty() && !pendingRow()) return;
+    // A row still being entered is checked as Enter would check it, so it is neither lost nor
+    // saved unchecked.
+    if (pendingRow() && !LineEnter()) return;
+    if (qr_rows.isEmpty()) return;
+    for (const HeaderField& f : m_family.headerFields)
+        if (f.kind == HeaderKind::Date && !m_family.askPastDate.isEmpty() &&
+            headerValue(f.param) < QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {
+            if (!yes(ShowMsgBox(m_family.askPastDate, MsgQuestion))) return;
+            break;
+        }
+    if (!yes(ShowMsgBox(m_family.askSave, MsgQuestion))) return;
+    SaveOutcome r;
+    {
+        ShowWorking(QStringLiteral("N"));
+        struct Hide {
+            ~Hide() { HideWorking(); }
+        } hide;
+        r = SaveBatch(DMF->Request1, m_family, HeaderInputs(), qr_rows, LoginUserId, LoginGrpCode);
+    }
+    if (!r.ok) {
+        ShowMsgBox(r.message, MsgInformation);
+        return;
+    }
+    ShowMsgBox(m_family.saved, MsgInformation);
+    Focus_change(true);
+    Init_entry();
+}
+
+void TBatchScreen::btn_delClick() {
+    if (qr_rows.isEmpty() && !pendingRow()) return;
+    if (!yes(ShowMsgBox(t::askDeleteAll, MsgQuestion))) return;
+    act_qury10();
+    Focus_change(true);
+    edt_barcode->setFocus();
+}
+
+void TBatchScreen::btn_excelClick() {
+    if (qr_rows.isEmpty()) return;
+    if (!yes(ShowMsgBox(t::askExcel, MsgQuestion))) return;
+    GridToExcel(view);
+}
+
+void TBatchScreen::closeEvent(QCloseEvent* event) {
+    if ((!qr_rows.isEmpty() || pendingRow()) && !yes(ShowMsgBox(t::askCloseUnsaved, MsgQuestion))) {
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    Timer2->stop();
+    QWidget::closeEvent(event);
+}
+
+void TBatchScreen::Timer2Timer() {
+    const QString menuTag = Trim(LinkLabel1->toolTip());
+    if (!menuTag.isEmpty()) {
+        Timer2->stop();
+        try {
+            SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+            q.bind(QStringLiteral("MENU_TAG"), menuTag);
+            const QString name = Trim(docbase::Value(q));
+            MakeFolderPath(pattern::ManualFolder());
+            const QString local = pattern::ManualFilePath(name);
+            bool have = !local.isEmpty() && QFileInfo::exists(local);
+            if (!have && !local.isEmpty()) {
+                QString answer;
+                have = DMF && DMF->Request1.sendMsgToServer(QStringLiteral("Excel"), name, answer) &&
+                       DMF->DownloadServerFile(name, local);
+            }
+            if (have && pattern::IsOpenableManual(local)) {
+                m_manualFile = local;
+                LinkLabel1->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(local.toHtmlEscaped(), QStringLiteral("사용설명서")));
+                LinkLabel1->setVisible(true);
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    if (++link_cnt >= 10) Timer2->stop();
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------
+
+void TBatchScreen::searchByKey() {
+    if (!Chk_header()) return;
+    Chk_record(edt_barcode->text().trimmed(), QStringLiteral("G"));
+}
+
+bool TBatchScreen::barcodeKey(QKeyEvent* e) {
+    const int key = e->key();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key_status = 1;
+        ean_chk();
+        return true;
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+        key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
+        searchByKey();
+        return true;
+    case Qt::Key_F10:
+        btn_saveClick();
+        return true;
+    case Qt::Key_Up:
+        MoveRow(-1);
+        return true;
+    case Qt::Key_Down:
+        MoveRow(1);
+        return true;
+    case Qt::Key_Delete:
+        DeleteCurrentRow();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TBatchScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QWidget::eventFilter(watched, event);
+        if (watched == edt_barcode) {
+            bool acted = false;
+            Guarded([&] { acted = barcodeKey(k); });
+            if (acted) return true;
+        }
+        for (QLineEdit* le : lineEdits)
+            if (watched == le) {
+                if (k->key() == Qt::Key_Escape || rowText(QStringLiteral("GOOD_CODE")).isEmpty()) {
+                    edt_barcode->setFocus();
+                    return true;
+                }
+                if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                    Guarded([this] { LineEnter(); });
+                    return true;
+                }
+            }
+        for (const HeaderField& f : m_family.headerFields)
+            if (f.kind == HeaderKind::Partner && watched == lookup(f.param)->edit() && k->key() == Qt::Key_F1) {
+                lookup(f.param)->button()->click();
+                return true;
+            }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == edt_barcode) {
+            key_status = 1;
+            Guarded([this] { searchByKey(); });
+            return true;
+        }
+        for (const HeaderField& f : m_family.headerFields)
+            if (f.kind == HeaderKind::Partner && watched == lookup(f.param)->edit()) {
+                lookup(f.param)->button()->click();
+                return true;
+            }
+    }
+    if (event->type() == QEvent::FocusOut)
+        for (auto it = lineEdits.constBegin(); it != lineEdits.constEnd(); ++it)
+            if (watched == it.value() && !it.value()->isReadOnly() && pendingRow()) {
+                Guarded([&] {
+                    EditsToRow();
+                    LineFieldLeft(it.key());
+                    RowToEdits();
+                });
+                break;
+            }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TBatchScreen::formKeyDown(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const int key = e->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!inside(pnl_header, focus) && !inside(pnl_deli, focus)) return false;
+    for (const HeaderField& f : m_family.headerFields)
+        if ((f.kind == HeaderKind::Publisher || f.kind == HeaderKind::Partner) && inside(lookup(f.param), focus)) {
+            lookup(f.param)->recheck();
+            if (f.kind == HeaderKind::Publisher) {
+                for (const HeaderField& p : m_family.headerFields)
+                    if (p.kind == HeaderKind::Partner) {
+                        lookup(p.param)->setCodeAndText({}, {});
+                        lbl_partner_info->clear();
+                    }
+            } else if (lookup(f.param)->code().isEmpty()) {
+                lbl_partner_info->clear();
+            }
+        }
+    if (Chk_header()) {
+        if (qr_rows.isEmpty() && !pendingRow()) act_qury10();
+        edt_barcode->setFocus();
+    }
+    return true;
+}
+
+} // namespace dx::batchbase

@@ -1,0 +1,178 @@
+#pragma once
+// The batch registration screen of a warehouse document family: the header fields at the top,
+// the lines collected in a local row list (barcode, name search, multi-pick with quantities,
+// series pick, workbook upload), the stock box, and one save that writes header, lines and
+// confirmation in one transaction. Nothing reaches the database before the save. A member fills
+// the family descriptor and states its look-ups, columns and value rules.
+#include "bases/batchscreen/batchlogic.h"
+#include "bases/docscreen/docscreen.h"
+#include "masterdata/pattern/patternservices.h"
+#include "platform/middleware/dataset.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+namespace dx::grid {
+class Grid;
+class GridView;
+struct GridColumn;
+} // namespace dx::grid
+
+namespace dx::pattern {
+class LookupField;
+class KeyPreview;
+} // namespace dx::pattern
+
+namespace dx::batchbase {
+
+// The file dialog of the upload; tests replace it. Empty: cancelled.
+using UploadFileChooser = std::function<QString(QWidget* parent)>;
+void SetUploadFileChooser(UploadFileChooser chooser);
+void ResetUploadFileChooser();
+
+enum class AddKind { Single, Multi, Upload };
+
+class TBatchScreen : public QWidget {
+    Q_OBJECT
+public:
+    TBatchScreen(BatchFamily family, QWidget* parent = nullptr);
+    ~TBatchScreen() override;
+
+    const BatchFamily& family() const { return m_family; }
+
+    QWidget* ToolBar1;
+    QToolButton *btn_del, *btn_save, *btn_excel, *btn_close, *btn_upload;
+    QWidget *pnl_header, *pnl_deli;
+    QLabel* lbl_partner_info; // beside the partner
+    QLabel* LinkLabel1;
+    QTimer *Timer1, *Timer2;
+    grid::Grid* gr_main;
+    grid::GridView* view;
+    mw::Dataset qr_rows;      // the local row list
+    mw::Dataset qr_unmatched; // upload rows without exactly one book
+    QWidget* pnl_entry;
+    QLineEdit* edt_barcode;
+    QLabel* lbl_book_name;
+    QHash<QString, QLineEdit*> lineEdits; // by column
+    QGroupBox* grp_stock;
+    QLineEdit *edt_qty_a, *edt_qty_rsv, *edt_qty_rem, *edt_qty_b, *edt_qty_d;
+
+    // The header field widgets, by the procedure input they are sent as.
+    QWidget* headerWidget(const QString& param) const { return m_widgets.value(param); }
+    QComboBox* combo(const QString& param) const;
+    QDateEdit* dateEdit(const QString& param) const;
+    pattern::LookupField* lookup(const QString& param) const;
+    QLineEdit* textEdit(const QString& param) const;
+    // The value a field sends (code, date as YYYYMMDD, text).
+    QString headerValue(const QString& param) const;
+    void setHeaderValue(const QString& param, const QString& value);
+    ProcInputs HeaderInputs() const;
+    QString v_pub_code() const;
+    QString v_cust_code() const;
+    int keyStatus() const { return key_status; }
+    bool headerLocked() const { return m_locked; }
+    bool pendingRow() const;
+
+    // The operations, as the keys and buttons run them.
+    bool Chk_header();
+    void ean_chk();
+    void Chk_record(const QString& text, const QString& kind);
+    void Focus_change(bool unlock);
+    void Init_entry();
+    void act_qury10();
+    void stock_qury();
+    void btn_uploadClick();
+    void UploadFile(const QString& path);
+    void btn_saveClick();
+    void btn_delClick();
+    void btn_excelClick();
+    // Enter in the line-entry panel: checks and posts the current row; false when refused.
+    bool LineEnter();
+    // Focus comes back to the barcode field: a pending row is dropped.
+    void BarcodeEntered();
+    void DeleteCurrentRow();
+    void MoveRow(int step);
+    void Timer2Timer();
+
+protected:
+    // ---- what a member states ----
+    virtual QList<grid::GridColumn> LineColumns() const = 0;
+    virtual pattern::FindRequest BookLookup(const QString& text, bool barcode) const = 0;
+    virtual pattern::FindRequest SeriesLookup(const QString& text) const { Q_UNUSED(text); return {}; }
+    // The several-books query with its "^"-joined parameter names and values.
+    virtual QString MultiLookup(const QString& text, const QString& seriesCode, QString* names,
+                                QString* values) const;
+    // The books an upload row names (barcode prefix and price).
+    virtual SqlRequest UploadBookSql(const UploadRow& row) const = 0;
+    // The partner look-up, and what happens when one is taken (false: refused, nothing set).
+    virtual pattern::FindRequest PartnerLookup(const QString& typed) const = 0;
+    virtual bool PartnerTaken(const QString& answer) { Q_UNUSED(answer); return true; }
+    // The values of a new row from its book (rate, unit price) and, for uploads, the workbook row.
+    virtual void NewRowValues(const BookRow& book, AddKind kind, const UploadRow* upload) = 0;
+    // A line-entry field was left: recompute what depends on it.
+    virtual void LineFieldLeft(const QString& column) { Q_UNUSED(column); }
+    // The checks of Enter after the quantity; empty: post.
+    virtual QString RowRefusal(QLineEdit** focus) { Q_UNUSED(focus); return {}; }
+    // Before any row is posted: the member's computed columns.
+    virtual void BeforeRowPost() {}
+    // After the header's reset: what the member sets on top (warehouse, kinds).
+    virtual void InitEntryMember() {}
+    // The warehouse class the book look-ups and the stock box use.
+    virtual QString Warehouse() const { return QStringLiteral("1"); }
+    virtual void HeaderFieldChanged(const QString& param) { Q_UNUSED(param); }
+    // After the header was locked or unlocked: the member's own enabling rules.
+    virtual void HeaderLockChanged(bool unlock) { Q_UNUSED(unlock); }
+    // Publisher users may not choose the publisher.
+    bool staff() const;
+
+    // Helpers for members.
+    QString rowText(const QString& column) const;
+    double rowNumber(const QString& column) const;
+    void setRowValue(const QString& column, const QVariant& value);
+    void RowToEdits();
+    void EditsToRow();
+    QString BookView() const;
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildHeader();
+    void buildEntry();
+    void buildGrid();
+    void wireLookups();
+    bool formKeyDown(QKeyEvent* event);
+    bool barcodeKey(QKeyEvent* event);
+    void searchByKey();
+    void addMultiPick(const QString& text, const QString& seriesCode);
+    void postRow();
+    void appendBook(const BookRow& book, AddKind kind, const UploadRow* upload);
+    void clearStock();
+    void focusAfter(QWidget* w);
+    void refreshLook();
+
+    BatchFamily m_family;
+    QHash<QString, QWidget*> m_widgets;
+    QHash<QString, HeaderField> m_fields;
+    int key_status = 1;
+    int _mode = 1000;
+    bool m_locked = false;
+    bool m_shown = false;
+    bool m_columnsApplied = false;
+    int link_cnt = 0;
+    QString m_manualFile;
+    pattern::KeyPreview* m_keys = nullptr;
+};
+
+} // namespace dx::batchbase
