@@ -86,6 +86,9 @@ protected:
         });
         return pages;
     }
+    // Blanks and the control characters pdftotext puts between glyphs.
+    const QRegularExpression blanks{QStringLiteral("[\\s\\x{1}-\\x{1f}\\x{200b}\\x{feff}]"),
+                                    QRegularExpression::UseUnicodePropertiesOption};
     QString pdfText(int page) {
         // The text as composed syllables: the PDF's text may give Hangul as separate letters.
         return run(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("page%1.pdf").arg(page)), QStringLiteral("-")})
@@ -147,8 +150,12 @@ TEST_F(StatementForm, FifteenLinesGiveASecondPageWithLineFifteenItsSubtotalAndTh
                                          "SELECT pub_name FROM dx_pub_mst WHERE pub_code = '001002'")));
 
     // What the printed pages say, and what a scanner reads from both copies.
-    const QString text2 = pdfText(2).remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_EQ(text2.count(QStringLiteral("거래명세서")), 2) << text2.toStdString();
+    const QString text2 = pdfText(2).remove(blanks);
+    EXPECT_EQ(text2.count(QStringLiteral("거래명세서")), 2) << [&] {
+        std::string codes;
+        for (int i = 0; i < qMin(12, int(text2.size())); ++i) codes += QString::number(text2[i].unicode(), 16).toStdString() + " ";
+        return codes;
+    }();
     EXPECT_TRUE(text2.contains(QStringLiteral("공급받는자보관용")));
     EXPECT_TRUE(text2.contains(QStringLiteral("120,000")));
     EXPECT_TRUE(text2.contains(QStringLiteral("도서15")));
@@ -181,7 +188,7 @@ TEST_F(StatementForm, TheReturnsStatementCarriesItsTitleOnEveryPageOfBothCopies)
         EXPECT_EQ(p.at("QRLabel1"), "반 품 명 세 서");
         EXPECT_EQ(p.at("QRLabel27"), "반 품 명 세 서");
     }
-    const QString text = pdfText(2).remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString text = pdfText(2).remove(blanks);
     EXPECT_EQ(text.count(QStringLiteral("반품명세서")), 2);
     EXPECT_FALSE(text.contains(QStringLiteral("거래명세서")));
 }

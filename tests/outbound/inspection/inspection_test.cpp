@@ -149,6 +149,9 @@ TEST_F(Inspection, RefusalsThenTheLastCopyFinishesTheInspectionWithItsBundleAndL
     EXPECT_EQ(screen->lists().done().size(), 1u);
     EXPECT_EQ(scanned("0101"), 4 - 2);
 
+    if (const QString shots = qEnvironmentVariable("DORVEX_SHOT_DIR"); !shots.isEmpty())
+        screen->grab().save(shots + QStringLiteral("/inspection.png"));
+
     said.clear();
     scan(barcodeOf(1)); // on the slip, but complete: the over-count box
     ASSERT_EQ(said.size(), 1);

@@ -205,6 +205,12 @@ TEST_F(Labels, ACombinedPackIsSavedOnceAndLabelsEverySlipOfTheBox) {
     EXPECT_TRUE(saidSomething(QStringLiteral("거래처가 같지 않습니다")));
     ASSERT_EQ(d.includedCount(), 2);
     EXPECT_FALSE(d.edt_order->isEnabled());
+    if (const QString shots = qEnvironmentVariable("DORVEX_SHOT_DIR"); !shots.isEmpty()) {
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(shots + QStringLiteral("/packing.png"));
+        d.hide();
+    }
 
     said.clear();
     for (QSpinBox* b : {d.edt_box1, d.edt_box2, d.edt_box3, d.edt_box4}) b->setValue(0);
