@@ -1,0 +1,346 @@
+// The inspection screen on this program's copy of the test database, driven offscreen as a staff
+// member (VT0001) with scans typed into the scan field as key events.
+#include "outbound/fixture.h"
+#include "outbound/inspection.h"
+#include "outbound/sliplabels.h"
+#include "outbound/tpbp0130f.h"
+#include "outbound/tpbp0131f.h"
+#include "dialogs/labelforms.h"
+#include "dialogs/labelprinter.h"
+#include "platform/report/printers.h"
+#include "support/onmodal.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <thread>
+
+namespace {
+
+using namespace ofx;
+namespace in = dx::outbound::inspect;
+
+std::string barcodeOf(int n) {
+    return sv("SELECT bar_code FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(n) + "'");
+}
+double scanned(const std::string& num) {
+    return std::stod(sv("SELECT COALESCE(sum(qty), 0) FROM dx_trx_cnf WHERE header_id = '" + hid(num) +
+                        "' AND good_code <> 'X'"));
+}
+
+class Inspection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dx::CommonObj = &common;
+        previous = dx::SetPopupResponder([this](const dx::PopupRequest& r) {
+            said << r.message;
+            if (r.routine == dx::PopupRoutine::InputBoxEx) return dx::PopupAnswer{dx::mrOk, typed};
+            return dx::PopupAnswer{dx::mrYes, {}};
+        });
+        clean();
+        connectAs(dm.Request1, "VT0001");
+        dx::DMF = &dm;
+        dx::LoginUserId = QStringLiteral("VT0001");
+        dx::LoginGrpCode = QStringLiteral("001");
+        dx::LoginPubCode = QStringLiteral("001001");
+        dx::LoginDistYn = QStringLiteral("Y");
+        dx::pattern::Services s = dx::pattern::PatternServices();
+        s.showFindDialog = [this](const dx::pattern::FindRequest& r) {
+            lookups << r;
+            return firstRow(r);
+        };
+        s.showWorking = [] {};
+        s.hideWorking = [] {};
+        dx::pattern::SetPatternServices(s);
+        dx::outbound::labels::SetLabelSink([this](const dx::FormReport& label, int) {
+            QStringList texts;
+            for (const dx::ReportLabel& l : label.labels())
+                if (!l.name.isEmpty()) texts << l.name + u'=' + l.caption;
+            labelsPrinted << texts.join(u'|');
+        });
+        dx::setPrinterNameSource([] { return QStringList{QStringLiteral("Label-01")}; });
+        dx::LabelPrinter = QStringLiteral("Label-01");
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const QString& m : said) std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
+        delete screen;
+        screen = nullptr;
+        dx::outbound::labels::SetLabelSink({});
+        dx::setPrinterNameSource({});
+        dx::LabelPrinter.clear();
+        dx::SetPopupResponder(previous);
+        dx::pattern::InstallPatternServices();
+        dx::DMF = nullptr;
+        dx::CommonObj = nullptr;
+        dx::ClearSession();
+        clean();
+    }
+    static void clean() {
+        dxtest::superExec("DELETE FROM dx_trx_cnf WHERE header_id LIKE 'CH2024%'");
+        cleanSlips();
+    }
+    // A confirmed slip whose statement is printed: lines of books 1..n, qty copies each.
+    static void printedSlip(const std::string& num, int lines, int qty, const char* salType = "1") {
+        makeSlip(num, lines, qty);
+        dxtest::superExec("UPDATE dx_trx_hdr SET comp_yn = 'Y', jip_yn = 'Y', sal_type = '" + std::string(salType) +
+                          "' WHERE header_id = '" + hid(num) + "'");
+    }
+    QString firstRow(const dx::pattern::FindRequest& r) {
+        dx::mw::Query q(&dm.Request1);
+        q.setSql(r.sql);
+        for (int i = 1; i <= r.paramCount; ++i) q.addParam(dx::GetToken(r.paramNames, i), dx::GetToken(r.paramValues, i));
+        q.open();
+        if (q.isEmpty()) return {};
+        q.first();
+        QStringList out;
+        for (int i = 1; i <= dx::TokenCount(r.returnFields); ++i)
+            out << q.fieldByName(dx::GetToken(r.returnFields, i)).asString();
+        return out.join(u'^');
+    }
+    void open() {
+        screen = new dx::TPBP0130F;
+        screen->resize(1300, 800);
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    // What a keyboard-wedge scanner sends: one key event per character, then Enter.
+    void scan(const std::string& text) {
+        QTest::keyClicks(screen->edt_barcode, QString::fromStdString(text));
+        QTest::keyClick(screen->edt_barcode, Qt::Key_Return);
+    }
+    void openSlip(const std::string& num) { scan(hid(num).substr(2) + "1"); }
+    // The close dialog, answered by a script once it is up.
+    void closeDialogAnswers(bool labels, int lump = -1) {
+        dxtest::onModal([labels, lump](QWidget* w) {
+            auto* d = qobject_cast<dx::TPBP0131F*>(w);
+            ASSERT_NE(d, nullptr);
+            if (lump >= 0) d->edt_lump->setValue(lump);
+            (labels ? d->btn_print : d->btn_noprint)->click();
+        });
+    }
+    bool saidSomething(const QString& part) const {
+        for (const QString& m : said)
+            if (m.contains(part)) return true;
+        return false;
+    }
+
+    dx::TDMF dm;
+    dx::TCommon common;
+    dx::TPBP0130F* screen = nullptr;
+    QStringList said;
+    QString typed;
+    QList<dx::pattern::FindRequest> lookups;
+    QStringList labelsPrinted;
+    dx::PopupResponder previous;
+};
+
+TEST_F(Inspection, RefusalsThenTheLastCopyFinishesTheInspectionWithItsBundleAndLabels) {
+    printedSlip("0101", 2, 2);
+    open();
+    openSlip("0101");
+    ASSERT_TRUE(screen->slip().has_value());
+    EXPECT_EQ(screen->lists().pending().size(), 2u);
+
+    scan(barcodeOf(1));
+    scan(barcodeOf(1));
+    EXPECT_EQ(screen->lists().done().size(), 1u);
+    EXPECT_EQ(scanned("0101"), 4 - 2);
+
+    if (const QString shots = qEnvironmentVariable("DORVEX_SHOT_DIR"); !shots.isEmpty())
+        screen->grab().save(shots + QStringLiteral("/inspection.png"));
+
+    said.clear();
+    scan(barcodeOf(1)); // on the slip, but complete: the over-count box
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("주문부수 : 2 개 \r\r검수부수 : 2 개 \r\r추가부수 : 1 개")));
+    said.clear();
+    scan(barcodeOf(5)); // not on the slip
+    EXPECT_EQ(said, QStringList{QStringLiteral("출고정보에 없는 도서입니다 확인바랍니다..!!!")});
+    EXPECT_EQ(scanned("0101"), 2);
+
+    scan(barcodeOf(2));
+    closeDialogAnswers(true);
+    scan(barcodeOf(2)); // the last copy: finished at once
+    EXPECT_EQ(sv("SELECT end_yn || lump FROM dx_trx_hdr WHERE header_id = '" + hid("0101") + "'"), "Y1");
+    EXPECT_EQ(sv("SELECT qty || '/' || dung_num FROM dx_trx_cnf WHERE header_id = '" + hid("0101") +
+                 "' AND good_code = 'X'"),
+              "4/1");
+    ASSERT_EQ(labelsPrinted.size(), 1);
+    EXPECT_TRUE(labelsPrinted[0].contains(QStringLiteral("ql_lump=1")));
+    EXPECT_FALSE(screen->slip().has_value()); // reset after the finish
+
+    // Reopened, the inspected slip takes no further change, not even a copy correction.
+    openSlip("0101");
+    screen->setCurrentScanRow(0);
+    said.clear();
+    scan("1");
+    EXPECT_TRUE(saidSomething(QStringLiteral("검수완료된 전표입니다")));
+    EXPECT_EQ(scanned("0101"), 4);
+}
+
+TEST_F(Inspection, FixedQuantityTenAgainstAnOrderOfSixIsRefused) {
+    printedSlip("0102", 1, 6);
+    open();
+    openSlip("0102");
+    typed = QStringLiteral("10");
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F9);
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F5);
+    ASSERT_TRUE(screen->chk_fix->isChecked());
+    said.clear();
+    scan(barcodeOf(1));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("추가부수 : 10 개")));
+    EXPECT_EQ(scanned("0102"), 0);
+    EXPECT_EQ(screen->scanQty(), 10); // a fixed quantity stays
+}
+
+TEST_F(Inspection, CopyCorrectionsAndDeletesMoveLinesBetweenTheLists) {
+    printedSlip("0103", 2, 3);
+    open();
+    openSlip("0103");
+    scan(barcodeOf(1));
+    scan("3"); // the current row now counts 3: the line is done
+    EXPECT_EQ(scanned("0103"), 3);
+    EXPECT_EQ(screen->lists().done().size(), 1u);
+    said.clear();
+    scan("4"); // one copy too many
+    EXPECT_TRUE(saidSomething(QStringLiteral("추가부수 : 1 개")));
+    scan("0"); // nothing
+    EXPECT_EQ(scanned("0103"), 3);
+    QTest::keyClick(screen->edt_barcode, Qt::Key_Delete);
+    EXPECT_EQ(scanned("0103"), 0);
+    EXPECT_EQ(screen->lists().pending().size(), 2u);
+    EXPECT_TRUE(screen->scans().empty());
+}
+
+TEST_F(Inspection, AScanTypedWhileTheWriteIsPendingIsQueuedAndWrittenAfterIt) {
+    printedSlip("0104", 3, 2);
+    open();
+    openSlip("0104");
+    int waitingSeen = -1;
+    bool fed = false;
+    screen->afterScanWrite = [&] {
+        if (fed) return;
+        fed = true;
+        scan(barcodeOf(2)); // the scanner goes on typing before the first scan is counted
+        waitingSeen = screen->scanQueue().waiting();
+    };
+    scan(barcodeOf(1));
+    EXPECT_EQ(waitingSeen, 1);
+    ASSERT_EQ(screen->scans().size(), 2u);
+    EXPECT_EQ(screen->scans()[0].goodCode, QString::fromStdString(book(1)));
+    EXPECT_EQ(screen->scans()[1].goodCode, QString::fromStdString(book(2)));
+    EXPECT_EQ(sv("SELECT string_agg(line_num || good_code, ',' ORDER BY line_num) FROM dx_trx_cnf WHERE header_id = '" +
+                 hid("0104") + "'"),
+              "0001" + book(1) + ",0002" + book(2));
+    EXPECT_EQ(screen->edt_barcode->text(), "");
+}
+
+TEST_F(Inspection, TwoStationsScanningOneSlipNeverPassItsQuantity) {
+    printedSlip("0105", 1, 3);
+    open();
+    openSlip("0105"); // this station has counted nothing yet
+    // Another station scans every copy; this one, unaware, scans once more.
+    dx::mw::Connection other;
+    connectAs(other, "VT0001");
+    for (int i = 0; i < 3; ++i) {
+        dx::mw::Query q(&other);
+        q.setSql(QStringLiteral("INSERT INTO dx_trx_cnf (header_id, line_num, pub_code, good_code, price, qty, scan_yn)"
+                                " SELECT header_id, '0000', pub_code, good_code, price, 1, 'Y' FROM dx_trx_dtl WHERE header_id = :H"));
+        q.addParam(QStringLiteral("H"), QString::fromStdString(hid("0105")));
+        q.execSql();
+    }
+    said.clear();
+    scan(barcodeOf(1));
+    EXPECT_TRUE(saidSomething(QStringLiteral("검수부수가 주문부수를 초과할수 없습니다")));
+    EXPECT_EQ(scanned("0105"), 3);
+    EXPECT_TRUE(screen->lists().pending().empty()); // read again from the database
+    EXPECT_EQ(screen->scans().size(), 3u);
+
+    // At the same moment: the second write waits for the first and is then refused.
+    dxtest::superExec("DELETE FROM dx_trx_cnf WHERE header_id = '" + hid("0105") + "'");
+    dx::mw::Connection a;
+    connectAs(a, "VT0001");
+    a.exec(QStringLiteral("BEGIN"));
+    a.exec(QStringLiteral("INSERT INTO dx_trx_cnf (header_id, line_num, pub_code, good_code, price, qty, scan_yn)"
+                          " SELECT header_id, '0000', pub_code, good_code, price, 3, 'Y' FROM dx_trx_dtl WHERE header_id = '") +
+           QString::fromStdString(hid("0105")) + QStringLiteral("'"));
+    std::string second;
+    std::thread b([&] {
+        try {
+            dx::mw::Connection c;
+            connectAs(c, "VT0001");
+            c.exec(QStringLiteral("INSERT INTO dx_trx_cnf (header_id, line_num, pub_code, good_code, price, qty, scan_yn)"
+                                  " SELECT header_id, '0000', pub_code, good_code, price, 1, 'Y' FROM dx_trx_dtl"
+                                  " WHERE header_id = '") +
+                   QString::fromStdString(hid("0105")) + QStringLiteral("'"));
+            second = "written";
+        } catch (const std::exception& e) {
+            second = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    a.exec(QStringLiteral("COMMIT"));
+    b.join();
+    EXPECT_NE(second.find("검수부수가 주문부수를 초과할수 없습니다"), std::string::npos) << second;
+    EXPECT_EQ(scanned("0105"), 3);
+}
+
+TEST(InspectionRules, WhatAScanMeans) {
+    struct Case {
+        const char* text;
+        bool currentRow;
+        in::ScanKind kind;
+    } cases[] = {
+        {"", true, in::ScanKind::Finish},
+        {"202403050010020101", false, in::ScanKind::OpenSlip},
+        {"2024030500100201011", true, in::ScanKind::OpenSlip},
+        {"9791152000013", true, in::ScanKind::Book},
+        {"123456", true, in::ScanKind::Book},
+        {"12", true, in::ScanKind::Copies},
+        {"12", false, in::ScanKind::Book},
+        {"1a", true, in::ScanKind::Book},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(in::ClassifyScan(QString::fromLatin1(c.text), c.currentRow), c.kind) << c.text;
+    EXPECT_EQ(in::HeaderIdOfBarcode(QStringLiteral(" 2024030500100201019 ")), "CH202403050010020101");
+}
+
+TEST(InspectionRules, TheCloseDialogsChecksInOrder) {
+    struct Case {
+        int lump;
+        bool parcel;
+        int boxes[4];
+        const char* field;
+    } cases[] = {
+        {0, false, {0, 0, 0, 0}, "lump"},   {51, false, {0, 0, 0, 0}, "lump"}, {50, false, {0, 0, 0, 0}, ""},
+        {3, true, {0, 0, 0, 0}, "box4"},    {3, true, {1, -1, 0, 3}, "box2"},  {3, true, {0, 0, 3, 0}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(in::CloseDialogRefusal(c.lump, c.parcel, c.boxes).field, QString::fromLatin1(c.field)) << c.lump;
+}
+
+TEST_F(Inspection, TheCloseDialogRefusesBadCountsAndWritesNothing) {
+    printedSlip("0106", 1, 1, "5");
+    dx::ShareKey = QString::fromStdString(hid("0106")) + QStringLiteral("^5^1");
+    dx::TPBP0131F dialog(nullptr);
+    dxtest::onModal([&](QWidget*) {
+        dialog.edt_lump->setValue(51);
+        dialog.btn_print->click(); // refused: the dialog stays
+        dialog.edt_lump->setValue(2);
+        dialog.btn_print->click(); // a parcel with no boxes: refused
+        dialog.edt_box3->setValue(2);
+        dialog.btn_noprint->click();
+    });
+    dialog.prg_run();
+    EXPECT_TRUE(saidSomething(QStringLiteral(" 덩이수를 확인하세요.!!")));
+    EXPECT_TRUE(saidSomething(QStringLiteral(" 택배는 포장 사이즈값중 하나이상의 값을 입력하세요.!!")));
+    EXPECT_EQ(dx::ShareKey, "N");
+    EXPECT_EQ(sv("SELECT end_yn || lump || deli_boxnum3 FROM dx_trx_hdr WHERE header_id = '" + hid("0106") + "'"),
+              "Y22");
+}
+
+} // namespace
