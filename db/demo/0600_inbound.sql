@@ -10,6 +10,11 @@ VALUES
     ('BIND_CODE', '02', 'BIND_NAME', '제본소명', 200, '1', '1', NULL, '제본소조회', '1', 'N', NULL)
 ON CONFLICT (fc_id, fc_code) DO NOTHING;
 
+-- The delivery kinds a return takes from its partner besides the two of the foundation.
+INSERT INTO dx_lookups (type_code, lookup_code, lookup_name, use_yn, sort1)
+VALUES ('RET_GUBUN', '7', '기타회수', 'Y', 7), ('RET_GUBUN', '8', '요청회수', 'Y', 8)
+ON CONFLICT DO NOTHING;
+
 INSERT INTO dx_menu_mst (menu_tag, menu_name, menu_levl, menu_grp, exec_usyn, menu_class, menu_sort, mdif_usyn,
                          cre_date, cre_emp, mod_date, mod_emp)
 VALUES ('20410', '입고조회및 등록', '2', '10004', 'Y', 'PBP0010F', 1, 'Y', LOCALTIMESTAMP(0), 'ADMIN',

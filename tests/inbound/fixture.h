@@ -2,6 +2,7 @@
 // The receipt and return screens on this program's copy of the test database, driven offscreen as
 // a staff member (VT0001) or a publisher user (HB0001). Documents of the fixture are dated in
 // April 2024, away from the demo documents of the last days; every test removes what it made.
+#include "outbound/qstringprint.h"
 #include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
 #include "core/common.h"
@@ -16,6 +17,8 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,7 +41,7 @@ inline std::string book(int n) {
     return b;
 }
 inline std::string lineNo(int n) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%04d", n);
     return b;
 }
@@ -208,12 +211,18 @@ protected:
                                         "' AND good_code = '" + goodCode + "'"));
         screen->EnterBarcode();
     }
+    // Types into a field of the line entry and leaves it (focus events reach an offscreen window
+    // only while it is active, so the leaving is sent).
     void type(const char* column, const QString& text) {
         QLineEdit* e = screen->lineEdits.value(QString::fromLatin1(column));
         e->setFocus();
         e->setText(text);
         emit e->textEdited(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &out);
     }
+    // The field that has the focus within the screen, active window or not.
+    QWidget* focused() const { return screen->focusWidget(); }
     QString line(const char* column) { return screen->qr_main02.fieldByName(QString::fromLatin1(column)).asString(); }
 
     dx::TDMF dm;

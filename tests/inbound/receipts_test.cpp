@@ -10,7 +10,10 @@
 #include "inbound/tpbp0011f.h"
 #include "platform/grid/gridview.h"
 
+#include "core/fonts.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QToolButton>
@@ -175,14 +178,12 @@ TEST_F(Receipts, LinesAreCountedInBundlesAndABookIsTakenOnce) {
 
     scan(book(1));
     EXPECT_EQ(line("DUNG_QTY"), QStringLiteral("20"));
-    EXPECT_EQ(QApplication::focusWidget(), screen->lineEdits.value("DUNG"));
+    EXPECT_EQ(focused(), screen->lineEdits.value("DUNG"));
     type("DUNG", "3");
     type("BAR_QTY", "5");
-    screen->lineEdits.value("QTY")->setFocus();
     EXPECT_EQ(screen->lineEdits.value("QTY")->text(), QStringLiteral("65"));
     // Copies typed over the bundles stand until a bundle field changes again.
     type("QTY", "70");
-    screen->lineEdits.value("PRICE")->setFocus();
     EXPECT_EQ(screen->lineEdits.value("QTY")->text(), QStringLiteral("70"));
     type("BAR_QTY", "6");
     screen->LineEnter();
@@ -201,7 +202,7 @@ TEST_F(Receipts, LinesAreCountedInBundlesAndABookIsTakenOnce) {
 
     // A book without bundles starts at its bundle size; no copies, or fewer than none, are refused.
     scan(book(2));
-    EXPECT_EQ(QApplication::focusWidget(), screen->lineEdits.value("DUNG_QTY"));
+    EXPECT_EQ(focused(), screen->lineEdits.value("DUNG_QTY"));
     for (const char* qty : {"0", "-3"}) {
         type("QTY", QString::fromLatin1(qty));
         screen->LineEnter();
@@ -243,7 +244,10 @@ TEST_F(Receipts, F10ConfirmsIntoGoodStockAndTheUnconfirmationTakesItBack) {
     // A confirmed receipt takes no lines, in the screen nor in the database.
     screen->btn_insClick();
     EXPECT_EQ(said.last(), dt::confirmedNoAdd("입고"));
-    EXPECT_ANY_THROW(dxtest::superExec("SET ROLE dxu_vt0001; UPDATE po_rcv_trx SET qty = 1 WHERE header_id = '" + id + "'"));
+    dx::mw::Connection other;
+    connectAs(other, "VT0001");
+    EXPECT_ANY_THROW(other.exec(QStringLiteral("UPDATE po_rcv_trx SET qty = 1 WHERE header_id = '%1'")
+                                    .arg(QString::fromStdString(id))));
 
     screen->focusHeaderList();
     screen->ConfirmCurrent(QStringLiteral("N"));
@@ -319,4 +323,32 @@ TEST_F(Receipts, DeleteCancelsAReceiptThatHadLinesDeletesOneThatNeverHadAndKeeps
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const QString& s) { return s.contains("refused cancel"); }));
     EXPECT_EQ(screen->qr_main01.recordCount(), 1);
     EXPECT_EQ(sv("SELECT cancel_yn FROM po_rcv_hdr WHERE header_id = '" + refused + "'"), "N");
+}
+
+// Not a check: renders the receipt screen browsing and in line entry, and the header dialog, with
+// demo data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
+TEST_F(Receipts, Screenshots) {
+    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    folder += u'/';
+    dx::InstallFontSubstitutions();
+    openScreen();
+    const QDate today = QDate::currentDate();
+    screen->edt_fdate->setDate(today.addDays(-10));
+    screen->edt_tdate->setDate(today);
+    search();
+    screen->qr_main01.locate({QStringLiteral("IN_TYPE")}, {QStringLiteral("1")});
+    screen->OpenLines();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen->grab().save(folder + "tpbp0010f.png"));
+    startEntry();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen->grab().save(folder + "tpbp0010f_entry.png"));
+    screen->btn_cancelClick();
+    const QString key = QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^한빛나래출판^1");
+    runHeader("U", key, [&](dx::TPBP0011F* d) {
+        QTest::qWait(50);
+        EXPECT_TRUE(d->grab().save(folder + "tpbp0011f.png"));
+    });
 }

@@ -10,7 +10,10 @@
 #include "inbound/tpbp0081f.h"
 
 #include <QCheckBox>
+#include "core/fonts.h"
+
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QToolButton>
@@ -133,7 +136,8 @@ TEST_F(Returns, TheDialogsChecksRefuseInTheirOrder) {
         });
         dxtest::superExec("DELETE FROM dx_mon_closing WHERE period_name = '202404'");
         EXPECT_FALSE(saved) << c.name;
-        EXPECT_FALSE(said.isEmpty() ? false : said.first() != c.expected) << c.name;
+        ASSERT_FALSE(said.isEmpty()) << c.name;
+        EXPECT_EQ(said.first(), c.expected) << c.name;
     }
     // On warehouse "2" a closed month is no refusal, and 100 bundles are accepted.
     dxtest::superExec("INSERT INTO dx_mon_closing (period_name, pub_code, status_code) VALUES ('202404', '001002', 'N')");
@@ -176,7 +180,6 @@ TEST_F(Returns, NewLinesTakeTheLastRateAndAScannedBookAgainAddsACopy) {
     EXPECT_EQ(line("OUT_RATE"), QStringLiteral("60"));
     type("QTY", "3");
     type("OUT_RATE", "65");
-    screen->lineEdits.value("QTY")->setFocus();
     screen->LineEnter();
     const std::string price2 = sv("SELECT price FROM dx_good_mst WHERE good_code = '" + book(2) + "'");
     EXPECT_EQ(sv("SELECT line_num || ':' || qty || ':' || out_rate::numeric(5,1) || ':' || (out_price = round(price * 0.65)) ||"
@@ -188,7 +191,7 @@ TEST_F(Returns, NewLinesTakeTheLastRateAndAScannedBookAgainAddsACopy) {
     // Scanned with "등록후 도서검색": one copy is posted at once, at the last rate.
     screen->chk_post_at_scan->setChecked(true);
     scan(book(3));
-    EXPECT_EQ(QApplication::focusWidget(), screen->edt_barcode);
+    EXPECT_EQ(focused(), screen->edt_barcode);
     // The same book at the same price: Yes adds a copy to its line.
     scan(book(3));
     EXPECT_TRUE(said.last().contains(QStringLiteral("부수를 추가등록하시겠습니까")));
@@ -281,4 +284,32 @@ TEST_F(Returns, ThePartnerOfAReturnChangesThroughTheServer) {
     screen->ChangePartner();
     EXPECT_EQ(sv("SELECT cust_code FROM dx_ret_hdr WHERE header_id = '" + id + "'"), "00020002");
     EXPECT_EQ(screen->qr_main01.fieldByName("CUST_NAME").asString(), other);
+}
+
+// Not a check: renders the returns screen browsing and in line entry, and the header dialog, with
+// demo data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
+TEST_F(Returns, Screenshots) {
+    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    folder += u'/';
+    dx::InstallFontSubstitutions();
+    openScreen();
+    const QDate today = QDate::currentDate();
+    screen->edt_fdate->setDate(today.addDays(-1));
+    screen->edt_tdate->setDate(today);
+    search();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen->grab().save(folder + "tpbp0080f.png"));
+    screen->qr_main01.locate({QStringLiteral("COMP_YN")}, {QStringLiteral("N")});
+    screen->OpenLines();
+    startEntry();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen->grab().save(folder + "tpbp0080f_entry.png"));
+    screen->btn_cancelClick();
+    const QString key = QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^한빛나래출판^1");
+    runHeader("U", key, [&](dx::TPBP0081F* d) {
+        QTest::qWait(50);
+        EXPECT_TRUE(d->grab().save(folder + "tpbp0081f.png"));
+    });
 }

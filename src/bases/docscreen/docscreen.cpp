@@ -1316,6 +1316,10 @@ void TDocScreen::btn_delClick() {
 
 void TDocScreen::ConfirmCurrent(const QString& compYn) {
     if (!hasCurrentHeader()) return;
+    if (PublisherUserRefused(m_family, currentKey().inGb, cmb_in_gb->currentData().toString())) {
+        ShowMsgBox(texts::publisherUserRefused, MsgInformation);
+        return;
+    }
     const QString q = compYn == u"Y" ? texts::askConfirm(m_family.stem) : texts::askUnconfirm(m_family.stem);
     const int a = ShowMsgBox(q, MsgQuestion);
     if (a != mrOk && a != mrYes) return;
