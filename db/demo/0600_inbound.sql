@@ -1,7 +1,6 @@
 -- Inbound receipts and customer returns: the bindery look-up's layout, the menu entries and rights
--- of the two screens, and demo documents. A confirmed receipt of every demo book of each demo
--- publisher, dated before the demo slips, gives the warehouse its good stock; one confirmed and
--- one open return give some returned stock and something to work on.
+-- of the two screens, and demo documents, entered and not confirmed: a receipt of every demo book
+-- of each demo publisher, dated before the demo slips, a bindery receipt of today and two returns.
 
 INSERT INTO find_column (fc_id, fc_code, fc_fieldname, fc_displayname, fc_width, fc_active, fc_alignment,
                          fc_editmask, fc_program, fc_columntype, fc_footer, fc_footertype)
@@ -72,7 +71,7 @@ SELECT h.header_id, h.pub_code, h.trx_date, h.rcv_num, lpad(row_number() OVER (P
    AND NOT EXISTS (SELECT 1 FROM po_rcv_trx x WHERE x.header_id = h.header_id)
 ON CONFLICT DO NOTHING;
 
--- Returns of the first publisher's first partner: yesterday's confirmed, today's open.
+-- Returns of the first publisher's first partner, yesterday's and today's.
 INSERT INTO dx_ret_hdr (header_id, pub_code, ret_date, ret_num, cust_code, in_gb, ret_type, ret_gubun, comp_yn,
                         tax_yn, comments, inv_date, rcv_date, cancel_yn, lump, cre_date, cre_emp, mod_date, mod_emp)
 SELECT 'BP' || d.ret_date || '0010020001', '001002', d.ret_date, '0001', '00020001', '1', '1', '2', 'N', 'N', NULL,
@@ -92,13 +91,5 @@ SELECT h.header_id, h.pub_code, h.ret_date, h.ret_num, lpad(l::text, 4, '0'), g.
    AND NOT EXISTS (SELECT 1 FROM dx_ret_dtl x WHERE x.header_id = h.header_id)
 ON CONFLICT DO NOTHING;
 
--- Confirmed through the procedures as a staff member, so the ledger and the balances hold them.
-SET SESSION AUTHORIZATION dxu_vt0001;
-SELECT count(po_rcv_hdr_comp(h.header_id, 'Y', 'VT0001'))
-  FROM po_rcv_hdr h
- WHERE h.cre_emp = 'VT0001' AND h.comp_yn = 'N' AND h.in_type = '2'
-   AND h.trx_date = to_char(CURRENT_DATE - 10, 'YYYYMMDD');
-SELECT count(dx_ret_hdr_comp(h.header_id, 'Y', 'VT0001', '001'))
-  FROM dx_ret_hdr h
- WHERE h.cre_emp = 'VT0001' AND h.comp_yn = 'N' AND h.ret_date = to_char(CURRENT_DATE - 1, 'YYYYMMDD');
-RESET SESSION AUTHORIZATION;
+-- None is confirmed here: the server's tests start from an empty ledger. Confirming the receipts of
+-- ten days ago on the receipt screen gives the warehouse its good stock.
