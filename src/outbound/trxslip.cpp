@@ -1,5 +1,6 @@
 #include "outbound/trxslip.h"
 
+#include "bases/docscreen/linevalues.h"
 #include "core/dmf.h"
 #include "core/exepath.h"
 #include "core/helpers.h"
@@ -209,34 +210,15 @@ double DefaultRate(const QString& outType, double bookRate, double partnerRate) 
 }
 
 double NetPrice(double price, double rate) {
-    if (rate == 0) return 0;
-    // On exact hundredths: a whole price times a rate of two decimals, over 10,000.
-    const double cents = std::round(rate * 100);
-    if (price == std::trunc(price) && std::abs(price) < 1e12) {
-        const long long num = (long long)price * (long long)cents;
-        long long q = num / 10000;
-        long long rem = num % 10000;
-        if (rem < 0) {
-            rem += 10000;
-            --q;
-        }
-        if (rem > 5000 || (rem == 5000 && (q % 2 != 0))) ++q;
-        return double(q);
-    }
-    return std::nearbyint(price * rate / 100);
+    return docbase::NetPrice(price, rate);
 }
 
 double LineAmount(double qty, double outPrice) {
-    return qty * outPrice;
+    return docbase::LineAmount(qty, outPrice);
 }
 
 double LineVat(const QString& taxYn, double outPrice, double qty) {
-    if (taxYn != u"Y") return 0;
-    mw::StoredProc p(&dm().Request1, QStringLiteral("FN_VAT_AMT"));
-    p.addParam(QStringLiteral("P_PRICE"), outPrice);
-    p.addParam(QStringLiteral("P_QTY"), qty);
-    p.execProc();
-    return p.paramByName(QStringLiteral("RESULT")).toDouble();
+    return docbase::LineVat(taxYn, outPrice, qty);
 }
 
 ChangeAnswer ParseChangeAnswer(ChangeKind kind, const QString& typed, double currentRate, double price,

@@ -21,6 +21,7 @@ enum class ClosingPolicy {
 enum class DuplicatePolicy {
     AskAddOne, // asks; Yes adds one copy to that line, No makes a new line
     NewLine,   // always a new line
+    Refuse,    // a book already on the document (at any price) is refused
 };
 
 // A combo of the criteria panel over one column of the header table: "전체" (value "0") first,
@@ -75,6 +76,20 @@ struct DocFamily {
     // Publishers whose codes need not be digits only.
     QStringList freeCodePublishers;
     DuplicatePolicy duplicates = DuplicatePolicy::AskAddOne;
+    QString duplicateRefusal; // the message of DuplicatePolicy::Refuse
+    // A scanned code must be digits only (freeCodePublishers aside); badCodeMessage replaces the
+    // base's message when set.
+    bool digitsOnlyCodes = true;
+    QString badCodeMessage;
+    // The warehouse criterion offers "전체" first; the partner criterion is shown; F2 and F3 pick
+    // several books.
+    bool warehouseAll = true;
+    bool partnerCriterion = true;
+    bool multiPick = true;
+    // The confirming procedure takes the business group (P_GRP_CODE).
+    bool confirmTakesGroup = true;
+    // F10 in the barcode field confirms the document (COMP_YN "Y") and lists only that document.
+    bool f10Confirms = false;
     QList<CriterionCombo> criteria;
     QList<LineField> lineFields;
     QString lineHelp; // the help line under the entry fields

@@ -55,6 +55,14 @@ void AddCriteria(const DocFamily& family, const Criteria& c, SqlRequest& sql) {
     }
 }
 
+void AddOnlyDocument(const DocFamily& family, const Criteria& c, SqlRequest& sql) {
+    if (c.onlyDate.isEmpty()) return;
+    sql.add(QStringLiteral("   AND A.%1 = :ONLY_DATE AND A.%2 = :ONLY_NUM")
+                .arg(ident(family.dateColumn), ident(family.numColumn)))
+        .bind(QStringLiteral("ONLY_DATE"), c.onlyDate)
+        .bind(QStringLiteral("ONLY_NUM"), c.onlyNum);
+}
+
 QString Value(const SqlRequest& request) {
     mw::Query& q = dm().qr_temp;
     load(q, request);
@@ -152,7 +160,7 @@ QString RunConfirm(const DocFamily& family, const QString& headerId, const QStri
     mw::StoredProc p(&dm().Request1, family.confirmProc);
     p.addParam(QStringLiteral("P_HEADER_ID"), headerId);
     p.addParam(QStringLiteral("P_COMP_YN"), compYn);
-    p.addParam(QStringLiteral("P_GRP_CODE"), grpCode);
+    if (family.confirmTakesGroup) p.addParam(QStringLiteral("P_GRP_CODE"), grpCode);
     p.addParam(QStringLiteral("P_EMP_NO"), userId);
     p.execProc();
     return p.paramByName(QStringLiteral("ERR_MSG")).toString();
@@ -210,6 +218,14 @@ bool AnyTicked(mw::Dataset& headers) {
     for (int row = 0; row < headers.recordCount(); ++row)
         if (headers.valueAt(row, chk).toString() == u"Y") return true;
     return false;
+}
+
+int FindSameCode(mw::Dataset& lines, const QString& goodCode) {
+    if (!lines.isOpen()) return -1;
+    const int good = lines.fieldByName(QStringLiteral("GOOD_CODE")).index();
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (lines.valueAt(row, good).toString() == goodCode) return row;
+    return -1;
 }
 
 int FindSameBook(mw::Dataset& lines, const QString& goodCode, double price) {

@@ -27,6 +27,10 @@ struct Criteria {
     QString custCode; // empty: every partner
     QString inGb;     // "0": every warehouse class
     QMap<QString, QString> combos; // column -> value of the family's criteria combos ("0": all)
+    // After a confirmation from the line entry the list holds only that document: its date and
+    // number (empty otherwise).
+    QString onlyDate;
+    QString onlyNum;
 };
 
 // The optional conditions of a header search: warehouse class, publisher, partner and the
@@ -35,6 +39,9 @@ void AddCriteria(const DocFamily& family, const Criteria& criteria, SqlRequest& 
 
 // First field of the first row (empty without a row), on the data module's qr_temp.
 QString Value(const SqlRequest& request);
+// The condition of Criteria::onlyDate / onlyNum, when set.
+void AddOnlyDocument(const DocFamily& family, const Criteria& criteria, SqlRequest& sql);
+
 // A statement on qr_update; the number of rows it changed.
 int Exec(const SqlRequest& request);
 
@@ -98,5 +105,7 @@ bool AnyTicked(mw::Dataset& headers);
 
 // The row of the line list with this book at this price, -1 when none.
 int FindSameBook(mw::Dataset& lines, const QString& goodCode, double price);
+// The row of the line list with this book at any price, -1 when none.
+int FindSameCode(mw::Dataset& lines, const QString& goodCode);
 
 } // namespace dx::docbase

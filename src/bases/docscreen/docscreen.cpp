@@ -352,8 +352,11 @@ void TDocScreen::buildCriteria() {
     }
     edt_cust_name = new LookupField(pnl_view);
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
-    g->addWidget(new QLabel(texts::partner, pnl_view), 1, 2);
+    lbl_cust_name = new QLabel(texts::partner, pnl_view);
+    g->addWidget(lbl_cust_name, 1, 2);
     g->addWidget(edt_cust_name, 1, 3);
+    lbl_cust_name->setVisible(m_family.partnerCriterion);
+    edt_cust_name->setVisible(m_family.partnerCriterion);
 
     LinkLabel1 = new QLabel(pnl_view);
     LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
@@ -575,7 +578,10 @@ void TDocScreen::showEvent(QShowEvent* event) {
             const QDate today = DMF->GetServerDate().date();
             edt_fdate->setDate(today);
             edt_tdate->setDate(today);
-            FillLookupImageComboAll(texts::all, QStringLiteral("IN_GB"), cmb_in_gb);
+            if (m_family.warehouseAll)
+                FillLookupImageComboAll(texts::all, QStringLiteral("IN_GB"), cmb_in_gb);
+            else
+                FillLookupImageCombo(QStringLiteral("IN_GB"), cmb_in_gb);
             for (const CriterionCombo& c : m_family.criteria) {
                 QComboBox* combo = criteriaCombos.value(c.column);
                 FillLookupImageComboAll(texts::all, c.lookupType, combo);
@@ -730,6 +736,7 @@ void TDocScreen::btn_openClick() {
     for (LookupField* f : {edt_pub_name, edt_cust_name})
         if (!f->validated()) f->recheck();
     Search_chk = true;
+    m_onlyDocument = false;
     ShowWorking(QStringLiteral("N"));
     struct Hide {
         ~Hide() { HideWorking(); }
@@ -740,9 +747,17 @@ void TDocScreen::btn_openClick() {
 
 void TDocScreen::OpenList() {
     Timer1->stop();
+    Criteria c = criteria();
+    // Searched again in the line list right after a confirmation there: only that document.
+    if (m_onlyDocument && _mode == 20 && qr_main02.isOpen() && !qr_main02.isEmpty() &&
+        !lineValueText(m_family.dateColumn).isEmpty()) {
+        c.onlyDate = lineValueText(m_family.dateColumn);
+        c.onlyNum = lineValueText(m_family.numColumn);
+    }
+    m_onlyDocument = false;
     qr_main01.close();
     qr_main02.close();
-    const SqlRequest r = ListSql(criteria());
+    const SqlRequest r = ListSql(c);
     qr_main01.clearSql();
     qr_main01.clearParams();
     qr_main01.setSql(r.lines);
@@ -867,6 +882,7 @@ void TDocScreen::btn_insClick() {
         }
         LinesToEdits();
         ShowStock();
+        LineEntryStarted();
     }
 }
 
@@ -955,8 +971,8 @@ void TDocScreen::EnterBarcode() {
     const QString text = edt_barcode->text().trimmed();
     if (text.isEmpty()) return;
     const QString pub = currentKey().pubCode;
-    if (!m_family.freeCodePublishers.contains(pub) && !IsDigits(text)) {
-        ShowMsgBox(texts::badBarcode, MsgInformation);
+    if (m_family.digitsOnlyCodes && !m_family.freeCodePublishers.contains(pub) && !IsDigits(text)) {
+        ShowMsgBox(m_family.badCodeMessage.isEmpty() ? texts::badBarcode : m_family.badCodeMessage, MsgInformation);
         edt_barcode->clear();
         edt_barcode->setFocus();
         return;
@@ -980,12 +996,20 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
             edt_barcode->setFocus();
             return;
         }
+        b.answer = answer;
         b.goodCode = GetToken(answer, 1);
         b.bookName = GetToken(answer, 2);
         b.price = GetToken(answer, 3).toDouble();
+        b.bunchNum = GetToken(answer, 4).toDouble();
         b.relLoc = GetToken(answer, 5);
         b.barCode = GetToken(answer, 6);
         b.taxYn = GetToken(answer, 7);
+    }
+    if (m_family.duplicates == DuplicatePolicy::Refuse && FindSameCode(qr_main02, b.goodCode) >= 0) {
+        ShowMsgBox(m_family.duplicateRefusal, MsgInformation);
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
     }
     const int same = FindSameBook(qr_main02, b.goodCode, b.price);
     if (same >= 0 && m_family.duplicates == DuplicatePolicy::AskAddOne) {
@@ -1014,7 +1038,22 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
     LinesToEdits();
     edt_barcode->clear();
     ShowStock();
-    if (QLineEdit* q = lineEdits.value(QStringLiteral("QTY"))) q->setFocus();
+    if (QWidget* next = NewLineFocus(b)) next->setFocus();
+}
+
+QWidget* TDocScreen::NewLineFocus(const FoundBook& book) {
+    Q_UNUSED(book);
+    return lineEdits.value(QStringLiteral("QTY"));
+}
+
+void TDocScreen::addEntryWidget(QWidget* widget) {
+    auto* g = static_cast<QGridLayout*>(pnl_entry->layout());
+    if (!m_entryExtras) {
+        m_entryExtras = new QHBoxLayout;
+        g->addLayout(m_entryExtras, 3, 0, 1, g->columnCount());
+    }
+    widget->setParent(pnl_entry);
+    m_entryExtras->addWidget(widget);
 }
 
 void TDocScreen::AddSeveralBooks(int keyStatus) {
@@ -1164,6 +1203,8 @@ void TDocScreen::LineEnter() {
     if (qty) qty->setFocus();
     if (qr_main02.state() == mw::DatasetState::Browse) qr_main02.edit();
     EditsToLine();
+    BeforeLineChecks();
+    LinesToEdits();
     QLineEdit* focus = qty;
     if (qr_main02.fieldByName(QStringLiteral("QTY")).asFloat() == 0) {
         ShowMsgBox(texts::qtyCheck, MsgInformation);
@@ -1230,14 +1271,18 @@ void TDocScreen::DeleteCurrentLine(bool ask) {
 void TDocScreen::btn_delClick() {
     if (!hasCurrentHeader()) return;
     const DocKey k = currentKey();
+    // The closed date is told first, then the publisher-user refusal, then the status.
+    if (DateClosed(m_family, k)) {
+        ShowMsgBox(texts::closedDateDelete, MsgInformation);
+        return;
+    }
     if (PublisherUserRefused(m_family, k.inGb, cmb_in_gb->currentData().toString())) {
         ShowMsgBox(texts::publisherUserRefused, MsgInformation);
         return;
     }
     if (_mode == 20 && qr_main02.isEmpty()) return;
-    const QString refusal = DeleteRefusal(m_family, k);
-    if (!refusal.isEmpty()) {
-        ShowMsgBox(refusal, MsgInformation);
+    if (StatusNow(m_family, k) == u"Y") {
+        ShowMsgBox(texts::confirmedNoDelete(m_family.stem), MsgInformation);
         return;
     }
     const int a = ShowMsgBox(texts::askDelete, MsgQuestion);
@@ -1271,6 +1316,10 @@ void TDocScreen::btn_delClick() {
 
 void TDocScreen::ConfirmCurrent(const QString& compYn) {
     if (!hasCurrentHeader()) return;
+    if (PublisherUserRefused(m_family, currentKey().inGb, cmb_in_gb->currentData().toString())) {
+        ShowMsgBox(texts::publisherUserRefused, MsgInformation);
+        return;
+    }
     const QString q = compYn == u"Y" ? texts::askConfirm(m_family.stem) : texts::askUnconfirm(m_family.stem);
     const int a = ShowMsgBox(q, MsgQuestion);
     if (a != mrOk && a != mrYes) return;
@@ -1314,6 +1363,30 @@ void TDocScreen::FinishUnconfirmed() {
     locateHeaderId(id);
     _mode = 10;
     btn_insClick();
+}
+
+void TDocScreen::ConfirmFromEntry() {
+    if (!m_family.f10Confirms || !hasCurrentHeader() || qr_main02.isEmpty()) return;
+    const int a = ShowMsgBox(texts::askEntryConfirm(m_family.stem), MsgQuestion);
+    if (a != mrOk && a != mrYes) return;
+    QString answer;
+    {
+        ShowWorking(QStringLiteral("N"));
+        struct Hide {
+            ~Hide() { HideWorking(); }
+        } hide;
+        answer = RunConfirm(m_family, currentKey().headerId, QStringLiteral("Y"), LoginGrpCode, LoginUserId);
+    }
+    if (answer != u"OK") {
+        ShowMsgBox(answer, MsgInformation);
+        return;
+    }
+    dropUnsavedLine();
+    setMode(20);
+    m_onlyDocument = true;
+    OpenList();
+    focusLineList();
+    setMode(20);
 }
 
 bool TDocScreen::runBatchUi(const QStringList& ids, const QString& compYn, int* failed) {
@@ -1436,6 +1509,7 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
     case Qt::Key_F1:
     case Qt::Key_F2:
     case Qt::Key_F3: {
+        if (key != Qt::Key_F1 && !m_family.multiPick) return true;
         if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
         DocName = edt_barcode->text().trimmed();
         key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
@@ -1461,10 +1535,15 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
         DeleteCurrentLine(true);
         return true;
     case Qt::Key_F10:
-        if (qr_main02.isOpen() && !qr_main02.isEmpty()) FinishUnconfirmed();
+        if (qr_main02.isOpen() && !qr_main02.isEmpty()) {
+            if (m_family.f10Confirms)
+                ConfirmFromEntry();
+            else
+                FinishUnconfirmed();
+        }
         return true;
     default:
-        return false;
+        return MemberBarcodeKey(key);
     }
 }
 

@@ -19,6 +19,7 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,7 +56,9 @@ void ResetDialogs();
 // A book the line entry found.
 struct FoundBook {
     QString goodCode, bookName, relLoc, barCode, taxYn;
+    QString answer; // every field the look-up returned, "^"-joined
     double price = 0;
+    double bunchNum = 0;
     double rate = -1; // the partner rate of a multi-pick row; -1: the member's default
 };
 
@@ -85,6 +88,7 @@ public:
     QComboBox* cmb_in_gb;
     QHash<QString, QComboBox*> criteriaCombos; // by column
     QLabel* LinkLabel1;
+    QLabel* lbl_cust_name;
     QTimer *Timer1, *Timer2;
     grid::Grid *gr_main01, *gr_main02;
     grid::GridView *view01, *view02;
@@ -120,6 +124,8 @@ public:
     void SelectedUnconfirm();
     void ConfirmCurrent(const QString& compYn);
     void FinishUnconfirmed();
+    // F10 of a family that confirms from the line entry.
+    void ConfirmFromEntry();
     void OpenList();
     void OpenLines();
     void SetButtons();
@@ -162,6 +168,14 @@ protected:
     virtual void NewLineValues(const FoundBook& book) { Q_UNUSED(book); }
     // A line-entry field was left: recompute what depends on it.
     virtual void LineFieldLeft(const QString& column) { Q_UNUSED(column); }
+    // Where the focus goes once a new line holds its book (the quantity unless stated).
+    virtual QWidget* NewLineFocus(const FoundBook& book);
+    // Enter in the entry panel, after the typed values were taken and before the checks.
+    virtual void BeforeLineChecks() {}
+    // A key in the barcode field that the base does not handle; true when the member did.
+    virtual bool MemberBarcodeKey(int key) { Q_UNUSED(key); return false; }
+    // Line entry began on the focused document (mode 22).
+    virtual void LineEntryStarted() {}
     // The checks of Enter in the entry panel; empty: save.
     virtual QString LineEntryRefusal(QLineEdit** focus) { Q_UNUSED(focus); return {}; }
     // Before any line is written: the member's computed columns (amount, tax).
@@ -181,6 +195,8 @@ protected:
     void setLineValue(const QString& column, const QVariant& value);
     void refocusLine(const QString& lineNum);
     bool inEntry() const { return _mode % 10 == 2 || _mode % 10 == 3; }
+    // A check box or other control of the member under the entry fields.
+    void addEntryWidget(QWidget* widget);
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -214,6 +230,8 @@ private:
     bool m_shown = false;
     bool m_immediateLines = false;
     bool m_columnsApplied = false;
+    bool m_onlyDocument = false;
+    QHBoxLayout* m_entryExtras = nullptr;
     QString m_manualFile;
     DocModel* m_model01;
     DocModel* m_model02;

@@ -51,6 +51,9 @@ inline QString confirmedNoDelete(const QString& stem) {
 inline QString rateCheck(const QString& stem) {
     return u' ' + stem + QStringLiteral("율을 확인바랍니다.!! ");
 }
+inline QString askEntryConfirm(const QString& stem) {
+    return QStringLiteral(" 해당자료를 ") + stem + QStringLiteral("확정하시겠습니까?");
+}
 inline QString askConfirm(const QString& stem) {
     return QStringLiteral(" 선택된 전표를 ") + stem + QStringLiteral("확정하시겠습니까?");
 }

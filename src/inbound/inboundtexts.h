@@ -1,0 +1,64 @@
+#pragma once
+// Texts the users read on the inbound receipt and customer return screens and dialogs, exactly
+// as the system words them (blanks included).
+#include <QString>
+
+namespace dx::inbound::texts {
+
+// Inbound receipts.
+inline const QString receiptScreen = QStringLiteral("입고조회및 등록");
+inline const QString receiptDialog = QStringLiteral("입고등록");
+inline const QString receiptInsert = QStringLiteral("입고 등록");
+inline const QString receiptEdit = QStringLiteral("입고 수정");
+inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
+inline const QString chooseInType = QStringLiteral(" 입고구분을 선택하세요 ");
+inline const QString checkBindery = QStringLiteral(" 제본소를 확인바랍니다 ");
+inline const QString returnsElsewhere = QStringLiteral(" 회송입고나 반송입고는 반품에서 처리하시기 바랍니다 ");
+inline const QString badItemCode = QStringLiteral("잘못된 품목코드입니다. 다시입력해주세요.!!");
+inline const QString alreadyOnReceipt = QStringLiteral(" 해당도서는 이미등록되어 있습니다 ");
+inline const QString checkPrice = QStringLiteral(" 정가를 확인바랍니다.!! ");
+inline const QString receiptHelp = QStringLiteral("[ 삭제 => Delete , 확정 => F10 ]");
+
+// Customer returns.
+inline const QString returnScreen = QStringLiteral("반품조회및 등록");
+inline const QString returnDialog = QStringLiteral("반품등록");
+inline const QString returnInsert = QStringLiteral("반품 등록");
+inline const QString returnEdit = QStringLiteral("반품 수정");
+inline const QString choosePartner = QStringLiteral(" 거래처를 선택하세요 ");
+inline const QString chooseRetType = QStringLiteral(" 반품구분을 선택하세요 ");
+inline const QString chooseRetGubun = QStringLiteral(" 배송굽분을 선택하세요 ");
+inline const QString enterRcvDate = QStringLiteral(" 인수일자를 입력하세요 ");
+inline const QString enterInvDate = QStringLiteral(" 명세서일자를 입력하세요 ");
+inline const QString checkLump = QStringLiteral(" 덩이수를 확인하세요 ");
+inline const QString checkRcvDate = QStringLiteral(" 인수일자를 확인하세요.!!");
+inline const QString checkInvDate = QStringLiteral(" 명세서일자를 확인하세요.!!");
+inline const QString partnerNoReturns =
+    QStringLiteral("선택된 거래처는 반품불가상태입니다.\r\r관리자에게 문의하세요.");
+inline const QString unusedPartners = QStringLiteral("미사용 거래처 조회");
+inline const QString returnHelp = QStringLiteral("[ 삭제=>Delete , 확정=>F10, 반품율일괄수정=>F5 ]");
+inline const QString rateFromTables = QStringLiteral("반품율 기준정보로 처리");
+inline const QString postAtScan = QStringLiteral("등록후 도서검색");
+inline const QString unusedBooks = QStringLiteral("미사용도서 조회");
+inline const QString printButton = QStringLiteral("반품명세서");
+inline const QString menuPartner = QStringLiteral("거래처 변경");
+inline const QString menuRate = QStringLiteral("반품율 변경");
+inline const QString menuPrice = QStringLiteral("반품단가 변경");
+inline const QString bulkCaption = QStringLiteral("반품율일괄변경");
+inline const QString bulkPrompt = QStringLiteral("변경할 반품율을  입력하세요");
+inline const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다 ");
+inline const QString bulkRange = QStringLiteral(" 반품율을 확인하세요 ");
+inline const QString partnerCaption = QStringLiteral("거래처조회");
+inline const QString partnerPrompt = QStringLiteral("거래처명을  입력하세요");
+inline const QString deletedDocument = QStringLiteral(" 삭제된 전표입니다. ");
+inline const QString unconfirmedNoChange = QStringLiteral(" 미확정된 전표입니다.. 수정할수 없습니다 ");
+inline const QString rateCaption = QStringLiteral("반품율수정");
+inline const QString ratePrompt = QStringLiteral(" 수정할 반품율을 입력하시기 바랍니다. ");
+inline const QString priceCaption = QStringLiteral("반품단가수정");
+inline const QString pricePrompt = QStringLiteral(" 수정할 반품단가를 입력하시기 바랍니다. ");
+inline const QString changeDigitsOnly = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
+inline const QString rateRange = QStringLiteral(" 변경 반품율을 확인바랍니다.");
+inline const QString sameRate = QStringLiteral(" 변경할 반품율이 현재 반품율과 같습니다.");
+inline const QString priceRange = QStringLiteral(" 변경 반품단가를 확인바랍니다.");
+inline const QString samePrice = QStringLiteral(" 변경할 반품단가가 현재 반품단가와 같습니다.");
+
+} // namespace dx::inbound::texts

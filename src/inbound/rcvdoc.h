@@ -1,0 +1,67 @@
+#pragma once
+// Inbound receipts and customer returns without a window: the two families as the document
+// screen sees them, their list and line queries, the book look-ups of the line entry, the bundle
+// rule of a receipt line, the delivery kind a return takes from its partner and the checks of the
+// typed rates and unit prices of returns. The screens TPBP0010F, TPBP0011F, TPBP0080F and
+// TPBP0081F call these.
+#include "bases/docscreen/doclogic.h"
+#include "masterdata/pattern/patternservices.h"
+
+namespace dx::inbound {
+
+using docbase::Criteria;
+using docbase::DocFamily;
+using pattern::FindRequest;
+using pattern::SqlRequest;
+
+// ---- inbound receipts ----
+DocFamily ReceiptFamily();
+SqlRequest ReceiptListSql(const Criteria& criteria);
+SqlRequest ReceiptLinesSql(const QString& pubCode, const QString& trxDate, const QString& rcvNum);
+// The book look-up of a receipt line: a barcode prefix (mode "N") or a name without blanks
+// (mode "S"), in the book view of the receipt's warehouse class.
+FindRequest ReceiptBookRequest(const QString& inGb, const QString& grpCode, const QString& pubCode,
+                               const QString& text, bool barcode);
+// Copies of a line from its bundles: DUNG x DUNG_QTY + BAR_QTY.
+double BundleQty(double dung, double dungQty, double barQty);
+// The kinds a receipt may not take: they are returns.
+bool IsReturnKind(const QString& inType);
+
+// ---- customer returns ----
+DocFamily ReturnFamily();
+SqlRequest ReturnListSql(const Criteria& criteria);
+SqlRequest ReturnLinesSql(const QString& pubCode, const QString& retDate, const QString& retNum);
+// The book look-up of a return line: a text shorter than 13 characters is a conversion code
+// prefix, a longer one a barcode prefix (mode "N"); otherwise a name search (mode "S"). Books no
+// longer in use are offered too when unused is set.
+FindRequest ReturnBookRequest(const QString& inGb, const QString& grpCode, const QString& pubCode,
+                              const QString& text, bool barcode, bool unused);
+// RET_GUBUN of a new return from its partner's OUT_TYPE and RET_REQ.
+QString RetGubunOfPartner(const QString& outType, const QString& retReq);
+
+// A value typed into one of the rate boxes of the returns screen.
+struct TypedValue {
+    bool cancelled = false; // empty answer or Cancel: stop silently
+    QString refusal;        // not empty: show it and stop
+    double value = 0;
+};
+// F5, every line's rate: whole numbers 0 to 100.
+TypedValue ParseBulkRate(const QString& typed);
+// The rate ('R', decimals allowed) or unit price ('D', whole numbers up to the list price) of
+// one line of a confirmed return.
+TypedValue ParseLineChange(char kind, const QString& typed, double currentRate, double price,
+                           double currentOutPrice);
+
+} // namespace dx::inbound
+
+namespace dx::inbound {
+
+// The settings of the returns screen ([Returns] in Dorvex.conf; none built in).
+struct ReturnSettings {
+    QString secondWarehousePublisher; // SecondWarehousePublisher: its returns lie in warehouse "2"
+};
+ReturnSettings LoadReturnSettings(const QString& path = {});
+const ReturnSettings& AppReturnSettings();
+void SetReturnSettings(const ReturnSettings& s);
+
+} // namespace dx::inbound

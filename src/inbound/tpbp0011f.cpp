@@ -1,0 +1,257 @@
+#include "inbound/tpbp0011f.h"
+
+#include "bases/docscreen/doclogic.h"
+#include "bases/docscreen/doctexts.h"
+#include "core/caretlist.h"
+#include "core/dbhelpers.h"
+#include "core/dmf.h"
+#include "core/helpers.h"
+#include "core/session.h"
+#include "inbound/inboundtexts.h"
+#include "inbound/rcvdoc.h"
+#include "masterdata/pattern/wiring.h"
+#include "platform/middleware/query.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace dx {
+
+using namespace pattern;
+namespace t = inbound::texts;
+
+namespace {
+
+QString field(const PatternDataset& d, const char* name) {
+    return d.value(QString::fromLatin1(name)).toString();
+}
+
+} // namespace
+
+TPBP0011F::TPBP0011F(QWidget* owner) : TEditDialog(owner) {
+    setObjectName(QStringLiteral("TPBP0011F"));
+    setWindowTitle(t::receiptDialog);
+    setMinimumWidth(380);
+    QWidget* b = body();
+    auto* g = new QGridLayout(b);
+    int row = 0;
+    auto label = [&](const QString& text) { g->addWidget(new QLabel(text, b), row, 0); };
+
+    label(QStringLiteral("입고일자"));
+    edt_trx_date = new QDateEdit(b);
+    edt_trx_date->setObjectName(QStringLiteral("edt_trx_date"));
+    edt_trx_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edt_trx_date->setCalendarPopup(true);
+    btn_today = new QToolButton(b);
+    btn_today->setObjectName(QStringLiteral("btn_today"));
+    btn_today->setText(QStringLiteral("오늘"));
+    connect(btn_today, &QToolButton::clicked, this, [this] { edt_trx_date->setDate(QDate::currentDate()); });
+    g->addWidget(edt_trx_date, row, 1);
+    g->addWidget(btn_today, row++, 2);
+
+    label(QStringLiteral("출판사"));
+    edt_pub_name = new LookupField(b);
+    edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
+    g->addWidget(edt_pub_name, row++, 1, 1, 2);
+    label(QStringLiteral("입고창고"));
+    cmb_in_gb = new QComboBox(b);
+    cmb_in_gb->setObjectName(QStringLiteral("cmb_in_gb"));
+    g->addWidget(cmb_in_gb, row++, 1, 1, 2);
+    label(QStringLiteral("입고구분"));
+    cmb_in_type = new QComboBox(b);
+    cmb_in_type->setObjectName(QStringLiteral("cmb_in_type"));
+    g->addWidget(cmb_in_type, row++, 1, 1, 2);
+    label(QStringLiteral("제본소"));
+    edt_bind_name = new LookupField(b);
+    edt_bind_name->setObjectName(QStringLiteral("edt_bind_name"));
+    g->addWidget(edt_bind_name, row++, 1, 1, 2);
+    label(QStringLiteral("비고"));
+    edt_comments = new QLineEdit(b);
+    edt_comments->setObjectName(QStringLiteral("edt_comments"));
+    g->addWidget(edt_comments, row++, 1, 1, 2);
+
+    if (DMF) {
+        FillLookupImageCombo(QStringLiteral("IN_GB"), cmb_in_gb);
+        FillLookupImageCombo(QStringLiteral("IN_TYPE"), cmb_in_type);
+        cmb_in_type->setCurrentIndex(-1);
+    }
+
+    BindLookup(edt_pub_name, QStringLiteral("PUB_CODE"), QStringLiteral("PUB_NAME"));
+    Bind(cmb_in_gb, QStringLiteral("IN_GB"));
+    Bind(cmb_in_type, QStringLiteral("IN_TYPE"));
+    BindLookup(edt_bind_name, QStringLiteral("BIND_CODE"), QStringLiteral("BIND_NAME"));
+    Bind(edt_comments, QStringLiteral("COMMENTS"));
+
+    edt_pub_name->setLookup([](const QString& typed) {
+        FindRequest r;
+        r.fcId = QStringLiteral("PUB_CODE");
+        r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
+                               " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') AND DIST_YN = 'N' AND USE_YN = 'Y'");
+        r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
+        r.caption = QStringLiteral("출판사조회");
+        r.mode = QStringLiteral("S");
+        r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
+        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed);
+        r.paramCount = 2;
+        return r;
+    });
+    edt_pub_name->setResolvers(
+        [](const QString& code) {
+            SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
+            return docbase::Value(q);
+        },
+        [](const QString& name) {
+            SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
+            return docbase::Value(q);
+        });
+    edt_bind_name->setLookup([](const QString& typed) {
+        FindRequest r;
+        r.fcId = QStringLiteral("BIND_CODE");
+        r.sql = QStringLiteral("SELECT BIND_CODE, BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE"
+                               " AND ACTIVE_FLAG = 'Y' AND BIND_NAME LIKE concat('%', :BIND_NAME, '%')"
+                               " ORDER BY BIND_NAME");
+        r.returnFields = QStringLiteral("BIND_CODE^BIND_NAME");
+        r.caption = QStringLiteral("제본소조회");
+        r.mode = QStringLiteral("S");
+        r.paramNames = QStringLiteral("GRP_CODE^BIND_NAME");
+        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed.trimmed());
+        r.paramCount = 2;
+        return r;
+    });
+    edt_bind_name->setResolvers(
+        [](const QString& code) {
+            SqlRequest q(QStringLiteral("SELECT BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_CODE = :BIND_CODE"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_CODE"), code);
+            return docbase::Value(q);
+        },
+        [](const QString& name) {
+            SqlRequest q(QStringLiteral("SELECT BIND_CODE FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_NAME = :BIND_NAME"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_NAME"), name);
+            return docbase::Value(q);
+        });
+    connect(edt_pub_name, &LookupField::picked, this, [this] { focusNextChild(); });
+    connect(edt_bind_name, &LookupField::picked, this, [this] { focusNextChild(); });
+}
+
+QStringList TPBP0011F::EditableColumns() {
+    return {QStringLiteral("IN_TYPE"), QStringLiteral("BIND_CODE"), QStringLiteral("COMMENTS"),
+            QStringLiteral("MOD_EMP"), QStringLiteral("MOD_DATE")};
+}
+
+SqlRequest TPBP0011F::LoadSql(const QString& shareKey) const {
+    SqlRequest r;
+    r.add(QStringLiteral("SELECT A.*, B.BIND_NAME, C.PUB_NAME FROM PO_RCV_HDR A"));
+    r.add(QStringLiteral("  LEFT JOIN DX_BIND_MST B ON B.BIND_CODE = A.BIND_CODE AND B.GRP_CODE = :GRP_CODE"));
+    r.add(QStringLiteral("  LEFT JOIN DX_PUB_MST C ON C.PUB_CODE = A.PUB_CODE"));
+    r.add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE AND A.TRX_DATE = :TRX_DATE AND A.RCV_NUM = :RCV_NUM"));
+    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
+    r.bind(QStringLiteral("GRP_CODE"), LoginGrpCode);
+    r.bind(QStringLiteral("PUB_CODE"), GetToken(shareKey, 1));
+    r.bind(QStringLiteral("TRX_DATE"), GetToken(shareKey, 2));
+    r.bind(QStringLiteral("RCV_NUM"), GetToken(shareKey, 3));
+    return r;
+}
+
+QString TPBP0011F::InsertCaption() const {
+    return t::receiptInsert;
+}
+QString TPBP0011F::EditCaption() const {
+    return t::receiptEdit;
+}
+
+QString TPBP0011F::SavedKey() const {
+    return field(qr_main01(), "PUB_CODE") + u'^' + field(qr_main01(), "TRX_DATE") + u'^' +
+           field(qr_main01(), "RCV_NUM");
+}
+
+QStringList TPBP0011F::DisplayOnlyFields() const {
+    QStringList shown{QStringLiteral("BIND_NAME"), QStringLiteral("PUB_NAME")};
+    if (inserting()) return shown;
+    mw::Query* q = QueryOf(const_cast<PatternDataset&>(qr_main01()));
+    if (!q) return shown;
+    const QStringList keep = EditableColumns() + QStringList{QStringLiteral("PUB_CODE"), QStringLiteral("TRX_DATE"),
+                                                             QStringLiteral("RCV_NUM")};
+    for (const QString& f : q->fieldNames())
+        if (!keep.contains(f.toUpper())) shown << f;
+    return shown;
+}
+
+void TPBP0011F::InsertDefaults() {
+    PatternDataset& d = qr_main01();
+    const QString pub = GetToken(ShareKey, 1);
+    m_pubGiven = !pub.isEmpty();
+    if (m_pubGiven) {
+        d.setValue(QStringLiteral("PUB_CODE"), pub);
+        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
+    }
+    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+}
+
+void TPBP0011F::PrepareEditors() {
+    const QString date = inserting() ? GetToken(ShareKey, 2) : field(qr_main01(), "TRX_DATE");
+    edt_trx_date->setDate(QDate::fromString(date, QStringLiteral("yyyyMMdd")));
+    cmb_in_gb->setEnabled(false);
+    edt_trx_date->setEnabled(inserting());
+    btn_today->setEnabled(inserting());
+    edt_pub_name->setEnabled(inserting() && !m_pubGiven);
+}
+
+QWidget* TPBP0011F::FirstEditor() const {
+    if (!inserting()) return edt_comments;
+    return !edt_pub_name->code().isEmpty() ? static_cast<QWidget*>(cmb_in_type) : edt_pub_name->edit();
+}
+
+QList<CheckStep> TPBP0011F::Checks() const {
+    return {
+        CheckStep::Refuse(
+            [this] {
+                const QString pub = edt_pub_name->code();
+                if (pub.isEmpty() || cmb_in_gb->currentData().toString() != u"1") return false;
+                docbase::DocKey k;
+                k.pubCode = pub;
+                k.date = edt_trx_date->date().toString(QStringLiteral("yyyyMMdd"));
+                k.inGb = QStringLiteral("1");
+                return docbase::DateClosed(inbound::ReceiptFamily(), k);
+            },
+            docbase::texts::closedDate, nullptr),
+        CheckStep::Refuse([this] { return edt_pub_name->text().trimmed().isEmpty(); }, t::choosePublisher,
+                          edt_pub_name->edit()),
+        CheckStep::Refuse([this] { return cmb_in_type->currentIndex() < 0; }, t::chooseInType, cmb_in_type),
+        CheckStep::Refuse(
+            [this] {
+                return cmb_in_type->currentData().toString() == u"1" && edt_bind_name->text().trimmed().isEmpty();
+            },
+            t::checkBindery, edt_bind_name->edit()),
+        CheckStep::Refuse([this] { return inbound::IsReturnKind(cmb_in_type->currentData().toString()); },
+                          t::returnsElsewhere, cmb_in_type),
+    };
+}
+
+void TPBP0011F::BeforePost() {
+    PatternDataset& d = qr_main01();
+    d.setValue(QStringLiteral("MOD_EMP"), LoginUserId);
+    if (!inserting()) return;
+    // Every try of a new receipt draws its number afresh, under the server's lock for that date
+    // and publisher, inside the transaction of the insert.
+    const QString date = edt_trx_date->date().toString(QStringLiteral("yyyyMMdd"));
+    const QString pub = d.value(QStringLiteral("PUB_CODE")).toString();
+    SqlRequest q(QStringLiteral("SELECT dx_next_doc_num('IB', :TRX_DATE, :PUB_CODE)"));
+    q.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("PUB_CODE"), pub);
+    const QString num = docbase::Value(q);
+    d.setValue(QStringLiteral("TRX_DATE"), date);
+    d.setValue(QStringLiteral("RCV_NUM"), num);
+    d.setValue(QStringLiteral("HEADER_ID"), QStringLiteral("IB") + date + pub + num);
+    d.setValue(QStringLiteral("COMP_YN"), QStringLiteral("N"));
+    d.setValue(QStringLiteral("CANCEL_YN"), QStringLiteral("N"));
+    for (const char* f : {"TOT_QTY", "TOT_AMT", "TOT_VAT"})
+        d.setValue(QString::fromLatin1(f), 0);
+    d.setValue(QStringLiteral("CRE_EMP"), LoginUserId);
+}
+
+} // namespace dx
