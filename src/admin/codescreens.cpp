@@ -148,6 +148,12 @@ void TPAP0040F::EnterDetail() {
     UpdateButtons();
 }
 
+void TPAP0040F::EnterMaster() {
+    m_detailActive = false;
+    gridView()->setFocus(Qt::OtherFocusReason);
+    UpdateButtons();
+}
+
 void TPAP0040F::UpdateButtonsMember() {
     if (!browsing()) return;
     const bool empty = m_detailActive ? m_detail->recordCount() == 0 : qr_main01().recordCount() == 0;

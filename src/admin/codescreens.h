@@ -37,6 +37,7 @@ public:
     void btn_allClick() override;
     // Moves the focus into the detail grid (as a click on it does).
     void EnterDetail();
+    void EnterMaster();
 
 protected:
     void BuildSearch(pattern::SqlRequest& sql) override;

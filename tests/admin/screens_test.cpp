@@ -244,7 +244,7 @@ TEST_F(Admin, HandheldMenuAddsScreensAndNeverMoves) {
 
 // ---- rights --------------------------------------------------------------------------------------
 
-class Rights : public Admin {
+class RightsScreens : public Admin {
 public:
     void SetUp() override {
         Admin::SetUp();
@@ -261,7 +261,7 @@ public:
     }
 };
 
-TEST_F(Rights, ChangedRowsOnlyAreSavedBulkActionsLeaveFavourites) {
+TEST_F(RightsScreens, ChangedRowsOnlyAreSavedBulkActionsLeaveFavourites) {
     login("ADMIN");
     auto* s = open<TPAP0020F>();
     ASSERT_NE(s->FindNode("08"), nullptr) << "the administrator sees groups not in use";
@@ -302,7 +302,7 @@ TEST_F(Rights, ChangedRowsOnlyAreSavedBulkActionsLeaveFavourites) {
     EXPECT_EQ(stored("08").substr(0, 3), stored("09").substr(0, 3));
 }
 
-TEST_F(Rights, NonAdministratorSeesLessAndTheServerRefusesTheSave) {
+TEST_F(RightsScreens, NonAdministratorSeesLessAndTheServerRefusesTheSave) {
     login("VT0001");
     auto* s = open<TPAP0020F>();
     EXPECT_EQ(s->FindNode("08"), nullptr) << "groups not in use are the administrator's";
@@ -321,9 +321,10 @@ TEST_F(Rights, NonAdministratorSeesLessAndTheServerRefusesTheSave) {
 TEST_F(Admin, GroupScreenOpensForTheAdministratorOnly) {
     login("VT0001");
     {
-        QPointer<TGRP0010F> s = open<TGRP0010F>();
+        QPointer<TGRP0010F> s = new TGRP0010F;
+        s->show();
+        QTest::qWait(50);
         EXPECT_EQ(said, QStringList{admin::texts::adminOnly});
-        QTest::qWait(20);
         EXPECT_TRUE(s.isNull() || !s->isVisible());
         widget = s.data();
     }
@@ -483,8 +484,7 @@ TEST_F(Admin, NewTypeLeadsIntoItsFirstCodeDuplicatesRefusedDeleteTakesTheCodes) 
 
     // Deleting a type takes its codes.
     ASSERT_TRUE(s->qr_main01().locate("TYPE_CODE", "ZZ_TEST"));
-    s->gridView()->setFocus();
-    QApplication::processEvents();
+    s->EnterMaster();
     ASSERT_FALSE(s->detailActive());
     s->DeleteClick();
     EXPECT_EQ(sv("SELECT count(*) FROM dx_lookups WHERE type_code = 'ZZ_TEST'") +
