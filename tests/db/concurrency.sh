@@ -75,7 +75,8 @@ check "stock moved once" "-3 2" \
 q -d "$db" -c "INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)
                VALUES ('001002', '20310305', '010020000006', '00020001', 15000, 3, 60, 'N'),
                       ('001002', '20310305', '010020000006', '00020002', 15000, 2, 60, 'N')"
-today=$(date +%Y%m%d)
+# The server's day, not this machine's: the two differ for hours around midnight in Seoul.
+today=$(q -d "$db" -c "SELECT to_char(current_date, 'YYYYMMDD')")
 coproc GATE2 { q -d "$db"; }
 echo "SELECT pg_advisory_lock(7302);" >&"${GATE2[1]}"
 read -r _ <&"${GATE2[0]}" || true
