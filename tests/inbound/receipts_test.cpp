@@ -1,6 +1,7 @@
 // Inbound receipts on the real database: the header dialog's checks in their order and its
 // numbering from the server, the edit that writes only its own columns, the screen's line entry
 // in bundles, confirmation into good stock and back, the publisher-user refusal and the delete.
+#include <functional>
 #include "fixture.h"
 
 #include "bases/docscreen/doctexts.h"
@@ -266,10 +267,12 @@ TEST_F(Receipts, APublisherUserSearchesTheFirmsWarehouseButChangesNothingThere) 
     setWarehouse("1");
     search();
     ASSERT_EQ(screen->qr_main01.recordCount(), 1);
-    for (auto command : {&dx::TPBP0010F::btn_insClick, &dx::TPBP0010F::btn_editClick, &dx::TPBP0010F::btn_delClick}) {
+    const std::function<void()> commands[] = {[this] { screen->btn_insClick(); }, [this] { screen->btn_editClick(); },
+                                              [this] { screen->btn_delClick(); }};
+    for (const auto& command : commands) {
         said.clear();
         screen->focusHeaderList();
-        (screen->*command)();
+        command();
         ASSERT_FALSE(said.isEmpty());
         EXPECT_EQ(said.last(), dt::publisherUserRefused);
     }
