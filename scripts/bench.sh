@@ -12,7 +12,7 @@ jobs=${DORVEX_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVEX_BENCH=ON >/dev/null
 benches=$(cd "$root/bench" && ls *.cpp | sed 's/\.cpp$//; s/^/bench_/')
 # shellcheck disable=SC2086
-cmake --build "$build" -j "$jobs" --target $benches
+cmake --build "$build" -j "$jobs" --target $benches dorvexdb
 
 tmp=$(mktemp -d /tmp/dorvex-bench.XXXXXX)
 # As root the cluster runs as postgres, which must reach its folder inside this one.
@@ -23,6 +23,10 @@ trap cleanup EXIT
 port=$("$root/scripts/pg.sh" start-any "$tmp/pg")
 psql -q -X -h "$tmp/pg/run" -p "$port" -U dxsuper -d postgres -c "CREATE DATABASE dorvex_bench" >/dev/null
 export DORVEX_BENCH_DSN="host=$tmp/pg/run port=$port user=dxsuper dbname=dorvex_bench"
+# The schema and the demo data, which the benchmarks over documents and stock start from.
+DORVEX_GATE_PASSWORD="$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
+    "$build/dorvexdb" --dsn "$DORVEX_BENCH_DSN" upgrade >/dev/null
+"$build/dorvexdb" --dsn "$DORVEX_BENCH_DSN" demo >/dev/null
 export QT_QPA_PLATFORM=offscreen
 
 runs=()
