@@ -271,37 +271,7 @@ void TPBP0030F::ChangeOutRate(ChangeKind kind) {
 }
 
 void TPBP0030F::ChangePartner() {
-    if (!hasCurrentHeader()) return;
-    const QString typed = InputBoxEx(t::partnerCaption, t::partnerPrompt, QString(), QString());
-    if (typed.trimmed().isEmpty() || typed == u"X") return;
-    const DocKey k = currentKey();
-    pattern::FindRequest r;
-    r.fcId = QStringLiteral("CUST_VIEW");
-    r.caption = t::partnerCaption;
-    r.mode = QStringLiteral("S");
-    r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME");
-    r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
-                           " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
-                           " AND CUST_NAME LIKE concat('%', :CUST_NAME, '%')");
-    r.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
-    r.paramValues = k.pubCode + u'^' + typed.trimmed();
-    r.paramCount = 2;
-    const QString answer = Dialogs().find(r);
-    if (answer.isEmpty()) return;
-    mw::StoredProc p(&DMF->Request1, QStringLiteral("DX_TRX_HDR_UPDATE_PRS"));
-    p.addParam(QStringLiteral("P_HEADER_ID"), k.headerId);
-    p.addParam(QStringLiteral("P_CUST_CODE"), GetToken(answer, 1));
-    p.addParam(QStringLiteral("P_EMP_NO"), LoginUserId);
-    p.execProc();
-    const QString msg = p.paramByName(QStringLiteral("ERR_MSG")).toString();
-    if (msg != u"OK") {
-        ShowMsgBox(msg, MsgInformation);
-        return;
-    }
-    qr_main01.edit();
-    qr_main01.fieldByName(QStringLiteral("CUST_CODE")).setValue(GetToken(answer, 1));
-    qr_main01.fieldByName(QStringLiteral("CUST_NAME")).setValue(GetToken(answer, 2));
-    qr_main01.post();
+    ChangeHeaderPartner(t::partnerCaption, t::partnerPrompt, QStringLiteral("DX_TRX_HDR_UPDATE_PRS"));
 }
 
 void TPBP0030F::ShowPartnerContact() {

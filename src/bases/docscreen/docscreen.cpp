@@ -20,6 +20,7 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
+#include "platform/middleware/storedproc.h"
 #include "platform/modelroles.h"
 
 #include <QAbstractProxyModel>
@@ -1651,6 +1652,40 @@ bool TDocScreen::formKeyDown(QKeyEvent* e) {
     default:
         return false;
     }
+}
+
+void TDocScreen::ChangeHeaderPartner(const QString& caption, const QString& prompt, const QString& procName) {
+    if (!hasCurrentHeader() || currentKey().pubCode.isEmpty()) return;
+    const QString typed = InputBoxEx(caption, prompt, QString(), QString());
+    if (typed.trimmed().isEmpty() || typed == u"X") return;
+    const DocKey k = currentKey();
+    pattern::FindRequest r;
+    r.fcId = QStringLiteral("CUST_VIEW");
+    r.caption = caption;
+    r.mode = QStringLiteral("S");
+    r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME");
+    r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
+                           " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
+                           " AND CUST_NAME LIKE concat('%', :CUST_NAME, '%') ORDER BY CUST_NAME");
+    r.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
+    r.paramValues = k.pubCode + u'^' + LikeEscape(typed.trimmed());
+    r.paramCount = 2;
+    const QString answer = Dialogs().find(r);
+    if (answer.isEmpty()) return;
+    mw::StoredProc p(&DMF->Request1, procName);
+    p.addParam(QStringLiteral("P_HEADER_ID"), k.headerId);
+    p.addParam(QStringLiteral("P_CUST_CODE"), GetToken(answer, 1));
+    p.addParam(QStringLiteral("P_EMP_NO"), LoginUserId);
+    p.execProc();
+    const QString msg = p.paramByName(QStringLiteral("ERR_MSG")).toString();
+    if (msg != u"OK") {
+        ShowMsgBox(msg, MsgInformation);
+        return;
+    }
+    qr_main01.edit();
+    qr_main01.fieldByName(QStringLiteral("CUST_CODE")).setValue(GetToken(answer, 1));
+    qr_main01.fieldByName(QStringLiteral("CUST_NAME")).setValue(GetToken(answer, 2));
+    qr_main01.post();
 }
 
 } // namespace dx::docbase

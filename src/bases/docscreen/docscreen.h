@@ -146,6 +146,11 @@ public:
     void focusCriteria();
 
 protected:
+    // Moves the current document to another partner of its publisher: asks for a name, picks the
+    // partner through the lookup, writes it with the family's header procedure (P_HEADER_ID,
+    // P_CUST_CODE, P_EMP_NO; ERR_MSG "OK") and shows it in the list.
+    void ChangeHeaderPartner(const QString& caption, const QString& prompt, const QString& procName);
+
     // ---- what a member states ----
     virtual SqlRequest ListSql(const Criteria& c) const = 0;
     virtual SqlRequest LinesSql(const DocKey& key) const = 0;
