@@ -90,7 +90,7 @@ SELECT is((SELECT err_msg::text FROM newbook_delivery_comp('001', '001002', '203
 SELECT is((SELECT count(*) FROM dx_stock_io i JOIN newbook_delivery_tbl n ON n.header_id = i.header_id
             WHERE n.trx_date = '20390311' AND n.qty > 0), 1::bigint, 'the posted slip is in the stock ledger');
 SELECT is((SELECT COALESCE(sum(qty_a), 0) FROM dx_stock_bal WHERE pub_code = '001002' AND good_code = '010020000003'),
-          :before_qty - 3, 'the good stock went down by the posted copies');
+          :before_qty - 3::numeric, 'the good stock went down by the posted copies');
 SELECT throws_ok($$UPDATE newbook_delivery_tbl SET qty = 9 WHERE trx_date = '20390311' AND conf_yn = 'Y'$$,
                  'DX001', ' 매출반영된 데이타는 수정할수 없습니다 ', 'a posted row cannot be changed');
 SELECT throws_ok($$DELETE FROM newbook_delivery_tbl WHERE trx_date = '20390311'$$,
@@ -98,13 +98,13 @@ SELECT throws_ok($$DELETE FROM newbook_delivery_tbl WHERE trx_date = '20390311'$
 SELECT throws_ok($$UPDATE newbook_delivery_tbl SET conf_yn = 'Y' WHERE trx_date = '20390310'$$,
                  'DX001', ' 매출반영은 매출등록으로만 처리할수 있습니다 ', 'only the posting posts');
 -- The stale save of a second station: the upsert's guard leaves the posted row alone.
-SELECT is((WITH u AS (
-              INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)
-              SELECT pub_code, trx_date, good_code, cust_code, price, 7, 50, 'N' FROM newbook_delivery_tbl
-               WHERE trx_date = '20390311' AND conf_yn = 'Y'
-              ON CONFLICT (pub_code, trx_date, good_code, cust_code)
-              DO UPDATE SET qty = EXCLUDED.qty, out_rate = EXCLUDED.out_rate WHERE newbook_delivery_tbl.conf_yn = 'N'
-              RETURNING 1) SELECT count(*) FROM u), 0::bigint, 'a stale save changes no posted row');
+INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)
+SELECT pub_code, trx_date, good_code, cust_code, price, 7, 50, 'N' FROM newbook_delivery_tbl
+ WHERE trx_date = '20390311' AND conf_yn = 'Y'
+    ON CONFLICT (pub_code, trx_date, good_code, cust_code)
+    DO UPDATE SET qty = EXCLUDED.qty, out_rate = EXCLUDED.out_rate WHERE newbook_delivery_tbl.conf_yn = 'N';
+SELECT is((SELECT string_agg(qty::text, ',') FROM newbook_delivery_tbl WHERE trx_date = '20390311' AND conf_yn = 'Y'),
+          '3', 'a stale save changes no posted row');
 
 SELECT * FROM finish();
 ROLLBACK;
