@@ -29,6 +29,7 @@ void parcels::ShowFooters(grid::GridView* view, const QString& countField, const
     };
     put(countField, grid::SummaryKind::Count, countFormat);
     for (const QString& f : sumFields) put(f, grid::SummaryKind::Sum, QStringLiteral(",0"));
+    view->setFooterVisible(true);
 }
 
 TPBP0140F::TPBP0140F(QWidget* parent) : TListScreen(parent) {

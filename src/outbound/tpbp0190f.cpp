@@ -264,9 +264,10 @@ void TPBP0190F::LoadLines() {
         lines->qr_main01().close();
         return;
     }
+    const bool wasLower = m_lowerFocused;
     lines->OpenList();
     // The lower list took the focus; the upper one keeps it while the user browses books.
-    if (!m_lowerFocused) grid()->setFocus();
+    if (!wasLower) grid()->setFocus();
 }
 
 void TPBP0190F::Relocate(const QString& trxDate, const QString& goodCode) {

@@ -297,6 +297,17 @@ TEST_F(Parcels, Screenshots) {
         EXPECT_TRUE(s.grab().save(folder + "tpbp0150f.png"));
     }
     {
+        dx::TPBP0141F d(nullptr);
+        dx::ShareMode = QStringLiteral("U");
+        dx::ShareKey = qv("SELECT min(deli_no) FROM dx_delivery_tbl WHERE grp_code = '001'");
+        dxtest::onModal([&](QWidget*) {
+            QTest::qWait(50);
+            EXPECT_TRUE(d.grab().save(folder + "tpbp0141f.png"));
+            d.reject();
+        });
+        d.prg_run();
+    }
+    {
         const QDate today = QDate::currentDate();
         ASSERT_EQ(nb::AddBook(dm.Request1, QStringLiteral("001002"), today.toString("yyyyMMdd"),
                               nb::NewBook{QStringLiteral("010020000005"), QStringLiteral("0001"), 0, 18000, 40},
@@ -305,6 +316,8 @@ TEST_F(Parcels, Screenshots) {
         dx::TPBP0190F s;
         show(&s);
         s.edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+        s.edt_fr_date->setDate(today);
+        s.edt_to_date->setDate(today);
         s.btn_openClick();
         s.LoadLines();
         QTest::qWait(100);
