@@ -177,11 +177,21 @@ CREATE OR REPLACE FUNCTION dx_trx_hdr_link_ins(
         OUT err_msg varchar, OUT r_trx_num varchar, OUT r_header_id varchar)
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
-AS $$
+DECLARE
+    -- Customers' files name the classes by their texts ("택배", "위탁").
+    sal varchar := dx_link_class('SAL_TYPE', p_sal_type);
+    outt varchar := dx_link_class('OUT_TYPE', p_out_type);
 BEGIN
+    IF sal IS NULL AND btrim(COALESCE(p_sal_type, '')) <> '' THEN
+        err_msg := ' 출고구분을 확인하세요 [ ' || p_sal_type || ' ] ';
+        RETURN;
+    END IF;
+    IF outt IS NULL AND btrim(COALESCE(p_out_type, '')) <> '' THEN
+        err_msg := ' 결재구분을 확인하세요 [ ' || p_out_type || ' ] ';
+        RETURN;
+    END IF;
     SELECT i.err_msg, i.r_trx_num, i.r_header_id INTO err_msg, r_trx_num, r_header_id
-      FROM dx_trx_hdr_imsi_ins(p_trx_date, p_pub_code, p_cust_code, p_out_type,
-                               CASE WHEN p_sal_type = '택배' THEN '5' ELSE p_sal_type END,
+      FROM dx_trx_hdr_imsi_ins(p_trx_date, p_pub_code, p_cust_code, outt, sal,
                                '1', 'A', '1', p_comments, p_deli_name, p_deli_tel, p_deli_hp, p_deli_addr,
                                p_deli_post, p_emp_no) i;
     IF err_msg = 'OK' THEN
