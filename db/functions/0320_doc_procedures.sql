@@ -168,8 +168,7 @@ BEGIN
 END;
 $$;
 
--- Outbound slip header of the order imports: a parcel slip ("택배" is sales type 5) in the
--- logistics warehouse, the order number kept as the publisher's order number.
+-- Outbound slip header of the order imports: a slip in the logistics warehouse, the order number kept as the publisher's order number.
 CREATE OR REPLACE FUNCTION dx_trx_hdr_link_ins(
         p_trx_date varchar, p_pub_code varchar, p_order_no varchar, p_cust_code varchar, p_out_type varchar,
         p_sal_type varchar, p_comments varchar, p_deli_name varchar, p_deli_tel varchar, p_deli_hp varchar,
@@ -177,6 +176,7 @@ CREATE OR REPLACE FUNCTION dx_trx_hdr_link_ins(
         OUT err_msg varchar, OUT r_trx_num varchar, OUT r_header_id varchar)
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
+AS $$
 DECLARE
     -- Customers' files name the classes by their texts ("택배", "위탁").
     sal varchar := dx_link_class('SAL_TYPE', p_sal_type);

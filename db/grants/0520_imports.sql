@@ -11,5 +11,5 @@ CREATE POLICY dx_pub_own ON excel_order_mst FOR SELECT TO dx_publisher
 CREATE POLICY dx_admin_all ON excel_order_mst FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 
 -- The order imports' slip header names its classes by the file's texts.
-GRANT EXECUTE ON FUNCTION dx_link_class(varchar, varchar) TO dx_staff, dx_publisher, dx_admin;
+GRANT EXECUTE ON FUNCTION dx_link_class(varchar, varchar) TO dx_staff, dx_publisher, dx_admin, dx_owner;
 GRANT SELECT ON dx_lookups TO dx_owner;
