@@ -57,19 +57,42 @@ TPBP0072F::TPBP0072F(QWidget* owner, const QString& heldPub)
     connect(btn_good, &QToolButton::clicked, this, Guard([this] { btn_goodClick(); }));
 }
 
-void TPBP0072F::btn_custClick() {
-    grid::GridView* v = pane->view;
+namespace {
+
+// The typed name of a row to match: empty when there is no focused row, the row's flag says it is
+// matched already, or the user gave no name.
+QString askName(grid::GridView* v, const QString& flagField, const QString& noRow, const QString& done,
+                const QString& caption, const QString& prompt) {
     const int row = v->focusedRow();
     if (row < 0) {
-        ShowMsgBox(t::custNoRow, MsgInformation);
-        return;
+        ShowMsgBox(noRow, MsgInformation);
+        return {};
     }
-    if (v->rawValue(row, v->columnIndex(QStringLiteral("CUST_YN"))).toString() == u"Y") {
-        ShowMsgBox(t::custDone, MsgInformation);
-        return;
+    if (v->rawValue(row, v->columnIndex(flagField)).toString() == u"Y") {
+        ShowMsgBox(done, MsgInformation);
+        return {};
     }
-    const QString answer = InputBoxEx(QStringLiteral("거래처조회"), QStringLiteral("거래처명을  입력하세요"), {}, {});
-    if (answer.trimmed().isEmpty() || answer == u"X") return;
+    const QString answer = InputBoxEx(caption, prompt, {}, {});
+    return answer == u"X" ? QString() : answer.trimmed();
+}
+
+// Opens the master dialog on the picked record ("U") or on a new one ("I") of the publisher.
+template <class Dialog>
+void openMaster(QWidget* owner, const QString& pubCode, const QString& picked) {
+    const bool taken = !picked.isEmpty() && ShareKey != u"ESC";
+    ShareMode = taken ? QStringLiteral("U") : QStringLiteral("I");
+    ShareKey = pubCode + u'^' + (taken ? GetToken(picked, 1) : QStringLiteral("xxxxxx"));
+    Dialog dialog(owner);
+    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
+    dialog.prg_run();
+}
+
+} // namespace
+
+void TPBP0072F::btn_custClick() {
+    const QString name = askName(pane->view, QStringLiteral("CUST_YN"), t::custNoRow, t::custDone,
+                                 QStringLiteral("거래처조회"), QStringLiteral("거래처명을  입력하세요"));
+    if (name.isEmpty()) return;
     pattern::FindRequest f;
     f.fcId = QStringLiteral("CUST_VIEW");
     f.caption = QStringLiteral("거래처조회");
@@ -79,30 +102,15 @@ void TPBP0072F::btn_custClick() {
                            " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
                            " AND CUST_NAME LIKE concat('%', :CUST_NAME, '%') ORDER BY CUST_NAME");
     f.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
-    f.paramValues = pane->v_pub_code + u'^' + LikeEscape(answer.trimmed());
+    f.paramValues = pane->v_pub_code + u'^' + LikeEscape(name);
     f.paramCount = 2;
-    const QString picked = pattern::PatternServices().showFindDialog(f);
-    const bool taken = !picked.isEmpty() && ShareKey != u"ESC";
-    ShareMode = taken ? QStringLiteral("U") : QStringLiteral("I");
-    ShareKey = pane->v_pub_code + u'^' + (taken ? GetToken(picked, 1) : QStringLiteral("xxxxxx"));
-    TPAP0081F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    dialog.prg_run();
+    openMaster<TPAP0081F>(this, pane->v_pub_code, pattern::PatternServices().showFindDialog(f));
 }
 
 void TPBP0072F::btn_goodClick() {
-    grid::GridView* v = pane->view;
-    const int row = v->focusedRow();
-    if (row < 0) {
-        ShowMsgBox(t::bookNoRow, MsgInformation);
-        return;
-    }
-    if (v->rawValue(row, v->columnIndex(QStringLiteral("BOOK_YN"))).toString() == u"Y") {
-        ShowMsgBox(t::bookDone, MsgInformation);
-        return;
-    }
-    const QString answer = InputBoxEx(QStringLiteral("도서조회"), QStringLiteral("도서명을  입력하세요"), {}, {});
-    if (answer.trimmed().isEmpty() || answer == u"X") return;
+    const QString name = askName(pane->view, QStringLiteral("BOOK_YN"), t::bookNoRow, t::bookDone,
+                                 QStringLiteral("도서조회"), QStringLiteral("도서명을  입력하세요"));
+    if (name.isEmpty()) return;
     pattern::FindRequest f;
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     f.caption = QStringLiteral("도서조회");
@@ -114,15 +122,9 @@ void TPBP0072F::btn_goodClick() {
         " AND PUB_CODE = :PUB_CODE AND USE_YN = 'Y'"
         " AND UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%') ORDER BY BOOK_NAME");
     f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
-    f.paramValues = LoginGrpCode + u'^' + pane->v_pub_code + u'^' + LikeEscape(answer.trimmed());
+    f.paramValues = LoginGrpCode + u'^' + pane->v_pub_code + u'^' + LikeEscape(name);
     f.paramCount = 3;
-    const QString picked = pattern::PatternServices().showFindDialog(f);
-    const bool taken = !picked.isEmpty() && ShareKey != u"ESC";
-    ShareMode = taken ? QStringLiteral("U") : QStringLiteral("I");
-    ShareKey = pane->v_pub_code + u'^' + (taken ? GetToken(picked, 1) : QStringLiteral("xxxxxx"));
-    TPAP0061F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    dialog.prg_run();
+    openMaster<TPAP0061F>(this, pane->v_pub_code, pattern::PatternServices().showFindDialog(f));
 }
 
 } // namespace dx

@@ -17,6 +17,7 @@
 #include "outbound/tpbp0250f.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/connection.h"
+#include "platform/middleware/storedproc.h"
 #include "platform/workbook/workbookreader.h"
 #include "core/export/xlsxsheet.h"
 #include "support/testdb.h"
@@ -30,6 +31,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace dx;
 using namespace dx::imports;
@@ -540,6 +544,47 @@ TEST_F(Imports, WorkbooksSavedByLibreOfficeReadAlike) {
         EXPECT_EQ(r.rows[0].qty, 2);
         EXPECT_EQ(r.rows[0].bookYn, u"Y");
     }
+}
+
+TEST_F(Imports, TwoStationsSavingAtOnceGetSlipsOfTheirOwn) {
+    // Station A has made a slip of the day and not committed; station B's whole run waits for the
+    // day's numbering and then takes the next number.
+    mw::Connection a;
+    a.connect(dxtest::superParams());
+    a.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+    a.startTransaction();
+    mw::StoredProc hdr(&a, QStringLiteral("DX_TRX_HDR_LINK_INS"));
+    const QStringList names = {"P_TRX_DATE", "P_PUB_CODE", "P_ORDER_NO", "P_CUST_CODE", "P_OUT_TYPE", "P_SAL_TYPE",
+                               "P_COMMENTS", "P_DELI_NAME", "P_DELI_TEL", "P_DELI_HP", "P_DELI_ADDR", "P_DELI_POST",
+                               "P_EMP_NO"};
+    const QStringList values = {"20310320", "001002", "A-1", "00020001", "01", "택배", "", "", "", "", "", "", "VT0001"};
+    for (int i = 0; i < names.size(); ++i) hdr.addParam(names[i], values[i]);
+    hdr.execProc();
+    ASSERT_EQ(hdr.paramByName(QStringLiteral("ERR_MSG")).toString(), u"OK");
+
+    Row row;
+    row.ordNo = QStringLiteral("20310320-B");
+    row.bookYn = QStringLiteral("Y");
+    row.goodCode = QString::fromStdString(book(1));
+    row.price = 12000;
+    row.qty = 1;
+    SaveContext c = context(Layout::ListedSheet);
+    c.custCode = QStringLiteral("00020001");
+    c.outType = QStringLiteral("01");
+    SaveResult b;
+    std::thread station([&] {
+        mw::Connection other;
+        other.connect(dxtest::superParams());
+        other.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        b = SaveImport(other, {row}, c);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    a.commit();
+    station.join();
+    ASSERT_TRUE(b.ok) << b.message.toStdString() << b.detail.toStdString();
+    EXPECT_EQ(sv("SELECT string_agg(trx_num || ':' || pub_ordno, ',' ORDER BY trx_num) FROM dx_trx_hdr"
+                 " WHERE trx_date = '20310320'"),
+              "0001:A-1,0002:20310320-B");
 }
 
 // The dialogs, offscreen.
