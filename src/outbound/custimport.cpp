@@ -27,23 +27,23 @@ using TextMember = QString Row::*;
 using NumberMember = double Row::*;
 const QHash<QString, TextMember>& textFields() {
     static const QHash<QString, TextMember> m = {
-        {QStringLiteral("ORD_DATE"), &Row::ordDate},   {QStringLiteral("DORD_NO"), &Row::dordNo},
-        {QStringLiteral("ORD_NO"), &Row::ordNo},       {QStringLiteral("CHK_NO"), &Row::chkNo},
-        {QStringLiteral("CUST_YN"), &Row::custYn},     {QStringLiteral("OLD_CODE"), &Row::oldCode},
-        {QStringLiteral("CUST_NAME"), &Row::custName}, {QStringLiteral("BOOK_YN"), &Row::bookYn},
-        {QStringLiteral("BAR_CODE"), &Row::barCode},   {QStringLiteral("BOOK_NAME"), &Row::bookName},
-        {QStringLiteral("OUT_TYPE"), &Row::outType},   {QStringLiteral("SAL_TYPE"), &Row::salType},
-        {QStringLiteral("COMMENTS"), &Row::comments},  {QStringLiteral("SLIP_NUM"), &Row::slipNum},
-        {QStringLiteral("CUST_CODE"), &Row::custCode}, {QStringLiteral("GOOD_CODE"), &Row::goodCode},
+        {QStringLiteral("ORD_DATE"), &Row::ordDate},     {QStringLiteral("DORD_NO"), &Row::dordNo},
+        {QStringLiteral("ORD_NO"), &Row::ordNo},         {QStringLiteral("CHK_NO"), &Row::chkNo},
+        {QStringLiteral("CUST_YN"), &Row::custYn},       {QStringLiteral("OLD_CODE"), &Row::oldCode},
+        {QStringLiteral("CUST_NAME"), &Row::custName},   {QStringLiteral("BOOK_YN"), &Row::bookYn},
+        {QStringLiteral("BAR_CODE"), &Row::barCode},     {QStringLiteral("BOOK_NAME"), &Row::bookName},
+        {QStringLiteral("OUT_TYPE"), &Row::outType},     {QStringLiteral("SAL_TYPE"), &Row::salType},
+        {QStringLiteral("COMMENTS"), &Row::comments},    {QStringLiteral("SLIP_NUM"), &Row::slipNum},
+        {QStringLiteral("CUST_CODE"), &Row::custCode},   {QStringLiteral("GOOD_CODE"), &Row::goodCode},
         {QStringLiteral("ORD_TAK_NAME"), &Row::takName}, {QStringLiteral("ORD_TAK_HP"), &Row::takHp},
-        {QStringLiteral("ORD_TAK_TEL"), &Row::takTel}, {QStringLiteral("ORD_TAK_POST"), &Row::takPost},
-        {QStringLiteral("ORD_BIGO"), &Row::bigo},      {QStringLiteral("TRX_DATE"), &Row::trxDate}};
+        {QStringLiteral("ORD_TAK_TEL"), &Row::takTel},   {QStringLiteral("ORD_TAK_POST"), &Row::takPost},
+        {QStringLiteral("ORD_BIGO"), &Row::bigo},        {QStringLiteral("TRX_DATE"), &Row::trxDate}};
     return m;
 }
 const QHash<QString, NumberMember>& numberFields() {
     static const QHash<QString, NumberMember> m = {
-        {QStringLiteral("PRICE"), &Row::price},       {QStringLiteral("QTY"), &Row::qty},
-        {QStringLiteral("OUT_RATE"), &Row::outRate},  {QStringLiteral("AMT"), &Row::amt},
+        {QStringLiteral("PRICE"), &Row::price},        {QStringLiteral("QTY"), &Row::qty},
+        {QStringLiteral("OUT_RATE"), &Row::outRate},   {QStringLiteral("AMT"), &Row::amt},
         {QStringLiteral("OUT_PRICE"), &Row::outPrice}, {QStringLiteral("DELIVERY_AMT"), &Row::deliveryAmt}};
     return m;
 }
@@ -90,8 +90,10 @@ double number(const QString& text, bool whole, const QString& file, int row, con
 // Trimmed of blanks and control characters.
 QString clean(const QString& text) {
     qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 0x20) ++b;
-    while (e > b && text[e - 1].unicode() <= 0x20) --e;
+    while (b < e && text[b].unicode() <= 0x20)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 0x20)
+        --e;
     return text.mid(b, e - b);
 }
 
@@ -100,29 +102,31 @@ std::optional<QVariantList> exactlyOne(mw::Connection& db, const QString& sql,
                                        const QList<std::pair<QString, QVariant>>& params) {
     mw::Query q(&db);
     q.setSql(sql + QStringLiteral(" LIMIT 2"));
-    for (const auto& p : params) q.addParam(p.first, p.second);
+    for (const auto& p : params)
+        q.addParam(p.first, p.second);
     q.open();
     if (q.recordCount() != 1) return std::nullopt;
     q.first();
     QVariantList row;
-    for (int i = 0; i < q.fieldCount(); ++i) row << q.field(i).value();
+    for (int i = 0; i < q.fieldCount(); ++i)
+        row << q.field(i).value();
     return row;
 }
 
 const QString kPubSql = QStringLiteral(
     "SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND OLD_CODE = :OLD_CODE"
     " AND (:HELD::varchar IS NULL OR PUB_CODE = :HELD)");
-const QString kTextCustSql = QStringLiteral(
-    "SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND (OLD_CODE = :CODE OR CONVERT_CODE = :CODE)");
-const QString kTextBookSql = QStringLiteral(
-    "SELECT GOOD_CODE FROM DX_GOOD_MST_VIEW WHERE PUB_CODE = :PUB_CODE AND PRICE = :PRICE"
-    " AND (BAR_CODE = :CODE OR CONVERT_CODE = :CODE)");
-const QString kSheetBookSql = QStringLiteral(
-    "SELECT PRICE, GOOD_CODE FROM DX_GOOD_MST WHERE PUB_CODE = :PUB_CODE AND (BAR_CODE = :CODE OR CONVERT_CODE = :CODE)");
-const QString kRegCustSql =
-    QStringLiteral("SELECT CUST_CODE, CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CONVERT_CODE = :CODE");
-const QString kRegBookSql =
-    QStringLiteral("SELECT PRICE, GOOD_CODE FROM DX_GOOD_MST WHERE PUB_CODE = :PUB_CODE AND CONVERT_CODE = :CODE");
+const QString kTextCustSql = QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE "
+                                            "AND (OLD_CODE = :CODE OR CONVERT_CODE = :CODE)");
+const QString kTextBookSql =
+    QStringLiteral("SELECT GOOD_CODE FROM DX_GOOD_MST_VIEW WHERE PUB_CODE = :PUB_CODE AND PRICE = :PRICE"
+                   " AND (BAR_CODE = :CODE OR CONVERT_CODE = :CODE)");
+const QString kSheetBookSql = QStringLiteral("SELECT PRICE, GOOD_CODE FROM DX_GOOD_MST WHERE PUB_CODE = "
+                                             ":PUB_CODE AND (BAR_CODE = :CODE OR CONVERT_CODE = :CODE)");
+const QString kRegCustSql = QStringLiteral(
+    "SELECT CUST_CODE, CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CONVERT_CODE = :CODE");
+const QString kRegBookSql = QStringLiteral(
+    "SELECT PRICE, GOOD_CODE FROM DX_GOOD_MST WHERE PUB_CODE = :PUB_CODE AND CONVERT_CODE = :CODE");
 
 QString emptyAsNull(const QString& s) {
     return s.isEmpty() ? QString() : s;
@@ -141,7 +145,8 @@ std::vector<TextLine> splitLines(const QByteArray& content) {
     if (encoding && *encoding != QStringConverter::System && *encoding != QStringConverter::Latin1) {
         QStringDecoder decode(*encoding);
         const QString all = decode(content);
-        for (const QString& l : all.split(u'\n')) raw << cp949::encode(l);
+        for (const QString& l : all.split(u'\n'))
+            raw << cp949::encode(l);
     } else {
         raw = content.split('\n');
     }
@@ -169,7 +174,8 @@ bool blankStart(const QString& line) {
 QVariant RowValue(const Row& row, const QString& field) {
     if (field == u"MATCH_YN") return row.matched() ? QStringLiteral("Y") : QStringLiteral("N");
     if (const auto t = textFields().constFind(field); t != textFields().constEnd()) return row.*(t.value());
-    if (const auto n = numberFields().constFind(field); n != numberFields().constEnd()) return row.*(n.value());
+    if (const auto n = numberFields().constFind(field); n != numberFields().constEnd())
+        return row.*(n.value());
     return {};
 }
 
@@ -183,7 +189,9 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
         return r;
     }
     try {
-        if (lines.size() < 5) throw BadInput(place(file, 5, QStringLiteral("14~20")) + QStringLiteral(": 출판사코드 줄이 없습니다"));
+        if (lines.size() < 5)
+            throw BadInput(place(file, 5, QStringLiteral("14~20")) +
+                           QStringLiteral(": 출판사코드 줄이 없습니다"));
         const QString oldPub = bytes(lines[4].bytes, 14, 7);
         const auto pub = exactlyOne(db, kPubSql,
                                     {{QStringLiteral("GRP_CODE"), rq.grpCode},
@@ -201,10 +209,12 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
         for (size_t i = 6; i < lines.size(); ++i) {
             const int n = int(i) + 1;
             const TextLine& l = lines[i];
-            if (clean(l.text).isEmpty()) refuse(file, n, QStringLiteral("1"), QStringLiteral("빈 줄입니다"), QString());
+            if (clean(l.text).isEmpty())
+                refuse(file, n, QStringLiteral("1"), QStringLiteral("빈 줄입니다"), QString());
             if (!blankStart(l.text)) {
                 if (l.text.size() < 41)
-                    refuse(file, n, QStringLiteral("1~41"), QStringLiteral("주문 레코드가 짧습니다"), clean(l.text));
+                    refuse(file, n, QStringLiteral("1~41"), QStringLiteral("주문 레코드가 짧습니다"),
+                           clean(l.text));
                 Row h;
                 h.chkNo = chars(l.text, 1, 15);
                 h.ordNo = chars(l.text, 2, 14);
@@ -226,14 +236,19 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
                 header = h;
             } else {
                 if (!header)
-                    refuse(file, n, QStringLiteral("1"), QStringLiteral("주문 레코드 없이 도서 레코드가 있습니다"), clean(l.text));
-                const int lineNo = int(number(chars(l.text, 1, 5), true, file, n, QStringLiteral("1~5(라인번호)")));
+                    refuse(file, n, QStringLiteral("1"),
+                           QStringLiteral("주문 레코드 없이 도서 레코드가 있습니다"), clean(l.text));
+                const int lineNo =
+                    int(number(chars(l.text, 1, 5), true, file, n, QStringLiteral("1~5(라인번호)")));
                 const QString barCode = bytes(l.bytes, 6, 15);
-                const double qty = number(bytes(l.bytes, 23, 8), true, file, n, QStringLiteral("23~30(부수)"));
-                const double price = number(bytes(l.bytes, 31, 10), false, file, n, QStringLiteral("31~40(정가)"));
+                const double qty =
+                    number(bytes(l.bytes, 23, 8), true, file, n, QStringLiteral("23~30(부수)"));
+                const double price =
+                    number(bytes(l.bytes, 31, 10), false, file, n, QStringLiteral("31~40(정가)"));
                 const QString rateText = bytes(l.bytes, 41, 5);
                 const double rate = number(rateText, false, file, n, QStringLiteral("41~45(출고율)"));
-                const double amt = number(bytes(l.bytes, 48, 11), false, file, n, QStringLiteral("48~58(금액)"));
+                const double amt =
+                    number(bytes(l.bytes, 48, 11), false, file, n, QStringLiteral("48~58(금액)"));
                 const auto book = exactlyOne(db, kTextBookSql,
                                              {{QStringLiteral("PUB_CODE"), r.pubCode},
                                               {QStringLiteral("PRICE"), price},
@@ -242,9 +257,9 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
                 // Repeated lines of one book at one rate in one order are one row. The key's parts
                 // are compared whole, so that no code can stand for the start of a longer one.
                 auto same = std::find_if(r.rows.begin(), r.rows.end(), [&](const Row& x) {
-                    return x.chkNo.compare(header->chkNo, Qt::CaseInsensitive) == 0
-                           && x.barCode.compare(barCode, Qt::CaseInsensitive) == 0
-                           && x.rateText.compare(rateText, Qt::CaseInsensitive) == 0;
+                    return x.chkNo.compare(header->chkNo, Qt::CaseInsensitive) == 0 &&
+                           x.barCode.compare(barCode, Qt::CaseInsensitive) == 0 &&
+                           x.rateText.compare(rateText, Qt::CaseInsensitive) == 0;
                 });
                 if (same != r.rows.end()) {
                     same->qty += qty;
@@ -278,7 +293,8 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
         r.message = e.message();
         return r;
     }
-    std::stable_sort(r.rows.begin(), r.rows.end(), [](const Row& a, const Row& b) { return a.chkNo < b.chkNo; });
+    std::stable_sort(r.rows.begin(), r.rows.end(),
+                     [](const Row& a, const Row& b) { return a.chkNo < b.chkNo; });
     r.ok = true;
     return r;
 }
@@ -287,7 +303,8 @@ namespace {
 
 QString columnName(int column) { // 0-based
     QString letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.prepend(QChar(u'A' + (c - 1) % 26));
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
     return letters + QStringLiteral("열");
 }
 
@@ -302,7 +319,8 @@ ReadResult ReadOrderSheet(mw::Connection& db, const ReadRequest& rq, const workb
     const int keyColumn = registration ? 2 : 0;
     const int needed = registration ? 22 : 11;
     int widest = 0;
-    for (const QStringList& cells : sheet.rows) widest = std::max(widest, int(cells.size()));
+    for (const QStringList& cells : sheet.rows)
+        widest = std::max(widest, int(cells.size()));
     if (sheet.rowCount() < 2 || sheet.cell(1, keyColumn).trimmed().isEmpty()) {
         r.message = file + QStringLiteral(":") + texts::noData;
         return r;
@@ -362,7 +380,8 @@ ReadResult ReadOrderSheet(mw::Connection& db, const ReadRequest& rq, const workb
                 row.oldCode = cell(21);
                 row.bookName = cell(5);
                 row.barCode = cell(6);
-                const double price = number(cell(12), false, file, n, columnName(11) + QStringLiteral("(정가)"));
+                const double price =
+                    number(cell(12), false, file, n, columnName(11) + QStringLiteral("(정가)"));
                 row.qty = number(cell(13), true, file, n, columnName(12) + QStringLiteral("(부수)"));
                 row.amt = row.qty * price;
                 row.takName = cell(14);
@@ -372,8 +391,9 @@ ReadResult ReadOrderSheet(mw::Connection& db, const ReadRequest& rq, const workb
                 row.takHp = cell(19);
                 row.comments = cell(20);
                 const QString charge = cell(22);
-                row.deliveryAmt =
-                    charge.isEmpty() ? 0 : number(charge, false, file, n, columnName(21) + QStringLiteral("(배송비)"));
+                row.deliveryAmt = charge.isEmpty() ? 0
+                                                   : number(charge, false, file, n,
+                                                            columnName(21) + QStringLiteral("(배송비)"));
                 row.outType = QStringLiteral("01");
                 const auto book = exactlyOne(db, kRegBookSql,
                                              {{QStringLiteral("PUB_CODE"), rq.pubCode},
@@ -395,12 +415,14 @@ ReadResult ReadOrderSheet(mw::Connection& db, const ReadRequest& rq, const workb
         return r;
     }
     if (!registration)
-        std::stable_sort(r.rows.begin(), r.rows.end(), [](const Row& a, const Row& b) { return a.ordNo < b.ordNo; });
+        std::stable_sort(r.rows.begin(), r.rows.end(),
+                         [](const Row& a, const Row& b) { return a.ordNo < b.ordNo; });
     r.ok = true;
     return r;
 }
 
-ReadResult LoadImportFile(mw::Connection& db, const ReadRequest& rq, const QString& path, const Progress& progress) {
+ReadResult LoadImportFile(mw::Connection& db, const ReadRequest& rq, const QString& path,
+                          const Progress& progress) {
     ReadRequest named = rq;
     if (named.fileName.isEmpty()) named.fileName = QFileInfo(path).fileName();
     if (rq.layout == Layout::OrderText) {
@@ -428,7 +450,8 @@ Refusal CheckBeforeSave(const std::vector<Row>& rows, Layout layout) {
     const bool registration = layout == Layout::Registration;
     if (layout == Layout::OrderText || registration) {
         for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].custYn == u"N") return {registration ? texts::custUnmatched : texts::custMissing, int(i)};
+            if (rows[i].custYn == u"N")
+                return {registration ? texts::custUnmatched : texts::custMissing, int(i)};
     }
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].bookYn == u"N") return {registration ? texts::bookUnmatched : texts::bookMissing, int(i)};
@@ -464,11 +487,13 @@ LineValues lineValues(const Row& row, const SaveContext& c) {
 }
 
 // The whole run; the caller rolls back unless it returns ok.
-SaveResult saveAll(mw::Connection& db, const std::vector<Row>& rows, const SaveContext& c, const Progress& progress) {
+SaveResult saveAll(mw::Connection& db, const std::vector<Row>& rows, const SaveContext& c,
+                   const Progress& progress) {
     SaveResult r;
     const bool registration = c.layout == Layout::Registration;
     const bool sheet = c.layout == Layout::BelkoSheet || c.layout == Layout::ListedSheet;
-    mw::StoredProc hdr(&db, registration ? QStringLiteral("DX_TRX_HDR_LINK_INS_NEW") : QStringLiteral("DX_TRX_HDR_LINK_INS"));
+    mw::StoredProc hdr(&db, registration ? QStringLiteral("DX_TRX_HDR_LINK_INS_NEW")
+                                         : QStringLiteral("DX_TRX_HDR_LINK_INS"));
     mw::StoredProc dtl(&db, QStringLiteral("DX_TRX_DTL_LINK_INS"));
     mw::StoredProc comp(&db, QStringLiteral("DX_TRX_HDR_COMP_TR"));
     QString previous = QStringLiteral("x"), headerId, trxNum, trxDate;
@@ -490,16 +515,18 @@ SaveResult saveAll(mw::Connection& db, const std::vector<Row>& rows, const SaveC
             }
             previous = ordNo;
             trxDate = registration ? c.slipDate : sheet ? ordNo.left(8) : row.slipDate;
-            if (registration && !IsValidYmd(trxDate)) return {false, texts::badSlipDate.arg(trxDate), {}, r.slips};
+            if (registration && !IsValidYmd(trxDate))
+                return {false, texts::badSlipDate.arg(trxDate), {}, r.slips};
             hdr.clearParams();
             hdr.addParam(QStringLiteral("P_TRX_DATE"), trxDate);
             hdr.addParam(QStringLiteral("P_PUB_CODE"), c.pubCode);
             hdr.addParam(QStringLiteral("P_ORDER_NO"), ordNo);
             hdr.addParam(QStringLiteral("P_CUST_CODE"), sheet ? c.custCode : row.custCode);
-            hdr.addParam(QStringLiteral("P_OUT_TYPE"), c.layout == Layout::BelkoSheet    ? QStringLiteral("위탁")
+            hdr.addParam(QStringLiteral("P_OUT_TYPE"), c.layout == Layout::BelkoSheet ? QStringLiteral("위탁")
                                                        : c.layout == Layout::ListedSheet ? c.outType
                                                                                          : row.outType);
-            hdr.addParam(QStringLiteral("P_SAL_TYPE"), c.layout == Layout::OrderText ? row.salType : QStringLiteral("택배"));
+            hdr.addParam(QStringLiteral("P_SAL_TYPE"),
+                         c.layout == Layout::OrderText ? row.salType : QStringLiteral("택배"));
             hdr.addParam(QStringLiteral("P_COMMENTS"), sheet ? QString() : row.comments);
             const bool deli = c.layout != Layout::OrderText;
             hdr.addParam(QStringLiteral("P_DELI_NAME"), deli ? row.takName : QString());

@@ -27,10 +27,14 @@ inline const QString unmatchedRowsSheet = QStringLiteral("거래처 또는 도�
 inline const QString unmatchedBooks = QStringLiteral(" 도서정보가 없는 자료가 존재합니다 ");
 inline const QString sheetError = QStringLiteral(" Excel자료 등록 오류 [ %1 ] ");
 inline const QString noRows = QStringLiteral("저장할 자료가  없습니다. ");
-inline const QString custMissing = QStringLiteral("거래처정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
-inline const QString bookMissing = QStringLiteral("도서정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
-inline const QString custUnmatched = QStringLiteral("거래처정보 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
-inline const QString bookUnmatched = QStringLiteral("도서정보에 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
+inline const QString custMissing =
+    QStringLiteral("거래처정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
+inline const QString bookMissing =
+    QStringLiteral("도서정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
+inline const QString custUnmatched =
+    QStringLiteral("거래처정보 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
+inline const QString bookUnmatched =
+    QStringLiteral("도서정보에 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
 inline const QString askOrders = QStringLiteral(" 주문자료를 등록하시겠습니까?");
 inline const QString askOutbound = QStringLiteral(" 출고자료를 등록하시겠습니까?");
 inline const QString saveError = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
@@ -51,8 +55,8 @@ struct Row {
     QString ordDate, dordNo, ordNo, chkNo, custYn, oldCode, custName, bookYn, barCode, bookName;
     QString outType, salType, comments, slipNum, custCode, goodCode;
     QString takName, takHp, takTel, takPost, bigo, trxDate;
-    QString rateText;  // the order text file's rate as written (part of the merge key)
-    QString slipDate;  // the order's slip date on every row of it, "YYYYMMDD"
+    QString rateText; // the order text file's rate as written (part of the merge key)
+    QString slipDate; // the order's slip date on every row of it, "YYYYMMDD"
     double price = 0, qty = 0, outRate = 0, amt = 0, outPrice = 0, deliveryAmt = 0;
     bool matched() const { return custYn != u"N" && bookYn != u"N"; }
 };

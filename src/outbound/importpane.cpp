@@ -31,40 +31,66 @@ struct Col {
 
 // The grid of each layout, in column order.
 const std::vector<Col>& columnsOf(Layout layout) {
-    static const std::vector<Col> text = {
-        {"ORD_DATE", u"주문일자", Text, 85},     {"DORD_NO", u"주문번호", Text, 110},
-        {"ORD_NO", u"주문번호", Hidden, 0},      {"CHK_NO", u"CHK_NO", Hidden, 0},
-        {"CUST_YN", u"거래처매칭", Check, 70},   {"OLD_CODE", u"거래처코드", Text, 80},
-        {"CUST_NAME", u"거래처명", Text, 160},   {"BOOK_YN", u"도서매칭", Check, 60},
-        {"BAR_CODE", u"바코드", Text, 110},      {"BOOK_NAME", u"도서명", Text, 200},
-        {"PRICE", u"정가", Number, 70},          {"QTY", u"부수", Number, 60},
-        {"OUT_RATE", u"출고율", Number, 55},     {"AMT", u"금액", Number, 90},
-        {"OUT_TYPE", u"결재구분", Text, 65},     {"SAL_TYPE", u"출고구분", Text, 65},
-        {"COMMENTS", u"비고", Text, 150},        {"SLIP_NUM", u"전표번호", Hidden, 0},
-        {"CUST_CODE", u"매칭거래처코드", Hidden, 0}, {"GOOD_CODE", u"상품코드", Hidden, 0},
-        {"OUT_PRICE", u"출고단가", Hidden, 0}};
-    static const std::vector<Col> sheet = {
-        {"DORD_NO", u"주문번호", Text, 130},    {"ORD_NO", u"주문번호", Hidden, 0},
-        {"BOOK_YN", u"도서매칭", Check, 60},    {"BAR_CODE", u"바코드", Text, 110},
-        {"BOOK_NAME", u"도서명", Text, 200},    {"PRICE", u"정가", Number, 70},
-        {"QTY", u"부수", Number, 60},           {"ORD_TAK_NAME", u"수령인", Text, 80},
-        {"ORD_TAK_HP", u"핸드폰", Text, 100},   {"ORD_TAK_TEL", u"전화번호", Text, 100},
-        {"ORD_TAK_POST", u"우편번호", Text, 65}, {"ORD_BIGO", u"주소", Text, 250},
-        {"SLIP_NUM", u"전표번호", Hidden, 0},   {"GOOD_CODE", u"상품코드", Hidden, 0}};
-    static const std::vector<Col> registration = {
-        {"DORD_NO", u"주문번호", Text, 130},     {"TRX_DATE", u"출고일자", Text, 75},
-        {"ORD_NO", u"주문번호", Hidden, 0},      {"CUST_YN", u"거래처매칭", Check, 70},
-        {"OLD_CODE", u"거래처코드", Text, 80},   {"CUST_NAME", u"거래처명", Text, 150},
-        {"BOOK_YN", u"도서매칭", Check, 60},     {"BAR_CODE", u"품목코드", Text, 100},
-        {"BOOK_NAME", u"도서명", Text, 200},     {"PRICE", u"정가", Number, 70},
-        {"QTY", u"부수", Number, 60},            {"OUT_RATE", u"출고율", Number, 55},
-        {"AMT", u"금액", Number, 90},            {"SLIP_NUM", u"전표번호", Hidden, 0},
-        {"CUST_CODE", u"매칭거래처코드", Hidden, 0}, {"GOOD_CODE", u"상품코드", Hidden, 0},
-        {"OUT_PRICE", u"출고단가", Hidden, 0},   {"ORD_TAK_NAME", u"수령인", Text, 80},
-        {"ORD_TAK_HP", u"핸드폰", Text, 100},    {"ORD_TAK_TEL", u"전화번호", Text, 100},
-        {"ORD_TAK_POST", u"우편번호", Text, 65}, {"ORD_BIGO", u"주소", Text, 250},
-        {"COMMENTS", u"비고사항", Text, 150},    {"OUT_TYPE", u"매출구분", Hidden, 0},
-        {"DELIVERY_AMT", u"배송비", Number, 70}};
+    static const std::vector<Col> text = {{"ORD_DATE", u"주문일자", Text, 85},
+                                          {"DORD_NO", u"주문번호", Text, 110},
+                                          {"ORD_NO", u"주문번호", Hidden, 0},
+                                          {"CHK_NO", u"CHK_NO", Hidden, 0},
+                                          {"CUST_YN", u"거래처매칭", Check, 70},
+                                          {"OLD_CODE", u"거래처코드", Text, 80},
+                                          {"CUST_NAME", u"거래처명", Text, 160},
+                                          {"BOOK_YN", u"도서매칭", Check, 60},
+                                          {"BAR_CODE", u"바코드", Text, 110},
+                                          {"BOOK_NAME", u"도서명", Text, 200},
+                                          {"PRICE", u"정가", Number, 70},
+                                          {"QTY", u"부수", Number, 60},
+                                          {"OUT_RATE", u"출고율", Number, 55},
+                                          {"AMT", u"금액", Number, 90},
+                                          {"OUT_TYPE", u"결재구분", Text, 65},
+                                          {"SAL_TYPE", u"출고구분", Text, 65},
+                                          {"COMMENTS", u"비고", Text, 150},
+                                          {"SLIP_NUM", u"전표번호", Hidden, 0},
+                                          {"CUST_CODE", u"매칭거래처코드", Hidden, 0},
+                                          {"GOOD_CODE", u"상품코드", Hidden, 0},
+                                          {"OUT_PRICE", u"출고단가", Hidden, 0}};
+    static const std::vector<Col> sheet = {{"DORD_NO", u"주문번호", Text, 130},
+                                           {"ORD_NO", u"주문번호", Hidden, 0},
+                                           {"BOOK_YN", u"도서매칭", Check, 60},
+                                           {"BAR_CODE", u"바코드", Text, 110},
+                                           {"BOOK_NAME", u"도서명", Text, 200},
+                                           {"PRICE", u"정가", Number, 70},
+                                           {"QTY", u"부수", Number, 60},
+                                           {"ORD_TAK_NAME", u"수령인", Text, 80},
+                                           {"ORD_TAK_HP", u"핸드폰", Text, 100},
+                                           {"ORD_TAK_TEL", u"전화번호", Text, 100},
+                                           {"ORD_TAK_POST", u"우편번호", Text, 65},
+                                           {"ORD_BIGO", u"주소", Text, 250},
+                                           {"SLIP_NUM", u"전표번호", Hidden, 0},
+                                           {"GOOD_CODE", u"상품코드", Hidden, 0}};
+    static const std::vector<Col> registration = {{"DORD_NO", u"주문번호", Text, 130},
+                                                  {"TRX_DATE", u"출고일자", Text, 75},
+                                                  {"ORD_NO", u"주문번호", Hidden, 0},
+                                                  {"CUST_YN", u"거래처매칭", Check, 70},
+                                                  {"OLD_CODE", u"거래처코드", Text, 80},
+                                                  {"CUST_NAME", u"거래처명", Text, 150},
+                                                  {"BOOK_YN", u"도서매칭", Check, 60},
+                                                  {"BAR_CODE", u"품목코드", Text, 100},
+                                                  {"BOOK_NAME", u"도서명", Text, 200},
+                                                  {"PRICE", u"정가", Number, 70},
+                                                  {"QTY", u"부수", Number, 60},
+                                                  {"OUT_RATE", u"출고율", Number, 55},
+                                                  {"AMT", u"금액", Number, 90},
+                                                  {"SLIP_NUM", u"전표번호", Hidden, 0},
+                                                  {"CUST_CODE", u"매칭거래처코드", Hidden, 0},
+                                                  {"GOOD_CODE", u"상품코드", Hidden, 0},
+                                                  {"OUT_PRICE", u"출고단가", Hidden, 0},
+                                                  {"ORD_TAK_NAME", u"수령인", Text, 80},
+                                                  {"ORD_TAK_HP", u"핸드폰", Text, 100},
+                                                  {"ORD_TAK_TEL", u"전화번호", Text, 100},
+                                                  {"ORD_TAK_POST", u"우편번호", Text, 65},
+                                                  {"ORD_BIGO", u"주소", Text, 250},
+                                                  {"COMMENTS", u"비고사항", Text, 150},
+                                                  {"OUT_TYPE", u"매출구분", Hidden, 0},
+                                                  {"DELIVERY_AMT", u"배송비", Number, 70}};
     switch (layout) {
     case Layout::OrderText:
         return text;
@@ -95,7 +121,8 @@ ImportPane::ImportPane(Layout layout, const QString& fileCaption, QWidget* paren
     root->setContentsMargins(0, 0, 0, 0);
     bar = new QToolBar(this);
     btnFile = bar->addAction(fileCaption);
-    btnSave = bar->addAction(layout == Layout::Registration ? QStringLiteral("저장") : QStringLiteral("  저장  "));
+    btnSave =
+        bar->addAction(layout == Layout::Registration ? QStringLiteral("저장") : QStringLiteral("  저장  "));
     btnExcel = bar->addAction(QStringLiteral("엑셀"));
     btnClose = bar->addAction(QStringLiteral("닫기"));
     root->addWidget(bar);
@@ -168,7 +195,8 @@ void ImportPane::setRows(std::vector<Row> rows) {
     values.reserve(rows_.size());
     for (const Row& r : rows_) {
         QVariantList v;
-        for (const QString& f : fields_) v << RowValue(r, f);
+        for (const QString& f : fields_)
+            v << RowValue(r, f);
         values.push_back(std::move(v));
     }
     model_->setRows(std::move(values));
@@ -201,7 +229,8 @@ void ImportPane::readFile(const QString& path) {
     ShowWorking(QStringLiteral("Y"));
     ReadResult r;
     try {
-        r = LoadImportFile(DMF->Request1, rq, path, [](int done, int total) { SetWorkingProgress(done, total); });
+        r = LoadImportFile(DMF->Request1, rq, path,
+                           [](int done, int total) { SetWorkingProgress(done, total); });
     } catch (...) {
         HideWorking();
         throw;
@@ -221,8 +250,9 @@ void ImportPane::readFile(const QString& path) {
     if (r.unmatched > 0) {
         showUnmatchedOnly(true);
         const bool sheet = layout_ == Layout::BelkoSheet || layout_ == Layout::ListedSheet;
-        ShowMsgBox(sheet ? texts::unmatchedBooks
-                         : layout_ == Layout::Registration ? texts::unmatchedRowsSheet : texts::unmatchedRows,
+        ShowMsgBox(sheet                             ? texts::unmatchedBooks
+                   : layout_ == Layout::Registration ? texts::unmatchedRowsSheet
+                                                     : texts::unmatchedRows,
                    MsgInformation);
     }
 }

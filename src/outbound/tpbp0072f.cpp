@@ -77,8 +77,7 @@ QString askName(grid::GridView* v, const QString& flagField, const QString& noRo
 }
 
 // Opens the master dialog on the picked record ("U") or on a new one ("I") of the publisher.
-template <class Dialog>
-void openMaster(QWidget* owner, const QString& pubCode, const QString& picked) {
+template <class Dialog> void openMaster(QWidget* owner, const QString& pubCode, const QString& picked) {
     const bool taken = !picked.isEmpty() && ShareKey != u"ESC";
     ShareMode = taken ? QStringLiteral("U") : QStringLiteral("I");
     ShareKey = pubCode + u'^' + (taken ? GetToken(picked, 1) : QStringLiteral("xxxxxx"));
@@ -98,9 +97,10 @@ void TPBP0072F::btn_custClick() {
     f.caption = QStringLiteral("거래처조회");
     f.mode = QStringLiteral("S");
     f.returnFields = QStringLiteral("CUST_CODE^CUST_NAME");
-    f.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
-                           " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
-                           " AND CUST_NAME LIKE concat('%', :CUST_NAME, '%') ORDER BY CUST_NAME");
+    f.sql =
+        QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
+                       " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
+                       " AND CUST_NAME LIKE concat('%', :CUST_NAME, '%') ORDER BY CUST_NAME");
     f.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
     f.paramValues = pane->v_pub_code + u'^' + LikeEscape(name);
     f.paramCount = 2;

@@ -32,8 +32,9 @@ std::vector<std::pair<QString, QString>> ListedPublishers(const QString& grpCode
 
 QString ListedPartner(const QString& pubCode) {
     mw::Query q(&DMF->Request1);
-    q.setSql(QStringLiteral("SELECT CUST_CODE FROM EXCEL_ORDER_MST WHERE PUB_CODE = :PUB_CODE AND USE_YN = 'Y'"
-                            " ORDER BY CUST_CODE LIMIT 1"));
+    q.setSql(
+        QStringLiteral("SELECT CUST_CODE FROM EXCEL_ORDER_MST WHERE PUB_CODE = :PUB_CODE AND USE_YN = 'Y'"
+                       " ORDER BY CUST_CODE LIMIT 1"));
     q.addParam(QStringLiteral("PUB_CODE"), pubCode);
     q.open();
     return q.eof() ? QString() : q.field(0).asString();

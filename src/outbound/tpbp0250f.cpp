@@ -21,8 +21,9 @@ namespace imports {
 
 std::vector<std::pair<QString, QString>> RegistrationPublishers(const QString& grpCode) {
     mw::Query q(&DMF->Request1);
-    q.setSql(QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE PRT_GUB = '2' AND GRP_CODE = :GRP_CODE"
-                            " ORDER BY PUB_CODE"));
+    q.setSql(QStringLiteral(
+        "SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE PRT_GUB = '2' AND GRP_CODE = :GRP_CODE"
+        " ORDER BY PUB_CODE"));
     q.addParam(QStringLiteral("GRP_CODE"), grpCode);
     q.open();
     std::vector<std::pair<QString, QString>> out;
@@ -108,6 +109,8 @@ void TPBP0250F::selectLoginPublisher(bool lock) {
 
 void TPBP0250F::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
     Guarded([this] {
         dtm_fdate->setDate(DMF ? DMF->GetServerDate().date() : QDate::currentDate());
         selectLoginPublisher(true);

@@ -30,6 +30,8 @@ protected:
 
 private:
     void selectLoginPublisher(bool lock);
+
+    bool shown_ = false;
 };
 
 namespace imports {

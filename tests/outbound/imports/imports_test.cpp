@@ -6,6 +6,7 @@
 #include "core/cp949.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
+#include "core/export/xlsxsheet.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -19,7 +20,6 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/storedproc.h"
 #include "platform/workbook/workbookreader.h"
-#include "core/export/xlsxsheet.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -64,15 +64,16 @@ void prepareMasters() {
         const char* price;
         const char* bar;
         const char* convert;
-    } books[] = {{1, "12000", "8800000000011", "MR-001"}, {2, "11111", "8800000000028", "MR-002"},
-                 {3, "1250", "8800000000035", "NULL"},    {4, "9000", "8800000000042", "NULL"},
+    } books[] = {{1, "12000", "8800000000011", "MR-001"},       {2, "11111", "8800000000028", "MR-002"},
+                 {3, "1250", "8800000000035", "NULL"},          {4, "9000", "8800000000042", "NULL"},
                  {5, "9000", "8800000000059", "8800000000042"}, {6, "5000", "MR-003", "NULL"},
-                 {7, "3000", "8800000000012", "NULL"},    {8, "3000", "880000000001", "NULL"}};
+                 {7, "3000", "8800000000012", "NULL"},          {8, "3000", "880000000001", "NULL"}};
     for (const auto& b : books) {
-        const std::string conv = std::string(b.convert) == "NULL" ? "NULL" : "'" + std::string(b.convert) + "'";
-        dxtest::superExec("UPDATE dx_good_mst SET price = " + std::string(b.price) + ", bar_code = '" + b.bar +
-                          "', convert_code = " + conv + ", use_yn = 'Y' WHERE pub_code = '001002' AND good_code = '" +
-                          book(b.n) + "'");
+        const std::string conv =
+            std::string(b.convert) == "NULL" ? "NULL" : "'" + std::string(b.convert) + "'";
+        dxtest::superExec("UPDATE dx_good_mst SET price = " + std::string(b.price) + ", bar_code = '" +
+                          b.bar + "', convert_code = " + conv +
+                          ", use_yn = 'Y' WHERE pub_code = '001002' AND good_code = '" + book(b.n) + "'");
     }
     // C1 by its old code, C2 by its converted code, C3 found twice (old code of one, converted
     // code of another).
@@ -96,28 +97,31 @@ QString fit(const QString& s, int width) {
 }
 QByteArray header(const QString& chk, const QString& date, const QString& cust, const QString& sal,
                   const QString& out, const QString& area) {
-    const QString l = fit(chk, 15) + fit(date, 10) + fit({}, 7) + fit(cust, 9) + fit({}, 10) + fit(sal, 4) + u' ' +
-                      fit(out, 4) + u' ' + area;
+    const QString l = fit(chk, 15) + fit(date, 10) + fit({}, 7) + fit(cust, 9) + fit({}, 10) + fit(sal, 4) +
+                      u' ' + fit(out, 4) + u' ' + area;
     return cp949::encode(l);
 }
 QByteArray line(const QString& no, const QString& bar, const QString& qty, const QString& price,
                 const QString& rate, const QString& amt, const QString& name) {
-    const QString l = cp949::fit(no, 5, u' ', false) + fit(bar, 15) + fit({}, 2) + fit(qty, 8) + fit(price, 10) +
-                      fit(rate, 5) + fit({}, 2) + fit(amt, 11) + fit({}, 23) + name;
+    const QString l = cp949::fit(no, 5, u' ', false) + fit(bar, 15) + fit({}, 2) + fit(qty, 8) +
+                      fit(price, 10) + fit(rate, 5) + fit({}, 2) + fit(amt, 11) + fit({}, 23) + name;
     return cp949::encode(l);
 }
-QByteArray textFile(const std::vector<QByteArray>& records, const QString& pubCode = QStringLiteral("HB00001")) {
+QByteArray textFile(const std::vector<QByteArray>& records,
+                    const QString& pubCode = QStringLiteral("HB00001")) {
     QByteArray f = "ORDER FILE\r\n\r\n\r\n\r\n";
     f += cp949::encode(QStringLiteral("PUBLISHER    ") + pubCode) + "\r\n";
     f += "----\r\n";
-    for (const QByteArray& r : records) f += r + "\r\n";
+    for (const QByteArray& r : records)
+        f += r + "\r\n";
     return f;
 }
 // A line record starts with a blank: its line number is right-aligned.
 QByteArray rec(const char* no, const char* bar, const char* qty, const char* price, const char* rate,
                const char* amt) {
-    return line(QString::fromLatin1(no), QString::fromLatin1(bar), QString::fromLatin1(qty), QString::fromLatin1(price),
-                QString::fromLatin1(rate), QString::fromLatin1(amt), QStringLiteral("도서"));
+    return line(QString::fromLatin1(no), QString::fromLatin1(bar), QString::fromLatin1(qty),
+                QString::fromLatin1(price), QString::fromLatin1(rate), QString::fromLatin1(amt),
+                QStringLiteral("도서"));
 }
 
 // A workbook: row 1 a heading of width columns, then the rows; doubles are written as numbers.
@@ -132,17 +136,27 @@ QString writeBook(const QString& path, int width, const std::vector<std::vector<
             if (v.typeId() == QMetaType::Double)
                 worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
             else if (!v.toString().isEmpty())
-                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toString().toUtf8().constData(),
+                                       nullptr);
         }
     workbook_close(wb);
     return path;
 }
 // The education publisher's layout: order, title, copies, receiver, postcode, address, mobile,
 // telephone, two unread, barcode.
-std::vector<QVariant> sheetRow(const char* order, double qty, const char* bar, const char* receiver = "홍길동") {
-    return {QString::fromLatin1(order), QStringLiteral("도서"), qty, QString::fromUtf8(receiver),
-            QStringLiteral("04001"), QStringLiteral("서울시 마포구 1"), QStringLiteral("010-1111-2222"),
-            QStringLiteral("02-333-4444"), QString(), QString(), QString::fromLatin1(bar)};
+std::vector<QVariant> sheetRow(const char* order, double qty, const char* bar,
+                               const char* receiver = "홍길동") {
+    return {QString::fromLatin1(order),
+            QStringLiteral("도서"),
+            qty,
+            QString::fromUtf8(receiver),
+            QStringLiteral("04001"),
+            QStringLiteral("서울시 마포구 1"),
+            QStringLiteral("010-1111-2222"),
+            QStringLiteral("02-333-4444"),
+            QString(),
+            QString(),
+            QString::fromLatin1(bar)};
 }
 // The registration layout: 22 columns.
 std::vector<QVariant> regRow(const char* order, const char* item, double price, double qty, const char* cust,
@@ -190,7 +204,8 @@ protected:
     }
     void TearDown() override {
         if (HasFailure())
-            for (const QString& m : said) std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
+            for (const QString& m : said)
+                std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
         SetPopupResponder(previous);
         DMF = nullptr;
         cleanSlips();
@@ -228,14 +243,15 @@ protected:
 // Two orders of the text file: the first's customer by its old code, the second's by its
 // converted code. Lines of one book at one rate become one row.
 QByteArray twoOrders() {
-    return textFile({header(QStringLiteral("A20310301-0001"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
-                            QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral("첫 주문;  한빛서점")),
-                     rec("1", "8800000000035", "2", "1250", "65", "1624"),
-                     rec("2", "8800000000035", "3", "1250", "65", "9999"),
-                     rec("3", "8800000000035", "1", "1250", "60", "750"),
-                     header(QStringLiteral("A20310301-0002"), QStringLiteral("2031-03-01"), QStringLiteral("C00000002"),
-                            QStringLiteral("택배"), QStringLiteral("일반"), QStringLiteral("메모없음")),
-                     rec("1", "8800000000011", "4", "12000", "0", "0")});
+    return textFile(
+        {header(QStringLiteral("A20310301-0001"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
+                QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral("첫 주문;  한빛서점")),
+         rec("1", "8800000000035", "2", "1250", "65", "1624"),
+         rec("2", "8800000000035", "3", "1250", "65", "9999"),
+         rec("3", "8800000000035", "1", "1250", "60", "750"),
+         header(QStringLiteral("A20310301-0002"), QStringLiteral("2031-03-01"), QStringLiteral("C00000002"),
+                QStringLiteral("택배"), QStringLiteral("일반"), QStringLiteral("메모없음")),
+         rec("1", "8800000000011", "4", "12000", "0", "0")});
 }
 
 TEST_F(Imports, TextFileMergesRepeatedLinesAndMatchesExactlyOnce) {
@@ -269,12 +285,14 @@ TEST_F(Imports, TextFileMergeComparesWholeFieldsNotAPrefix) {
     const QByteArray content = textFile(
         {header(QStringLiteral("A20310301-0003"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
                 QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
-         rec("1", "8800000000012", "1", "3000", "6", "180"), rec("2", "880000000001", "1", "3000", "26", "780"),
+         rec("1", "8800000000012", "1", "3000", "6", "180"),
+         rec("2", "880000000001", "1", "3000", "26", "780"),
          rec("3", "880000000001", "1", "3000", "2", "60")});
     const ReadResult r = readText(content);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.rows.size(), 3u);
-    for (const Row& row : r.rows) EXPECT_EQ(row.qty, 1);
+    for (const Row& row : r.rows)
+        EXPECT_EQ(row.qty, 1);
     EXPECT_EQ(r.rows[1].goodCode, QString::fromStdString(book(8)));
 }
 
@@ -282,7 +300,8 @@ TEST_F(Imports, TextFileLeavesAmbiguousAndMismatchedRowsUnmatched) {
     const QByteArray content = textFile(
         {header(QStringLiteral("A20310301-0004"), QStringLiteral("2031-03-01"), QStringLiteral("C00000003"),
                 QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
-         rec("1", "8800000000035", "1", "1300", "65", "845"), rec("2", "8800000000011", "1", "12000", "65", "7800")});
+         rec("1", "8800000000035", "1", "1300", "65", "845"),
+         rec("2", "8800000000011", "1", "12000", "65", "7800")});
     const ReadResult r = readText(content);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.rows.size(), 2u);
@@ -326,18 +345,21 @@ TEST_P(BadTextFiles, AreRefusedNamingFileRowAndColumnKeepingNoRow) {
 }
 
 QByteArray withHeader(const QByteArray& record) {
-    return textFile({header(QStringLiteral("A20310301-0009"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
-                            QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
-                     rec("1", "8800000000035", "1", "1250", "65", "812"), record});
+    return textFile(
+        {header(QStringLiteral("A20310301-0009"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
+                QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
+         rec("1", "8800000000035", "1", "1250", "65", "812"), record});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTextFiles,
     ::testing::Values(BadText{"empty", QByteArray(), "처리할 데이타가 없습니다"},
                       BadText{"four_lines", QByteArray("a\r\nb\r\nc\r\nd\r\n"), "5행"},
-                      BadText{"fraction_of_copies", withHeader(rec("2", "8800000000011", "1.5", "12000", "65", "1")),
+                      BadText{"fraction_of_copies",
+                              withHeader(rec("2", "8800000000011", "1.5", "12000", "65", "1")),
                               "9행 23~30(부수): 정수가 아닙니다 [ 1.5 ]"},
-                      BadText{"letters_in_price", withHeader(rec("2", "8800000000011", "1", "12O00", "65", "1")),
+                      BadText{"letters_in_price",
+                              withHeader(rec("2", "8800000000011", "1", "12O00", "65", "1")),
                               "9행 31~40(정가): 숫자가 아닙니다 [ 12O00 ]"},
                       BadText{"empty_line", withHeader(QByteArray()), "9행"},
                       BadText{"line_before_header",
@@ -350,12 +372,15 @@ TEST_F(Imports, TextFileSavesOneConfirmedSlipPerOrderWithTheClassCodes) {
     const SaveResult s = SaveImport(dm.Request1, r.rows, context(Layout::OrderText));
     ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
     EXPECT_EQ(s.slips, 2);
-    EXPECT_EQ(sv("SELECT string_agg(pub_ordno || ':' || cust_code || ':' || sal_type || ':' || out_type || ':' ||"
-                 " comp_yn, ',' ORDER BY pub_ordno) FROM dx_trx_hdr WHERE trx_date = '20310301'"),
-              "20310301-0001:00020001:5:02:Y,20310301-0002:00020002:5:01:Y");
-    EXPECT_EQ(sv("SELECT string_agg(d.line_num || ':' || d.qty::int || ':' || d.out_price::int, ',' ORDER BY d.line_num)"
-                 " FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id) WHERE h.pub_ordno = '20310301-0001'"),
-              "0001:5:812,0002:1:750");
+    EXPECT_EQ(
+        sv("SELECT string_agg(pub_ordno || ':' || cust_code || ':' || sal_type || ':' || out_type || ':' ||"
+           " comp_yn, ',' ORDER BY pub_ordno) FROM dx_trx_hdr WHERE trx_date = '20310301'"),
+        "20310301-0001:00020001:5:02:Y,20310301-0002:00020002:5:01:Y");
+    EXPECT_EQ(
+        sv("SELECT string_agg(d.line_num || ':' || d.qty::int || ':' || d.out_price::int, ',' ORDER BY "
+           "d.line_num)"
+           " FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id) WHERE h.pub_ordno = '20310301-0001'"),
+        "0001:5:812,0002:1:750");
 }
 
 TEST_F(Imports, AFailureLateInTheRunLeavesNothingOfIt) {
@@ -379,9 +404,12 @@ TEST_F(Imports, AFailureLateInTheRunLeavesNothingOfIt) {
 
 TEST_F(Imports, EducationPublisherWorkbookGroupsOrdersAndPricesByTheChosenPartner) {
     const QString path = writeBook(file("belko.xlsx"), 11,
-                                   {sheetRow("20310302-B1", 3, "8800000000011"), sheetRow("20310302-A1", 1, "8800000000028"),
-                                    sheetRow("20310302-B1", 2, "8800000000011"), sheetRow("20310302-A1", 1, "8800000000028"),
-                                    {QString(), QString(), 1.0}, sheetRow("20310302-C1", 1, "8800000000011")});
+                                   {sheetRow("20310302-B1", 3, "8800000000011"),
+                                    sheetRow("20310302-A1", 1, "8800000000028"),
+                                    sheetRow("20310302-B1", 2, "8800000000011"),
+                                    sheetRow("20310302-A1", 1, "8800000000028"),
+                                    {QString(), QString(), 1.0},
+                                    sheetRow("20310302-C1", 1, "8800000000011")});
     const ReadResult r = readSheet(Layout::BelkoSheet, path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     // Reading stops at the empty order number; one order's rows come together, not merged.
@@ -398,10 +426,12 @@ TEST_F(Imports, EducationPublisherWorkbookGroupsOrdersAndPricesByTheChosenPartne
     const SaveResult s = SaveImport(dm.Request1, r.rows, c);
     ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
     EXPECT_EQ(s.slips, 2);
-    EXPECT_EQ(sv("SELECT string_agg(d.qty::int || ':' || d.out_rate::int || ':' || d.out_price::int || ':' || d.amt::int,"
-                 " ',' ORDER BY h.pub_ordno, d.line_num) FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id)"
-                 " WHERE h.trx_date = '20310302'"),
-              "1:90:10000:10000,1:90:10000:10000,3:90:10800:32400,2:90:10800:21600");
+    EXPECT_EQ(
+        sv("SELECT string_agg(d.qty::int || ':' || d.out_rate::int || ':' || d.out_price::int || ':' || "
+           "d.amt::int,"
+           " ',' ORDER BY h.pub_ordno, d.line_num) FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id)"
+           " WHERE h.trx_date = '20310302'"),
+        "1:90:10000:10000,1:90:10000:10000,3:90:10800:32400,2:90:10800:21600");
     EXPECT_EQ(sv("SELECT string_agg(DISTINCT out_type || sal_type || delivery_name, ',') FROM dx_trx_hdr"
                  " WHERE trx_date = '20310302'"),
               "025홍길동");
@@ -452,21 +482,28 @@ TEST_P(BadWorkbooks, AreRefusedNamingFileRowAndColumnKeepingNoRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadWorkbooks,
-    ::testing::Values(
-        BadBook{"no_rows", Layout::BelkoSheet, 11, {}, "처리할 데이타가 없습니다"},
-        BadBook{"too_few_columns", Layout::BelkoSheet, 6,
-                {{QStringLiteral("20310305-X"), QStringLiteral("책"), 1.0}}, "열 수가 맞지 않습니다"},
-        BadBook{"fraction_of_copies", Layout::BelkoSheet, 11,
-                {sheetRow("20310305-X", 1, "8800000000011"), sheetRow("20310305-Y", 2.5, "8800000000011")},
-                "[ 20310305-Y ]"},
-        BadBook{"letters_in_price", Layout::Registration, 22,
-                {regRow("20310305-R", "MR-001", 1000, 1, "MC-1", QVariant()),
-                 [] {
-                     auto r = regRow("20310305-R", "MR-001", 0, 1, "MC-1", QVariant());
-                     r[11] = QStringLiteral("1,2OO");
-                     return r;
-                 }()},
-                "3행 L열(정가): 숫자가 아닙니다 [ 1,2OO ]"}),
+    ::testing::Values(BadBook{"no_rows", Layout::BelkoSheet, 11, {}, "처리할 데이타가 없습니다"},
+                      BadBook{"too_few_columns",
+                              Layout::BelkoSheet,
+                              6,
+                              {{QStringLiteral("20310305-X"), QStringLiteral("책"), 1.0}},
+                              "열 수가 맞지 않습니다"},
+                      BadBook{"fraction_of_copies",
+                              Layout::BelkoSheet,
+                              11,
+                              {sheetRow("20310305-X", 1, "8800000000011"),
+                               sheetRow("20310305-Y", 2.5, "8800000000011")},
+                              "[ 20310305-Y ]"},
+                      BadBook{"letters_in_price",
+                              Layout::Registration,
+                              22,
+                              {regRow("20310305-R", "MR-001", 1000, 1, "MC-1", QVariant()),
+                               [] {
+                                   auto r = regRow("20310305-R", "MR-001", 0, 1, "MC-1", QVariant());
+                                   r[11] = QStringLiteral("1,2OO");
+                                   return r;
+                               }()},
+                              "3행 L열(정가): 숫자가 아닙니다 [ 1,2OO ]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Imports, AFileThatIsNoWorkbookIsRefusedByName) {
@@ -500,14 +537,18 @@ TEST_F(Imports, RegistrationsBecomeSlipsOfTheRunDateWithTheFirstRowsPartnerAndCh
     const SaveResult s = SaveImport(dm.Request1, r.rows, c);
     ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
     EXPECT_EQ(s.slips, 3);
-    EXPECT_EQ(sv("SELECT string_agg(pub_ordno || ':' || cust_code || ':' || delivery_amt::int || ':' || comp_yn || ':' ||"
-                 " (SELECT sum(d.amt)::int FROM dx_trx_dtl d WHERE d.header_id = h.header_id), ',' ORDER BY trx_num)"
-                 " FROM dx_trx_hdr h WHERE trx_date = '20310310'"),
-              "20310306-1:00020005:3000:C:35111,20310306-2:00020006:0:C:12000,20310306-1:00020005:1000:C:33333");
+    EXPECT_EQ(
+        sv("SELECT string_agg(pub_ordno || ':' || cust_code || ':' || delivery_amt::int || ':' || comp_yn || "
+           "':' ||"
+           " (SELECT sum(d.amt)::int FROM dx_trx_dtl d WHERE d.header_id = h.header_id), ',' ORDER BY "
+           "trx_num)"
+           " FROM dx_trx_hdr h WHERE trx_date = '20310310'"),
+        "20310306-1:00020005:3000:C:35111,20310306-2:00020006:0:C:12000,20310306-1:00020005:1000:C:33333");
 }
 
 TEST_F(Imports, RegistrationItemsMatchOnlyByTheirConvertedCode) {
-    const QString path = writeBook(file("reg2.xlsx"), 22, {regRow("20310307-1", "MR-003", 5000, 1, "MC-9", QVariant())});
+    const QString path =
+        writeBook(file("reg2.xlsx"), 22, {regRow("20310307-1", "MR-003", 5000, 1, "MC-9", QVariant())});
     const ReadResult r = readSheet(Layout::Registration, path);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.rows[0].bookYn, u"N"); // MR-003 is a barcode only
@@ -517,7 +558,8 @@ TEST_F(Imports, RegistrationItemsMatchOnlyByTheirConvertedCode) {
 }
 
 TEST_F(Imports, RegistrationDateOutsideTheYearsRefusesTheRunAtItsFirstSlip) {
-    const QString path = writeBook(file("reg3.xlsx"), 22, {regRow("20310308-1", "MR-001", 12000, 1, "MC-1", 0.0)});
+    const QString path =
+        writeBook(file("reg3.xlsx"), 22, {regRow("20310308-1", "MR-001", 12000, 1, "MC-1", 0.0)});
     const ReadResult r = readSheet(Layout::Registration, path);
     ASSERT_TRUE(r.ok);
     SaveContext c = context(Layout::Registration);
@@ -535,8 +577,8 @@ TEST_F(Imports, WorkbooksSavedByLibreOfficeReadAlike) {
     QDir(dir.path()).mkdir(QStringLiteral("out"));
     for (const char* format : {"xls", "xlsx"}) {
         QProcess p;
-        p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QString::fromLatin1(format),
-                          QStringLiteral("--outdir"), file("out"), source});
+        p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                          QString::fromLatin1(format), QStringLiteral("--outdir"), file("out"), source});
         ASSERT_TRUE(p.waitForFinished(120000));
         const ReadResult r = readSheet(Layout::BelkoSheet, file("out") + QStringLiteral("/lo.") + format);
         ASSERT_TRUE(r.ok) << format << ": " << r.message.toStdString();
@@ -554,11 +596,13 @@ TEST_F(Imports, TwoStationsSavingAtOnceGetSlipsOfTheirOwn) {
     a.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
     a.startTransaction();
     mw::StoredProc hdr(&a, QStringLiteral("DX_TRX_HDR_LINK_INS"));
-    const QStringList names = {"P_TRX_DATE", "P_PUB_CODE", "P_ORDER_NO", "P_CUST_CODE", "P_OUT_TYPE", "P_SAL_TYPE",
-                               "P_COMMENTS", "P_DELI_NAME", "P_DELI_TEL", "P_DELI_HP", "P_DELI_ADDR", "P_DELI_POST",
-                               "P_EMP_NO"};
-    const QStringList values = {"20310320", "001002", "A-1", "00020001", "01", "택배", "", "", "", "", "", "", "VT0001"};
-    for (int i = 0; i < names.size(); ++i) hdr.addParam(names[i], values[i]);
+    const QStringList names = {"P_TRX_DATE",  "P_PUB_CODE",  "P_ORDER_NO",  "P_CUST_CODE", "P_OUT_TYPE",
+                               "P_SAL_TYPE",  "P_COMMENTS",  "P_DELI_NAME", "P_DELI_TEL",  "P_DELI_HP",
+                               "P_DELI_ADDR", "P_DELI_POST", "P_EMP_NO"};
+    const QStringList values = {"20310320", "001002", "A-1", "00020001", "01", "택배",  "",
+                                "",         "",       "",    "",         "",   "VT0001"};
+    for (int i = 0; i < names.size(); ++i)
+        hdr.addParam(names[i], values[i]);
     hdr.execProc();
     ASSERT_EQ(hdr.paramByName(QStringLiteral("ERR_MSG")).toString(), u"OK");
 
@@ -592,10 +636,11 @@ TEST_F(Imports, TwoStationsSavingAtOnceGetSlipsOfTheirOwn) {
 TEST_F(Imports, TheUnmatchedListAloneShowsAndOpensAsAWorkbook) {
     QFile f(file("order.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(textFile({header(QStringLiteral("A20310301-0001"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
-                             QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
-                      rec("1", "8800000000035", "2", "1250", "65", "1624"),
-                      rec("2", "8800000000011", "1", "99", "65", "64")}));
+    f.write(textFile(
+        {header(QStringLiteral("A20310301-0001"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
+                QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
+         rec("1", "8800000000035", "2", "1250", "65", "1624"),
+         rec("2", "8800000000011", "1", "99", "65", "64")}));
     f.close();
     TPBP0072F dialog(nullptr);
     dialog.pane->readFile(f.fileName());
@@ -606,7 +651,8 @@ TEST_F(Imports, TheUnmatchedListAloneShowsAndOpensAsAWorkbook) {
     ASSERT_FALSE(written.isEmpty());
     const dxtest::XlsxSheet sheet(written);
     QStringList cells;
-    for (int r = 0; r < sheet.rowCount(); ++r) cells << sheet.values(r, 40);
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        cells << sheet.values(r, 40);
     EXPECT_TRUE(cells.contains(QStringLiteral("'8800000000011"))) << cells.join(u'|').toStdString();
     EXPECT_FALSE(cells.contains(QStringLiteral("'8800000000035")));
     // The save refuses and shows every row again, the first unmatched one focused.
@@ -655,7 +701,8 @@ TEST_F(Imports, ListedWorkbookSavesToThePublisherReadAndItsPartnerInTheChosenCla
     EXPECT_EQ(sv("SELECT pub_code || ':' || cust_code || ':' || out_type || ':' || comp_yn FROM dx_trx_hdr"
                  " WHERE trx_date = '20310312'"),
               "001002:00020001:04:Y");
-    EXPECT_EQ(sv("SELECT out_rate::int || ':' || amt::int FROM dx_trx_dtl WHERE trx_date = '20310312'"), "0:0");
+    EXPECT_EQ(sv("SELECT out_rate::int || ':' || amt::int FROM dx_trx_dtl WHERE trx_date = '20310312'"),
+              "0:0");
 }
 
 TEST_F(Imports, RegistrationScreenLocksTheUsersOwnPublisherAndStaysOpenAfterSaving) {
@@ -672,7 +719,8 @@ TEST_F(Imports, RegistrationScreenLocksTheUsersOwnPublisherAndStaysOpenAfterSavi
     screen.cmb_pub_code->setCurrentIndex(screen.cmb_pub_code->findData(QStringLiteral("001002")));
     screen.cmb_comp_yn->setCurrentIndex(1);
     screen.dtm_fdate->setDate(QDate(2031, 3, 13));
-    screen.pane->readFile(writeBook(file("r.xlsx"), 22, {regRow("20310313-1", "MR-001", 12000, 1, "MC-1", 0.0)}));
+    screen.pane->readFile(
+        writeBook(file("r.xlsx"), 22, {regRow("20310313-1", "MR-001", 12000, 1, "MC-1", 0.0)}));
     ASSERT_EQ(screen.pane->rows().size(), 1u);
     screen.btn_saveClick();
     EXPECT_EQ(screen.pane->rows().size(), 0u);
