@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "outbound/custimport.h"
 #include "outbound/importpane.h"
+#include "outbound/orderimports.h"
 #include "outbound/tpbp0072f.h"
 #include "outbound/tpbp0073f.h"
 #include "outbound/tpbp0076f.h"
@@ -20,6 +21,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/storedproc.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/onmodal.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -277,6 +280,12 @@ TEST_F(Imports, TextFileMergesRepeatedLinesAndMatchesExactlyOnce) {
     // No ";": an empty note, the name from the area's second character.
     EXPECT_TRUE(r.rows[2].comments.isEmpty());
     EXPECT_EQ(r.rows[2].custName, u"모없음");
+    // The same file in UTF-8 behind its byte-order mark reads alike.
+    const ReadResult utf8 = readText("\xEF\xBB\xBF" + cp949::decode(twoOrders()).toUtf8());
+    ASSERT_TRUE(utf8.ok) << utf8.message.toStdString();
+    ASSERT_EQ(utf8.rows.size(), 3u);
+    EXPECT_EQ(utf8.rows[0].custName, u"한빛서점");
+    EXPECT_EQ(utf8.rows[0].amt, merged.amt);
 }
 
 TEST_F(Imports, TextFileMergeComparesWholeFieldsNotAPrefix) {
@@ -725,6 +734,48 @@ TEST_F(Imports, RegistrationScreenLocksTheUsersOwnPublisherAndStaysOpenAfterSavi
     screen.btn_saveClick();
     EXPECT_EQ(screen.pane->rows().size(), 0u);
     EXPECT_EQ(sv("SELECT comp_yn FROM dx_trx_hdr WHERE trx_date = '20310313'"), "Y");
+}
+
+TEST_F(Imports, TheStatementScreensEntryOpensEachDialogStyledAndModal) {
+    for (const char* name : {"TPBP0072F", "TPBP0073F", "TPBP0076F"}) {
+        QString opened;
+        dxtest::onModal([&](QWidget* w) {
+            opened = w->objectName();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_EQ(RunOrderImport(QString::fromLatin1(name), nullptr, {}), mrCancel);
+        EXPECT_EQ(opened, QString::fromLatin1(name));
+    }
+    EXPECT_EQ(RunOrderImport(QStringLiteral("TPBP0099F"), nullptr, {}), mrCancel);
+}
+
+// Not a check: renders the import screens with rows into the folder DORVEX_SCREENSHOT_DIR names.
+TEST_F(Imports, Screenshots) {
+    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
+    QDir().mkpath(folder);
+    folder += u'/';
+    QFile f(file("order.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(twoOrders());
+    f.close();
+    TPBP0072F text(nullptr);
+    common.SetDefaultStyle(&text);
+    text.show();
+    text.pane->readFile(f.fileName());
+    QTest::qWait(100);
+    EXPECT_TRUE(text.grab().save(folder + QStringLiteral("pbp0072f.png")));
+    TPBP0250F reg;
+    common.SetDefaultStyle(&reg);
+    reg.resize(1200, 500);
+    reg.show();
+    reg.cmb_pub_code->setCurrentIndex(reg.cmb_pub_code->findData(QStringLiteral("001002")));
+    reg.pane->readFile(writeBook(file("shot.xlsx"), 22,
+                                 {regRow("20310306-1", "MR-001", 12000, 2, "MC-1", 3000.0),
+                                  regRow("20310306-1", "MR-002", 11111, 1, "MC-2", 2500.0),
+                                  regRow("20310306-2", "MR-001", 12000, 1, "MC-2", QVariant())}));
+    QTest::qWait(100);
+    EXPECT_TRUE(reg.grab().save(folder + QStringLiteral("pbp0250f.png")));
 }
 
 } // namespace
