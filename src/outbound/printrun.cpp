@@ -351,6 +351,20 @@ QString NextLineNum(const QString& lastLine) {
     return QStringLiteral("%1").arg(lastLine.trimmed().toInt() + 1, 4, 10, QLatin1Char('0'));
 }
 
+QString BookNameOf(const QString& grpCode, const QString& goodCode) {
+    return value(SqlRequest(QStringLiteral("SELECT G.BOOK_NAME FROM DX_GOOD_MST G JOIN DX_PUB_MST P ON P.PUB_CODE = G.PUB_CODE"
+                                           " WHERE P.GRP_CODE = :GRP_CODE AND G.GOOD_CODE = :GOOD_CODE LIMIT 1"))
+                     .bind(QStringLiteral("GRP_CODE"), grpCode)
+                     .bind(QStringLiteral("GOOD_CODE"), goodCode));
+}
+
+QString BookCodeOf(const QString& grpCode, const QString& bookName) {
+    return value(SqlRequest(QStringLiteral("SELECT G.GOOD_CODE FROM DX_GOOD_MST G JOIN DX_PUB_MST P ON P.PUB_CODE = G.PUB_CODE"
+                                           " WHERE P.GRP_CODE = :GRP_CODE AND G.BOOK_NAME = :BOOK_NAME ORDER BY G.GOOD_CODE LIMIT 1"))
+                     .bind(QStringLiteral("GRP_CODE"), grpCode)
+                     .bind(QStringLiteral("BOOK_NAME"), bookName));
+}
+
 QPair<QString, QString> ReadSlipMessages(const QString& grpCode) {
     mw::Query q(&conn());
     load(q, SqlRequest(QStringLiteral("SELECT COMMENTS, COMMENTS2 FROM SLIP_MSG WHERE GRP_CODE = :G"))
@@ -385,6 +399,61 @@ int BatchInspect(const BatchCriteria& c, const QString& endDate, int box) {
                      .bind(QStringLiteral("END_DATE"), endDate)
                      .bind(QStringLiteral("BOX"), box))
         .toInt();
+}
+
+} // namespace dx::outbound::printrun
+
+namespace dx::outbound::printrun {
+
+InspectRefusal CheckInspection(int lump, bool parcel, const int boxes[4]) {
+    if (lump <= 0) return {QStringLiteral(" 덩이수를 확인하세요.!!"), 0};
+    if (!parcel) return {};
+    if (boxes[0] + boxes[1] + boxes[2] + boxes[3] == 0)
+        return {QStringLiteral(" 택배는 포장 사이즈값중 하나이상의 값을 입력하세요.!!"), 3};
+    for (int i = 0; i < 4; ++i)
+        if (boxes[i] < 0) return {QStringLiteral(" 0 보다 작은수는 입력할수 없습니다"), i + 1};
+    return {};
+}
+
+QString RecordInspection(const QString& headerId, int lump, const int boxes[4], const QString& userId) {
+    mw::StoredProc p(&conn(), QStringLiteral("DX_TRX_HDR_CHECK"));
+    p.addParam(QStringLiteral("P_HEADER_ID"), headerId);
+    p.addParam(QStringLiteral("P_END_YN"), QStringLiteral("Y"));
+    p.addParam(QStringLiteral("P_LUMP"), lump);
+    for (int i = 0; i < 4; ++i) p.addParam(QStringLiteral("P_BOXNUM%1").arg(i + 1), boxes[i]);
+    p.addParam(QStringLiteral("P_EMP_NO"), userId);
+    p.execProc();
+    return p.paramByName(QStringLiteral("ERR_MSG")).toString();
+}
+
+double RateOf(double outPrice, double price) {
+    return Percent(price, outPrice);
+}
+
+QString CheckBookChoice(const BookChoice& c) {
+    if (c.pubCode == u"XXXXXX") return QStringLiteral(" 조건에 해당하는 데이타가 없습니다 ");
+    if (c.selType == u"B") return QStringLiteral(" 반품재고 출고자료른 처리할수 없습니다 ");
+    if (c.chosenBook.isEmpty()) return QStringLiteral(" 도서를 선택하세요. ");
+    if (c.qty <= 0) return QStringLiteral(" 부수를 확인하세요. ");
+    if (c.replace && c.chosenBook == c.presentBook) return QStringLiteral(" 변경할 상품과 기존상품이 동일합니다");
+    return {};
+}
+
+LineResult SaveBook(const QString& headerId, const QString& lineNum, const QString& job, const QString& goodCode,
+                    double qty, double rate, double outPrice, double price, const QString& userId,
+                    const QString& grpCode) {
+    mw::StoredProc p(&conn(), QStringLiteral("DX_TRX_DTL_BOOK_PRS"));
+    p.addParam(QStringLiteral("P_HEADER_ID"), headerId);
+    p.addParam(QStringLiteral("P_LINE_NUM"), lineNum);
+    p.addParam(QStringLiteral("P_EMP_NO"), userId);
+    p.addParam(QStringLiteral("P_JOB"), job);
+    p.addParam(QStringLiteral("P_GRP_CODE"), grpCode);
+    p.addParam(QStringLiteral("P_GOOD_CODE"), goodCode);
+    p.addParam(QStringLiteral("P_QTY"), qty);
+    p.addParam(QStringLiteral("P_OUT_RATE"), rate);
+    p.addParam(QStringLiteral("P_OUT_PRICE"), outPrice);
+    p.addParam(QStringLiteral("P_PRICE"), price);
+    return lineCall(p);
 }
 
 } // namespace dx::outbound::printrun

@@ -101,6 +101,10 @@ LineResult ChangeRateAll(const QString& headerId, double rate, const QString& us
 // The line number after the slip's last line, 4 digits.
 QString NextLineNum(const QString& lastLine);
 
+// The book lookup field's re-check: the name of a book of the group, the code of an exact name.
+QString BookNameOf(const QString& grpCode, const QString& goodCode);
+QString BookCodeOf(const QString& grpCode, const QString& bookName);
+
 // The two message lines of the group's statements (COMMENTS, COMMENTS2); empty without a row.
 QPair<QString, QString> ReadSlipMessages(const QString& grpCode);
 
@@ -110,5 +114,34 @@ struct BatchCriteria {
 };
 SqlRequest BatchListSql(const BatchCriteria& c);
 int BatchInspect(const BatchCriteria& c, const QString& endDate, int box);
+
+} // namespace dx::outbound::printrun
+
+namespace dx::outbound::printrun {
+
+// The inspection dialog's checks, in order: empty when the counts may be saved, else the message
+// and the field to focus (0 the lumps, 1..4 the boxes).
+struct InspectRefusal {
+    QString message;
+    int field = 0;
+};
+InspectRefusal CheckInspection(int lump, bool parcel, const int boxes[4]);
+// DX_TRX_HDR_CHECK: "OK" or the refusal.
+QString RecordInspection(const QString& headerId, int lump, const int boxes[4], const QString& userId);
+
+// The book dialog's values. The net unit price follows the rate (half to even), the rate follows
+// the net unit price (100 for a zero list price).
+double RateOf(double outPrice, double price);
+// Its checks before the question: empty when it may go on.
+struct BookChoice {
+    QString pubCode, selType, presentBook, chosenBook;
+    double qty = 0;
+    bool replace = false;
+};
+QString CheckBookChoice(const BookChoice& c);
+// DX_TRX_DTL_BOOK_PRS.
+LineResult SaveBook(const QString& headerId, const QString& lineNum, const QString& job, const QString& goodCode,
+                    double qty, double rate, double outPrice, double price, const QString& userId,
+                    const QString& grpCode);
 
 } // namespace dx::outbound::printrun
