@@ -22,9 +22,16 @@ enum Part { Picking, Copy1, Copy2 };
 
 struct Painter {
     PrintCanvas& c;
-    void text(int x, int y, int height, bool bold, const QString& s) {
+    int height = 0;
+    bool bold = false;
+    void text(int x, int y, int h, bool b, const QString& s) {
         if (s.isEmpty()) return;
-        c.setFont(kFont, height, bold);
+        // Fitting a font to a cell height measures it; the runs of one size skip that.
+        if (h != height || b != bold) {
+            c.setFont(kFont, h, b);
+            height = h;
+            bold = b;
+        }
         c.textOut(x, y, s);
     }
 };

@@ -5,6 +5,14 @@ BEGIN;
 SELECT no_plan();
 \ir support/setup.sql
 
+CREATE FUNCTION pg_temp.jip(p_header_id text, p_jip_yn text) RETURNS text LANGUAGE sql AS $$
+    SELECT err_msg::text FROM dx_trx_hdr_jip_set(p_header_id, p_jip_yn)
+$$;
+CREATE FUNCTION pg_temp.state(p_header_id text) RETURNS text LANGUAGE sql AS $$
+    SELECT jip_yn || end_yn || prt_cnt || '/' || lump || deli_boxnum3 FROM dx_trx_hdr WHERE header_id = p_header_id
+$$;
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pg_temp TO PUBLIC;
+
 SET SESSION AUTHORIZATION dxu_vt0001;
 
 SELECT pg_temp.mk_doc('CH', '20330405', '001002', '1', NULL, '[{"g": "010020000001", "p": 20000, "q": 2}]') AS s1 \gset
@@ -12,35 +20,26 @@ SELECT pg_temp.mk_doc('CH', '20330405', '001002', '1', NULL, '[{"g": "0100200000
 SELECT is(pg_temp.comp(:'s1', 'Y'), 'OK', 'slip confirmed');
 SELECT is((SELECT jip_yn || end_yn || prt_cnt FROM dx_trx_hdr WHERE header_id = :'s1'), 'NN0', 'a confirmed slip starts unprinted');
 
--- The ladder, step by step, each refusal leaving the slip as it was.
-SELECT is(msg::text, want::text, what::text)
-  FROM (VALUES (1, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'N')), ' 명세서 미출력된 전표입니다',
-                'cancelling the statement of an unprinted slip is refused'),
-               (2, dx_trx_hdr_printed(:'s1', false)::text, '1', 'the first print counts 1'),
-               (3, dx_trx_hdr_printed(:'s1', false)::text, '2', 'a reprint counts 2'),
-               (4, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'Y')), ' 명세서 처리된 전표입니다',
-                'confirming a printed statement is refused'),
-               (5, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'N')), 'OK', 'the statement is cancelled'),
-               (6, (SELECT jip_yn || prt_cnt FROM dx_trx_hdr WHERE header_id = :'s1'), 'N2',
-                'cancelling keeps the print count'),
-               (7, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'Y')), 'OK', 'the statement is confirmed by hand'),
-               (8, (SELECT err_msg FROM dx_trx_hdr_check(:'s1', 'Y', 2, 0, 0, 1, 0, 'VT0001')), 'OK', 'the slip is inspected'),
-               (9, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'N')),
-                ' 검수완료된 전표입니다. 명세서 취소할수 없습니다', 'an inspected slip keeps its statement'),
-               (10, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'Y')),
-                ' 검수완료된 전표입니다. 명세서 확정할수 없습니다', 'an inspected slip cannot be confirmed again'),
-               (11, (SELECT jip_yn || end_yn || lump || deli_boxnum3 FROM dx_trx_hdr WHERE header_id = :'s1'), 'YY21',
-                'printed and inspected with its lumps and boxes'),
-               (12, (SELECT err_msg FROM dx_trx_hdr_end_cancel(:'s1', 'VT0001')), 'OK', 'the inspection is taken back'),
-               (13, (SELECT err_msg FROM dx_trx_hdr_end_cancel(:'s1', 'VT0001')), ' 검수 미완료된 전표입니다',
-                'an uninspected slip has no inspection to take back'),
-               (14, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'open1', 'Y')), ' 데이타가 없습니다',
-                'an unconfirmed slip has no statement'),
-               (15, COALESCE(dx_trx_hdr_printed(:'open1', true)::text, 'none'), 'none',
-                'an unconfirmed slip is not recorded as printed'),
-               (16, (SELECT err_msg FROM dx_trx_hdr_jip_set(:'s1', 'X')), ' 처리구분이 올바르지 않습니다. ',
-                'an unknown state is refused')) AS t(n, msg, want, what)
- ORDER BY n;
+-- The ladder, step by step, each refusal leaving the slip as it was (one statement each, so
+-- that every step sees the one before).
+SELECT is(pg_temp.jip(:'s1', 'N'), ' 명세서 미출력된 전표입니다', 'cancelling the statement of an unprinted slip is refused');
+SELECT is(dx_trx_hdr_printed(:'s1', false), 1::numeric, 'the first print counts 1');
+SELECT is(dx_trx_hdr_printed(:'s1', false), 2::numeric, 'a reprint counts 2');
+SELECT is(pg_temp.jip(:'s1', 'Y'), ' 명세서 처리된 전표입니다', 'confirming a printed statement is refused');
+SELECT is(pg_temp.jip(:'s1', 'N'), 'OK', 'the statement is cancelled');
+SELECT is(pg_temp.state(:'s1'), 'NN2/00', 'cancelling keeps the print count');
+SELECT is(pg_temp.jip(:'s1', 'Y'), 'OK', 'the statement is confirmed by hand');
+SELECT is((SELECT err_msg::text FROM dx_trx_hdr_check(:'s1', 'Y', 2, 0, 0, 1, 0, 'VT0001')), 'OK', 'the slip is inspected');
+SELECT is(pg_temp.jip(:'s1', 'N'), ' 검수완료된 전표입니다. 명세서 취소할수 없습니다', 'an inspected slip keeps its statement');
+SELECT is(pg_temp.jip(:'s1', 'Y'), ' 검수완료된 전표입니다. 명세서 확정할수 없습니다', 'an inspected slip cannot be confirmed again');
+SELECT is(pg_temp.state(:'s1'), 'YY2/21', 'printed and inspected with its lumps and boxes');
+SELECT is((SELECT err_msg::text FROM dx_trx_hdr_end_cancel(:'s1', 'VT0001')), 'OK', 'the inspection is taken back');
+SELECT is((SELECT err_msg::text FROM dx_trx_hdr_end_cancel(:'s1', 'VT0001')), ' 검수 미완료된 전표입니다',
+          'an uninspected slip has no inspection to take back');
+SELECT is(pg_temp.state(:'s1'), 'YN2/01', 'back to printed, uninspected');
+SELECT is(pg_temp.jip(:'open1', 'Y'), ' 데이타가 없습니다', 'an unconfirmed slip has no statement');
+SELECT is(dx_trx_hdr_printed(:'open1', true), NULL, 'an unconfirmed slip is not recorded as printed');
+SELECT is(pg_temp.jip(:'s1', 'X'), ' 처리구분이 올바르지 않습니다. ', 'an unknown state is refused');
 SELECT is((SELECT count(*) FROM print_slip WHERE header_id = :'open1'), 0::bigint, 'nothing queued for the unconfirmed slip');
 
 -- The queue: a queued print joins the user's queue once; a new run moves it to the history.
