@@ -24,3 +24,6 @@ INSERT INTO slip_msg (grp_code, comments, comments2, cre_date, cre_emp)
 VALUES ('001', '반품은 사전 연락 후 보내주시기 바랍니다.', '파손 도서는 수령 후 3일 이내에 알려주십시오.',
         LOCALTIMESTAMP(0), 'ADMIN')
 ON CONFLICT (grp_code) DO NOTHING;
+
+-- The batch inspection lists the publishers that take it.
+UPDATE dx_pub_mst SET batch_yn = 'Y' WHERE pub_code IN ('001002', '001003') AND batch_yn IS NULL;

@@ -60,7 +60,6 @@ grid::GridColumn check(const char* field, const QString& caption, int width) {
 
 grid::GridColumn masked(const char* field, const QString& caption, int width) {
     grid::GridColumn c = col(field, caption, width, Qt::AlignHCenter);
-    c.displayFormat = QStringLiteral("9999-99-99;0;_");
     return c;
 }
 
@@ -187,10 +186,10 @@ TPBP0070F::TPBP0070F(QWidget* parent) : QWidget(parent) {
     cmb_store_gb->setCurrentIndex(store);
     if (DMF) {
         // The class cells show the names of their codes.
-        auto* m = static_cast<SlipListModel*>(view01()->model());
+        auto* m = static_cast<SlipListModel*>(m_list);
         for (const char* type : {"SAL_TYPE", "DELI_GUBUN"}) {
             mw::Query q(&DMF->Request1);
-            q.setSql(QStringLiteral("SELECT CODE, CODE_NAME FROM DX_LOOKUPS WHERE TYPE_CODE = :T ORDER BY CODE"));
+            q.setSql(QStringLiteral("SELECT LOOKUP_CODE, LOOKUP_NAME FROM DX_LOOKUPS WHERE TYPE_CODE = :T ORDER BY LOOKUP_CODE"));
             q.addParam(QStringLiteral("T"), QString::fromLatin1(type));
             Guarded([&] {
                 q.open();
@@ -349,6 +348,7 @@ void TPBP0070F::buildGrids() {
         footer(slips, f, SummaryKind::Sum, QStringLiteral(",0"));
     auto* model = new SlipListModel(&qr_main01, this);
     model->typed = [this](int row, const QString& field, const QVariant& v) { return CellTyped(row, field, v); };
+    m_list = model;
     gr_main01 = makeGrid(this, "gr_main01", qr_main01, model, slips);
     view01()->setEditingAllowed(true);
 
@@ -534,7 +534,7 @@ void TPBP0070F::UpdateButtons() {
 }
 
 void TPBP0070F::setClassEditing(bool on) {
-    static_cast<SlipListModel*>(view01()->model())->classEditing = on;
+    static_cast<SlipListModel*>(m_list)->classEditing = on;
     for (const char* f : {"SAL_TYPE", "DELI_GUBUN"}) {
         const int i = view01()->columnIndex(QString::fromLatin1(f));
         if (i < 0) continue;
@@ -610,6 +610,9 @@ void TPBP0070F::OpenSlipList() {
     qr_main01.clearParams();
     for (const auto& p : r.params) qr_main01.addParam(p.first, p.second);
     qr_main01.open();
+    for (const char* f : {"TRX_DATE", "INV_DATE", "END_DATE"})
+        if (mw::Field* field = qr_main01.findField(QString::fromLatin1(f)))
+            SetFieldFormat(qr_main01, field->name(), QStringLiteral("9999-99-99;0;_"));
     qr_main01.first();
     SetEmptyGridLook(view01()->model(), view01());
     view01()->setFocus();

@@ -13,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QIdentityProxyModel;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -123,6 +124,7 @@ private:
     bool Search_chk = false;
     bool m_shown = false;
     bool m_directLines = false;
+    QIdentityProxyModel* m_list = nullptr; // the slip list's model under the view's own proxies
 };
 
 } // namespace dx

@@ -56,6 +56,7 @@ void setCombo(QComboBox* c, const QString& code) {
 TPBP0071F::TPBP0071F(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TPBP0071F"));
     setWindowTitle(QStringLiteral("비고 수정"));
+    setMinimumWidth(420);
     auto* main = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     btn_post = tool(this, "btn_post", QStringLiteral("  저장  "));

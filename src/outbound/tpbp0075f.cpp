@@ -46,6 +46,7 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& caption) {
 
 TPBP0075F::TPBP0075F(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TPBP0075F"));
+    setMinimumWidth(400);
     auto* main = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     btn_post = tool(this, "btn_post", QStringLiteral("  저장  "));

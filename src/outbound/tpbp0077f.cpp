@@ -1,6 +1,7 @@
 #include "outbound/tpbp0077f.h"
 
 #include "core/common.h"
+#include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
@@ -99,7 +100,7 @@ TPBP0077F::TPBP0077F(QWidget* owner) : QDialog(owner) {
     g->addWidget(cmb_gub, 1, 5);
     main->addLayout(g);
 
-    QList<grid::GridColumn> cols{col("TRX_DATE", QStringLiteral("매출일자"), 85, Qt::AlignHCenter, QStringLiteral("9999-99-99;0;_")),
+    QList<grid::GridColumn> cols{col("TRX_DATE", QStringLiteral("매출일자"), 85, Qt::AlignHCenter),
                                  col("TRX_NUM", QStringLiteral("순번"), 50, Qt::AlignHCenter),
                                  col("CUST_NAME", QStringLiteral("거래처명"), 160),
                                  col("TOT_QTY", QStringLiteral("합계부수"), 70, Qt::AlignRight, QStringLiteral(",0")),
@@ -184,6 +185,8 @@ void TPBP0077F::btn_openClick() {
     qr_main01.clearParams();
     for (const auto& p : r.params) qr_main01.addParam(p.first, p.second);
     qr_main01.open();
+    if (mw::Field* f = qr_main01.findField(QStringLiteral("TRX_DATE")))
+        SetFieldFormat(qr_main01, f->name(), QStringLiteral("9999-99-99;0;_"));
     searched_ = true;
     SetEmptyGridLook(gr_main01->view()->model(), gr_main01->view());
     gr_main01->view()->setFocusPolicy(Qt::StrongFocus);

@@ -7,6 +7,10 @@
 #include "outbound/printrun.h"
 #include "outbound/statementcanvas.h"
 #include "outbound/tpbp0070f.h"
+#include "outbound/tpbp0071f.h"
+#include "outbound/tpbp0074f.h"
+#include "outbound/tpbp0075f.h"
+#include "outbound/tpbp0077f.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 
@@ -479,6 +483,28 @@ TEST_F(PrintRun, QueuedRunsMarkOnlyWhatWasPrinted) {
     EXPECT_EQ(ofx::sv("SELECT count(*) FROM print_slip WHERE emp_no = 'VT0001'"), "0");
 }
 
+TEST_F(PrintRun, BatchListCountsDistinctNotes) {
+    for (const char* n : {"0001", "0002", "0003", "0004"}) confirmedSlip(n, 1);
+    dxtest::superExec("UPDATE dx_trx_hdr SET comments = '오전' WHERE header_id IN ('" + slipId("0001") + "', '" + slipId("0002") +
+                      "'); UPDATE dx_trx_hdr SET jip_yn = 'Y' WHERE header_id = '" + slipId("0004") + "'");
+    auto notes = [&] {
+        dx::mw::Query q(&dm.Request1);
+        const auto r = pr::BatchListSql({"001002", QString::fromStdString(kDay), "1", "4"});
+        q.setSql(r.lines);
+        for (const auto& p : r.params) q.addParam(p.first, p.second);
+        q.open();
+        return std::pair{q.recordCount(), q.fieldByName("M_CNT").asInteger()};
+    };
+    EXPECT_EQ(notes(), (std::pair{3, qint64(1)})) << "the same note twice and one slip without: one note";
+    dxtest::superExec("UPDATE dx_trx_hdr SET comments = '오후' WHERE header_id = '" + slipId("0003") + "'");
+    EXPECT_EQ(notes(), (std::pair{3, qint64(2)})) << "two different notes";
+    EXPECT_EQ(pr::BatchInspect({"001002", QString::fromStdString(kDay), "1", "4"}, "20250306", 3), 3);
+    EXPECT_EQ(status("0001"), "YY0");
+    EXPECT_EQ(ofx::sv("SELECT deli_boxnum3::text || lump || end_date FROM dx_trx_hdr WHERE header_id = '" + slipId("0002") + "'"),
+              "1120250306");
+    EXPECT_EQ(status("0004"), "YN0") << "a printed slip is left alone";
+}
+
 // ---- the screen ----------------------------------------------------------------------------------
 
 TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
@@ -586,6 +612,30 @@ TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
         screen->OpenSlipLines();
         QTest::qWait(100);
         EXPECT_TRUE(screen->grab().save(folder + QStringLiteral("/pbp0070f.png")));
+        auto shoot = [&](QDialog& d, const char* file) {
+            common.SetDefaultStyle(&d);
+            d.show();
+            QTest::qWait(50);
+            EXPECT_TRUE(d.grab().save(folder + u'/' + QString::fromLatin1(file)));
+            d.close();
+        };
+        const QString h = QString::fromStdString(slipId("0001"));
+        dx::TPBP0071F notes(screen);
+        notes.Load(h);
+        shoot(notes, "pbp0071f.png");
+        dx::TPBP0074F inspect(screen);
+        shoot(inspect, "pbp0074f.png");
+        dx::TPBP0075F book(screen);
+        book.Load(h, QStringLiteral("0001"));
+        shoot(book, "pbp0075f.png");
+        dx::TPBP0077F batch(screen);
+        batch.FillPublishers();
+        batch.dtm_fdate->setDate(QDate(2025, 3, 5));
+        batch.edt_fnum->setText(QStringLiteral("1"));
+        batch.edt_tnum->setText(QStringLiteral("9999"));
+        dxtest::superExec("UPDATE dx_trx_hdr SET jip_yn = 'N' WHERE trx_date = '" + kDay + "'");
+        batch.btn_openClick();
+        shoot(batch, "pbp0077f.png");
     }
 }
 
