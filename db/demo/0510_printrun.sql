@@ -1,6 +1,16 @@
--- The statement print run: its menu entry and rights and the group's statement messages. The
--- slips it lists are confirmed ones; the demo confirms none (it has no inbound stock), so the
--- screen lists the slips that users confirm.
+-- The statement print run: the lookup layout of its notes dialog, its menu entry and rights and
+-- the group's statement messages. The slips it lists are confirmed ones; the demo confirms none
+-- (it has no inbound stock), so the screen lists the slips that users confirm.
+
+-- The earlier receivers of the notes dialog.
+INSERT INTO find_column (fc_id, fc_code, fc_fieldname, fc_displayname, fc_width, fc_active, fc_alignment,
+                         fc_editmask, fc_program, fc_columntype, fc_footer, fc_footertype)
+VALUES
+    ('DELIVERY', '01', 'DELIVERY_NAME', '고객명', 90, '1', '1', NULL, '택배조회', '1', 'Y', '2'),
+    ('DELIVERY', '02', 'DELIVERY_ADDR', '주소', 260, '1', '1', NULL, '택배조회', '1', 'N', NULL),
+    ('DELIVERY', '03', 'DELIVERY_POST', '우편번호', 70, '1', '2', NULL, '택배조회', '1', 'N', NULL),
+    ('DELIVERY', '04', 'DELIVERY_TEL', '일반전화', 110, '1', '1', NULL, '택배조회', '1', 'N', NULL)
+ON CONFLICT (fc_id, fc_code) DO NOTHING;
 
 INSERT INTO dx_menu_mst (menu_tag, menu_name, menu_levl, menu_grp, exec_usyn, menu_class, menu_sort, mdif_usyn,
                          cre_date, cre_emp, mod_date, mod_emp)

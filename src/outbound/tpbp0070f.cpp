@@ -157,6 +157,7 @@ TPBP0070F::TPBP0070F(QWidget* parent) : QWidget(parent) {
     layout->addWidget(split, 1);
     buildMenus();
     wireLookups();
+    if (CommonObj) CommonObj->SetDefaultGridStyle(gr_main02);
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);

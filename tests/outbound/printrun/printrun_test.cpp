@@ -15,6 +15,7 @@
 #include "platform/grid/gridview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -314,6 +315,11 @@ TEST_F(PrintRun, StatementOfElevenLinesOnTwoSheets) {
     confirmedSlip("0042", 11, ", deli_gubun = '1', sal_type = '1', comments = '오전 출고', sel_type = 'B'");
     dxtest::superExec("UPDATE dx_pub_mst SET acco_numb = '국민 123-45' WHERE pub_code = '001002'");
     const QString file = printToPdf("0042", "eleven.pdf", 3);
+    const QString shots = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QFile::copy(file, shots + QStringLiteral("/statement.pdf"));
+    }
     const auto words = pdfWords(file);
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.back().page, 2) << "two sheets";
@@ -526,6 +532,15 @@ TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
     ASSERT_EQ(screen->qr_main01.recordCount(), 3);
     EXPECT_EQ(screen->mode(), 10);
     EXPECT_EQ(screen->qr_main02.recordCount(), 3) << "the lines of the first slip";
+
+    // A cancelled print dialog stops the run before anything is printed or written.
+    dxtest::superExec("INSERT INTO print_slip (emp_no, header_id, cre_date) VALUES ('VT0001', 'CHOLD', LOCALTIMESTAMP(0))");
+    screen->choosePrinter = [] { return std::optional<int>(); };
+    screen->PrintRun(false);
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(status("0001"), "NN0");
+    EXPECT_EQ(ofx::sv("SELECT count(*) FROM print_slip WHERE header_id = 'CHOLD'"), "1") << "the queue untouched";
+    screen->choosePrinter = [] { return std::optional<int>(0); };
 
     // Typing 2 as slip number finds slip 0002.
     screen->edt_TRX_NUM->setText(QStringLiteral("2"));
