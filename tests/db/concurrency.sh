@@ -144,4 +144,54 @@ check "the stale save changed no row" "saved 0" "$(cat "$work/stale.save")"
 check "the posted row keeps its copies and rate" "Y 4 60" \
     "$(q -d "$db" -c "SELECT conf_yn || ' ' || qty || ' ' || out_rate FROM newbook_delivery_tbl
                        WHERE trx_date = '20310306' AND cust_code = '00020001'")"
+# The statement print run: one confirmed slip, eight stations recording a print at once (no count
+# lost), eight confirming its statement by hand at once (one does, seven are refused), and a queued
+# run that waits on a slip another station is printing and then sees it printed.
+prt="CH20310306001002P001"
+q -d "$db" -c "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, out_type, sal_type,
+                                       comp_yn, cancel_yn, jip_yn, end_yn, prt_cnt)
+               VALUES ('$prt', '001002', '20310306', 'P001', '00020001', '1', '01', '1', 'Y', 'N', 'N', 'N', 0),
+                      ('CH20310306001002P002', '001002', '20310306', 'P002', '00020001', '1', '01', '1', 'Y', 'N', 'N', 'N', 0)"
+coproc GATE3 { q -d "$db"; }
+echo "SELECT pg_advisory_lock(7303);" >&"${GATE3[1]}"
+read -r _ <&"${GATE3[0]}" || true
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -c "SELECT pg_advisory_lock_shared(7303)" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+      -c "SELECT dx_trx_hdr_printed('$prt', false)" -c "SELECT err_msg FROM dx_trx_hdr_jip_set('CH20310306001002P002', 'Y')" \
+      > "$work/print.$s" 2>&1 & pids+=($!)
+done
+for _ in $(seq 100); do
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7303 AND NOT granted")
+    [ "$waiting" -ge "$sessions" ] && break
+    sleep 0.1
+done
+echo "SELECT pg_advisory_unlock(7303);" >&"${GATE3[1]}"
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+exec {GATE3[1]}>&-
+check "eight prints counted" "8 Y" "$(q -d "$db" -c "SELECT prt_cnt || ' ' || jip_yn FROM dx_trx_hdr WHERE header_id = '$prt'")"
+check "one statement confirmation" 1 "$(cat "$work"/print.* | grep -c '^OK$' || true)"
+check "seven find it confirmed" 7 "$(cat "$work"/print.* | grep -c '명세서 처리된 전표입니다' || true)"
+
+q -d "$db" -c "UPDATE dx_trx_hdr SET jip_yn = 'N' WHERE header_id = '$prt'"
+coproc STATION { q -d "$db"; }
+echo "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN; SELECT jip_yn FROM dx_trx_hdr_print_lock('$prt');" >&"${STATION[1]}"
+read -r first <&"${STATION[0]}" || true
+q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0002" -c "BEGIN" \
+  -c "SELECT 'second ' || jip_yn FROM dx_trx_hdr_print_lock('$prt')" -c "COMMIT" > "$work/station2" 2>&1 & second=$!
+for _ in $(seq 100); do
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+                              WHERE c.relname = 'dx_trx_hdr' AND NOT l.granted")
+    [ "$waiting" -ge 1 ] && break
+    sleep 0.05
+done
+echo "SELECT dx_trx_hdr_printed('$prt', true); COMMIT;" >&"${STATION[1]}"
+read -r _ <&"${STATION[0]}" || true
+wait "$second" || fail=1
+exec {STATION[1]}>&-
+check "the first station found the slip unprinted" "N" "$first"
+check "the second station waited and found it printed" "second Y" "$(grep second "$work/station2" || true)"
+check "printed once more, queued for the first station" "9 VT0001" \
+    "$(q -d "$db" -c "SELECT h.prt_cnt || ' ' || string_agg(p.emp_no, ',') FROM dx_trx_hdr h
+                       JOIN print_slip p ON p.header_id = h.header_id WHERE h.header_id = '$prt' GROUP BY h.prt_cnt")"
 exit $fail

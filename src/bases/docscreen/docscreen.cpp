@@ -1,5 +1,7 @@
 #include "bases/docscreen/docscreen.h"
 
+#include "bases/docscreen/lookupwiring.h"
+
 #include "bases/docscreen/doctexts.h"
 #include "core/caretlist.h"
 #include "core/common.h"
@@ -375,55 +377,8 @@ void TDocScreen::buildCriteria() {
 }
 
 void TDocScreen::wireLookups() {
-    edt_pub_name->setLookup([](const QString& typed) {
-        FindRequest r;
-        r.fcId = QStringLiteral("PUB_CODE");
-        r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
-                               " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') AND DIST_YN = 'N' AND USE_YN = 'Y'");
-        r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
-        r.caption = QStringLiteral("출판사조회");
-        r.mode = QStringLiteral("S");
-        r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
-        r.paramValues = LoginGrpCode + u'^' + typed;
-        r.paramCount = 2;
-        return r;
-    });
-    edt_pub_name->setResolvers(
-        [](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
-            return Value(q);
-        },
-        [](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
-            return Value(q);
-        });
-    edt_cust_name->setLookup([this](const QString& typed) {
-        FindRequest r;
-        r.fcId = QStringLiteral("CUST_VIEW");
-        r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
-                               " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
-                               " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%')");
-        r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME");
-        r.caption = QStringLiteral("거래처조회");
-        r.mode = QStringLiteral("S");
-        r.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
-        r.paramValues = v_pub_code() + u'^' + typed.trimmed().toUpper();
-        r.paramCount = 2;
-        return r;
-    });
-    edt_cust_name->setResolvers(
-        [this](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CUST_CODE"));
-            q.bind(QStringLiteral("PUB_CODE"), v_pub_code()).bind(QStringLiteral("CUST_CODE"), code);
-            return Value(q);
-        },
-        [this](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_NAME = :CUST_NAME"));
-            q.bind(QStringLiteral("PUB_CODE"), v_pub_code()).bind(QStringLiteral("CUST_NAME"), name);
-            return Value(q);
-        });
+    WirePublisherLookup(edt_pub_name);
+    WirePartnerLookup(edt_cust_name, [this] { return v_pub_code(); });
     // The partner look-up needs a publisher first.
     edt_cust_name->button()->disconnect();
     auto openCust = [this] {

@@ -1,0 +1,18 @@
+#pragma once
+// The publisher and partner lookup fields as the document screens wire them: the lookup request
+// for the typed text and the exit re-check of a typed name against its code.
+#include <QString>
+#include <functional>
+
+namespace dx::pattern {
+class LookupField;
+}
+
+namespace dx::docbase {
+
+// A publisher of the user's group that is not the firm's own and is in use.
+void WirePublisherLookup(pattern::LookupField* field);
+// An active partner of the publisher that pubCode gives at the time of the lookup.
+void WirePartnerLookup(pattern::LookupField* field, std::function<QString()> pubCode);
+
+} // namespace dx::docbase
