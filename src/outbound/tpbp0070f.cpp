@@ -9,6 +9,7 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdata/pattern/lookupfield.h"
+#include "outbound/orderimports.h"
 #include "outbound/printrun.h"
 #include "outbound/trxslip.h"
 #include "platform/grid/grid.h"
@@ -236,9 +237,9 @@ QWidget* TPBP0070F::buildToolBar() {
     connect(btn_print, &QToolButton::clicked, this, Guard([this] { btn_printClick(); }));
     connect(btn_print_all, &QToolButton::clicked, this, Guard([this] { PrintRun(false); }));
     connect(btn_print_sel, &QToolButton::clicked, this, Guard([this] { PrintRun(true); }));
-    connect(btn_upload, &QToolButton::clicked, this, [this] { emit importRequested(ImportOrders); });
-    connect(btn_belko, &QToolButton::clicked, this, [this] { emit importRequested(ImportBelko); });
-    connect(btn_excelUpload, &QToolButton::clicked, this, [this] { emit importRequested(ImportWorkbook); });
+    connect(btn_upload, &QToolButton::clicked, this, Guard([this] { OpenImport(ImportOrders); }));
+    connect(btn_belko, &QToolButton::clicked, this, Guard([this] { OpenImport(ImportBelko); }));
+    connect(btn_excelUpload, &QToolButton::clicked, this, Guard([this] { OpenImport(ImportWorkbook); }));
     connect(btn_prtsetup, &QToolButton::clicked, this, Guard([this] { btn_prtsetupClick(); }));
     connect(btn_EnaAll, &QToolButton::clicked, this, Guard([this] { btn_EnaAllClick(); }));
     connect(btn_close, &QToolButton::clicked, this, [this] { close(); });
@@ -641,6 +642,15 @@ void TPBP0070F::OpenSlipLines() {
 
 void TPBP0070F::ImportSaved() {
     btn_openClick();
+}
+
+void TPBP0070F::OpenImport(int which) {
+    static const char* const classes[] = {"TPBP0072F", "TPBP0073F", "TPBP0076F"};
+    if (which < ImportOrders || which > ImportWorkbook) return;
+    const QString held = LoginDistYn == u"Y" ? QString() : LoginPubCode;
+    const QString className = QString::fromLatin1(classes[which]);
+    const int result = runImport ? runImport(className, held) : RunOrderImport(className, this, held);
+    if (result == mrOk) ImportSaved();
 }
 
 DX_REGISTER_SCREEN(TPBP0070F)

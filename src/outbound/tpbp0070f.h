@@ -87,6 +87,9 @@ public:
     void ToggleTick(int row);
     // The search again, after an order import saved slips.
     void ImportSaved();
+    // Opens the order import of the button (ImportOrders, ImportBelko, ImportWorkbook), held to the
+    // user's own publisher unless the user distributes for several; searches again after a save.
+    void OpenImport(int which);
 
     // Where the statements go: the chosen printer by default (tests write PDF files).
     std::function<void(const QString& headerId, int writeCnt)> printSlip;
@@ -94,10 +97,8 @@ public:
     std::function<std::optional<int>()> choosePrinter;
     // The pauses of a queued run (tests make them instant).
     std::function<void(int ms)> pause;
-
-signals:
-    // An import button was clicked; whoever opens the dialog calls ImportSaved after a save.
-    void importRequested(int which);
+    // Runs an import dialog by class name, held to heldPub: its modal result (tests answer it).
+    std::function<int(const QString& className, const QString& heldPub)> runImport;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,8 @@
 #include "outbound/fixture.h"
 
 #include "core/fonts.h"
+#include "core/popups.h"
+#include "core/session.h"
 #include "outbound/printrun.h"
 #include "outbound/statementcanvas.h"
 #include "outbound/tpbp0070f.h"
@@ -654,17 +656,21 @@ TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
     }
 }
 
-TEST_F(PrintRun, ImportButtonsAskTheirOwner) {
+TEST_F(PrintRun, ImportButtonsOpenTheirDialogs) {
     screen = new dx::TPBP0070F;
-    QList<int> asked;
-    QObject::connect(screen, &dx::TPBP0070F::importRequested, [&](int which) { asked << which; });
+    QStringList asked;
+    screen->runImport = [&](const QString& className, const QString& heldPub) {
+        asked << className + "/" + heldPub;
+        return static_cast<int>(dx::mrCancel);
+    };
     EXPECT_EQ(screen->btn_upload->text(), "주문등록");
     EXPECT_EQ(screen->btn_belko->text(), "벨코주문");
     EXPECT_EQ(screen->btn_excelUpload->text(), "엑셀주문");
     screen->btn_upload->click();
     screen->btn_belko->click();
     screen->btn_excelUpload->click();
-    EXPECT_EQ(asked, (QList<int>{dx::TPBP0070F::ImportOrders, dx::TPBP0070F::ImportBelko, dx::TPBP0070F::ImportWorkbook}));
+    const QString held = dx::LoginDistYn == u"Y" ? QString() : dx::LoginPubCode;
+    EXPECT_EQ(asked, (QStringList{"TPBP0072F/" + held, "TPBP0073F/" + held, "TPBP0076F/" + held}));
 }
 
 } // namespace
