@@ -14,6 +14,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QCheckBox>
@@ -318,9 +319,11 @@ TEST_F(Returns, TheReturnStatementPrintsFourteenLinesAPageUnderItsOwnTitle) {
         pages << QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     });
     ASSERT_EQ(pages.size(), 2);
-    // pdftotext gives the spaced title without its blanks.
+    // The title without blanks and the control characters pdftotext puts between glyphs.
+    const QRegularExpression blanks(QStringLiteral("[\\s\\x{1}-\\x{1f}\\x{200b}\\x{feff}]"),
+                                    QRegularExpression::UseUnicodePropertiesOption);
     for (const QString& text : pages)
-        EXPECT_EQ(text.count(QString(it::statementTitle).remove(u' ')), 2) << text.toStdString();
+        EXPECT_EQ(QString(text).remove(blanks).count(QString(it::statementTitle).remove(blanks)), 2) << text.toStdString();
     const std::string price = sv("SELECT to_char(round(price * 0.6), 'FM999,999') FROM dx_good_mst WHERE pub_code = '" +
                                  kPub + "' AND good_code = '" + book(1) + "'");
     EXPECT_EQ(firstPrice.value(0).toStdString(), price);
