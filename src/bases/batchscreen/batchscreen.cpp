@@ -297,6 +297,7 @@ void TBatchScreen::buildHeader() {
     g->addWidget(LinkLabel1, 0, 9);
     g->setColumnStretch(9, 1);
     m_headerChecks = new QHBoxLayout;
+    m_headerChecks->addStretch();
     g->addLayout(m_headerChecks, row + 1, 0, 1, 9);
     pnl_deli->setVisible(false);
     wireLookups();
@@ -397,7 +398,8 @@ QCheckBox* TBatchScreen::addCheck(bool inHeader, const char* name, const QString
     auto* c = new QCheckBox(caption, inHeader ? pnl_header : pnl_entry);
     c->setObjectName(QString::fromLatin1(name));
     c->setFocusPolicy(Qt::ClickFocus);
-    (inHeader ? m_headerChecks : m_entryChecks)->addWidget(c);
+    QHBoxLayout* row = inHeader ? m_headerChecks : m_entryChecks;
+    row->insertWidget(row->count() - 1, c); // before the closing stretch
     connect(c, &QCheckBox::clicked, this, [this] { edt_barcode->setFocus(); });
     return c;
 }
@@ -513,6 +515,7 @@ void TBatchScreen::showEvent(QShowEvent* event) {
             m_columnsApplied = true;
             view->setColumns(LineColumns());
             view->setFooterVisible(true);
+            view->horizontalHeader()->setVisible(true);
         }
         if (DMF) {
             const QDate today = DMF->GetServerDate().date();
