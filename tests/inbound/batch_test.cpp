@@ -205,6 +205,24 @@ TEST_F(BatchReceipts, ASaveIsOneConfirmedReceiptInGoodStockAndAFailedLineLeavesN
     EXPECT_FALSE(screen->headerLocked());
 }
 
+TEST_F(BatchReceipts, APublisherUserReceivesIntoTheOwnWarehouseAndKeepsTheOwnPublisher) {
+    loginAs("HB0001");
+    openBatch();
+    EXPECT_EQ(screen->headerValue("P_IN_GB"), "2");
+    EXPECT_FALSE(screen->combo("P_IN_GB")->isEnabled());
+    EXPECT_FALSE(screen->lookup("P_PUB_CODE")->isEnabled());
+    kind("2");
+    scanBook(1);
+    enterIn("QTY", "5");
+    ASSERT_TRUE(screen->LineEnter());
+    screen->btn_saveClick();
+    EXPECT_EQ(said.last(), it::receiptSaved);
+    EXPECT_EQ(sv("SELECT comp_yn || in_gb FROM po_rcv_hdr WHERE trx_date = '20240405'"), "Y2");
+    EXPECT_EQ(screen->v_pub_code(), QString::fromStdString(kPub));
+    EXPECT_EQ(screen->headerValue("P_IN_GB"), "2");
+    EXPECT_FALSE(screen->combo("P_IN_GB")->isEnabled());
+}
+
 TEST_F(BatchReceipts, AnUploadTakesWholeBarcodesAndNeverMergesRows) {
     openBatch();
     QTemporaryDir dir;
