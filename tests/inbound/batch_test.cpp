@@ -260,7 +260,9 @@ TEST_F(BatchReturns, TheRateIsCheckedUpToOneHundredOrWithTheOptionUpTo999) {
         screen->chk_rate_over->setChecked(c.over);
         enterIn("OUT_RATE", QString::fromLatin1(c.rate));
         EXPECT_EQ(screen->LineEnter(), c.ok) << c.rate;
-        if (!c.ok) EXPECT_EQ(said.last(), dt::rateCheck("반품")) << c.rate;
+        if (!c.ok) {
+            EXPECT_EQ(said.last(), dt::rateCheck("반품")) << c.rate;
+        }
     }
     EXPECT_EQ(rows("QTY"), "-3");
     EXPECT_EQ(screen->lastRate(), 999);
