@@ -5,6 +5,7 @@
 #include "platform/middleware/query.h"
 
 #include <QPainter>
+#include <stdexcept>
 
 namespace dx {
 
@@ -377,6 +378,44 @@ std::vector<StatementFormPage> StatementFormPages(int rows) {
         pages.push_back(s);
     }
     return pages;
+}
+
+StatementRows ReadStatementRows(const QString& sql, const QString& headerId, const QString& dateColumn) {
+    StatementRows out;
+    if (!DMF) throw std::runtime_error("no data module");
+    mw::Query& q = DMF->qr_temp;
+    q.close();
+    q.clearSql();
+    q.clearParams();
+    q.setSql(sql);
+    q.addParam(QStringLiteral("HEADER_ID"), headerId);
+    q.open();
+    int i = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        auto s = [&](const QString& f) { return q.fieldByName(f).asString(); };
+        auto n = [&](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asFloat(); };
+        if (out.compYn.isEmpty()) out.compYn = s(QStringLiteral("COMP_YN"));
+        TrSale_Paper p;
+        p.Qr_No = QString::number(++i);
+        p.SALE_no = s(QStringLiteral("SLIP_NUM"));
+        p.G_FULLNAME = s(QStringLiteral("BOOK_NAME"));
+        p.BAR_CODE = s(QStringLiteral("BAR_CODE"));
+        p.PRICE = n("PRICE");
+        p.OUT_RATE = n("OUT_RATE");
+        p.OUT_PRICE = n("OUT_PRICE");
+        p.SALE_NUM = n("QTY");
+        p.SALE_AMT = n("AMT");
+        p.VAT_AMT = n("TAX_AMT");
+        p.SALE_Date = s(dateColumn);
+        p.CUST_Name = s(QStringLiteral("CUST_NAME"));
+        p.Tel_No = s(QStringLiteral("TEL_NUM1"));
+        p.Fax_No = s(QStringLiteral("FAX"));
+        p.SLIP_BIGO = s(QStringLiteral("COMMENTS"));
+        p.PUB_CODE = s(QStringLiteral("PUB_CODE"));
+        out.rows.push_back(p);
+    }
+    q.close();
+    return out;
 }
 
 void PrintStatementForm(int printerIndex, const QString& title,

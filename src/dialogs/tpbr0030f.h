@@ -89,6 +89,16 @@ std::vector<StatementFormPage> StatementFormPages(int rows);
 void PrintStatementForm(int printerIndex, const QString& title = {},
                         const std::function<void(TPBR0030F& form)>& printPage = {});
 
+// The rows of one document's statement, read by a query bound by :HEADER_ID that gives one row
+// a line in print order with the columns PUB_CODE, LINE_NUM, PRICE, TAX_AMT, QTY, OUT_RATE,
+// OUT_PRICE, AMT, BAR_CODE, BOOK_NAME, COMP_YN, COMMENTS, CUST_NAME, TEL_NUM1, FAX, SLIP_NUM and
+// the document date under dateColumn; compYn is the document's status (empty: no row).
+struct StatementRows {
+    QString compYn;
+    std::vector<TrSale_Paper> rows;
+};
+StatementRows ReadStatementRows(const QString& sql, const QString& headerId, const QString& dateColumn);
+
 // The barcode of a page: the document number without its "-", then the page number.
 QString StatementBarcode(const QString& saleNo, int page);
 // The contact line of the statement's header.

@@ -19,6 +19,17 @@ inline const QString alreadyOnReceipt = QStringLiteral(" 해당도서는 이미�
 inline const QString checkPrice = QStringLiteral(" 정가를 확인바랍니다.!! ");
 inline const QString receiptHelp = QStringLiteral("[ 삭제 => Delete , 확정 => F10 ]");
 
+// Batch receipts.
+inline const QString selectInType = QStringLiteral(" 입고구분을 선택바랍니다 ");
+inline const QString selectPublisher = QStringLiteral(" 출판사를 선택바랍니다 ");
+inline const QString selectBindery = QStringLiteral(" 제본소를 선택바랍니다 ");
+inline const QString selectWarehouse = QStringLiteral(" 창고구분을 선택바랍니다 ");
+inline const QString askReceiptSave = QStringLiteral(" 조회된 도서를 입고등록 하시겠습니까?");
+inline const QString receiptSaved = QStringLiteral(" 입고등록이 완료되었습니다 ");
+inline const QString receiptSaveError = QStringLiteral(" 입고등록시 에러발생 ");
+inline const QString receiptUploadOrder = QStringLiteral("엑셀순서 => 바코드  도서명  정가  부수");
+inline const QString receiptBatchHelp = QStringLiteral("[ 삭제 => Delete , 저장 => F10 ]");
+
 // Customer returns.
 inline const QString returnScreen = QStringLiteral("반품조회및 등록");
 inline const QString returnDialog = QStringLiteral("반품등록");
@@ -40,6 +51,10 @@ inline const QString rateFromTables = QStringLiteral("반품율 기준정보로 
 inline const QString postAtScan = QStringLiteral("등록후 도서검색");
 inline const QString unusedBooks = QStringLiteral("미사용도서 조회");
 inline const QString printButton = QStringLiteral("반품명세서");
+inline const QString askPrint = QStringLiteral(" 반품명세서를 출력 하시겠습니까?");
+inline const QString statementTitle = QStringLiteral("반 품 명 세 서");
+inline const QString noStatementData = QStringLiteral(" 거래명세서 출력할 자료가 없습니다");
+inline const QString unconfirmedNoPrint = QStringLiteral(" 미확정 자료는 출력할수 없습니다");
 inline const QString menuPartner = QStringLiteral("거래처 변경");
 inline const QString menuRate = QStringLiteral("반품율 변경");
 inline const QString menuPrice = QStringLiteral("반품단가 변경");
@@ -60,5 +75,18 @@ inline const QString rateRange = QStringLiteral(" 변경 반품율을 확인바�
 inline const QString sameRate = QStringLiteral(" 변경할 반품율이 현재 반품율과 같습니다.");
 inline const QString priceRange = QStringLiteral(" 변경 반품단가를 확인바랍니다.");
 inline const QString samePrice = QStringLiteral(" 변경할 반품단가가 현재 반품단가와 같습니다.");
+
+// Batch returns.
+inline const QString selectPartner = QStringLiteral(" 거래처를 선택바랍니다 ");
+inline const QString selectRetType = QStringLiteral(" 반품구분을 선택바랍니다 ");
+inline const QString selectRetGubun = QStringLiteral(" 배송구분을 선택바랍니다 ");
+inline const QString enterBarcode = QStringLiteral("바코드를 입력바랍니다.!!");
+inline const QString askReturnSave = QStringLiteral(" 조회된 도서를 반품등록 하시겠습니까?");
+inline const QString returnSaved = QStringLiteral(" 반품등록이 완료되었습니다 ");
+inline const QString returnSaveError = QStringLiteral(" 반품 등록시 에러발생 ");
+inline const QString returnUploadOrder = QStringLiteral("엑셀순서 => 바코드  도서명  정가  반품율 부수");
+inline const QString keepPublisher = QStringLiteral("출판사 고정");
+inline const QString keepPartner = QStringLiteral("거래처 고정");
+inline const QString rateOver100 = QStringLiteral("반품율100%이상");
 
 } // namespace dx::inbound::texts

@@ -3,8 +3,11 @@
 #include "bases/docscreen/doctexts.h"
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/session.h"
 #include "core/settings.h"
+#include "dialogs/tpbr0030f.h"
 #include "inbound/inboundtexts.h"
+#include "masterdata/pattern/lookupfield.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -211,6 +214,71 @@ SqlRequest ReturnLinesSql(const QString& pubCode, const QString& retDate, const 
     r.bind(QStringLiteral("RET_DATE"), retDate).bind(QStringLiteral("PUB_CODE"), pubCode);
     r.bind(QStringLiteral("RET_NUM"), retNum);
     return r;
+}
+
+void WireBinderyLookup(pattern::LookupField* field) {
+    field->setLookup([](const QString& typed) {
+        FindRequest r;
+        r.fcId = QStringLiteral("BIND_CODE");
+        r.sql = QStringLiteral("SELECT BIND_CODE, BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE"
+                               " AND ACTIVE_FLAG = 'Y' AND BIND_NAME LIKE concat('%', :BIND_NAME, '%')"
+                               " ORDER BY BIND_NAME");
+        r.returnFields = QStringLiteral("BIND_CODE^BIND_NAME");
+        r.caption = QStringLiteral("제본소조회");
+        r.mode = QStringLiteral("S");
+        r.paramNames = QStringLiteral("GRP_CODE^BIND_NAME");
+        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed.trimmed());
+        r.paramCount = 2;
+        return r;
+    });
+    field->setResolvers(
+        [](const QString& code) {
+            SqlRequest q(QStringLiteral("SELECT BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_CODE = :BIND_CODE"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_CODE"), code);
+            return docbase::Value(q);
+        },
+        [](const QString& name) {
+            SqlRequest q(QStringLiteral("SELECT BIND_CODE FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_NAME = :BIND_NAME"));
+            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_NAME"), name);
+            return docbase::Value(q);
+        });
+}
+
+FindRequest ReturnPartnerRequest(const QString& pubCode, bool unused, const QString& typed) {
+    FindRequest r;
+    r.fcId = QStringLiteral("CUST_VIEW");
+    r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION,"
+                           " RET_REQ FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE"
+                           " AND (ACTIVE_FLAG = 'Y' OR :ALL_YN = 'Y')"
+                           " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%') ORDER BY CUST_NAME");
+    r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME^CUST_STATUS^OUT_TYPE^RET_REQ");
+    r.caption = QStringLiteral("거래처조회");
+    r.mode = QStringLiteral("S");
+    r.paramNames = QStringLiteral("PUB_CODE^ALL_YN^CUST_NAME");
+    r.paramValues = pubCode + u'^' + (unused ? u'Y' : u'N') + u'^' + LikeEscape(typed.trimmed().toUpper());
+    r.paramCount = 3;
+    return r;
+}
+
+QString ReadReturnStatement(const QString& headerId) {
+    const QString sql = QStringList{
+        QStringLiteral("SELECT A.PUB_CODE, A.RET_DATE, A.RET_NUM, B.LINE_NUM, B.GOOD_CODE, B.PRICE, B.TAX_AMT,"),
+        QStringLiteral("       B.QTY, B.OUT_RATE, ROUND((B.PRICE * B.OUT_RATE) / 100) OUT_PRICE, B.AMT, C.BAR_CODE,"),
+        QStringLiteral("       CASE WHEN B.BIGO IS NULL THEN C.BOOK_NAME ELSE C.BOOK_NAME || ' [' || B.BIGO || ']' END BOOK_NAME,"),
+        QStringLiteral("       A.COMP_YN, A.COMMENTS, D.CUST_NAME, D.TEL_NUM1, D.FAX,"),
+        QStringLiteral("       A.RET_DATE || '-' || A.PUB_CODE || '-' || A.RET_NUM SLIP_NUM"),
+        QStringLiteral("  FROM DX_RET_HDR A"),
+        QStringLiteral("  JOIN DX_RET_DTL B ON B.HEADER_ID = A.HEADER_ID"),
+        QStringLiteral("  JOIN VIEW_GOOD_MST C ON C.PUB_CODE = A.PUB_CODE AND C.GOOD_CODE = B.GOOD_CODE"),
+        QStringLiteral("  JOIN DX_CUST_MST D ON D.PUB_CODE = A.PUB_CODE AND D.CUST_CODE = A.CUST_CODE"),
+        QStringLiteral(" WHERE A.HEADER_ID = :HEADER_ID AND B.CANCEL_YN = 'N'"),
+        QStringLiteral(" ORDER BY B.LINE_NUM")}.join(u'\n');
+    StatementRows read = ReadStatementRows(sql, headerId, QStringLiteral("RET_DATE"));
+    SalePaperList.clear();
+    if (read.rows.empty()) return texts::noStatementData;
+    if (read.compYn == u"N") return texts::unconfirmedNoPrint;
+    SalePaperList = std::move(read.rows);
+    return {};
 }
 
 FindRequest ReturnBookRequest(const QString& inGb, const QString& grpCode, const QString& pubCode,

@@ -7,6 +7,10 @@
 #include "bases/docscreen/doclogic.h"
 #include "masterdata/pattern/patternservices.h"
 
+namespace dx::pattern {
+class LookupField;
+}
+
 namespace dx::inbound {
 
 using docbase::Criteria;
@@ -24,6 +28,9 @@ FindRequest ReceiptBookRequest(const QString& inGb, const QString& grpCode, cons
                                const QString& text, bool barcode);
 // Copies of a line from its bundles: DUNG x DUNG_QTY + BAR_QTY.
 double BundleQty(double dung, double dungQty, double barQty);
+// The bindery look-up of a receipt header: active binderies of the user's business group by a
+// part of the name; a typed name is resolved by the exact name.
+void WireBinderyLookup(pattern::LookupField* field);
 // The kinds a receipt may not take: they are returns.
 bool IsReturnKind(const QString& inType);
 
@@ -36,6 +43,16 @@ SqlRequest ReturnLinesSql(const QString& pubCode, const QString& retDate, const 
 // longer in use are offered too when unused is set.
 FindRequest ReturnBookRequest(const QString& inGb, const QString& grpCode, const QString& pubCode,
                               const QString& text, bool barcode, bool unused);
+// The return statement of one document into SalePaperList: empty on success, else the refusal
+// (no line, or not confirmed). The unit price printed is recomputed from rate and list price.
+QString ReadReturnStatement(const QString& headerId);
+// The partner look-up of a return header: the publisher's partners by a part of the name (those
+// no longer in use too when unused is set); it answers CUST_CODE^CUST_NAME^CUST_STATUS^OUT_TYPE^RET_REQ.
+FindRequest ReturnPartnerRequest(const QString& pubCode, bool unused, const QString& typed);
+// A partner of CUST_STATUS "3" takes no returns.
+inline bool PartnerRefusesReturns(const QString& custStatus) {
+    return custStatus == u"3";
+}
 // RET_GUBUN of a new return from its partner's OUT_TYPE and RET_REQ.
 QString RetGubunOfPartner(const QString& outType, const QString& retReq);
 

@@ -110,31 +110,7 @@ TPBP0011F::TPBP0011F(QWidget* owner) : TEditDialog(owner) {
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
             return docbase::Value(q);
         });
-    edt_bind_name->setLookup([](const QString& typed) {
-        FindRequest r;
-        r.fcId = QStringLiteral("BIND_CODE");
-        r.sql = QStringLiteral("SELECT BIND_CODE, BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE"
-                               " AND ACTIVE_FLAG = 'Y' AND BIND_NAME LIKE concat('%', :BIND_NAME, '%')"
-                               " ORDER BY BIND_NAME");
-        r.returnFields = QStringLiteral("BIND_CODE^BIND_NAME");
-        r.caption = QStringLiteral("제본소조회");
-        r.mode = QStringLiteral("S");
-        r.paramNames = QStringLiteral("GRP_CODE^BIND_NAME");
-        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed.trimmed());
-        r.paramCount = 2;
-        return r;
-    });
-    edt_bind_name->setResolvers(
-        [](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_CODE = :BIND_CODE"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_CODE"), code);
-            return docbase::Value(q);
-        },
-        [](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT BIND_CODE FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_NAME = :BIND_NAME"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_NAME"), name);
-            return docbase::Value(q);
-        });
+    inbound::WireBinderyLookup(edt_bind_name);
     connect(edt_pub_name, &LookupField::picked, this, [this] { focusNextChild(); });
     connect(edt_bind_name, &LookupField::picked, this, [this] { focusNextChild(); });
 }

@@ -11,7 +11,9 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "dialogs/labelprinter.h"
 #include "dialogs/lookupshared.h"
+#include "dialogs/tpbr0030f.h"
 #include "inbound/inboundtexts.h"
 #include "inbound/rcvdoc.h"
 #include "inbound/tpbp0081f.h"
@@ -59,8 +61,7 @@ TPBP0080F::TPBP0080F(QWidget* parent) : TDocScreen([this] {
 }(), parent) {
     setObjectName(QStringLiteral("TPBP0080F"));
     btn_print->setText(t::printButton);
-    // The return statement prints through the statement form, which is not installed here yet.
-    for (QToolButton* b : {btn_print, btn_copy, btn_select, btn_allconf})
+    for (QToolButton* b : {btn_copy, btn_select, btn_allconf})
         b->setVisible(false);
     auto check = [this](const char* name, const QString& caption) {
         auto* c = new QCheckBox(caption);
@@ -304,6 +305,29 @@ void TPBP0080F::ChangeOutRate(char kind) {
     qr_main01.post();
     OpenLines();
     refocusLine(line);
+}
+
+void TPBP0080F::PrintDocument() {
+    if (!hasCurrentHeader() || currentKey().headerId.isEmpty()) return;
+    if (ShowMsgBox(t::askPrint, MsgQuestion) == mrNo) return;
+    const int printer = prnt_dg(this);
+    if (printer < 0) return;
+    PrintStatementReport(currentKey().headerId, printer);
+}
+
+void TPBP0080F::PrintStatementReport(const QString& headerId, int printerIndex,
+                                     const std::function<void(TPBR0030F& form)>& printPage) {
+    const QString refusal = ReadReturnStatement(headerId);
+    if (!refusal.isEmpty()) {
+        ShowMsgBox(refusal, MsgInformation);
+        return;
+    }
+    try {
+        PrintStatementForm(printerIndex, t::statementTitle, printPage);
+    } catch (const ReportError& e) {
+        ShowMsgBox(QString::fromStdString(e.what()), MsgError);
+    }
+    SalePaperList.clear();
 }
 
 void TPBP0080F::ChangePartner() {

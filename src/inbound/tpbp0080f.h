@@ -4,9 +4,13 @@
 // transaction), and the default rate of a new line.
 #include "bases/docscreen/docscreen.h"
 
+#include <functional>
+
 class QCheckBox;
 
 namespace dx {
+
+class TPBR0030F;
 
 class TPBP0080F : public docbase::TDocScreen {
     Q_OBJECT
@@ -21,6 +25,10 @@ public:
     // F5 in the barcode field: every line of the document gets the typed rate; all or nothing.
     void ChangeAllRates();
     double lastRate() const { return last_rate; }
+    // The return statement of a document on the statement form; printPage, when given, receives
+    // each filled page in place of the printer.
+    void PrintStatementReport(const QString& headerId, int printerIndex,
+                              const std::function<void(TPBR0030F& form)>& printPage = {});
 
 protected:
     pattern::SqlRequest ListSql(const docbase::Criteria& c) const override;
@@ -37,6 +45,7 @@ protected:
     QString LineEntryRefusal(QLineEdit** focus) override;
     void BeforeLinePost() override;
     bool MemberBarcodeKey(int key) override;
+    void PrintDocument() override;
     void LineEntryStarted() override;
     void FormShowMember() override;
     QString InitialWarehouse(bool* locked) const override;

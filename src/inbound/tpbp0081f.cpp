@@ -145,20 +145,7 @@ TPBP0081F::TPBP0081F(QWidget* owner) : TEditDialog(owner) {
         focusNextChild();
     });
     edt_cust_name->setLookup([this](const QString& typed) {
-        FindRequest r;
-        r.fcId = QStringLiteral("CUST_VIEW");
-        r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION,"
-                               " RET_REQ FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE"
-                               " AND (ACTIVE_FLAG = 'Y' OR :ALL_YN = 'Y')"
-                               " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%') ORDER BY CUST_NAME");
-        r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME^CUST_STATUS^OUT_TYPE^RET_REQ");
-        r.caption = QStringLiteral("거래처조회");
-        r.mode = QStringLiteral("S");
-        r.paramNames = QStringLiteral("PUB_CODE^ALL_YN^CUST_NAME");
-        r.paramValues = edt_pub_name->code() + u'^' + (chk_unused->isChecked() ? u'Y' : u'N') + u'^' +
-                        LikeEscape(typed.trimmed().toUpper());
-        r.paramCount = 3;
-        return r;
+        return inbound::ReturnPartnerRequest(edt_pub_name->code(), chk_unused->isChecked(), typed);
     });
     edt_cust_name->setResolvers(
         [this](const QString& code) {
@@ -264,7 +251,7 @@ QString TPBP0081F::partnerFlags() const {
 
 void TPBP0081F::PartnerPicked() {
     const QString v = partnerFlags();
-    if (GetToken(v, 1) == u"3") {
+    if (inbound::PartnerRefusesReturns(GetToken(v, 1))) {
         Inform(t::partnerNoReturns);
         edt_cust_name->setCodeAndText({}, {});
         edt_cust_name->edit()->setFocus();

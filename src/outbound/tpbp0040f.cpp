@@ -27,38 +27,11 @@ using namespace outbound;
 
 namespace {
 
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                     const QString& footerFormat = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
-}
-
 const QString kPub = QStringLiteral("P_PUB_CODE");
 const QString kCust = QStringLiteral("P_CUST_CODE");
 const QString kOutType = QStringLiteral("P_OUT_TYPE");
 const QString kSalType = QStringLiteral("P_SAL_TYPE");
 const QString kInGb = QStringLiteral("P_IN_GB");
-
-HeaderField field(const char* name, const QString& caption, const char* param, HeaderKind kind,
-                  const QString& lookupType = {}, const QString& defaultValue = {}, const QString& missing = {}) {
-    HeaderField f;
-    f.objectName = QString::fromLatin1(name);
-    f.caption = caption;
-    f.param = QString::fromLatin1(param);
-    f.kind = kind;
-    f.lookupType = lookupType;
-    f.defaultValue = defaultValue;
-    f.missing = missing;
-    return f;
-}
 
 } // namespace
 
@@ -74,27 +47,27 @@ BatchFamily OutboundBatchFamily() {
     f.stem = QStringLiteral("출고");
     f.screenCaption = QStringLiteral("출고등록");
     using K = HeaderKind;
-    HeaderField date = field("edt_trx_date", QStringLiteral("출고일자"), "P_TRX_DATE", K::Date);
+    HeaderField date = MakeField("edt_trx_date", QStringLiteral("출고일자"), "P_TRX_DATE", K::Date);
     date.outOfTabOrder = true;
-    HeaderField pub = field("edt_pub_name", QStringLiteral("출판사"), "P_PUB_CODE", K::Publisher, {}, {},
+    HeaderField pub = MakeField("edt_pub_name", QStringLiteral("출판사"), "P_PUB_CODE", K::Publisher, {}, {},
                             QStringLiteral(" 출판사를 선택바랍니다 "));
     pub.lockOnFirstAdd = true;
-    HeaderField cust = field("edt_cust_name", QStringLiteral("거래처"), "P_CUST_CODE", K::Partner, {}, {},
+    HeaderField cust = MakeField("edt_cust_name", QStringLiteral("거래처"), "P_CUST_CODE", K::Partner, {}, {},
                              QStringLiteral(" 거래처를 선택바랍니다 "));
-    HeaderField out = field("cmb_out_type", QStringLiteral("출고구분"), "P_OUT_TYPE", K::Combo, QStringLiteral("OUT_TYPE"),
+    HeaderField out = MakeField("cmb_out_type", QStringLiteral("출고구분"), "P_OUT_TYPE", K::Combo, QStringLiteral("OUT_TYPE"),
                             QStringLiteral("01"), QStringLiteral(" 출고구분을 선택바랍니다 "));
-    HeaderField sal = field("cmb_sal_type", QStringLiteral("배본구분"), "P_SAL_TYPE", K::Combo, QStringLiteral("SAL_TYPE"),
+    HeaderField sal = MakeField("cmb_sal_type", QStringLiteral("배본구분"), "P_SAL_TYPE", K::Combo, QStringLiteral("SAL_TYPE"),
                             {}, QStringLiteral(" 배본구분을 선택바랍니다 "));
-    HeaderField ord = field("cmb_ord_type", QStringLiteral("주문구분"), "P_ORD_TYPE", K::Combo, QStringLiteral("ORD_TYPE"),
+    HeaderField ord = MakeField("cmb_ord_type", QStringLiteral("주문구분"), "P_ORD_TYPE", K::Combo, QStringLiteral("ORD_TYPE"),
                             QStringLiteral("1"), QStringLiteral(" 주문구분을 선택바랍니다 "));
     ord.outOfTabOrder = true;
-    HeaderField inGb = field("cmb_in_gb", QStringLiteral("창고구분"), "P_IN_GB", K::Combo, QStringLiteral("IN_GB"),
+    HeaderField inGb = MakeField("cmb_in_gb", QStringLiteral("창고구분"), "P_IN_GB", K::Combo, QStringLiteral("IN_GB"),
                              QStringLiteral("1"));
     inGb.lockOnFirstAdd = true;
-    HeaderField sel = field("cmb_sel_type", QStringLiteral("재고구분"), "P_SEL_TYPE", K::Combo, QStringLiteral("SEL_TYPE"),
+    HeaderField sel = MakeField("cmb_sel_type", QStringLiteral("재고구분"), "P_SEL_TYPE", K::Combo, QStringLiteral("SEL_TYPE"),
                             QStringLiteral("A"), QStringLiteral(" 재고구분을 선택바랍니다 "));
     sel.lockOnFirstAdd = true;
-    HeaderField comments = field("edt_comments", QStringLiteral("비고사항"), "P_COMMENTS", K::Text);
+    HeaderField comments = MakeField("edt_comments", QStringLiteral("비고사항"), "P_COMMENTS", K::Text);
     comments.outOfTabOrder = true;
     comments.maxLength = 100;
     f.headerFields = {date, pub, cust, out, sal, ord, inGb, sel, comments};
@@ -107,7 +80,7 @@ BatchFamily OutboundBatchFamily() {
                 {"edt_deli_hp", "핸드폰", "P_DELI_HP", 20},      {"edt_deli_addr", "주소", "P_DELI_ADDR", 200},
                 {"edt_deli_post", "우편번호", "P_DELI_POST", 10}};
     for (const auto& d : deli) {
-        HeaderField h = field(d.name, QString::fromUtf8(d.caption), d.param, K::Text);
+        HeaderField h = MakeField(d.name, QString::fromUtf8(d.caption), d.param, K::Text);
         h.delivery = true;
         h.outOfTabOrder = true;
         h.maxLength = d.length;
@@ -120,7 +93,7 @@ BatchFamily OutboundBatchFamily() {
     f.lineProc = QStringLiteral("DX_TRX_DTL_IMSI_INS2");
     f.lineNumParam = QStringLiteral("P_TRX_NUM");
     for (const char* c : {"GOOD_CODE", "LOC_CODE", "PRICE", "QTY", "OUT_RATE", "AMT", "OUT_PRICE", "TAX_YN", "TAX_AMT", "BIGO"})
-        f.lineParams.append({QStringLiteral("P_") + QString::fromLatin1(c), QString::fromLatin1(c)});
+        f.lineParams.append({QStringLiteral("P_") + QString::fromLatin1(c), QString::fromLatin1(c), {}});
     f.confirmProc = QStringLiteral("DX_TRX_HDR_COMP_TR");
     f.confirmTakesGroup = true;
 
@@ -169,17 +142,17 @@ QList<grid::GridColumn> TPBP0040F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString num = QStringLiteral(",0.##;-,0.##"), whole = QStringLiteral(",0.;-,0.");
     return {
-        col("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        col("BOOK_NAME", QStringLiteral("도서명"), 220),
-        col("PRICE", QStringLiteral("정가"), 70, r, num),
-        col("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
-        col("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.00")),
-        col("OUT_PRICE", QStringLiteral("출고단가"), 70, r, whole),
-        col("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TAX_AMT", QStringLiteral("부가세"), 70, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        col("USER_NAME", QStringLiteral("처리사원"), 70),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
-        col("BIGO", QStringLiteral("비고사항"), 150),
+        RowColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
+        RowColumn("BOOK_NAME", QStringLiteral("도서명"), 220),
+        RowColumn("PRICE", QStringLiteral("정가"), 70, r, num),
+        RowColumn("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
+        RowColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.00")),
+        RowColumn("OUT_PRICE", QStringLiteral("출고단가"), 70, r, whole),
+        RowColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        RowColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        RowColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        RowColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        RowColumn("BIGO", QStringLiteral("비고사항"), 150),
     };
 }
 

@@ -6,6 +6,7 @@
 #include "core/helpers.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "dialogs/tpbr0030f.h"
 #include "outbound/outboundtexts.h"
 #include "platform/middleware/query.h"
 #include "platform/middleware/storedproc.h"
@@ -262,12 +263,7 @@ QString ChangeRefusal(const QString& compYn, const QString& jipYn, const QString
 }
 
 StatementData ReadStatement(const QString& headerId) {
-    StatementData d;
-    mw::Query& q = dm().qr_temp;
-    q.close();
-    q.clearSql();
-    q.clearParams();
-    q.setSql(QStringList{
+    const QString sql = QStringList{
         QStringLiteral("SELECT A.PUB_CODE, A.TRX_DATE, A.TRX_NUM, B.LINE_NUM, B.GOOD_CODE, B.PRICE, B.TAX_AMT,"),
         QStringLiteral("       B.QTY, B.OUT_RATE, ROUND((B.PRICE * B.OUT_RATE) / 100) OUT_PRICE, B.AMT, C.BAR_CODE,"),
         QStringLiteral("       CASE WHEN B.BIGO IS NULL THEN C.BOOK_NAME ELSE C.BOOK_NAME || ' [' || B.BIGO || ']' END BOOK_NAME,"),
@@ -278,41 +274,15 @@ StatementData ReadStatement(const QString& headerId) {
         QStringLiteral("  JOIN VIEW_GOOD_MST C ON C.PUB_CODE = A.PUB_CODE AND C.GOOD_CODE = B.GOOD_CODE"),
         QStringLiteral("  JOIN DX_CUST_MST D ON D.PUB_CODE = A.PUB_CODE AND D.CUST_CODE = A.CUST_CODE"),
         QStringLiteral(" WHERE A.HEADER_ID = :HEADER_ID AND B.CANCEL_YN = 'N'"),
-        QStringLiteral(" ORDER BY B.LINE_NUM")});
-    q.addParam(QStringLiteral("HEADER_ID"), headerId);
-    q.open();
-    if (q.isEmpty()) {
+        QStringLiteral(" ORDER BY B.LINE_NUM")}.join(u'\n');
+    StatementRows read = ReadStatementRows(sql, headerId, QStringLiteral("TRX_DATE"));
+    StatementData d;
+    if (read.rows.empty())
         d.refusal = t::noStatementData;
-        return d;
-    }
-    q.first();
-    if (q.fieldByName(QStringLiteral("COMP_YN")).asString() == u"N") {
+    else if (read.compYn == u"N")
         d.refusal = t::unconfirmedNoPrint;
-        return d;
-    }
-    int i = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        auto s = [&](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asString(); };
-        auto n = [&](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asFloat(); };
-        TrSale_Paper p;
-        p.Qr_No = QString::number(++i);
-        p.SALE_no = s("SLIP_NUM");
-        p.G_FULLNAME = s("BOOK_NAME");
-        p.BAR_CODE = s("BAR_CODE");
-        p.PRICE = n("PRICE");
-        p.OUT_RATE = n("OUT_RATE");
-        p.OUT_PRICE = n("OUT_PRICE");
-        p.SALE_NUM = n("QTY");
-        p.SALE_AMT = n("AMT");
-        p.VAT_AMT = n("TAX_AMT");
-        p.SALE_Date = s("TRX_DATE");
-        p.CUST_Name = s("CUST_NAME");
-        p.Tel_No = s("TEL_NUM1");
-        p.Fax_No = s("FAX");
-        p.SLIP_BIGO = s("COMMENTS");
-        p.PUB_CODE = s("PUB_CODE");
-        d.rows.push_back(p);
-    }
+    else
+        d.rows = std::move(read.rows);
     return d;
 }
 

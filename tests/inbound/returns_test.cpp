@@ -8,6 +8,14 @@
 #include "inbound/rcvdoc.h"
 #include "inbound/tpbp0080f.h"
 #include "inbound/tpbp0081f.h"
+#include "core/reportoutput.h"
+#include "dialogs/tpbr0030f.h"
+#include "platform/report/formreport.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include "core/fonts.h"
@@ -284,6 +292,45 @@ TEST_F(Returns, ThePartnerOfAReturnChangesThroughTheServer) {
     screen->ChangePartner();
     EXPECT_EQ(sv("SELECT cust_code FROM dx_ret_hdr WHERE header_id = '" + id + "'"), "00020002");
     EXPECT_EQ(screen->qr_main01.fieldByName("CUST_NAME").asString(), other);
+}
+
+// Fifteen lines print on two pages, both titled as a return statement; the unit price printed is
+// the one of rate and list price, whatever was stored; an unconfirmed return is refused.
+TEST_F(Returns, TheReturnStatementPrintsFourteenLinesAPageUnderItsOwnTitle) {
+    dx::InstallFontSubstitutions();
+    const std::string id = makeDoc("BP", "0001", 15, 3);
+    openScreen();
+    screen->PrintStatementReport(QString::fromStdString(id), -1, [](dx::TPBR0030F&) { ADD_FAILURE(); });
+    EXPECT_EQ(said.last(), it::unconfirmedNoPrint);
+    dxtest::superExec("UPDATE dx_ret_hdr SET comp_yn = 'Y' WHERE header_id = '" + id + "';"
+                      "UPDATE dx_ret_dtl SET out_price = 1, bigo = '파손' WHERE header_id = '" + id + "' AND line_num = '0001'");
+    QTemporaryDir dir;
+    QStringList pages, firstPrice;
+    screen->PrintStatementReport(QString::fromStdString(id), -1, [&](dx::TPBR0030F& form) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = dir.filePath(QStringLiteral("page%1.pdf").arg(pages.size() + 1));
+        printer.setOutputFileName(file);
+        form.QuickRep1.PrintOn(printer);
+        if (pages.isEmpty()) firstPrice << form.label(QStringLiteral("A_RET_PRICE1"))->caption;
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        pages << QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    });
+    ASSERT_EQ(pages.size(), 2);
+    // The title without blanks and the control characters pdftotext puts between glyphs.
+    const QRegularExpression blanks(QStringLiteral("[\\s\\x{1}-\\x{1f}\\x{200b}\\x{feff}]"),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& text : pages)
+        EXPECT_EQ(QString(text).remove(blanks).count(QString(it::statementTitle).remove(blanks)), 2) << text.toStdString();
+    const std::string price = sv("SELECT to_char(round(price * 0.6), 'FM999,999') FROM dx_good_mst WHERE pub_code = '" +
+                                 kPub + "' AND good_code = '" + book(1) + "'");
+    EXPECT_EQ(firstPrice.value(0).toStdString(), price);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("[파손]")));
+    EXPECT_TRUE(dx::SalePaperList.empty());
+    screen->PrintStatementReport(QStringLiteral("BP00000000"), -1, {});
+    EXPECT_EQ(said.last(), it::noStatementData);
 }
 
 // Not a check: renders the returns screen browsing and in line entry, and the header dialog, with

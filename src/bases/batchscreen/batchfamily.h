@@ -19,7 +19,14 @@ enum class HeaderKind {
     Partner,   // the partner look-up of the publisher
     Combo,     // common codes of lookupType, without "전체"
     Text,      // a line edit
+    Lookup,    // another look-up (a bindery), wired by the member
+    DateText,  // a "9999-99-99" mask, sent as "YYYYMMDD" (empty when blank)
+    Number,    // a whole number, defaultValue after a reset
 };
+
+struct HeaderField;
+HeaderField MakeField(const char* objectName, const QString& caption, const char* param, HeaderKind kind,
+                      const QString& lookupType = {}, const QString& defaultValue = {}, const QString& missing = {});
 
 struct HeaderField {
     QString objectName; // "cmb_out_type"
@@ -32,13 +39,28 @@ struct HeaderField {
     bool lockOnFirstAdd = false; // disabled while the list holds a single add
     bool outOfTabOrder = false;  // taken out of the tab order while locked
     bool delivery = false;       // on the delivery panel
+    bool keep = false;           // keeps its value across the resets after a save
     int maxLength = 0;
 };
+
+inline HeaderField MakeField(const char* objectName, const QString& caption, const char* param, HeaderKind kind,
+                             const QString& lookupType, const QString& defaultValue, const QString& missing) {
+    HeaderField f;
+    f.objectName = QString::fromLatin1(objectName);
+    f.caption = caption;
+    f.param = QString::fromLatin1(param);
+    f.kind = kind;
+    f.lookupType = lookupType;
+    f.defaultValue = defaultValue;
+    f.missing = missing;
+    return f;
+}
 
 // An input of the line procedure taken from a column of the row list.
 struct LineParam {
     QString param;  // "P_GOOD_CODE"
     QString column; // "GOOD_CODE"
+    QString headerParam; // not empty: the header's input of this name instead of a column
 };
 
 // Where the upload finds its values (0-based workbook columns; -1: not in this layout). Row 1
@@ -50,6 +72,9 @@ struct UploadLayout {
     int rate = -1;
     int qty = 3;
     QString label; // "엑셀순서 => 바코드  도서명  정가  부수"
+    bool needsPartner = true; // besides the publisher
+    bool merge = true;        // a book already listed at that price takes the copies
+    bool firstOfSeveral = false; // several books found: the first, not the unmatched list
 };
 
 struct BatchFamily {
@@ -79,6 +104,12 @@ struct BatchFamily {
     QString bookViewOther = QStringLiteral("DX_GOOD_MST_OFFICE_V");
     // Publishers whose scanned codes need not be digits only.
     QStringList freeCodePublishers;
+    bool digitsOnly = true;     // scanned codes must be digits (but for freeCodePublishers)
+    QString emptyBarcode;       // not empty: the refusal of an empty barcode
+    bool multiPick = true;      // F2 several books, F3 a series
+    // Not empty: a book already listed, at any price, is refused with this; empty: the add-one
+    // question for the same book at the same price.
+    QString alreadyListed;
 
     // Texts of the save.
     QString askPastDate; // date before today

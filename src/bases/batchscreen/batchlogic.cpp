@@ -119,6 +119,10 @@ SaveOutcome writeAll(mw::Connection& db, const BatchFamily& f, const ProcInputs&
         line.addParam(f.lineNumParam, r.number);
         line.addParam(QStringLiteral("P_LINE_NUM"), i + 1);
         for (const LineParam& lp : f.lineParams) {
+            if (!lp.headerParam.isEmpty()) {
+                line.addParam(lp.param, inputOf(header, lp.headerParam));
+                continue;
+            }
             const int column = [&] {
                 for (int c = 0; c < rows.fieldCount(); ++c)
                     if (rows.field(c).name().compare(lp.column, Qt::CaseInsensitive) == 0) return c;

@@ -49,6 +49,7 @@ std::optional<double> NumberOf(const QString& text);
 struct BookRow {
     QString goodCode, bookName, relLoc, barCode, taxYn;
     double price = 0;
+    double bunchNum = 0; // copies a bundle, where the look-up gives them
     double rate = -1; // SEL_RATE where the query reads one; -1 otherwise
 };
 // The rows of a book query (GOOD_CODE, BOOK_NAME, PRICE, RELE_LOC, BAR_CODE, TAX_YN and

@@ -22,6 +22,7 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,6 +33,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +87,19 @@ QString numberText(double v, int decimals) {
 
 } // namespace
 
+grid::GridColumn RowColumn(const char* field, const QString& caption, int width, Qt::Alignment align,
+                           const QString& format, grid::SummaryKind footer, const QString& footerFormat) {
+    grid::GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = caption;
+    c.width = width;
+    c.alignment = align | Qt::AlignVCenter;
+    c.headerAlignment = Qt::AlignCenter;
+    c.displayFormat = format;
+    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
+    return c;
+}
+
 void SetUploadFileChooser(UploadFileChooser c) {
     chooser() = std::move(c);
 }
@@ -124,10 +139,12 @@ TBatchScreen::TBatchScreen(BatchFamily family, QWidget* parent) : QWidget(parent
     connect(Timer2, &QTimer::timeout, this, Guard([this] { Timer2Timer(); }));
 
     OpenRowList(qr_rows, m_family);
-    qr_unmatched.setFieldDefs({{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
-                               {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
-                               {QStringLiteral("PRICE"), mw::FieldType::String, 20},
-                               {QStringLiteral("QTY"), mw::FieldType::String, 20}});
+    std::vector<mw::FieldDef> unmatched{{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
+                                        {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
+                                        {QStringLiteral("PRICE"), mw::FieldType::String, 20}};
+    if (m_family.upload.rate >= 0) unmatched.push_back({QStringLiteral("RATE"), mw::FieldType::String, 20});
+    unmatched.push_back({QStringLiteral("QTY"), mw::FieldType::String, 20});
+    qr_unmatched.setFieldDefs(unmatched);
     qr_unmatched.open();
     qr_rows.setBeforePost([this](mw::Dataset& d) {
         d.fieldByName(QStringLiteral("MOD_EMP")).setValue(LoginUserId);
@@ -210,8 +227,22 @@ void TBatchScreen::buildHeader() {
         }
         case HeaderKind::Publisher:
         case HeaderKind::Partner:
+        case HeaderKind::Lookup:
             w = new LookupField(parent);
             break;
+        case HeaderKind::DateText: {
+            auto* e = new QLineEdit(parent);
+            e->setInputMask(QStringLiteral("9999-99-99"));
+            w = e;
+            break;
+        }
+        case HeaderKind::Number: {
+            auto* e = new QLineEdit(parent);
+            e->setValidator(new QIntValidator(-999999, 999999, e));
+            e->setAlignment(Qt::AlignRight);
+            w = e;
+            break;
+        }
         case HeaderKind::Combo: {
             auto* c = new QComboBox(parent);
             connect(c, &QComboBox::currentIndexChanged, this,
@@ -265,6 +296,9 @@ void TBatchScreen::buildHeader() {
     });
     g->addWidget(LinkLabel1, 0, 9);
     g->setColumnStretch(9, 1);
+    m_headerChecks = new QHBoxLayout;
+    m_headerChecks->addStretch();
+    g->addLayout(m_headerChecks, row + 1, 0, 1, 9);
     pnl_deli->setVisible(false);
     wireLookups();
 }
@@ -273,6 +307,11 @@ void TBatchScreen::wireLookups() {
     for (const HeaderField& f : m_family.headerFields) {
         LookupField* l = lookup(f.param);
         if (!l) continue;
+        if (f.kind == HeaderKind::Lookup) {
+            WireLookup(f, l);
+            connect(l, &LookupField::picked, this, [this, l] { focusAfter(l); });
+            continue;
+        }
         if (f.kind == HeaderKind::Publisher) {
             l->setLookup([](const QString& typed) {
                 FindRequest r;
@@ -305,8 +344,8 @@ void TBatchScreen::wireLookups() {
                     if (p.kind == HeaderKind::Partner) {
                         lookup(p.param)->setCodeAndText({}, {});
                         lbl_partner_info->clear();
-                        lookup(p.param)->edit()->setFocus();
                     }
+                PublisherTaken();
             });
         } else {
             l->setLookup([this](const QString& typed) { return PartnerLookup(typed); });
@@ -344,6 +383,25 @@ void TBatchScreen::wireLookups() {
             l->edit()->installEventFilter(this);
         }
     }
+}
+
+void TBatchScreen::PublisherTaken() {
+    for (const HeaderField& p : m_family.headerFields)
+        if (p.kind == HeaderKind::Partner) {
+            lookup(p.param)->edit()->setFocus();
+            return;
+        }
+    focusAfter(lookup(QStringLiteral("P_PUB_CODE")));
+}
+
+QCheckBox* TBatchScreen::addCheck(bool inHeader, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, inHeader ? pnl_header : pnl_entry);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setFocusPolicy(Qt::ClickFocus);
+    QHBoxLayout* row = inHeader ? m_headerChecks : m_entryChecks;
+    row->insertWidget(row->count() - 1, c); // before the closing stretch
+    connect(c, &QCheckBox::clicked, this, [this] { edt_barcode->setFocus(); });
+    return c;
 }
 
 void TBatchScreen::focusAfter(QWidget* w) {
@@ -400,6 +458,9 @@ void TBatchScreen::buildEntry() {
     auto* order = new QLabel(m_family.upload.label, pnl_entry);
     order->setObjectName(QStringLiteral("lbl_upload_order"));
     g->addWidget(order, 3, 0, 1, std::max(col, 2));
+    m_entryChecks = new QHBoxLayout;
+    m_entryChecks->addStretch();
+    g->addLayout(m_entryChecks, 4, 0, 1, std::max(col, 2));
 
     grp_stock = new QGroupBox(dt::stockGroup, pnl_entry);
     grp_stock->setObjectName(QStringLiteral("grp_stock"));
@@ -454,6 +515,7 @@ void TBatchScreen::showEvent(QShowEvent* event) {
             m_columnsApplied = true;
             view->setColumns(LineColumns());
             view->setFooterVisible(true);
+            view->horizontalHeader()->setVisible(true);
         }
         if (DMF) {
             const QDate today = DMF->GetServerDate().date();
@@ -496,7 +558,15 @@ QString TBatchScreen::headerValue(const QString& param) const {
         return dateEdit(param)->date().toString(QStringLiteral("yyyyMMdd"));
     case HeaderKind::Publisher:
     case HeaderKind::Partner:
+    case HeaderKind::Lookup:
         return lookup(param)->code();
+    case HeaderKind::DateText: {
+        QString digits = textEdit(param)->text();
+        digits.remove(u'-');
+        return digits.trimmed();
+    }
+    case HeaderKind::Number:
+        return textEdit(param)->text().trimmed();
     case HeaderKind::Combo: {
         QComboBox* c = combo(param);
         return c->currentIndex() < 0 ? QString() : c->currentData().toString();
@@ -516,13 +586,18 @@ void TBatchScreen::setHeaderValue(const QString& param, const QString& value) {
         break;
     case HeaderKind::Publisher:
     case HeaderKind::Partner:
+    case HeaderKind::Lookup:
         lookup(param)->setCode(value);
+        break;
+    case HeaderKind::DateText:
+        textEdit(param)->setText(value.size() == 8 ? value.left(4) + u'-' + value.mid(4, 2) + u'-' + value.mid(6) : value);
         break;
     case HeaderKind::Combo: {
         QComboBox* c = combo(param);
         c->setCurrentIndex(value.isEmpty() ? -1 : c->findData(value));
         break;
     }
+    case HeaderKind::Number:
     case HeaderKind::Text:
         textEdit(param)->setText(value);
         break;
@@ -555,19 +630,24 @@ bool TBatchScreen::pendingRow() const {
     return qr_rows.isOpen() && qr_rows.state() != mw::DatasetState::Browse;
 }
 
-bool TBatchScreen::Chk_header() {
+bool TBatchScreen::Chk_header(bool headerEnter) {
     if (!qr_rows.isEmpty()) return true;
-    for (const HeaderField& f : m_family.headerFields) {
-        if (f.missing.isEmpty() || !headerValue(f.param).isEmpty()) continue;
-        ShowMsgBox(f.missing, MsgInformation);
+    auto refuse = [this](const QString& message, QWidget* w) {
+        ShowMsgBox(message, MsgInformation);
         edt_barcode->clear();
-        QWidget* w = m_widgets.value(f.param);
         if (auto* l = qobject_cast<LookupField*>(w))
             l->edit()->setFocus();
-        else
+        else if (w)
             w->setFocus();
         return false;
+    };
+    for (const HeaderField& f : m_family.headerFields) {
+        if (f.missing.isEmpty() || !headerValue(f.param).isEmpty()) continue;
+        return refuse(f.missing, m_widgets.value(f.param));
     }
+    QWidget* focus = nullptr;
+    const QString refusal = HeaderRefusal(headerEnter, &focus);
+    if (!refusal.isEmpty()) return refuse(refusal, focus);
     return true;
 }
 
@@ -581,9 +661,7 @@ void TBatchScreen::Focus_change(bool unlock) {
             w->setEnabled(unlock && allowed);
         }
         if (f.outOfTabOrder) {
-            QWidget* target = f.kind == HeaderKind::Publisher || f.kind == HeaderKind::Partner
-                                  ? static_cast<QWidget*>(lookup(f.param)->edit())
-                                  : w;
+            QWidget* target = lookup(f.param) ? static_cast<QWidget*>(lookup(f.param)->edit()) : w;
             target->setFocusPolicy(unlock ? Qt::StrongFocus : Qt::ClickFocus);
         }
     }
@@ -592,6 +670,7 @@ void TBatchScreen::Focus_change(bool unlock) {
 
 void TBatchScreen::Init_entry() {
     for (const HeaderField& f : m_family.headerFields) {
+        if (KeptOnReset(f) && (f.kind != HeaderKind::Publisher || staff())) continue;
         switch (f.kind) {
         case HeaderKind::Publisher: {
             LookupField* l = lookup(f.param);
@@ -604,13 +683,16 @@ void TBatchScreen::Init_entry() {
             break;
         }
         case HeaderKind::Partner:
+        case HeaderKind::Lookup:
             lookup(f.param)->setCodeAndText({}, {});
             lookup(f.param)->setValidated(true);
             break;
         case HeaderKind::Combo:
+        case HeaderKind::Number:
             setHeaderValue(f.param, f.defaultValue);
             break;
         case HeaderKind::Text:
+        case HeaderKind::DateText:
             textEdit(f.param)->clear();
             break;
         case HeaderKind::Date:
@@ -622,6 +704,11 @@ void TBatchScreen::Init_entry() {
     Focus_change(true);
     InitEntryMember();
     act_qury10();
+    EntryFocus();
+    m_initDone = true;
+}
+
+void TBatchScreen::EntryFocus() {
     for (const HeaderField& f : m_family.headerFields) {
         if (f.kind == HeaderKind::Publisher && staff()) {
             lookup(f.param)->edit()->setFocus();
@@ -730,7 +817,12 @@ void TBatchScreen::BarcodeEntered() {
 void TBatchScreen::ean_chk() {
     if (!Chk_header()) return;
     const QString text = edt_barcode->text().trimmed();
-    if (!m_family.freeCodePublishers.contains(v_pub_code()) && !IsDigits(text)) {
+    if (text.isEmpty() && !m_family.emptyBarcode.isEmpty()) {
+        ShowMsgBox(m_family.emptyBarcode, MsgInformation);
+        edt_barcode->setFocus();
+        return;
+    }
+    if (m_family.digitsOnly && !m_family.freeCodePublishers.contains(v_pub_code()) && !IsDigits(text)) {
         ShowMsgBox(dt::badBarcode, MsgInformation);
         edt_barcode->clear();
         edt_barcode->setFocus();
@@ -772,7 +864,16 @@ void TBatchScreen::Chk_record(const QString& text, const QString& kind) {
     b.relLoc = GetToken(answer, 5);
     b.barCode = GetToken(answer, 6);
     b.taxYn = GetToken(answer, 7);
-    const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);
+    b.bunchNum = GetToken(answer, 4).toDouble();
+    if (!m_family.alreadyListed.isEmpty()) {
+        if (docbase::FindSameCode(qr_rows, b.goodCode) >= 0) {
+            ShowMsgBox(m_family.alreadyListed, MsgInformation);
+            edt_barcode->clear();
+            edt_barcode->setFocus();
+            return;
+        }
+    }
+    const int same = m_family.alreadyListed.isEmpty() ? docbase::FindSameBook(qr_rows, b.goodCode, b.price) : -1;
     if (same >= 0 && yes(ShowMsgBox(dt::alreadyOnDocument(b.bookName, m_family.stem), MsgQuestion))) {
         qr_rows.moveTo(same);
         qr_rows.edit();
@@ -786,9 +887,13 @@ void TBatchScreen::Chk_record(const QString& text, const QString& kind) {
     appendBook(b, AddKind::Single, nullptr);
     RowToEdits();
     edt_barcode->clear();
-    if (QLineEdit* q = lineEdits.value(QStringLiteral("QTY"))) q->setFocus();
     Focus_change(false);
+    if (QWidget* w = NewRowFocus()) w->setFocus();
     stock_qury();
+}
+
+QWidget* TBatchScreen::NewRowFocus() {
+    return lineEdits.value(QStringLiteral("QTY"));
 }
 
 QString TBatchScreen::MultiLookup(const QString& text, const QString& seriesCode, QString* names,
@@ -935,7 +1040,7 @@ void TBatchScreen::btn_uploadClick() {
         if (LookupField* p = lookup(QStringLiteral("P_PUB_CODE")); p && p->isEnabled()) p->edit()->setFocus();
         return;
     }
-    if (v_cust_code().isEmpty()) {
+    if (m_family.upload.needsPartner && v_cust_code().isEmpty()) {
         ShowMsgBox(t::choosePartner, MsgInformation);
         for (const HeaderField& f : m_family.headerFields)
             if (f.kind == HeaderKind::Partner) lookup(f.param)->edit()->setFocus();
@@ -972,16 +1077,18 @@ void TBatchScreen::UploadFile(const QString& path) {
         for (int i = 0; i < total; ++i) {
             const UploadRow& u = read.rows[size_t(i)];
             const std::vector<BookRow> books = ReadBooks(UploadBookSql(u));
-            if (books.size() != 1) {
+            const bool found = m_family.upload.firstOfSeveral ? !books.empty() : books.size() == 1;
+            if (!found) {
                 qr_unmatched.append();
                 qr_unmatched.fieldByName(QStringLiteral("BAR_CODE")).setValue(u.barcode);
                 qr_unmatched.fieldByName(QStringLiteral("BOOK_NAME")).setValue(u.title);
                 qr_unmatched.fieldByName(QStringLiteral("PRICE")).setValue(u.priceText);
+                if (mw::Field* r = qr_unmatched.findField(QStringLiteral("RATE"))) r->setValue(u.rateText);
                 qr_unmatched.fieldByName(QStringLiteral("QTY")).setValue(u.qtyText);
                 qr_unmatched.post();
             } else {
                 const BookRow& b = books.front();
-                const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);
+                const int same = m_family.upload.merge ? docbase::FindSameBook(qr_rows, b.goodCode, b.price) : -1;
                 if (same >= 0) {
                     qr_rows.moveTo(same);
                     qr_rows.edit();
@@ -1107,6 +1214,8 @@ void TBatchScreen::searchByKey() {
 
 bool TBatchScreen::barcodeKey(QKeyEvent* e) {
     const int key = e->key();
+    if (MemberBarcodeKey(key)) return true;
+    if (!m_family.multiPick && (key == Qt::Key_F2 || key == Qt::Key_F3)) return true;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1194,7 +1303,7 @@ bool TBatchScreen::formKeyDown(QKeyEvent* e) {
     QWidget* focus = QApplication::focusWidget();
     if (!inside(pnl_header, focus) && !inside(pnl_deli, focus)) return false;
     for (const HeaderField& f : m_family.headerFields)
-        if ((f.kind == HeaderKind::Publisher || f.kind == HeaderKind::Partner) && inside(lookup(f.param), focus)) {
+        if (lookup(f.param) && inside(lookup(f.param), focus)) {
             lookup(f.param)->recheck();
             if (f.kind == HeaderKind::Publisher) {
                 for (const HeaderField& p : m_family.headerFields)
@@ -1206,7 +1315,7 @@ bool TBatchScreen::formKeyDown(QKeyEvent* e) {
                 lbl_partner_info->clear();
             }
         }
-    if (Chk_header()) {
+    if (Chk_header(true)) {
         if (qr_rows.isEmpty() && !pendingRow()) act_qury10();
         edt_barcode->setFocus();
     }

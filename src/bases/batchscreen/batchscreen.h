@@ -9,12 +9,16 @@
 #include "masterdata/pattern/patternservices.h"
 #include "platform/middleware/dataset.h"
 
+#include "platform/grid/gridtypes.h"
+
 #include <QHash>
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +44,11 @@ void SetUploadFileChooser(UploadFileChooser chooser);
 void ResetUploadFileChooser();
 
 enum class AddKind { Single, Multi, Upload };
+
+// A column of the row list's grid.
+grid::GridColumn RowColumn(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
+                           const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
+                           const QString& footerFormat = {});
 
 class TBatchScreen : public QWidget {
     Q_OBJECT
@@ -83,7 +92,8 @@ public:
     bool pendingRow() const;
 
     // The operations, as the keys and buttons run them.
-    bool Chk_header();
+    // headerEnter: Enter in the header panel, whose checks a member may word differently.
+    bool Chk_header(bool headerEnter = false);
     void ean_chk();
     void Chk_record(const QString& text, const QString& kind);
     void Focus_change(bool unlock);
@@ -114,7 +124,10 @@ protected:
     // The books an upload row names (barcode prefix and price).
     virtual SqlRequest UploadBookSql(const UploadRow& row) const = 0;
     // The partner look-up, and what happens when one is taken (false: refused, nothing set).
-    virtual pattern::FindRequest PartnerLookup(const QString& typed) const = 0;
+    virtual pattern::FindRequest PartnerLookup(const QString& typed) const {
+        Q_UNUSED(typed);
+        return {};
+    }
     virtual bool PartnerTaken(const QString& answer) { Q_UNUSED(answer); return true; }
     // The values of a new row from its book (rate, unit price) and, for uploads, the workbook row.
     virtual void NewRowValues(const BookRow& book, AddKind kind, const UploadRow* upload) = 0;
@@ -131,8 +144,33 @@ protected:
     virtual void HeaderFieldChanged(const QString& param) { Q_UNUSED(param); }
     // After the header was locked or unlocked: the member's own enabling rules.
     virtual void HeaderLockChanged(bool unlock) { Q_UNUSED(unlock); }
+    // The header checks after the required fields; empty: passed. focus: the field to go to.
+    virtual QString HeaderRefusal(bool headerEnter, QWidget** focus) {
+        Q_UNUSED(headerEnter);
+        Q_UNUSED(focus);
+        return {};
+    }
+    // A book was added by a scan or a search: where the focus goes (the quantity by default).
+    virtual QWidget* NewRowFocus();
+    // A key in the barcode field that the member handles (true: handled).
+    virtual bool MemberBarcodeKey(int key) { Q_UNUSED(key); return false; }
+    // Where the focus goes after the header's reset.
+    virtual void EntryFocus();
+    // Whether a field keeps its value on a reset.
+    virtual bool KeptOnReset(const HeaderField& f) const { return f.keep && m_initDone; }
+    // A look-up field of kind Lookup, to be given its look-up.
+    virtual void WireLookup(const HeaderField& f, pattern::LookupField* field) { Q_UNUSED(f); Q_UNUSED(field); }
+    // After a publisher was picked (the partner is cleared then): where the focus goes.
+    virtual void PublisherTaken();
     // Publisher users may not choose the publisher.
     bool staff() const;
+    // The header was reset before (after a save, not when the screen opened).
+    bool initDone() const { return m_initDone; }
+    // A check box in the header panel or under the line entry; a click sends the focus to the
+    // barcode field.
+    QCheckBox* addCheck(bool inHeader, const char* name, const QString& caption);
+    void postRow();
+    void focusAfter(QWidget* w);
 
     // Helpers for members.
     QString rowText(const QString& column) const;
@@ -156,10 +194,8 @@ private:
     bool barcodeKey(QKeyEvent* event);
     void searchByKey();
     void addMultiPick(const QString& text, const QString& seriesCode);
-    void postRow();
     void appendBook(const BookRow& book, AddKind kind, const UploadRow* upload);
     void clearStock();
-    void focusAfter(QWidget* w);
     void refreshLook();
 
     BatchFamily m_family;
@@ -168,6 +204,9 @@ private:
     int key_status = 1;
     int _mode = 1000;
     bool m_locked = false;
+    bool m_initDone = false;
+    QHBoxLayout* m_headerChecks = nullptr;
+    QHBoxLayout* m_entryChecks = nullptr;
     bool m_shown = false;
     bool m_columnsApplied = false;
     int link_cnt = 0;
