@@ -17,6 +17,7 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -29,6 +30,10 @@ inline std::string sv(const std::string& sql) {
 }
 inline QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
+}
+// The server's day: the demo documents are dated by it (the server keeps Korean time).
+inline QDate serverToday() {
+    return QDate::fromString(qv("SELECT to_char(current_date, 'YYYYMMDD')"), QStringLiteral("yyyyMMdd"));
 }
 
 inline const std::string kDate = "20240405";

@@ -337,7 +337,7 @@ TEST_F(Receipts, Screenshots) {
     folder += u'/';
     dx::InstallFontSubstitutions();
     openScreen();
-    const QDate today = QDate::currentDate();
+    const QDate today = ifx::serverToday();
     screen->edt_fdate->setDate(today.addDays(-10));
     screen->edt_tdate->setDate(today);
     search();

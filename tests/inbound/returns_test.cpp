@@ -342,7 +342,7 @@ TEST_F(Returns, Screenshots) {
     folder += u'/';
     dx::InstallFontSubstitutions();
     openScreen();
-    const QDate today = QDate::currentDate();
+    const QDate today = ifx::serverToday();
     screen->edt_fdate->setDate(today.addDays(-1));
     screen->edt_tdate->setDate(today);
     search();
