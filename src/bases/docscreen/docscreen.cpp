@@ -374,8 +374,8 @@ void TDocScreen::buildCriteria() {
     wireLookups();
 }
 
-void TDocScreen::wireLookups() {
-    edt_pub_name->setLookup([](const QString& typed) {
+void WirePublisherLookup(pattern::LookupField* field) {
+    field->setLookup([](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("PUB_CODE");
         r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
@@ -388,7 +388,7 @@ void TDocScreen::wireLookups() {
         r.paramCount = 2;
         return r;
     });
-    edt_pub_name->setResolvers(
+    field->setResolvers(
         [](const QString& code) {
             SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
@@ -399,6 +399,10 @@ void TDocScreen::wireLookups() {
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
             return Value(q);
         });
+}
+
+void TDocScreen::wireLookups() {
+    WirePublisherLookup(edt_pub_name);
     edt_cust_name->setLookup([this](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("CUST_VIEW");
@@ -918,6 +922,7 @@ void TDocScreen::btn_editClick() {
         qr_main02.edit();
         LinesToEdits();
         ShowStock();
+        LineEditStarted();
     }
 }
 
@@ -1082,7 +1087,7 @@ void TDocScreen::AddSeveralBooks(int keyStatus) {
     try {
         for (picked.first(); !picked.eof(); picked.next()) {
             const double qty = picked.fieldByName(QStringLiteral("SEL_QTY")).asFloat();
-            if (qty <= 0) continue;
+            if (qty == 0 || (qty < 0 && !m_family.multiPickNegative)) continue;
             FoundBook b;
             b.goodCode = picked.fieldByName(QStringLiteral("GOOD_CODE")).asString();
             b.bookName = picked.fieldByName(QStringLiteral("BOOK_NAME")).asString();
@@ -1321,7 +1326,7 @@ void TDocScreen::ConfirmCurrent(const QString& compYn) {
         ShowMsgBox(texts::publisherUserRefused, MsgInformation);
         return;
     }
-    const QString q = compYn == u"Y" ? texts::askConfirm(m_family.stem) : texts::askUnconfirm(m_family.stem);
+    const QString q = compYn == u"Y" ? texts::askConfirm(m_family.askStem()) : texts::askUnconfirm(m_family.askStem());
     const int a = ShowMsgBox(q, MsgQuestion);
     if (a != mrOk && a != mrYes) return;
     QString answer;
@@ -1368,7 +1373,7 @@ void TDocScreen::FinishUnconfirmed() {
 
 void TDocScreen::ConfirmFromEntry() {
     if (!m_family.f10Confirms || !hasCurrentHeader() || qr_main02.isEmpty()) return;
-    const int a = ShowMsgBox(texts::askEntryConfirm(m_family.stem), MsgQuestion);
+    const int a = ShowMsgBox(texts::askEntryConfirm(m_family.askStem()), MsgQuestion);
     if (a != mrOk && a != mrYes) return;
     QString answer;
     {

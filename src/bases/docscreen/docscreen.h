@@ -69,6 +69,10 @@ struct StockFigures {
 std::optional<StockFigures> ReadStock(const QString& locGu, const QString& pubCode, const QString& goodCode,
                                       double price);
 
+// The publisher look-up of the criteria and the header dialogs: the publishers of the user's
+// group in use, picked by a part of the name; a typed name is resolved when the field is left.
+void WirePublisherLookup(pattern::LookupField* field);
+
 class TDocScreen : public QWidget {
     Q_OBJECT
 public:
@@ -181,6 +185,8 @@ protected:
     virtual bool MemberBarcodeKey(int key) { Q_UNUSED(key); return false; }
     // Line entry began on the focused document (mode 22).
     virtual void LineEntryStarted() {}
+    // Editing of the focused line began (mode 23).
+    virtual void LineEditStarted() {}
     // The checks of Enter in the entry panel; empty: save.
     virtual QString LineEntryRefusal(QLineEdit** focus) { Q_UNUSED(focus); return {}; }
     // Before any line is written: the member's computed columns (amount, tax).
