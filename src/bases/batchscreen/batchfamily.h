@@ -79,6 +79,8 @@ struct BatchFamily {
     QString bookViewOther = QStringLiteral("DX_GOOD_MST_OFFICE_V");
     // Publishers whose scanned codes need not be digits only.
     QStringList freeCodePublishers;
+    // A several-books pick takes negative quantities too (adjustments).
+    bool multiPickNegative = false;
 
     // Texts of the save.
     QString askPastDate; // date before today

@@ -131,6 +131,8 @@ protected:
     virtual void HeaderFieldChanged(const QString& param) { Q_UNUSED(param); }
     // After the header was locked or unlocked: the member's own enabling rules.
     virtual void HeaderLockChanged(bool unlock) { Q_UNUSED(unlock); }
+    // A key in the barcode field that the base does not handle; true when the member did.
+    virtual bool MemberBarcodeKey(int key) { Q_UNUSED(key); return false; }
     // Publisher users may not choose the publisher.
     bool staff() const;
 
@@ -141,6 +143,11 @@ protected:
     void RowToEdits();
     void EditsToRow();
     QString BookView() const;
+    // Appends a posted row of the book with these copies, as a several-books pick does (the
+    // header stays unlocked).
+    void AppendBookRow(const BookRow& book, double qty);
+    // A widget of the member in the line-entry panel, under the fields.
+    void addEntryWidget(QWidget* widget);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
