@@ -185,11 +185,11 @@ SetAnswer ParseSetAnswer(const QString& answer) {
 SqlRequest SetLinesSql(const QString& pubCode, const SetAnswer& a) {
     SqlRequest r;
     r.add(QStringLiteral("SELECT 'M' GUB, A.GOOD_CODE, A.PRICE,"));
-    r.add(QStringLiteral("       CASE WHEN :GUB = '1' THEN :QTY ELSE -:QTY END PRS_QTY"));
+    r.add(QStringLiteral("       CASE WHEN :GUB = '1' THEN 1 ELSE -1 END * CAST(:QTY AS numeric) PRS_QTY"));
     r.add(QStringLiteral("  FROM DX_GOOD_MST A WHERE A.PUB_CODE = :PUB_CODE AND A.GOOD_CODE = :GOOD_CODE"));
     r.add(QStringLiteral("UNION ALL"));
     r.add(QStringLiteral("SELECT 'D' GUB, B.GOOD_CODE, B.PRICE,"));
-    r.add(QStringLiteral("       CASE WHEN :GUB = '1' THEN -:QTY ELSE :QTY END PRS_QTY"));
+    r.add(QStringLiteral("       CASE WHEN :GUB = '1' THEN -1 ELSE 1 END * CAST(:QTY AS numeric) PRS_QTY"));
     r.add(QStringLiteral("  FROM DX_SET_MST A"));
     r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.PUB_CODE = A.PUB_CODE AND B.GOOD_CODE = A.GOOD_CODE"));
     r.add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE AND A.SET_CODE = :GOOD_CODE"));
