@@ -93,10 +93,15 @@ TPBP0100F::TPBP0100F(QWidget* parent) : TDocScreen(TransferFamily(publisherUser(
     cmb_grade->addItem(t::gradeA, QStringLiteral("A"));
     cmb_grade->addItem(t::gradeB, QStringLiteral("B"));
     gl->addWidget(cmb_grade);
+    pnl_grade->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     addEntryWidget(pnl_grade);
     lbl_set_hint = new QLabel(t::setHint);
     lbl_set_hint->setObjectName(QStringLiteral("lbl_set_hint"));
     addEntryWidget(lbl_set_hint);
+    lbl_set_hint->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto* fill = new QWidget;
+    fill->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addEntryWidget(fill);
     pnl_grade->setVisible(false);
     lbl_set_hint->setVisible(false);
 }

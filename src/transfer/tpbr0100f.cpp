@@ -39,7 +39,7 @@ std::unique_ptr<BandReport> TPBR0100F(const DisposalOrderHead& head, std::vector
     auto data = std::make_shared<std::vector<transfer::DisposalRow>>(std::move(rows));
     const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
-    r->pageHeader.height = mm(29);
+    r->pageHeader.height = mm(32);
     r->pageHeader.draw = [head](QPainter& p, const BandContext& c) {
         const double x = c.rect.left(), y = c.rect.top(), w = mm(kCols[8]);
         p.save();
@@ -59,7 +59,7 @@ std::unique_ptr<BandReport> TPBR0100F(const DisposalOrderHead& head, std::vector
         p.drawText(QRectF(mm(22), line2 + lh, mm(90), lh), Qt::AlignLeft | Qt::AlignVCenter, head.number);
         p.drawText(QRectF(mm(142), line2 + lh, mm(24), lh), Qt::AlignRight | Qt::AlignVCenter, thousands(head.totQty));
         // The framed column header.
-        const double top = y + mm(23), h = mm(6);
+        const double top = y + mm(26), h = mm(6);
         p.setFont(reportFontPt(kFace, 9, true));
         p.drawRect(QRectF(0, top, w, h));
         for (double cx : {kCols[2], kCols[4], kCols[5], kCols[6], kCols[7]})

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Eight sessions at once: numbering slips of one publisher and date (no duplicate, no failure, no
 # gap), confirming one slip (one confirmation, seven refusals, the stock moved once), and posting
-# one publisher's new-book plans (one posting).
+# one publisher's new-book plans (one posting); numbering transfers of one publisher and date.
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
 : "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
@@ -100,4 +100,21 @@ check "two slips, five copies out" "2 -5" \
     "$(q -d "$db" -c "SELECT (SELECT count(DISTINCT header_id) FROM newbook_delivery_tbl WHERE trx_date = '20310305')
                              || ' ' || (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '1' AND pub_code = '001002'
                                          AND good_code = '010020000006' AND price = 15000)")"
+# Transfers of one publisher and date made by eight sessions at once, as the header dialog and the
+# batch screen make them: every one gets its own number.
+{
+    for i in $(seq 10); do
+        echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"
+        echo "SELECT err_msg FROM dx_move_hdr_imsi_ins('20310306', '001002', '5', 'N', '1', NULL, 'VT0001');"
+        echo "COMMIT;"
+    done
+} > "$work/move.sql"
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -f "$work/move.sql" > "$work/move.$s" 2>&1 & pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+check "every transfer numbered" "80 80 0080" \
+    "$(q -d "$db" -c "SELECT count(*) || ' ' || count(DISTINCT mov_num) || ' ' || max(mov_num) FROM dx_move_hdr
+                       WHERE mov_date = '20310306' AND pub_code = '001002'")"
 exit $fail

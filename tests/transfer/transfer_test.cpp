@@ -336,10 +336,12 @@ TEST_F(Transfers, Screenshots) {
     folder += u'/';
     dx::InstallFontSubstitutions();
     openScreen();
-    const QDate today = QDate::currentDate();
+    // The demo transfers are dated on the server's day.
+    const QDate today = dm.GetServerDate().date();
     screen->edt_fdate->setDate(today);
     screen->edt_tdate->setDate(today);
     search();
+    screen->qr_main01.locate({QStringLiteral("MOV_TYPE")}, {QStringLiteral("5")});
     screen->OpenLines();
     QTest::qWait(100);
     EXPECT_TRUE(screen->grab().save(folder + "tpbp0100f.png"));
