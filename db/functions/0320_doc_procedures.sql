@@ -168,8 +168,7 @@ BEGIN
 END;
 $$;
 
--- Outbound slip header of the order imports: a parcel slip ("택배" is sales type 5) in the
--- logistics warehouse, the order number kept as the publisher's order number.
+-- Outbound slip header of the order imports: a slip in the logistics warehouse, the order number kept as the publisher's order number.
 CREATE OR REPLACE FUNCTION dx_trx_hdr_link_ins(
         p_trx_date varchar, p_pub_code varchar, p_order_no varchar, p_cust_code varchar, p_out_type varchar,
         p_sal_type varchar, p_comments varchar, p_deli_name varchar, p_deli_tel varchar, p_deli_hp varchar,
@@ -178,10 +177,21 @@ CREATE OR REPLACE FUNCTION dx_trx_hdr_link_ins(
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
+DECLARE
+    -- Customers' files name the classes by their texts ("택배", "위탁").
+    sal varchar := dx_link_class('SAL_TYPE', p_sal_type);
+    outt varchar := dx_link_class('OUT_TYPE', p_out_type);
 BEGIN
+    IF sal IS NULL AND btrim(COALESCE(p_sal_type, '')) <> '' THEN
+        err_msg := ' 출고구분을 확인하세요 [ ' || p_sal_type || ' ] ';
+        RETURN;
+    END IF;
+    IF outt IS NULL AND btrim(COALESCE(p_out_type, '')) <> '' THEN
+        err_msg := ' 결재구분을 확인하세요 [ ' || p_out_type || ' ] ';
+        RETURN;
+    END IF;
     SELECT i.err_msg, i.r_trx_num, i.r_header_id INTO err_msg, r_trx_num, r_header_id
-      FROM dx_trx_hdr_imsi_ins(p_trx_date, p_pub_code, p_cust_code, p_out_type,
-                               CASE WHEN p_sal_type = '택배' THEN '5' ELSE p_sal_type END,
+      FROM dx_trx_hdr_imsi_ins(p_trx_date, p_pub_code, p_cust_code, outt, sal,
                                '1', 'A', '1', p_comments, p_deli_name, p_deli_tel, p_deli_hp, p_deli_addr,
                                p_deli_post, p_emp_no) i;
     IF err_msg = 'OK' THEN

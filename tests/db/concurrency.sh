@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Eight sessions at once: numbering slips of one publisher and date (no duplicate, no failure, no
 # gap), confirming one slip (one confirmation, seven refusals, the stock moved once), and posting
-# one publisher's new-book plans (one posting); numbering transfers of one publisher and date.
+# one publisher's new-book plans (one posting); numbering parcel consignments of one group and
+# date; a partner row saved by a station that read it before another station posted it; numbering
+# transfers of one publisher and date.
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
 : "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
@@ -100,6 +102,50 @@ check "two slips, five copies out" "2 -5" \
     "$(q -d "$db" -c "SELECT (SELECT count(DISTINCT header_id) FROM newbook_delivery_tbl WHERE trx_date = '20310305')
                              || ' ' || (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '1' AND pub_code = '001002'
                                          AND good_code = '010020000006' AND price = 15000)")"
+# Parcel consignments: each session registers $per, one transaction each, all on the same date.
+{
+    for i in $(seq "$per"); do
+        echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"
+        echo "INSERT INTO dx_delivery_tbl (grp_code, deli_no, deli_ymd, deli_box1, deli_box)"
+        echo "SELECT '001', fn_new_deli_no('001', '20310301'), '20310301', 1, 1;"
+        echo "COMMIT;"
+    done
+} > "$work/parcel.sql"
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -f "$work/parcel.sql" > "$work/parcel.$s" 2>&1 & pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+check "every consignment registered" "" "$(cat "$work"/parcel.* | grep -i 'error' || true)"
+check "consignments, distinct numbers, highest number" "200 200 20310301-00200" \
+    "$(q -d "$db" -c "SELECT count(*) || ' ' || count(DISTINCT deli_no) || ' ' || max(deli_no) FROM dx_delivery_tbl
+                       WHERE grp_code = '001' AND deli_ymd = '20310301'")"
+
+# A stale save: one station posts a plan and holds its transaction open; the other saves the
+# partner row it read before, waits for the posting and then changes nothing.
+q -d "$db" -c "INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)
+               VALUES ('001002', '20310306', '010020000006', '00020001', 15000, 4, 60, 'N')"
+q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "BEGIN" \
+  -c "SELECT err_msg FROM newbook_delivery_comp('001', '001002', '20310306', '20310306', '$today', 'VT0001')" \
+  -c "SELECT pg_sleep(3) AS stale_gate" -c "COMMIT" > "$work/stale.post" 2>&1 &
+poster=$!
+for _ in $(seq 100); do
+    [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%stale_gate%' AND state = 'active' AND pid <> pg_backend_pid()")" -ge 1 ] && break
+    sleep 0.1
+done
+q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+  -c "WITH u AS (INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)
+                 VALUES ('001002', '20310306', '010020000006', '00020001', 15000, 9, 50, 'N')
+                 ON CONFLICT (pub_code, trx_date, good_code, cust_code) DO UPDATE
+                 SET qty = EXCLUDED.qty, out_rate = EXCLUDED.out_rate WHERE newbook_delivery_tbl.conf_yn = 'N'
+                 RETURNING 1) SELECT 'saved ' || count(*) FROM u" > "$work/stale.save" 2>&1 || fail=1
+wait "$poster" || fail=1
+check "the posting went through" "OK" "$(grep -m1 '^OK$' "$work/stale.post" || true)"
+check "the stale save changed no row" "saved 0" "$(cat "$work/stale.save")"
+check "the posted row keeps its copies and rate" "Y 4 60" \
+    "$(q -d "$db" -c "SELECT conf_yn || ' ' || qty || ' ' || out_rate FROM newbook_delivery_tbl
+                       WHERE trx_date = '20310306' AND cust_code = '00020001'")"
+
 # Transfers of one publisher and date made by eight sessions at once, as the header dialog and the
 # batch screen make them: every one gets its own number.
 {

@@ -82,6 +82,7 @@ bool LookupField::openLookup() {
         return false;
     }
     if (answer.isEmpty()) return false;
+    m_answer = answer;
     m_code = GetToken(answer, 1);
     m_edit->setText(GetToken(answer, 2));
     emit picked();

@@ -50,6 +50,9 @@ public:
     // Opens the lookup; a taken row sets the code and then the text, an empty answer changes
     // nothing. True when a row was taken.
     bool openLookup();
+    // The whole answer of the last row taken ("^"-joined return fields), for callers that fill
+    // more fields than the code and the name.
+    QString lastAnswer() const { return m_answer; }
 
 signals:
     void picked();
@@ -62,6 +65,7 @@ private:
     QToolButton* m_button;
     QString m_code;
     bool m_validated = true;
+    QString m_answer;
     std::function<FindRequest(const QString&)> m_lookup;
     Resolver m_nameOf;
     Resolver m_codeOf;
