@@ -2,7 +2,8 @@
 # Eight sessions at once: numbering slips of one publisher and date (no duplicate, no failure, no
 # gap), confirming one slip (one confirmation, seven refusals, the stock moved once), and posting
 # one publisher's new-book plans (one posting); numbering parcel consignments of one group and
-# date; a partner row saved by a station that read it before another station posted it.
+# date; a partner row saved by a station that read it before another station posted it; numbering
+# transfers of one publisher and date.
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
 : "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
@@ -194,4 +195,22 @@ check "the second station waited and found it printed" "second Y" "$(grep second
 check "printed once more, queued for the first station" "9 VT0001" \
     "$(q -d "$db" -c "SELECT h.prt_cnt || ' ' || string_agg(p.emp_no, ',') FROM dx_trx_hdr h
                        JOIN print_slip p ON p.header_id = h.header_id WHERE h.header_id = '$prt' GROUP BY h.prt_cnt")"
+
+# Transfers of one publisher and date made by eight sessions at once, as the header dialog and the
+# batch screen make them: every one gets its own number.
+{
+    for i in $(seq 10); do
+        echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"
+        echo "SELECT err_msg FROM dx_move_hdr_imsi_ins('20310306', '001002', '5', 'N', '1', NULL, 'VT0001');"
+        echo "COMMIT;"
+    done
+} > "$work/move.sql"
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -f "$work/move.sql" > "$work/move.$s" 2>&1 & pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+check "every transfer numbered" "80 80 0080" \
+    "$(q -d "$db" -c "SELECT count(*) || ' ' || count(DISTINCT mov_num) || ' ' || max(mov_num) FROM dx_move_hdr
+                       WHERE mov_date = '20310306' AND pub_code = '001002'")"
 exit $fail

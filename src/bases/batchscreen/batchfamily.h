@@ -110,6 +110,8 @@ struct BatchFamily {
     // Not empty: a book already listed, at any price, is refused with this; empty: the add-one
     // question for the same book at the same price.
     QString alreadyListed;
+    // A several-books pick takes negative quantities too (adjustments).
+    bool multiPickNegative = false;
 
     // Texts of the save.
     QString askPastDate; // date before today

@@ -802,6 +802,20 @@ void TBatchScreen::appendBook(const BookRow& b, AddKind kind, const UploadRow* u
     NewRowValues(b, kind, upload);
 }
 
+void TBatchScreen::AppendBookRow(const BookRow& book, double qty) {
+    if (pendingRow()) qr_rows.cancel();
+    appendBook(book, AddKind::Multi, nullptr);
+    setRowValue(QStringLiteral("QTY"), qty);
+    postRow();
+    refreshLook();
+}
+
+void TBatchScreen::addEntryWidget(QWidget* widget) {
+    auto* g = static_cast<QGridLayout*>(pnl_entry->layout());
+    widget->setParent(pnl_entry);
+    g->addWidget(widget, 4, 0, 1, 4);
+}
+
 void TBatchScreen::BarcodeEntered() {
     if (pendingRow()) {
         qr_rows.cancel();
@@ -922,7 +936,7 @@ void TBatchScreen::addMultiPick(const QString& text, const QString& seriesCode) 
     try {
         for (picked.first(); !picked.eof(); picked.next()) {
             const double qty = picked.fieldByName(QStringLiteral("SEL_QTY")).asFloat();
-            if (qty <= 0) continue;
+            if (qty == 0 || (qty < 0 && !m_family.multiPickNegative)) continue;
             BookRow b;
             b.goodCode = picked.fieldByName(QStringLiteral("GOOD_CODE")).asString();
             b.bookName = picked.fieldByName(QStringLiteral("BOOK_NAME")).asString();
@@ -1241,7 +1255,7 @@ bool TBatchScreen::barcodeKey(QKeyEvent* e) {
         DeleteCurrentRow();
         return true;
     default:
-        return false;
+        return MemberBarcodeKey(key);
     }
 }
 

@@ -179,6 +179,11 @@ protected:
     void RowToEdits();
     void EditsToRow();
     QString BookView() const;
+    // Appends a posted row of the book with these copies, as a several-books pick does (the
+    // header stays unlocked).
+    void AppendBookRow(const BookRow& book, double qty);
+    // A widget of the member in the line-entry panel, under the fields.
+    void addEntryWidget(QWidget* widget);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace dx::docbase {
 
@@ -59,6 +60,9 @@ struct DocFamily {
     QString numColumn;      // "TRX_NUM"
     QString confirmProc;    // "DX_TRX_HDR_COMP"
     QString stem;           // "출고": "출고확정된 전표입니다", "출고창고를 선택바랍니다"
+    // The stem of the confirmation questions (" 선택된 전표를 출고확정하시겠습니까?"); a family whose
+    // questions name no kind sets it empty.
+    std::optional<QString> questionStem;
     QString screenCaption;  // "출고조회및 등록"
     QString dateCaption;    // "출고일자"
     QString warehouseCaption; // "출고창고"
@@ -86,6 +90,8 @@ struct DocFamily {
     bool warehouseAll = true;
     bool partnerCriterion = true;
     bool multiPick = true;
+    // A several-books pick takes negative quantities too (adjustments).
+    bool multiPickNegative = false;
     // The confirming procedure takes the business group (P_GRP_CODE).
     bool confirmTakesGroup = true;
     // F10 in the barcode field confirms the document (COMP_YN "Y") and lists only that document.
@@ -98,6 +104,7 @@ struct DocFamily {
 
     // The three key columns of a header and the four of a line, "^"-joined as the generic
     // routines take them.
+    QString askStem() const { return questionStem.value_or(stem); }
     QString headerKeys() const { return QStringLiteral("PUB_CODE^") + dateColumn + u'^' + numColumn; }
     QString lineKeys() const { return headerKeys() + QStringLiteral("^LINE_NUM"); }
     // The delete of a whole document names the date first, as the slips always did.

@@ -873,6 +873,7 @@ void TDocScreen::btn_editClick() {
         qr_main02.edit();
         LinesToEdits();
         ShowStock();
+        LineEditStarted();
     }
 }
 
@@ -1037,7 +1038,7 @@ void TDocScreen::AddSeveralBooks(int keyStatus) {
     try {
         for (picked.first(); !picked.eof(); picked.next()) {
             const double qty = picked.fieldByName(QStringLiteral("SEL_QTY")).asFloat();
-            if (qty <= 0) continue;
+            if (qty == 0 || (qty < 0 && !m_family.multiPickNegative)) continue;
             FoundBook b;
             b.goodCode = picked.fieldByName(QStringLiteral("GOOD_CODE")).asString();
             b.bookName = picked.fieldByName(QStringLiteral("BOOK_NAME")).asString();
@@ -1276,7 +1277,7 @@ void TDocScreen::ConfirmCurrent(const QString& compYn) {
         ShowMsgBox(texts::publisherUserRefused, MsgInformation);
         return;
     }
-    const QString q = compYn == u"Y" ? texts::askConfirm(m_family.stem) : texts::askUnconfirm(m_family.stem);
+    const QString q = compYn == u"Y" ? texts::askConfirm(m_family.askStem()) : texts::askUnconfirm(m_family.askStem());
     const int a = ShowMsgBox(q, MsgQuestion);
     if (a != mrOk && a != mrYes) return;
     QString answer;
@@ -1323,7 +1324,7 @@ void TDocScreen::FinishUnconfirmed() {
 
 void TDocScreen::ConfirmFromEntry() {
     if (!m_family.f10Confirms || !hasCurrentHeader() || qr_main02.isEmpty()) return;
-    const int a = ShowMsgBox(texts::askEntryConfirm(m_family.stem), MsgQuestion);
+    const int a = ShowMsgBox(texts::askEntryConfirm(m_family.askStem()), MsgQuestion);
     if (a != mrOk && a != mrYes) return;
     QString answer;
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include "bases/docscreen/lookupwiring.h"
 // The inquiry-and-registration screen of a warehouse document family: criteria panel, header
 // list with footer sums and check boxes, the line list of the focused document (read again
 // 500 ms after the focus moves), line entry by barcode, conversion code or name with the stock
@@ -181,6 +182,8 @@ protected:
     virtual bool MemberBarcodeKey(int key) { Q_UNUSED(key); return false; }
     // Line entry began on the focused document (mode 22).
     virtual void LineEntryStarted() {}
+    // Editing of the focused line began (mode 23).
+    virtual void LineEditStarted() {}
     // The checks of Enter in the entry panel; empty: save.
     virtual QString LineEntryRefusal(QLineEdit** focus) { Q_UNUSED(focus); return {}; }
     // Before any line is written: the member's computed columns (amount, tax).
