@@ -54,6 +54,24 @@ UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layo
     return r;
 }
 
+void OpenUnmatchedList(mw::Dataset& list) {
+    list.close();
+    list.setFieldDefs({{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
+                       {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
+                       {QStringLiteral("PRICE"), mw::FieldType::String, 20},
+                       {QStringLiteral("QTY"), mw::FieldType::String, 20}});
+    list.open();
+}
+
+void AddUnmatched(mw::Dataset& list, const UploadRow& u) {
+    list.append();
+    list.fieldByName(QStringLiteral("BAR_CODE")).setValue(u.barcode);
+    list.fieldByName(QStringLiteral("BOOK_NAME")).setValue(u.title);
+    list.fieldByName(QStringLiteral("PRICE")).setValue(u.priceText);
+    list.fieldByName(QStringLiteral("QTY")).setValue(u.qtyText);
+    list.post();
+}
+
 std::vector<BookRow> ReadBooks(const SqlRequest& request) {
     mw::Query& q = DMF->qr_temp;
     q.close();

@@ -85,6 +85,10 @@ QString numberText(double v, int decimals) {
 
 } // namespace
 
+QString ChooseUploadFile(QWidget* parent) {
+    return chooser()(parent);
+}
+
 void SetUploadFileChooser(UploadFileChooser c) {
     chooser() = std::move(c);
 }
@@ -124,11 +128,7 @@ TBatchScreen::TBatchScreen(BatchFamily family, QWidget* parent) : QWidget(parent
     connect(Timer2, &QTimer::timeout, this, Guard([this] { Timer2Timer(); }));
 
     OpenRowList(qr_rows, m_family);
-    qr_unmatched.setFieldDefs({{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
-                               {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
-                               {QStringLiteral("PRICE"), mw::FieldType::String, 20},
-                               {QStringLiteral("QTY"), mw::FieldType::String, 20}});
-    qr_unmatched.open();
+    OpenUnmatchedList(qr_unmatched);
     qr_rows.setBeforePost([this](mw::Dataset& d) {
         d.fieldByName(QStringLiteral("MOD_EMP")).setValue(LoginUserId);
         if (DMF) d.fieldByName(QStringLiteral("MOD_DATE")).setValue(DMF->GetServerDate());
@@ -961,8 +961,7 @@ void TBatchScreen::UploadFile(const QString& path) {
         ShowMsgBox(t::uploadErrorAt(read.badRow), MsgError);
         return;
     }
-    qr_unmatched.close();
-    qr_unmatched.open();
+    OpenUnmatchedList(qr_unmatched);
     ShowWorking(QStringLiteral("Y"));
     struct Hide {
         ~Hide() { HideWorking(); }
@@ -973,12 +972,7 @@ void TBatchScreen::UploadFile(const QString& path) {
             const UploadRow& u = read.rows[size_t(i)];
             const std::vector<BookRow> books = ReadBooks(UploadBookSql(u));
             if (books.size() != 1) {
-                qr_unmatched.append();
-                qr_unmatched.fieldByName(QStringLiteral("BAR_CODE")).setValue(u.barcode);
-                qr_unmatched.fieldByName(QStringLiteral("BOOK_NAME")).setValue(u.title);
-                qr_unmatched.fieldByName(QStringLiteral("PRICE")).setValue(u.priceText);
-                qr_unmatched.fieldByName(QStringLiteral("QTY")).setValue(u.qtyText);
-                qr_unmatched.post();
+                AddUnmatched(qr_unmatched, u);
             } else {
                 const BookRow& b = books.front();
                 const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);

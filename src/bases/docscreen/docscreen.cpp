@@ -144,6 +144,7 @@ public:
     }
     QHash<QString, QString> masks;
     QString checkField; // the one field the user may change, locally
+    std::function<bool()> tickAllowed; // of the current row, once it holds the tick
 
     QString fieldOf(int column) const {
         return QIdentityProxyModel::headerData(column, Qt::Horizontal, FieldNameRole).toString().toUpper();
@@ -165,6 +166,8 @@ public:
         if (m_data->currentRow() != index.row()) m_data->moveTo(index.row());
         m_data->edit();
         m_data->fieldByName(checkField).setValue(value);
+        if (value.toString() == u"Y" && tickAllowed && !tickAllowed())
+            m_data->fieldByName(checkField).setValue(QStringLiteral("N"));
         m_data->post();
         emit dataChanged(index, index);
         return true;
@@ -374,8 +377,21 @@ void TDocScreen::buildCriteria() {
     wireLookups();
 }
 
-void TDocScreen::wireLookups() {
-    edt_pub_name->setLookup([](const QString& typed) {
+grid::GridColumn DocColumn(const char* field, const QString& caption, int width, Qt::Alignment align,
+                           const QString& format, grid::SummaryKind footer, const QString& footerFormat) {
+    grid::GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = caption;
+    c.width = width;
+    c.alignment = align | Qt::AlignVCenter;
+    c.headerAlignment = Qt::AlignCenter;
+    c.displayFormat = format;
+    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
+    return c;
+}
+
+void WireDocPublisher(LookupField* field) {
+    field->setLookup([](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("PUB_CODE");
         r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
@@ -388,7 +404,7 @@ void TDocScreen::wireLookups() {
         r.paramCount = 2;
         return r;
     });
-    edt_pub_name->setResolvers(
+    field->setResolvers(
         [](const QString& code) {
             SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
@@ -399,6 +415,10 @@ void TDocScreen::wireLookups() {
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
             return Value(q);
         });
+}
+
+void TDocScreen::wireLookups() {
+    WireDocPublisher(edt_pub_name);
     edt_cust_name->setLookup([this](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("CUST_VIEW");
@@ -446,6 +466,7 @@ void TDocScreen::buildLists() {
     view01->setObjectName(QStringLiteral("gr_main01DBTableView1"));
     m_model01 = new DocModel(&qr_main01, this);
     m_model01->checkField = QStringLiteral("CHK_YN");
+    m_model01->tickAllowed = [this] { return HeaderTickAllowed(); };
     view01->setModel(m_model01);
     view01->setIndicatorWidth(20);
     view01->horizontalHeader()->setVisible(false);
@@ -669,6 +690,7 @@ void TDocScreen::SetButtons() {
     if ((_mode == 10 || _mode == 20) && active.isOpen() && active.isEmpty())
         for (QToolButton* b : {btn_edit, btn_del, btn_excel, btn_print, btn_copy, btn_select, btn_allconf})
             b->setEnabled(false);
+    SetMemberButtons();
     if (_mode == 20)
         view02->setFocus();
     else if (_mode % 10 == 2)
@@ -1006,6 +1028,11 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
         b.barCode = GetToken(answer, 6);
         b.taxYn = GetToken(answer, 7);
     }
+    if (!AcceptFoundBook(b)) {
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
+    }
     if (m_family.duplicates == DuplicatePolicy::Refuse && FindSameCode(qr_main02, b.goodCode) >= 0) {
         ShowMsgBox(m_family.duplicateRefusal, MsgInformation);
         edt_barcode->clear();
@@ -1013,9 +1040,12 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
         return;
     }
     const int same = FindSameBook(qr_main02, b.goodCode, b.price);
-    if (same >= 0 && m_family.duplicates == DuplicatePolicy::AskAddOne) {
-        const int answer =
-            ShowMsgBox(texts::alreadyOnDocument(b.bookName, m_family.stem), MsgQuestion);
+    const bool ask = m_family.duplicates == DuplicatePolicy::AskAddOne ||
+                     m_family.duplicates == DuplicatePolicy::AskAddOneOnly;
+    if (same >= 0 && ask) {
+        const int answer = ShowMsgBox(m_family.duplicateQuestion ? m_family.duplicateQuestion(b.bookName)
+                                                                 : texts::alreadyOnDocument(b.bookName, m_family.stem),
+                                      MsgQuestion);
         if (answer == mrOk || answer == mrYes) {
             qr_main02.moveTo(same);
             view02->setFocusedRow(same);
@@ -1025,6 +1055,11 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
             edt_barcode->clear();
             edt_barcode->setFocus();
             ShowStock();
+            return;
+        }
+        if (m_family.duplicates == DuplicatePolicy::AskAddOneOnly) {
+            edt_barcode->clear();
+            edt_barcode->setFocus();
             return;
         }
     }
@@ -1045,6 +1080,14 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
 QWidget* TDocScreen::NewLineFocus(const FoundBook& book) {
     Q_UNUSED(book);
     return lineEdits.value(QStringLiteral("QTY"));
+}
+
+QToolButton* TDocScreen::addToolButton(const char* name, const QString& caption, const QString& hint, int tag) {
+    QToolButton* b = makeButton(ToolBar1, name, caption, hint, tag);
+    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
+    bar->removeWidget(b);
+    bar->insertWidget(bar->indexOf(btn_close), b);
+    return b;
 }
 
 void TDocScreen::addEntryWidget(QWidget* widget) {
@@ -1218,6 +1261,7 @@ void TDocScreen::LineEnter() {
         if (focus) focus->setFocus();
         return;
     }
+    if (!LineEntryAllowed()) return;
     btn_postClick();
 }
 
