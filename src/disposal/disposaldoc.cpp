@@ -157,6 +157,14 @@ double AvailableForDisposal(const QString& grpCode, const QString& pubCode, cons
     return docbase::Value(r).toDouble();
 }
 
+double SavedLineQty(const docbase::DocKey& key, const QString& lineNum) {
+    SqlRequest r(QStringLiteral("SELECT QTY FROM DX_PYEGI_DTL WHERE PUB_CODE = :PUB_CODE AND MOV_DATE = :MOV_DATE"
+                                "   AND MOV_NUM = :MOV_NUM AND LINE_NUM = :LINE_NUM"));
+    r.bind(QStringLiteral("PUB_CODE"), key.pubCode).bind(QStringLiteral("MOV_DATE"), key.date);
+    r.bind(QStringLiteral("MOV_NUM"), key.num).bind(QStringLiteral("LINE_NUM"), lineNum);
+    return docbase::Value(r).toDouble();
+}
+
 bool TickAllowed(const QString& compYn, const QString& sendYn) {
     return compYn == u"Y" && sendYn != u"Y";
 }

@@ -39,6 +39,9 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
 // copies planned on confirmed and on open documents.
 double AvailableForDisposal(const QString& grpCode, const QString& pubCode, const QString& goodCode, double price);
 
+// The copies a line of a disposal-planned document holds in the database (0 when none).
+double SavedLineQty(const docbase::DocKey& key, const QString& lineNum);
+
 // A row of the disposal list may hold the tick only while confirmed and not yet sent.
 bool TickAllowed(const QString& compYn, const QString& sendYn);
 // Ticks ("Y") or clears every row that may hold a tick; the current row stays current.

@@ -12,7 +12,6 @@
 #include "disposal/tpbp0202f.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -46,7 +45,6 @@ TPBP0200F::TPBP0200F(QWidget* parent) : TPlannedDocScreen(PyegiFamily(), t::conf
     act_select_none->setObjectName(QStringLiteral("N2"));
     connect(act_select_all, &QAction::triggered, this, Guard([this] { SelectAll(true); }));
     connect(act_select_none, &QAction::triggered, this, Guard([this] { SelectAll(false); }));
-    if (QLineEdit* q = lineEdits.value(QStringLiteral("QTY"))) q->installEventFilter(this);
 }
 
 QList<grid::GridColumn> TPBP0200F::HeaderColumns() const {
@@ -91,6 +89,11 @@ bool TPBP0200F::AcceptFoundBook(const FoundBook& book) {
 }
 
 bool TPBP0200F::LineEntryAllowed() {
+    // The copies the line had when its quantity was entered: none for a new line, else what is
+    // saved.
+    const double old_qty = qr_main02.state() == mw::DatasetState::Insert
+                               ? 0
+                               : SavedLineQty(currentKey(), lineValueText(QStringLiteral("LINE_NUM")));
     const double new_qty = qr_main02.fieldByName(QStringLiteral("QTY")).asFloat();
     const double chk_qty = new_qty - old_qty;
     if (chk_qty <= 0) return true;
@@ -105,12 +108,6 @@ bool TPBP0200F::LineEntryAllowed() {
     LinesToEdits();
     if (QLineEdit* q = lineEdits.value(QStringLiteral("QTY"))) q->setFocus();
     return false;
-}
-
-bool TPBP0200F::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == lineEdits.value(QStringLiteral("QTY")) && qr_main02.isOpen())
-        old_qty = qr_main02.state() == mw::DatasetState::Insert ? 0 : qr_main02.fieldByName(QStringLiteral("QTY")).asFloat();
-    return TPlannedDocScreen::eventFilter(watched, event);
 }
 
 void TPBP0200F::SetMemberButtons() {

@@ -26,11 +26,6 @@ protected:
     bool LineEntryAllowed() override;
     void SetMemberButtons() override;
     bool HeaderTickAllowed() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The line's copies when 부 수 was entered, for the availability question.
-    double old_qty = 0;
 };
 
 } // namespace dx

@@ -10,6 +10,7 @@
 #include "disposal/tpbp0200f.h"
 #include "disposal/tpbp0201f.h"
 #include "disposal/tpbp0202f.h"
+#include "platform/modelroles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,7 +42,7 @@ protected:
     void tick(int row, const char* value) {
         auto* m = screen->view01->model();
         for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("선택"))
+            if (m->headerData(c, Qt::Horizontal, dx::FieldNameRole).toString() == QStringLiteral("CHK_YN"))
                 m->setData(m->index(row, c), QString::fromLatin1(value), Qt::EditRole);
     }
     QString ticks() {
@@ -193,7 +194,7 @@ TEST_F(Disposal, ConfirmedDocumentsOfOnePublisherAreSentIntoDisposedStock) {
               "Y20240406,Y20240406");
     EXPECT_EQ(sv("SELECT h.mov_type || h.comp_yn || h.tot_qty || ':' || string_agg(d.grade || d.qty, ',' ORDER BY d.line_num)"
                  " FROM dx_move_hdr h JOIN dx_move_dtl d USING (header_id) WHERE h.header_id ="
-                 " (SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = '" + fg1 + "') GROUP BY h.header_id"),
+                 " (SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = '" + fg1 + "') GROUP BY h.mov_type, h.comp_yn, h.tot_qty"),
               "5Y6:B5,B1");
     // The list was searched again: the sent ones show their date and can no longer be ticked.
     ASSERT_TRUE(locateId(fg1));
@@ -229,7 +230,7 @@ TEST_F(Disposal, TheAvailableCopiesAreAskedAboutBeforeABookOrMoreCopiesAreTaken)
     EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
     type("QTY", QStringLiteral("3"));
     screen->LineEnter();
-    EXPECT_EQ(sv("SELECT qty || grade || ':' || amt / price FROM dx_pyegi_dtl WHERE mov_date = '20240405'"), "3B:3");
+    EXPECT_EQ(sv("SELECT qty || grade || ':' || (amt / price)::int FROM dx_pyegi_dtl WHERE mov_date = '20240405'"), "3B:3");
 
     // Raised to ten: two more are available (this document's own three are planned already).
     screen->btn_cancelClick();
@@ -250,10 +251,13 @@ TEST_F(Disposal, TheAvailableCopiesAreAskedAboutBeforeABookOrMoreCopiesAreTaken)
 
     // Lowering asks nothing; the same book again adds one copy without the availability question.
     said.clear();
+    screen->btn_cancelClick();
     screen->btn_editClick();
     type("QTY", QStringLiteral("4"));
     screen->LineEnter();
     EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    EXPECT_EQ(sv("SELECT qty FROM dx_pyegi_dtl WHERE mov_date = '20240405'"), "4");
+    screen->btn_insClick();
     scan(book(1));
     EXPECT_EQ(said, QStringList{t::alreadyOnDisposal(name1)});
     EXPECT_EQ(sv("SELECT qty FROM dx_pyegi_dtl WHERE mov_date = '20240405'"), "5");
