@@ -54,8 +54,10 @@ DocFamily PyegiFamily() {
     f.warehouseCaption = QStringLiteral("창고구분");
     f.duplicateQuestion = t::alreadyOnDisposal;
     f.criteria = {
-        {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"), QStringLiteral("COMP_YN")},
-        {QStringLiteral("cmb_send_yn"), t::sendCriterion, QStringLiteral("SEND_YN"), QStringLiteral("SEND_YN")},
+        {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"),
+         QStringLiteral("COMP_YN")},
+        {QStringLiteral("cmb_send_yn"), t::sendCriterion, QStringLiteral("SEND_YN"),
+         QStringLiteral("SEND_YN")},
     };
     return f;
 }
@@ -73,7 +75,8 @@ DocFamily RappFamily() {
     f.warehouseCaption = QStringLiteral("창고구분");
     f.duplicateQuestion = t::alreadyOnWrap;
     f.criteria = {
-        {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"), QStringLiteral("COMP_YN")},
+        {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"),
+         QStringLiteral("COMP_YN")},
     };
     return f;
 }
@@ -139,27 +142,32 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
     const QString qtyB = warehouse && isDisposal(family)
                              ? QStringLiteral("A.QTY_B - A.QTY_D - FN_PYEGI_QTY(A.GOOD_CODE, A.PRICE) QTY_B")
                              : QStringLiteral("A.QTY_B");
-    f.sql = QStringLiteral("SELECT A.GOOD_CODE, A.BAR_CODE, A.BOOK_NAME, A.PUB_NAME, A.PRICE, A.BUNCH_NUM, A.QTY_A, %1,"
-                           " COALESCE(A.RELE_LOC, '999999') RELE_LOC, A.TAX_YN FROM %2 A"
-                           " WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE AND A.%3"
-                           " ORDER BY A.BOOK_NAME")
-                .arg(qtyB, warehouse ? QStringLiteral("DX_GOOD_MST_VIEW") : QStringLiteral("DX_GOOD_MST_OFFICE_V"),
+    f.sql = QStringLiteral(
+                "SELECT A.GOOD_CODE, A.BAR_CODE, A.BOOK_NAME, A.PUB_NAME, A.PRICE, A.BUNCH_NUM, A.QTY_A, %1,"
+                " COALESCE(A.RELE_LOC, '999999') RELE_LOC, A.TAX_YN FROM %2 A"
+                " WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE AND A.%3"
+                " ORDER BY A.BOOK_NAME")
+                .arg(qtyB,
+                     warehouse ? QStringLiteral("DX_GOOD_MST_VIEW") : QStringLiteral("DX_GOOD_MST_OFFICE_V"),
                      cond);
     return f;
 }
 
-double AvailableForDisposal(const QString& grpCode, const QString& pubCode, const QString& goodCode, double price) {
-    SqlRequest r(QStringLiteral("SELECT A.QTY_B - A.QTY_D - FN_PYEGI_QTY(A.GOOD_CODE, A.PRICE) ST_QTY"
-                                "  FROM DX_GOOD_MST_VIEW A WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE"
-                                "   AND A.GOOD_CODE = :GOOD_CODE AND A.PRICE = :PRICE"));
+double AvailableForDisposal(const QString& grpCode, const QString& pubCode, const QString& goodCode,
+                            double price) {
+    SqlRequest r(
+        QStringLiteral("SELECT A.QTY_B - A.QTY_D - FN_PYEGI_QTY(A.GOOD_CODE, A.PRICE) ST_QTY"
+                       "  FROM DX_GOOD_MST_VIEW A WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE"
+                       "   AND A.GOOD_CODE = :GOOD_CODE AND A.PRICE = CAST(:PRICE AS numeric)"));
     r.bind(QStringLiteral("GRP_CODE"), grpCode).bind(QStringLiteral("PUB_CODE"), pubCode);
     r.bind(QStringLiteral("GOOD_CODE"), goodCode).bind(QStringLiteral("PRICE"), price);
     return docbase::Value(r).toDouble();
 }
 
 double SavedLineQty(const docbase::DocKey& key, const QString& lineNum) {
-    SqlRequest r(QStringLiteral("SELECT QTY FROM DX_PYEGI_DTL WHERE PUB_CODE = :PUB_CODE AND MOV_DATE = :MOV_DATE"
-                                "   AND MOV_NUM = :MOV_NUM AND LINE_NUM = :LINE_NUM"));
+    SqlRequest r(
+        QStringLiteral("SELECT QTY FROM DX_PYEGI_DTL WHERE PUB_CODE = :PUB_CODE AND MOV_DATE = :MOV_DATE"
+                       "   AND MOV_NUM = :MOV_NUM AND LINE_NUM = :LINE_NUM"));
     r.bind(QStringLiteral("PUB_CODE"), key.pubCode).bind(QStringLiteral("MOV_DATE"), key.date);
     r.bind(QStringLiteral("MOV_NUM"), key.num).bind(QStringLiteral("LINE_NUM"), lineNum);
     return docbase::Value(r).toDouble();
@@ -178,7 +186,8 @@ void TickAll(mw::Dataset& headers, bool tick) {
                          headers.fieldByName(QStringLiteral("SEND_YN")).asString()))
             continue;
         headers.edit();
-        headers.fieldByName(QStringLiteral("CHK_YN")).setValue(tick ? QStringLiteral("Y") : QStringLiteral("N"));
+        headers.fieldByName(QStringLiteral("CHK_YN"))
+            .setValue(tick ? QStringLiteral("Y") : QStringLiteral("N"));
         headers.post();
     }
     headers.moveTo(current);

@@ -37,7 +37,8 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
 
 // Copies of a book at a price that may still be planned for disposal: returned stock less the
 // copies planned on confirmed and on open documents.
-double AvailableForDisposal(const QString& grpCode, const QString& pubCode, const QString& goodCode, double price);
+double AvailableForDisposal(const QString& grpCode, const QString& pubCode, const QString& goodCode,
+                            double price);
 
 // The copies a line of a disposal-planned document holds in the database (0 when none).
 double SavedLineQty(const docbase::DocKey& key, const QString& lineNum);

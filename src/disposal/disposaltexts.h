@@ -22,7 +22,8 @@ inline const QString confirmCaption = QStringLiteral("폐기예정확정");
 inline const QString unconfirmCaption = QStringLiteral("폐기예정확정취소");
 inline const QString selectAll = QStringLiteral("전체선택");
 inline const QString selectNone = QStringLiteral("전체선택취소");
-inline const QString noneTicked = QStringLiteral(" 폐기등록할 데이타가 선택되지 않핬습니다.. 확인바랍니다.!!");
+inline const QString noneTicked =
+    QStringLiteral(" 폐기등록할 데이타가 선택되지 않핬습니다.. 확인바랍니다.!!");
 inline const QString severalPublishers = QStringLiteral(" 선택된 데이타의 출판사 정보가 하나 이상입니다");
 inline const QString askDisposeOn = QStringLiteral(" 일자로 폐기 등록하시겠습니까?");
 inline const QString lineHelp = QStringLiteral("[ 삭제 => Delete , 확정 => F10 ]");
@@ -32,12 +33,14 @@ inline QString alreadyOnDisposal(const QString& bookName) {
            QStringLiteral("\r\r 은 현재 이관정보에 등록된 도서입니다 \r\r 부수를 추가등록하시겠습니까 ?");
 }
 inline QString noneAvailable(const QString& bookName, const QString& available) {
-    return QStringLiteral(" 도서명 : [ ") + bookName + QStringLiteral(" ] 은 \r\r 재생불가처리 가능한부수가  : [ ") +
-           available + QStringLiteral(" ] 부 입니다 \r\r 재생불가 등록을 허용하시겠습니까?");
+    return QStringLiteral(" 도서명 : [ ") + bookName +
+           QStringLiteral(" ] 은 \r\r 재생불가처리 가능한부수가  : [ ") + available +
+           QStringLiteral(" ] 부 입니다 \r\r 재생불가 등록을 허용하시겠습니까?");
 }
 inline QString notEnoughAvailable(const QString& bookName, const QString& available, const QString& more) {
-    return QStringLiteral(" 도서명 : [ ") + bookName + QStringLiteral(" ] 은 \r\r 재생불가처리 가능한부수가  : [ ") +
-           available + QStringLiteral(" ] 부 이고 \r\r 추가로 등록할부수는  : [ ") + more +
+    return QStringLiteral(" 도서명 : [ ") + bookName +
+           QStringLiteral(" ] 은 \r\r 재생불가처리 가능한부수가  : [ ") + available +
+           QStringLiteral(" ] 부 이고 \r\r 추가로 등록할부수는  : [ ") + more +
            QStringLiteral(" ] 부 입니다 \r\r 재생불가 등록을 허용하시겠습니까?");
 }
 

@@ -22,7 +22,8 @@ namespace dx::disposal {
 using namespace pattern;
 namespace t = disposal::texts;
 
-TNoteHeaderDialog::TNoteHeaderDialog(QWidget* owner, NoteDialogKind kind) : TEditDialog(owner), m_kind(std::move(kind)) {
+TNoteHeaderDialog::TNoteHeaderDialog(QWidget* owner, NoteDialogKind kind)
+    : TEditDialog(owner), m_kind(std::move(kind)) {
     setWindowTitle(m_kind.title);
     setMinimumWidth(380);
     QWidget* b = body();
@@ -82,8 +83,8 @@ SqlRequest TNoteHeaderDialog::LoadSql(const QString& shareKey) const {
 
 QString TNoteHeaderDialog::SavedKey() const {
     const PatternDataset& d = qr_main01();
-    return d.value(QStringLiteral("PUB_CODE")).toString() + u'^' + d.value(m_kind.dateColumn).toString() + u'^' +
-           d.value(m_kind.numColumn).toString();
+    return d.value(QStringLiteral("PUB_CODE")).toString() + u'^' + d.value(m_kind.dateColumn).toString() +
+           u'^' + d.value(m_kind.numColumn).toString();
 }
 
 QStringList TNoteHeaderDialog::DisplayOnlyFields() const {
@@ -91,8 +92,8 @@ QStringList TNoteHeaderDialog::DisplayOnlyFields() const {
     if (inserting()) return shown;
     mw::Query* q = QueryOf(const_cast<PatternDataset&>(qr_main01()));
     if (!q) return shown;
-    const QStringList keep{QStringLiteral("PUB_CODE"), m_kind.dateColumn, m_kind.numColumn, QStringLiteral("COMMENTS"),
-                           QStringLiteral("MOD_EMP"), QStringLiteral("MOD_DATE")};
+    const QStringList keep{QStringLiteral("PUB_CODE"), m_kind.dateColumn,         m_kind.numColumn,
+                           QStringLiteral("COMMENTS"), QStringLiteral("MOD_EMP"), QStringLiteral("MOD_DATE")};
     for (const QString& f : q->fieldNames())
         if (!keep.contains(f.toUpper())) shown << f;
     return shown;
@@ -110,7 +111,8 @@ void TNoteHeaderDialog::InsertDefaults() {
 }
 
 void TNoteHeaderDialog::PrepareEditors() {
-    const QString date = inserting() ? GetToken(ShareKey, 2) : qr_main01().value(m_kind.dateColumn).toString();
+    const QString date =
+        inserting() ? GetToken(ShareKey, 2) : qr_main01().value(m_kind.dateColumn).toString();
     edt_mov_date->setDate(QDate::fromString(date, QStringLiteral("yyyyMMdd")));
     cmb_in_gb->setEnabled(false);
     edt_mov_date->setEnabled(inserting());

@@ -15,13 +15,13 @@ namespace dx::disposal {
 
 // What differs between the two families' dialogs.
 struct NoteDialogKind {
-    QString kind;        // "FG": the two letters that lead HEADER_ID
-    QString table;       // "DX_PYEGI_HDR"
-    QString dateColumn;  // "MOV_DATE"
-    QString numColumn;   // "MOV_NUM"
-    QString title;       // the form's caption
+    QString kind;       // "FG": the two letters that lead HEADER_ID
+    QString table;      // "DX_PYEGI_HDR"
+    QString dateColumn; // "MOV_DATE"
+    QString numColumn;  // "MOV_NUM"
+    QString title;      // the form's caption
     QString insertCaption, editCaption;
-    QString dateCaption; // "이관일자"
+    QString dateCaption;       // "이관일자"
     bool loadLiveOnly = false; // the load by key skips cancelled headers
     // The flag a new header starts with, besides COMP_YN and CANCEL_YN.
     QString startColumn; // "SEND_YN"

@@ -43,7 +43,8 @@ QList<grid::GridColumn> TPlannedDocScreen::HeaderColumnsWith(const QList<grid::G
     const QString whole = QStringLiteral(",0.;-,0.");
     const QByteArray date = family().dateColumn.toLatin1(), num = family().numColumn.toLatin1();
     QList<grid::GridColumn> cols{
-        DocColumn(date.constData(), family().dateCaption, 80, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]건")),
+        DocColumn(date.constData(), family().dateCaption, 80, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]건")),
         DocColumn(num.constData(), QStringLiteral("순번"), 50, c),
         DocColumn("PUB_NAME", QStringLiteral("출판사"), 120),
     };
@@ -70,14 +71,16 @@ QList<grid::GridColumn> TPlannedDocScreen::HeaderColumnsWith(const QList<grid::G
 }
 
 QHash<QString, QString> TPlannedDocScreen::Masks() const {
-    return {{family().dateColumn, QStringLiteral("9999-99-99")}, {QStringLiteral("SEND_DATE"), QStringLiteral("9999-99-99")}};
+    return {{family().dateColumn, QStringLiteral("9999-99-99")},
+            {QStringLiteral("SEND_DATE"), QStringLiteral("9999-99-99")}};
 }
 
 QStringList TPlannedDocScreen::LineDisplayFields() const {
     return {QStringLiteral("BAR_CODE"), QStringLiteral("BOOK_NAME"), QStringLiteral("USER_NAME")};
 }
 
-pattern::FindRequest TPlannedDocScreen::BookLookup(const DocKey& key, const QString& text, bool barcode) const {
+pattern::FindRequest TPlannedDocScreen::BookLookup(const DocKey& key, const QString& text,
+                                                   bool barcode) const {
     return PlannedBookRequest(family(), key.inGb, LoginGrpCode, key.pubCode, text, barcode);
 }
 
@@ -100,7 +103,8 @@ void TPlannedDocScreen::BeforeLinePost() {
     if (d.state() == mw::DatasetState::Insert)
         if (mw::Field* g = d.findField(QStringLiteral("GRADE"))) g->setValue(QStringLiteral("B"));
     d.fieldByName(QStringLiteral("AMT"))
-        .setValue(d.fieldByName(QStringLiteral("QTY")).asFloat() * d.fieldByName(QStringLiteral("PRICE")).asFloat());
+        .setValue(d.fieldByName(QStringLiteral("QTY")).asFloat() *
+                  d.fieldByName(QStringLiteral("PRICE")).asFloat());
 }
 
 void TPlannedDocScreen::FormShowMember() {

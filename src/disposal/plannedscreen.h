@@ -9,15 +9,16 @@ namespace dx::disposal {
 class TPlannedDocScreen : public docbase::TDocScreen {
     Q_OBJECT
 public:
-    TPlannedDocScreen(docbase::DocFamily family, const QString& confirmCaption, const QString& unconfirmCaption,
-                      QWidget* parent = nullptr);
+    TPlannedDocScreen(docbase::DocFamily family, const QString& confirmCaption,
+                      const QString& unconfirmCaption, QWidget* parent = nullptr);
 
 protected:
     pattern::SqlRequest ListSql(const docbase::Criteria& c) const override;
     pattern::SqlRequest LinesSql(const docbase::DocKey& key) const override;
     QHash<QString, QString> Masks() const override;
     QStringList LineDisplayFields() const override;
-    pattern::FindRequest BookLookup(const docbase::DocKey& key, const QString& text, bool barcode) const override;
+    pattern::FindRequest BookLookup(const docbase::DocKey& key, const QString& text,
+                                    bool barcode) const override;
     QString LineEntryRefusal(QLineEdit** focus) override;
     void BeforeLinePost() override;
     void FormShowMember() override;

@@ -35,7 +35,8 @@ bool askNoDefault(const QString& question) {
 
 } // namespace
 
-TPBP0200F::TPBP0200F(QWidget* parent) : TPlannedDocScreen(PyegiFamily(), t::confirmCaption, t::unconfirmCaption, parent) {
+TPBP0200F::TPBP0200F(QWidget* parent)
+    : TPlannedDocScreen(PyegiFamily(), t::confirmCaption, t::unconfirmCaption, parent) {
     setObjectName(QStringLiteral("TPBP0200F"));
     btn_pyegi = addToolButton("btn_pyegi", t::btnDispose);
     connect(btn_pyegi, &QToolButton::clicked, this, Guard([this] { btn_pyegiClick(); }));
@@ -64,7 +65,8 @@ QList<grid::GridColumn> TPBP0200F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString whole = QStringLiteral(",0.;-,0.");
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
+        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
         DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
         DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
         DocColumn("GRADE", QStringLiteral("등급"), 40, c),

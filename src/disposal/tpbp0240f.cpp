@@ -26,7 +26,8 @@ using namespace disposal;
 namespace t = disposal::texts;
 namespace bt = batchbase::texts;
 
-TPBP0240F::TPBP0240F(QWidget* parent) : TPlannedDocScreen(RappFamily(), t::wrapConfirm, t::wrapUnconfirm, parent) {
+TPBP0240F::TPBP0240F(QWidget* parent)
+    : TPlannedDocScreen(RappFamily(), t::wrapConfirm, t::wrapUnconfirm, parent) {
     setObjectName(QStringLiteral("TPBP0240F"));
     btn_upload = new QToolButton(this);
     btn_upload->setObjectName(QStringLiteral("btn_upload"));
@@ -57,7 +58,8 @@ QList<grid::GridColumn> TPBP0240F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString whole = QStringLiteral(",0.;-,0.");
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
+        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
         DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
         DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
         DocColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
@@ -105,29 +107,41 @@ void TPBP0240F::UploadFile(const QString& path) {
             ~Hide() { HideWorking(); }
         } hide;
         const int total = int(read.rows.size());
-        for (int i = 0; i < total; ++i) {
-            const batchbase::UploadRow& u = read.rows[size_t(i)];
-            pattern::SqlRequest q(QStringLiteral(
-                "SELECT GOOD_CODE, BOOK_NAME, PRICE, RELE_LOC, BAR_CODE, TAX_YN FROM DX_GOOD_MST_VIEW"
-                " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND BAR_CODE LIKE concat(:BAR_CODE, '%')"
-                " AND PRICE = :PRICE ORDER BY GOOD_CODE LIMIT 1"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), key.pubCode);
-            q.bind(QStringLiteral("BAR_CODE"), LikeEscape(u.barcode)).bind(QStringLiteral("PRICE"), u.price);
-            const std::vector<batchbase::BookRow> books = batchbase::ReadBooks(q);
-            if (books.empty()) {
-                batchbase::AddUnmatched(qr_unmatched, u);
-            } else {
-                const batchbase::BookRow& b = books.front();
-                qr_main02.append();
-                setLineValue(QStringLiteral("GOOD_CODE"), b.goodCode);
-                setLineValue(QStringLiteral("PRICE"), b.price);
-                setLineValue(QStringLiteral("BOOK_NAME"), b.bookName);
-                setLineValue(QStringLiteral("BAR_CODE"), b.barCode);
-                setLineValue(QStringLiteral("QTY"), u.qty);
-                // A failed save has shown the generic error; the run goes on.
-                SaveLine();
+        try {
+            for (int i = 0; i < total; ++i) {
+                const batchbase::UploadRow& u = read.rows[size_t(i)];
+                pattern::SqlRequest q(QStringLiteral(
+                    "SELECT GOOD_CODE, BOOK_NAME, PRICE, RELE_LOC, BAR_CODE, TAX_YN FROM DX_GOOD_MST_VIEW"
+                    " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND BAR_CODE LIKE "
+                    "concat(:BAR_CODE, '%')"
+                    " AND PRICE = CAST(:PRICE AS numeric) ORDER BY GOOD_CODE LIMIT 1"));
+                q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode)
+                    .bind(QStringLiteral("PUB_CODE"), key.pubCode);
+                q.bind(QStringLiteral("BAR_CODE"), LikeEscape(u.barcode))
+                    .bind(QStringLiteral("PRICE"), u.price);
+                const std::vector<batchbase::BookRow> books = batchbase::ReadBooks(q);
+                if (books.empty()) {
+                    batchbase::AddUnmatched(qr_unmatched, u);
+                } else {
+                    const batchbase::BookRow& b = books.front();
+                    qr_main02.append();
+                    setLineValue(QStringLiteral("GOOD_CODE"), b.goodCode);
+                    setLineValue(QStringLiteral("PRICE"), b.price);
+                    setLineValue(QStringLiteral("BOOK_NAME"), b.bookName);
+                    setLineValue(QStringLiteral("BAR_CODE"), b.barCode);
+                    setLineValue(QStringLiteral("QTY"), u.qty);
+                    // A failed save has shown the generic error; the run goes on.
+                    SaveLine();
+                }
+                SetWorkingProgress(i + 1, total);
             }
-            SetWorkingProgress(i + 1, total);
+        } catch (const std::exception& e) {
+            // The lines saved so far stay.
+            if (qr_main02.state() != mw::DatasetState::Browse) qr_main02.cancel();
+            HideWorking();
+            ShowMsgBox(bt::uploadError, MsgError, QString::fromUtf8(e.what()));
+            OpenLines();
+            return;
         }
     }
     SetEmptyGridLook(qr_main02.recordCount(), view02);

@@ -70,12 +70,14 @@ TEST_F(Disposal, HeadersAreNumberedPerDateAndPublisherAndEditsKeepTheirKey) {
         d->btn_post->click();
     }));
     EXPECT_EQ(dx::ShareKey, QStringLiteral("001002^20240405^0001"));
-    EXPECT_EQ(sv("SELECT header_id || ':' || in_gb || comp_yn || send_yn || cancel_yn || ':' || comments || ':' || cre_emp"
+    EXPECT_EQ(sv("SELECT header_id || ':' || in_gb || comp_yn || send_yn || cancel_yn || ':' || comments || "
+                 "':' || cre_emp"
                  " FROM dx_pyegi_hdr WHERE mov_date = '20240405'"),
               "FG20240405" + kPub + "0001:2NNN:첫 문서:VT0001");
     // A cancelled document keeps its number.
     makePlanned("FG", "0002", {});
-    dxtest::superExec("UPDATE dx_pyegi_hdr SET cancel_yn = 'Y' WHERE header_id = 'FG20240405" + kPub + "0002'");
+    dxtest::superExec("UPDATE dx_pyegi_hdr SET cancel_yn = 'Y' WHERE header_id = 'FG20240405" + kPub +
+                      "0002'");
     ASSERT_TRUE(runHeader("I", newKey, [](dx::TPBP0201F* d) { d->btn_post->click(); }));
     EXPECT_EQ(dx::ShareKey, QStringLiteral("001002^20240405^0003"));
 
@@ -87,11 +89,13 @@ TEST_F(Disposal, HeadersAreNumberedPerDateAndPublisherAndEditsKeepTheirKey) {
         d->btn_post->click();
     }));
     EXPECT_EQ(dx::ShareKey, QStringLiteral("001002^20240405^0001"));
-    EXPECT_EQ(sv("SELECT in_gb || ':' || comments FROM dx_pyegi_hdr WHERE header_id = 'FG20240405" + kPub + "0001'"),
+    EXPECT_EQ(sv("SELECT in_gb || ':' || comments FROM dx_pyegi_hdr WHERE header_id = 'FG20240405" + kPub +
+                 "0001'"),
               "2:고침");
 
     // The closing applies to every warehouse class.
-    dxtest::superExec("INSERT INTO dx_mon_closing (period_name, pub_code, status_code) VALUES ('202404', '001002', 'N')");
+    dxtest::superExec(
+        "INSERT INTO dx_mon_closing (period_name, pub_code, status_code) VALUES ('202404', '001002', 'N')");
     EXPECT_FALSE(runHeader("I", newKey, [](dx::TPBP0201F* d) { d->btn_post->click(); }));
     EXPECT_TRUE(said.contains(dt::closedDate));
 }
@@ -105,7 +109,8 @@ class DisposalDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(DisposalDate, AtMostFiveDaysAheadAndNoLowerBound) {
     const QDate today(2024, 12, 29);
-    EXPECT_EQ(!dx::disposal::DisposalDateRefusal(today.addDays(GetParam().days), today).isEmpty(), GetParam().refused);
+    EXPECT_EQ(!dx::disposal::DisposalDateRefusal(today.addDays(GetParam().days), today).isEmpty(),
+              GetParam().refused);
 }
 INSTANTIATE_TEST_SUITE_P(Days, DisposalDate,
                          ::testing::Values(DateCase{"today", 0, false}, DateCase{"fiveAhead", 5, false},
@@ -121,11 +126,13 @@ struct TickCase {
 class TickRule : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(TickRule, OnlyConfirmedUnsentDocumentsHoldATick) {
-    EXPECT_EQ(dx::disposal::TickAllowed(QString::fromLatin1(GetParam().compYn), QString::fromLatin1(GetParam().sendYn)),
+    EXPECT_EQ(dx::disposal::TickAllowed(QString::fromLatin1(GetParam().compYn),
+                                        QString::fromLatin1(GetParam().sendYn)),
               GetParam().allowed);
 }
 INSTANTIATE_TEST_SUITE_P(States, TickRule,
-                         ::testing::Values(TickCase{"open", "N", "N", false}, TickCase{"confirmed", "Y", "N", true},
+                         ::testing::Values(TickCase{"open", "N", "N", false},
+                                           TickCase{"confirmed", "Y", "N", true},
                                            TickCase{"sent", "Y", "Y", false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
@@ -189,12 +196,15 @@ TEST_F(Disposal, ConfirmedDocumentsOfOnePublisherAreSentIntoDisposedStock) {
     // Returned copies to disposed stock, none planned any more; one confirmed transfer of kind 5.
     EXPECT_EQ(stock(1), "0/5/5/0");
     EXPECT_EQ(stock(2), "0/9/1/0");
-    EXPECT_EQ(sv("SELECT string_agg(send_yn || send_date, ',' ORDER BY header_id) FROM dx_pyegi_hdr WHERE header_id IN ('" +
+    EXPECT_EQ(sv("SELECT string_agg(send_yn || send_date, ',' ORDER BY header_id) FROM dx_pyegi_hdr WHERE "
+                 "header_id IN ('" +
                  fg1 + "', '" + fg2 + "')"),
               "Y20240406,Y20240406");
-    EXPECT_EQ(sv("SELECT h.mov_type || h.comp_yn || h.tot_qty || ':' || string_agg(d.grade || d.qty, ',' ORDER BY d.line_num)"
+    EXPECT_EQ(sv("SELECT h.mov_type || h.comp_yn || h.tot_qty || ':' || string_agg(d.grade || d.qty, ',' "
+                 "ORDER BY d.line_num)"
                  " FROM dx_move_hdr h JOIN dx_move_dtl d USING (header_id) WHERE h.header_id ="
-                 " (SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = '" + fg1 + "') GROUP BY h.mov_type, h.comp_yn, h.tot_qty"),
+                 " (SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = '" +
+                 fg1 + "') GROUP BY h.mov_type, h.comp_yn, h.tot_qty"),
               "5Y6:B5,B1");
     // The list was searched again: the sent ones show their date and can no longer be ticked.
     ASSERT_TRUE(locateId(fg1));
@@ -230,7 +240,9 @@ TEST_F(Disposal, TheAvailableCopiesAreAskedAboutBeforeABookOrMoreCopiesAreTaken)
     EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
     type("QTY", QStringLiteral("3"));
     screen->LineEnter();
-    EXPECT_EQ(sv("SELECT qty || grade || ':' || (amt / price)::int FROM dx_pyegi_dtl WHERE mov_date = '20240405'"), "3B:3");
+    EXPECT_EQ(
+        sv("SELECT qty || grade || ':' || (amt / price)::int FROM dx_pyegi_dtl WHERE mov_date = '20240405'"),
+        "3B:3");
 
     // Raised to ten: two more are available (this document's own three are planned already).
     screen->btn_cancelClick();
@@ -314,7 +326,8 @@ TEST_F(Disposal, Screenshots) {
     QTest::qWait(100);
     EXPECT_TRUE(screen->grab().save(folder + "tpbp0200f_entry.png"));
     screen->btn_cancelClick();
-    runHeader("U", QStringLiteral("001003^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^푸른솔출판사^1"),
+    runHeader("U",
+              QStringLiteral("001003^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^푸른솔출판사^1"),
               [&](dx::TPBP0201F* d) {
                   QTest::qWait(50);
                   EXPECT_TRUE(d->grab().save(folder + "tpbp0201f.png"));
