@@ -142,7 +142,8 @@ TEST_F(Wrapping, Screenshots) {
     folder += u'/';
     dx::InstallFontSubstitutions();
     openScreen();
-    const QDate today = QDate::currentDate();
+    // The demo documents are dated on the server's day.
+    const QDate today = dm.GetServerDate().date();
     screen->edt_fdate->setDate(today);
     screen->edt_tdate->setDate(today);
     search();
