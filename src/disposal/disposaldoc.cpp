@@ -24,6 +24,7 @@ DocFamily commonFamily() {
     f.warehouseAll = false;
     f.partnerCriterion = false;
     f.multiPick = false;
+    f.emptyNameRepeats = true;
     // The messages of both families name no kind: " 확정된 전표입니다.. ".
     f.stem.clear();
     f.lineFields = {
@@ -127,12 +128,12 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN^QTY_B");
     QString cond;
     if (barcode) {
-        cond = QStringLiteral("BAR_CODE LIKE concat(:BAR_CODE, '%')");
+        cond = QStringLiteral("A.BAR_CODE LIKE concat(:BAR_CODE, '%')");
         f.mode = QStringLiteral("N");
         f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE");
         f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(text);
     } else {
-        cond = QStringLiteral("UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
+        cond = QStringLiteral("UPPER(REPLACE(A.BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
         f.mode = QStringLiteral("S");
         f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
         f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(StripUpper(text, QStringLiteral(" ")));
@@ -145,7 +146,7 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
     f.sql = QStringLiteral(
                 "SELECT A.GOOD_CODE, A.BAR_CODE, A.BOOK_NAME, A.PUB_NAME, A.PRICE, A.BUNCH_NUM, A.QTY_A, %1,"
                 " COALESCE(A.RELE_LOC, '999999') RELE_LOC, A.TAX_YN FROM %2 A"
-                " WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE AND A.%3"
+                " WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE AND %3"
                 " ORDER BY A.BOOK_NAME")
                 .arg(qtyB,
                      warehouse ? QStringLiteral("DX_GOOD_MST_VIEW") : QStringLiteral("DX_GOOD_MST_OFFICE_V"),

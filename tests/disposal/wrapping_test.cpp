@@ -133,6 +133,26 @@ TEST_F(Wrapping, BooksAreTakenWithoutStockAndAnUploadAddsItsMatchedRows) {
     EXPECT_EQ(said.last(), dt::confirmedNoEdit(QString()));
 }
 
+TEST_F(Wrapping, ANameSearchFindsBooksInAnyCaseAndF1OnAnEmptyFieldRepeatsIt) {
+    makePlanned("RP", "0001", {});
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    startEntry();
+    const QString name = qv("SELECT book_name FROM dx_good_mst WHERE good_code = '" + book(1) + "'");
+    screen->edt_barcode->setText(name.left(2).toLower() + u' ');
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
+    ASSERT_FALSE(lookups.isEmpty());
+    const QString asked = lookups.last().paramValues;
+    EXPECT_EQ(lookups.last().mode, QStringLiteral("S"));
+    EXPECT_EQ(line("GOOD_CODE").isEmpty(), false);
+    screen->btn_cancelClick();
+    startEntry();
+    screen->edt_barcode->clear();
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
+    EXPECT_EQ(lookups.last().paramValues, asked);
+}
+
 // Not a check: renders the screen browsing and in line entry, and the header dialog, with demo
 // data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
 TEST_F(Wrapping, Screenshots) {

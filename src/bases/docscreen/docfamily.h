@@ -90,6 +90,8 @@ struct DocFamily {
     bool warehouseAll = true;
     bool partnerCriterion = true;
     bool multiPick = true;
+    // F1 in an empty barcode field repeats the last name search.
+    bool emptyNameRepeats = false;
     // The confirming procedure takes the business group (P_GRP_CODE).
     bool confirmTakesGroup = true;
     // F10 in the barcode field confirms the document (COMP_YN "Y") and lists only that document.

@@ -1556,7 +1556,8 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
     case Qt::Key_F3: {
         if (key != Qt::Key_F1 && !m_family.multiPick) return true;
         if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
-        DocName = edt_barcode->text().trimmed();
+        const QString typed = edt_barcode->text().trimmed();
+        if (!typed.isEmpty() || !m_family.emptyNameRepeats) DocName = typed;
         key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
         if (key_status == 1)
             AddBookToSlip(DocName, false);
