@@ -133,7 +133,7 @@ TEST_F(Wrapping, BooksAreTakenWithoutStockAndAnUploadAddsItsMatchedRows) {
     EXPECT_EQ(said.last(), dt::confirmedNoEdit(QString()));
 }
 
-TEST_F(Wrapping, ANameSearchFindsBooksInAnyCaseAndF1OnAnEmptyFieldRepeatsIt) {
+TEST_F(Wrapping, ANameSearchTakesABookAndF1OnAnEmptyFieldRepeatsIt) {
     makePlanned("RP", "0001", {});
     openScreen();
     search();
