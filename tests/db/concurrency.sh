@@ -3,7 +3,8 @@
 # gap), confirming one slip (one confirmation, seven refusals, the stock moved once), and posting
 # one publisher's new-book plans (one posting); numbering parcel consignments of one group and
 # date; a partner row saved by a station that read it before another station posted it; numbering
-# transfers of one publisher and date.
+# transfers of one publisher and date; registering the same disposal-planned documents for disposal
+# (one registration).
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
 : "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
@@ -213,4 +214,46 @@ for p in "${pids[@]}"; do wait "$p" || fail=1; done
 check "every transfer numbered" "80 80 0080" \
     "$(q -d "$db" -c "SELECT count(*) || ' ' || count(DISTINCT mov_num) || ' ' || max(mov_num) FROM dx_move_hdr
                        WHERE mov_date = '20310306' AND pub_code = '001002'")"
+
+# Two confirmed disposal-planned documents registered for disposal by eight sessions released
+# together: one registration, one transfer, the planned copies moved into disposed stock once.
+q -d "$db" >/dev/null <<'SQL'
+INSERT INTO dx_pyegi_hdr (header_id, pub_code, mov_date, mov_num, in_gb, comp_yn, send_yn, cancel_yn, cre_emp, mod_emp)
+VALUES ('FG203103060010020001', '001002', '20310306', '0001', '2', 'N', 'N', 'N', 'VT0001', 'VT0001'),
+       ('FG203103060010020002', '001002', '20310306', '0002', '2', 'N', 'N', 'N', 'VT0001', 'VT0001');
+INSERT INTO dx_pyegi_dtl (header_id, pub_code, mov_date, mov_num, line_num, good_code, price, qty, amt, grade,
+                          cancel_yn, cre_emp, mod_emp)
+SELECT h.header_id, h.pub_code, h.mov_date, h.mov_num, '0001', g.good_code, g.price, q.qty, q.qty * g.price, 'B',
+       'N', 'VT0001', 'VT0001'
+  FROM dx_pyegi_hdr h
+  JOIN (VALUES ('0001', 3), ('0002', 2)) AS q(num, qty) ON q.num = h.mov_num
+  JOIN dx_good_mst g ON g.good_code = '010020000007'
+ WHERE h.mov_date = '20310306';
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT err_msg FROM dx_pyegi_hdr_comp('FG203103060010020001', 'Y', '001', 'VT0001');
+SELECT err_msg FROM dx_pyegi_hdr_comp('FG203103060010020002', 'Y', '001', 'VT0001');
+SQL
+coproc GATE4 { q -d "$db"; }
+echo "SELECT pg_advisory_lock(7304);" >&"${GATE4[1]}"
+read -r _ <&"${GATE4[0]}" || true
+pids=()
+for s in $(seq "$sessions"); do
+    q -d "$db" -c "SELECT pg_advisory_lock_shared(7304)" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+      -c "SELECT err_msg FROM dx_pyegi_send_move('|FG203103060010020001|FG203103060010020002|', '001002', '20310307',
+                                                 '001', '2', 'VT0001')" > "$work/send.$s" 2>&1 & pids+=($!)
+done
+for _ in $(seq 100); do
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7304 AND NOT granted")
+    [ "$waiting" -ge "$sessions" ] && break
+    sleep 0.1
+done
+echo "SELECT pg_advisory_unlock(7304);" >&"${GATE4[1]}"
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+exec {GATE4[1]}>&-
+check "one registration for disposal" 1 "$(cat "$work"/send.* | grep -c '^OK$' || true)"
+check "seven find the documents sent" 7 "$(cat "$work"/send.* | grep -c '폐기등록할수 없는 전표입니다' || true)"
+check "one transfer; returned to disposed stock once, none planned" "1 -5/5/0" \
+    "$(q -d "$db" -c "SELECT (SELECT count(*) FROM dx_move_hdr WHERE mov_date = '20310307' AND pub_code = '001002')
+                             || ' ' || (SELECT qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
+                                         WHERE loc_gu = '2' AND pub_code = '001002' AND good_code = '010020000007')")"
 exit $fail

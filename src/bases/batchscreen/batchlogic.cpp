@@ -54,6 +54,27 @@ UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layo
     return r;
 }
 
+void OpenUnmatchedList(mw::Dataset& list, bool withRate) {
+    list.close();
+    std::vector<mw::FieldDef> fields{{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
+                                     {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
+                                     {QStringLiteral("PRICE"), mw::FieldType::String, 20}};
+    if (withRate) fields.push_back({QStringLiteral("RATE"), mw::FieldType::String, 20});
+    fields.push_back({QStringLiteral("QTY"), mw::FieldType::String, 20});
+    list.setFieldDefs(fields);
+    list.open();
+}
+
+void AddUnmatched(mw::Dataset& list, const UploadRow& u) {
+    list.append();
+    list.fieldByName(QStringLiteral("BAR_CODE")).setValue(u.barcode);
+    list.fieldByName(QStringLiteral("BOOK_NAME")).setValue(u.title);
+    list.fieldByName(QStringLiteral("PRICE")).setValue(u.priceText);
+    if (mw::Field* r = list.findField(QStringLiteral("RATE"))) r->setValue(u.rateText);
+    list.fieldByName(QStringLiteral("QTY")).setValue(u.qtyText);
+    list.post();
+}
+
 std::vector<BookRow> ReadBooks(const SqlRequest& request) {
     mw::Query& q = DMF->qr_temp;
     q.close();

@@ -42,6 +42,11 @@ struct UploadRead {
 // the reading and is named in badRow.
 UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layout);
 
+// The in-memory list of upload rows that matched no book (BAR_CODE, BOOK_NAME, PRICE, QTY as
+// read), emptied; AddUnmatched appends one row to it.
+void OpenUnmatchedList(mw::Dataset& list, bool withRate = false);
+void AddUnmatched(mw::Dataset& list, const UploadRow& row);
+
 // A number typed or read as text: blanks and "," removed; nullopt when it is none.
 std::optional<double> NumberOf(const QString& text);
 

@@ -89,15 +89,11 @@ QString numberText(double v, int decimals) {
 
 grid::GridColumn RowColumn(const char* field, const QString& caption, int width, Qt::Alignment align,
                            const QString& format, grid::SummaryKind footer, const QString& footerFormat) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
+    return docbase::DocColumn(field, caption, width, align, format, footer, footerFormat);
+}
+
+QString ChooseUploadFile(QWidget* parent) {
+    return chooser()(parent);
 }
 
 void SetUploadFileChooser(UploadFileChooser c) {
@@ -139,13 +135,7 @@ TBatchScreen::TBatchScreen(BatchFamily family, QWidget* parent) : QWidget(parent
     connect(Timer2, &QTimer::timeout, this, Guard([this] { Timer2Timer(); }));
 
     OpenRowList(qr_rows, m_family);
-    std::vector<mw::FieldDef> unmatched{{QStringLiteral("BAR_CODE"), mw::FieldType::String, 15},
-                                        {QStringLiteral("BOOK_NAME"), mw::FieldType::String, 100},
-                                        {QStringLiteral("PRICE"), mw::FieldType::String, 20}};
-    if (m_family.upload.rate >= 0) unmatched.push_back({QStringLiteral("RATE"), mw::FieldType::String, 20});
-    unmatched.push_back({QStringLiteral("QTY"), mw::FieldType::String, 20});
-    qr_unmatched.setFieldDefs(unmatched);
-    qr_unmatched.open();
+    OpenUnmatchedList(qr_unmatched, m_family.upload.rate >= 0);
     qr_rows.setBeforePost([this](mw::Dataset& d) {
         d.fieldByName(QStringLiteral("MOD_EMP")).setValue(LoginUserId);
         if (DMF) d.fieldByName(QStringLiteral("MOD_DATE")).setValue(DMF->GetServerDate());
@@ -1080,8 +1070,7 @@ void TBatchScreen::UploadFile(const QString& path) {
         ShowMsgBox(t::uploadErrorAt(read.badRow), MsgError);
         return;
     }
-    qr_unmatched.close();
-    qr_unmatched.open();
+    OpenUnmatchedList(qr_unmatched, m_family.upload.rate >= 0);
     ShowWorking(QStringLiteral("Y"));
     struct Hide {
         ~Hide() { HideWorking(); }
@@ -1093,13 +1082,7 @@ void TBatchScreen::UploadFile(const QString& path) {
             const std::vector<BookRow> books = ReadBooks(UploadBookSql(u));
             const bool found = m_family.upload.firstOfSeveral ? !books.empty() : books.size() == 1;
             if (!found) {
-                qr_unmatched.append();
-                qr_unmatched.fieldByName(QStringLiteral("BAR_CODE")).setValue(u.barcode);
-                qr_unmatched.fieldByName(QStringLiteral("BOOK_NAME")).setValue(u.title);
-                qr_unmatched.fieldByName(QStringLiteral("PRICE")).setValue(u.priceText);
-                if (mw::Field* r = qr_unmatched.findField(QStringLiteral("RATE"))) r->setValue(u.rateText);
-                qr_unmatched.fieldByName(QStringLiteral("QTY")).setValue(u.qtyText);
-                qr_unmatched.post();
+                AddUnmatched(qr_unmatched, u);
             } else {
                 const BookRow& b = books.front();
                 const int same = m_family.upload.merge ? docbase::FindSameBook(qr_rows, b.goodCode, b.price) : -1;

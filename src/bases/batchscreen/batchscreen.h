@@ -41,6 +41,8 @@ namespace dx::batchbase {
 // The file dialog of the upload; tests replace it. Empty: cancelled.
 using UploadFileChooser = std::function<QString(QWidget* parent)>;
 void SetUploadFileChooser(UploadFileChooser chooser);
+// The upload workbook's path as the chooser answers it (empty after a cancel).
+QString ChooseUploadFile(QWidget* parent);
 void ResetUploadFileChooser();
 
 enum class AddKind { Single, Multi, Upload };

@@ -23,6 +23,7 @@ enum class DuplicatePolicy {
     AskAddOne, // asks; Yes adds one copy to that line, No makes a new line
     NewLine,   // always a new line
     Refuse,    // a book already on the document (at any price) is refused
+    AskAddOneOnly, // asks; Yes adds one copy to that line, No adds nothing
 };
 
 // A combo of the criteria panel over one column of the header table: "전체" (value "0") first,
@@ -81,6 +82,9 @@ struct DocFamily {
     QStringList freeCodePublishers;
     DuplicatePolicy duplicates = DuplicatePolicy::AskAddOne;
     QString duplicateRefusal; // the message of DuplicatePolicy::Refuse
+    // The question about a book already on the document, from the book's name; empty: the
+    // base's wording with the stem.
+    std::function<QString(const QString& bookName)> duplicateQuestion;
     // A scanned code must be digits only (freeCodePublishers aside); badCodeMessage replaces the
     // base's message when set.
     bool digitsOnlyCodes = true;
@@ -92,6 +96,8 @@ struct DocFamily {
     bool multiPick = true;
     // A several-books pick takes negative quantities too (adjustments).
     bool multiPickNegative = false;
+    // F1 in an empty barcode field repeats the last name search.
+    bool emptyNameRepeats = false;
     // The confirming procedure takes the business group (P_GRP_CODE).
     bool confirmTakesGroup = true;
     // F10 in the barcode field confirms the document (COMP_YN "Y") and lists only that document.

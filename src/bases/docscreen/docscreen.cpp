@@ -146,6 +146,7 @@ public:
     }
     QHash<QString, QString> masks;
     QString checkField; // the one field the user may change, locally
+    std::function<bool()> tickAllowed; // of the current row, once it holds the tick
 
     QString fieldOf(int column) const {
         return QIdentityProxyModel::headerData(column, Qt::Horizontal, FieldNameRole).toString().toUpper();
@@ -167,6 +168,8 @@ public:
         if (m_data->currentRow() != index.row()) m_data->moveTo(index.row());
         m_data->edit();
         m_data->fieldByName(checkField).setValue(value);
+        if (value.toString() == u"Y" && tickAllowed && !tickAllowed())
+            m_data->fieldByName(checkField).setValue(QStringLiteral("N"));
         m_data->post();
         emit dataChanged(index, index);
         return true;
@@ -376,6 +379,19 @@ void TDocScreen::buildCriteria() {
     wireLookups();
 }
 
+grid::GridColumn DocColumn(const char* field, const QString& caption, int width, Qt::Alignment align,
+                           const QString& format, grid::SummaryKind footer, const QString& footerFormat) {
+    grid::GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = caption;
+    c.width = width;
+    c.alignment = align | Qt::AlignVCenter;
+    c.headerAlignment = Qt::AlignCenter;
+    c.displayFormat = format;
+    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
+    return c;
+}
+
 void TDocScreen::wireLookups() {
     WirePublisherLookup(edt_pub_name);
     WirePartnerLookup(edt_cust_name, [this] { return v_pub_code(); });
@@ -401,6 +417,7 @@ void TDocScreen::buildLists() {
     view01->setObjectName(QStringLiteral("gr_main01DBTableView1"));
     m_model01 = new DocModel(&qr_main01, this);
     m_model01->checkField = QStringLiteral("CHK_YN");
+    m_model01->tickAllowed = [this] { return HeaderTickAllowed(); };
     view01->setModel(m_model01);
     view01->setIndicatorWidth(20);
     view01->horizontalHeader()->setVisible(false);
@@ -624,6 +641,7 @@ void TDocScreen::SetButtons() {
     if ((_mode == 10 || _mode == 20) && active.isOpen() && active.isEmpty())
         for (QToolButton* b : {btn_edit, btn_del, btn_excel, btn_print, btn_copy, btn_select, btn_allconf})
             b->setEnabled(false);
+    SetMemberButtons();
     if (_mode == 20)
         view02->setFocus();
     else if (_mode % 10 == 2)
@@ -962,6 +980,11 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
         b.barCode = GetToken(answer, 6);
         b.taxYn = GetToken(answer, 7);
     }
+    if (!AcceptFoundBook(b)) {
+        edt_barcode->clear();
+        edt_barcode->setFocus();
+        return;
+    }
     if (m_family.duplicates == DuplicatePolicy::Refuse && FindSameCode(qr_main02, b.goodCode) >= 0) {
         ShowMsgBox(m_family.duplicateRefusal, MsgInformation);
         edt_barcode->clear();
@@ -969,9 +992,12 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
         return;
     }
     const int same = FindSameBook(qr_main02, b.goodCode, b.price);
-    if (same >= 0 && m_family.duplicates == DuplicatePolicy::AskAddOne) {
-        const int answer =
-            ShowMsgBox(texts::alreadyOnDocument(b.bookName, m_family.stem), MsgQuestion);
+    const bool ask = m_family.duplicates == DuplicatePolicy::AskAddOne ||
+                     m_family.duplicates == DuplicatePolicy::AskAddOneOnly;
+    if (same >= 0 && ask) {
+        const int answer = ShowMsgBox(m_family.duplicateQuestion ? m_family.duplicateQuestion(b.bookName)
+                                                                 : texts::alreadyOnDocument(b.bookName, m_family.stem),
+                                      MsgQuestion);
         if (answer == mrOk || answer == mrYes) {
             qr_main02.moveTo(same);
             view02->setFocusedRow(same);
@@ -981,6 +1007,11 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
             edt_barcode->clear();
             edt_barcode->setFocus();
             ShowStock();
+            return;
+        }
+        if (m_family.duplicates == DuplicatePolicy::AskAddOneOnly) {
+            edt_barcode->clear();
+            edt_barcode->setFocus();
             return;
         }
     }
@@ -1001,6 +1032,14 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
 QWidget* TDocScreen::NewLineFocus(const FoundBook& book) {
     Q_UNUSED(book);
     return lineEdits.value(QStringLiteral("QTY"));
+}
+
+QToolButton* TDocScreen::addToolButton(const char* name, const QString& caption, const QString& hint, int tag) {
+    QToolButton* b = makeButton(ToolBar1, name, caption, hint, tag);
+    auto* bar = static_cast<QHBoxLayout*>(ToolBar1->layout());
+    bar->removeWidget(b);
+    bar->insertWidget(bar->indexOf(btn_close), b);
+    return b;
 }
 
 void TDocScreen::addEntryWidget(QWidget* widget) {
@@ -1174,6 +1213,7 @@ void TDocScreen::LineEnter() {
         if (focus) focus->setFocus();
         return;
     }
+    if (!LineEntryAllowed()) return;
     btn_postClick();
 }
 
@@ -1468,7 +1508,8 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
     case Qt::Key_F3: {
         if (key != Qt::Key_F1 && !m_family.multiPick) return true;
         if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
-        DocName = edt_barcode->text().trimmed();
+        const QString typed = edt_barcode->text().trimmed();
+        if (!typed.isEmpty() || !m_family.emptyNameRepeats) DocName = typed;
         key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
         if (key_status == 1)
             AddBookToSlip(DocName, false);

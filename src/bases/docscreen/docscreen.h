@@ -9,6 +9,7 @@
 #include "bases/docscreen/docfamily.h"
 #include "bases/docscreen/doclogic.h"
 #include "masterdata/pattern/patternservices.h"
+#include "platform/grid/gridtypes.h"
 #include "platform/middleware/query.h"
 
 #include <QHash>
@@ -51,6 +52,11 @@ struct DocDialogs {
         multi;
 };
 DocDialogs& Dialogs();
+// A column of the header or line list: caption centred, an optional number format and one footer
+// summary.
+grid::GridColumn DocColumn(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
+                           const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
+                           const QString& footerFormat = {});
 void SetDialogs(DocDialogs dialogs);
 void ResetDialogs();
 
@@ -174,6 +180,14 @@ protected:
     virtual void NewLineValues(const FoundBook& book) { Q_UNUSED(book); }
     // A line-entry field was left: recompute what depends on it.
     virtual void LineFieldLeft(const QString& column) { Q_UNUSED(column); }
+    // A book the look-up found, before it is matched with the lines; false drops it.
+    virtual bool AcceptFoundBook(const FoundBook& book) { Q_UNUSED(book); return true; }
+    // Enter in the entry panel after the checks passed: false keeps the line unsaved.
+    virtual bool LineEntryAllowed() { return true; }
+    // After the base set its buttons for the mode: the member's own buttons.
+    virtual void SetMemberButtons() {}
+    // Whether the current header row may keep a tick in its selection box.
+    virtual bool HeaderTickAllowed() { return true; }
     // Where the focus goes once a new line holds its book (the quantity unless stated).
     virtual QWidget* NewLineFocus(const FoundBook& book);
     // Enter in the entry panel, after the typed values were taken and before the checks.
@@ -203,6 +217,8 @@ protected:
     void setLineValue(const QString& column, const QVariant& value);
     void refocusLine(const QString& lineNum);
     bool inEntry() const { return _mode % 10 == 2 || _mode % 10 == 3; }
+    // A toolbar button of the member, placed before 닫기.
+    QToolButton* addToolButton(const char* name, const QString& caption, const QString& hint = {}, int tag = 0);
     // A check box or other control of the member under the entry fields.
     void addEntryWidget(QWidget* widget);
     void showEvent(QShowEvent* event) override;
