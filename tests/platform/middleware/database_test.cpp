@@ -456,3 +456,41 @@ TEST_F(Db, AFailedCommitIsAnErrorAndLeavesNoTransaction) {
 }
 
 } // namespace
+
+// A result large enough to be read by several threads at once comes out value for value as the
+// server sent it, in every type and with its NULLs.
+TEST_F(Db, LargeResultReadsEveryValue) {
+    constexpr int kRows = 30000;
+    Query q(&db);
+    q.setSql(QStringLiteral(R"(
+        SELECT g AS i, g::int8 * 1000003 AS l, (g * 0.25)::numeric(12,2) AS f,
+               CASE WHEN g % 7 = 0 THEN NULL ELSE '도서 ' || g END AS t, DATE '2024-01-01' + g % 400 AS d,
+               g % 2 = 0 AS b, TIMESTAMP '2024-01-01 00:00:00' + g * INTERVAL '1 second' AS ts,
+               CASE WHEN g % 5 = 0 THEN NULL ELSE lpad(g::text, 6, '0') END AS c
+          FROM generate_series(1, %1) AS g ORDER BY g)").arg(kRows));
+    q.open();
+    ASSERT_EQ(q.recordCount(), kRows);
+    const QDateTime midnight(QDate(2024, 1, 1), QTime(0, 0));
+    int wrong = 0;
+    for (int r = 0; r < kRows && wrong < 5; ++r) {
+        const int g = r + 1;
+        const QVariant expected[] = {
+            g,
+            qint64(g) * 1000003,
+            g * 0.25,
+            g % 7 == 0 ? QVariant() : QVariant(QStringLiteral("도서 %1").arg(g)),
+            QDate(2024, 1, 1).addDays(g % 400),
+            g % 2 == 0,
+            midnight.addSecs(g),
+            g % 5 == 0 ? QVariant() : QVariant(QStringLiteral("%1").arg(g, 6, 10, QLatin1Char('0'))),
+        };
+        for (int c = 0; c < 8; ++c) {
+            const QVariant v = q.valueAt(r, c);
+            const bool same = expected[c].isValid() ? v == expected[c] : v.isNull();
+            if (!same) {
+                ADD_FAILURE() << "row " << g << " column " << c << ": " << v.toString().toStdString();
+                ++wrong;
+            }
+        }
+    }
+}
