@@ -6,10 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
-#include <algorithm>
 #include <charconv>
-#include <exception>
-#include <thread>
 #include <libpq-fe.h>
 
 namespace dx::mw {
@@ -309,13 +306,19 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVar
     }
 }
 
-namespace {
-// The values of the columns [first, last) of every row into their columns, row by row (the
-// result holds its values row after row).
-void readColumns(const PGresult* r, int rows, int first, int last, const std::vector<FieldType>& types,
-                 std::vector<Column>& columns) {
+void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Column>& columns) {
+    const int cols = PQnfields(r), rows = PQntuples(r);
+    readDefs(r, defs);
+    columns.clear();
+    columns.reserve(size_t(cols));
+    std::vector<FieldType> types(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c) {
+        types[size_t(c)] = defs[size_t(c)].type;
+        columns.emplace_back(types[size_t(c)]).reserve(size_t(rows));
+    }
+    // Row by row: the result holds its values row after row, so it is read once, in order.
     for (int row = 0; row < rows; ++row) {
-        for (int c = first; c < last; ++c) {
+        for (int c = 0; c < cols; ++c) {
             Column& column = columns[size_t(c)];
             // Only a value of no length can be NULL.
             const int n = PQgetlength(r, row, c);
@@ -359,56 +362,6 @@ void readColumns(const PGresult* r, int rows, int first, int last, const std::ve
             }
         }
     }
-}
-
-// Below this many values a result is read by the calling thread alone.
-constexpr qint64 kValuesForThreads = 200000;
-// At most this many threads read one result, each its own columns.
-constexpr int kMaxReaders = 4;
-} // namespace
-
-void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Column>& columns) {
-    const int cols = PQnfields(r), rows = PQntuples(r);
-    readDefs(r, defs);
-    columns.clear();
-    columns.reserve(size_t(cols));
-    std::vector<FieldType> types(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) {
-        types[size_t(c)] = defs[size_t(c)].type;
-        columns.emplace_back(types[size_t(c)]).reserve(size_t(rows));
-    }
-    // A large result is read by a few threads at once, each filling its own columns from the
-    // result (which they only read); the columns come out the same either way.
-    const int readers = qint64(rows) * cols < kValuesForThreads
-                            ? 1
-                            : std::min({kMaxReaders, cols, int(std::max(1u, std::thread::hardware_concurrency()))});
-    if (readers <= 1) {
-        readColumns(r, rows, 0, cols, types, columns);
-        return;
-    }
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failures{size_t(readers)};
-    const auto part = [&](int k) {
-        try {
-            readColumns(r, rows, cols * k / readers, cols * (k + 1) / readers, types, columns);
-        } catch (...) {
-            failures[size_t(k)] = std::current_exception();
-        }
-    };
-    threads.reserve(size_t(readers - 1));
-    try {
-        for (int k = 1; k < readers; ++k)
-            threads.emplace_back(part, k);
-    } catch (...) {
-        // No thread to be had: what they would have read is read here.
-        for (int k = int(threads.size()) + 1; k < readers; ++k)
-            part(k);
-    }
-    part(0);
-    for (std::thread& t : threads)
-        t.join();
-    for (const std::exception_ptr& e : failures)
-        if (e) std::rethrow_exception(e);
 }
 
 } // namespace detail

@@ -457,8 +457,8 @@ TEST_F(Db, AFailedCommitIsAnErrorAndLeavesNoTransaction) {
 
 } // namespace
 
-// A result large enough to be read by several threads at once comes out value for value as the
-// server sent it, in every type and with its NULLs.
+// A result of many rows (its texts spread over many of a column's text blocks) comes out value
+// for value as the server sent it, in every type and with its NULLs.
 TEST_F(Db, LargeResultReadsEveryValue) {
     constexpr int kRows = 30000;
     Query q(&db);
