@@ -712,7 +712,13 @@ void GridView::rebind() {
         proxy_->sort(logicalOf(sortColumn_), sortOrder_);
     else
         proxy_->sort(-1);
-    proxy_->invalidate();
+    // Value filters read the cells through the columns just bound: the rows are filtered anew.
+    // Without filters every source row stays, and the proxy has its rows already (a reset of the
+    // model has reset it too): the cells are only painted again.
+    if (proxy_->hasFilters())
+        proxy_->invalidate();
+    else
+        viewport()->update();
     markSummariesDirty();
 }
 
