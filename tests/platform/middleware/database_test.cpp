@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -491,6 +494,49 @@ TEST_F(Db, LargeResultReadsEveryValue) {
                 ADD_FAILURE() << "row " << g << " column " << c << ": " << v.toString().toStdString();
                 ++wrong;
             }
+        }
+    }
+}
+
+// Numbers come out of a result exactly as the general parsers read their text: the shortest
+// decimals, the longest whole numbers, exponents and the special floating-point values.
+TEST_F(Db, NumbersReadAsTheirText) {
+    const char* const kFloats[] = {"0.1::float8", "-0.5::numeric", "0::numeric", "-0.00::numeric(5,2)",
+                                   "123456789012345::numeric", "1234567890.12345::numeric",
+                                   "12345678901234567890.5::numeric", "0.000000000000001::numeric",
+                                   "99999999999999.9::numeric", "1e300::float8", "-1.5e-300::float8",
+                                   "'NaN'::float8", "'-Infinity'::float8", "2.5::float4", "0.30000000000000004::float8"};
+    const char* const kWholes[] = {"'-2147483648'::int4", "2147483647::int4", "0::int2", "'-32768'::int2",
+                                   "'-9223372036854775808'::int8", "9223372036854775807::int8",
+                                   "999999999999999999::int8", "'-1'::int8"};
+    QStringList values, texts;
+    for (const char* f : kFloats)
+        values << QString::fromLatin1(f);
+    for (const char* w : kWholes)
+        values << QString::fromLatin1(w);
+    for (int c = 0; c < values.size(); ++c) {
+        texts << QStringLiteral("(%1)::text AS t%2").arg(values[c]).arg(c);
+        values[c] += QStringLiteral(" AS v%1").arg(c);
+    }
+    const QStringList columns = values;
+    Query q(&db);
+    q.setSql("SELECT " + values.join(", ") + ", " + texts.join(", "));
+    q.open();
+    const int n = int(columns.size());
+    for (int c = 0; c < n; ++c) {
+        const QByteArray text = q.valueAt(0, n + c).toString().toLatin1();
+        const QVariant v = q.valueAt(0, c);
+        if (c < int(std::size(kFloats))) {
+            double expected = 0;
+            if (std::from_chars(text.constData(), text.constData() + text.size(), expected).ec != std::errc())
+                expected = text.toDouble();
+            const double got = v.toDouble();
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got) == 0 || (std::isnan(got) && std::isnan(expected)), true)
+                << kFloats[c] << " read as " << got << ", its text " << text.constData();
+        } else {
+            qint64 expected = 0;
+            std::from_chars(text.constData(), text.constData() + text.size(), expected);
+            EXPECT_EQ(v.toLongLong(), expected) << kWholes[c - std::size(kFloats)];
         }
     }
 }
