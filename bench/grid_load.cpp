@@ -187,6 +187,11 @@ int main(int argc, char** argv) {
             return v;
         },
         [&] { return bareQuery(conn, sql, bareRows); });
+    // For comparison only: the same query read bare and converted to the same types as the
+    // dataset holds (the work the data layer does before the grid sees a row).
+    std::vector<double> converting;
+    for (int i = 0; i < 5; ++i)
+        converting.push_back(bench::timeMs([&] { benchdb::readBare(conn, sql); }));
     PQfinish(conn);
     std::printf("database, medians of 5 alternated runs:\n");
     std::printf("  %d rows through the middleware into the styled grid with footers, first screen painted %8.1f ms\n",
@@ -195,6 +200,8 @@ int main(int argc, char** argv) {
                 " first screen painted %.1f ms\n",
                 bench::median(steps.open), bench::median(steps.show), bench::median(steps.paint));
     std::printf("  %d rows, the bare query through libpq %8.1f ms\n", bareRows, t.baseline);
+    std::printf("  (the bare query converted to typed vectors, median of 5 runs after those: %.1f ms)\n",
+                bench::median(converting));
     bench::atMost("grid first paint " + bench::rowsLabel(rows) + " rows", t.project, t.baseline, "ms", 1.5);
     bench::printGoals();
     return painted ? 0 : 1;
