@@ -60,8 +60,13 @@ double ms(QElapsedTimer& t) {
     return v;
 }
 
+// The project side's own steps, each run's times kept to show their medians.
+struct Steps {
+    std::vector<double> open, show, paint;
+};
+
 // Opening the query into a grid a screen has set up, up to the first screen painted.
-double gridOverQuery(dx::mw::Connection& db, const std::string& sql, int& rows, bool& painted) {
+double gridOverQuery(dx::mw::Connection& db, const std::string& sql, int& rows, bool& painted, Steps& steps) {
     dx::TCommon common;
     dx::mw::Query q(&db);
     q.setSql(QString::fromStdString(sql));
@@ -72,12 +77,17 @@ double gridOverQuery(dx::mw::Connection& db, const std::string& sql, int& rows, 
     grid.view()->setFooterVisible(true);
     common.SetDefaultGridStyle(&grid);
     grid.resize(1200, 800);
+    QElapsedTimer step;
     const double t = bench::timeMs([&] {
+        step.start();
         q.open();
         dx::SetEmptyGridLook(&model, grid.view());
+        steps.open.push_back(ms(step));
         grid.show();
         QCoreApplication::processEvents();
+        steps.show.push_back(ms(step));
         painted = !grid.grab().isNull();
+        steps.paint.push_back(ms(step));
     });
     rows = q.recordCount();
     return t;
@@ -167,20 +177,31 @@ int main(int argc, char** argv) {
     PGconn* conn = benchdb::connectBare();
     int gridRows = 0, bareRows = 0;
     bool painted = true;
+    Steps steps;
     const bench::Pair t = bench::alternate(
         5,
         [&] {
             bool ok = false;
-            const double v = gridOverQuery(db, sql, gridRows, ok);
+            const double v = gridOverQuery(db, sql, gridRows, ok, steps);
             painted = painted && ok;
             return v;
         },
         [&] { return bareQuery(conn, sql, bareRows); });
+    // For comparison only: the same query read bare and converted to the same types as the
+    // dataset holds (the work the data layer does before the grid sees a row).
+    std::vector<double> converting;
+    for (int i = 0; i < 5; ++i)
+        converting.push_back(bench::timeMs([&] { benchdb::readBare(conn, sql); }));
     PQfinish(conn);
     std::printf("database, medians of 5 alternated runs:\n");
     std::printf("  %d rows through the middleware into the styled grid with footers, first screen painted %8.1f ms\n",
                 gridRows, t.project);
+    std::printf("    of which: query into the dataset %.1f ms, show (with the footer summaries) %.1f ms,"
+                " first screen painted %.1f ms\n",
+                bench::median(steps.open), bench::median(steps.show), bench::median(steps.paint));
     std::printf("  %d rows, the bare query through libpq %8.1f ms\n", bareRows, t.baseline);
+    std::printf("  (the bare query converted to typed vectors, median of 5 runs after those: %.1f ms)\n",
+                bench::median(converting));
     bench::atMost("grid first paint " + bench::rowsLabel(rows) + " rows", t.project, t.baseline, "ms", 1.5);
     bench::printGoals();
     return painted ? 0 : 1;

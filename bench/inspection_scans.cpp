@@ -44,9 +44,13 @@ int main(int argc, char** argv) {
         stockbench::removeFixture(s);
         s.exec("DELETE FROM dx_trx_cnf WHERE header_id LIKE 'CH2085%'");
         // 150 books, each ordered often enough that no scan is refused; lines at the books' own
-        // list prices, as the scans read them from the book master.
+        // list prices, as the scans read them from the book master. Only books in use are scanned:
+        // the screen rightly refuses the others (the demo has a few books out of use).
         const std::string hid = stockbench::makeSlip(s, "20850101", 150, 1000);
-        const int perBook = scans / 150 + 2;
+        const int inUse = std::stoi(s.value("SELECT count(*) FROM dx_trx_dtl d JOIN dx_good_mst g ON g.pub_code ="
+                                            " d.pub_code AND g.good_code = d.good_code WHERE g.use_yn = 'Y'"
+                                            " AND d.header_id = '" + hid + "'"));
+        const int perBook = scans / std::max(inUse, 1) + 2;
         s.exec("UPDATE dx_trx_dtl d SET price = g.price, qty = " + std::to_string(perBook) +
                " FROM dx_good_mst g WHERE g.pub_code = d.pub_code AND g.good_code = d.good_code"
                " AND d.header_id = '" + hid + "';"
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
         {
             PGconn* c = benchdb::connectBare();
             PGresult* r = PQexec(c, ("SELECT g.bar_code FROM dx_trx_dtl d JOIN dx_good_mst g ON g.pub_code = d.pub_code"
-                                     " AND g.good_code = d.good_code WHERE d.header_id = '" + hid +
+                                     " AND g.good_code = d.good_code WHERE g.use_yn = 'Y' AND d.header_id = '" + hid +
                                      "' ORDER BY d.line_num").c_str());
             for (int i = 0; i < PQntuples(r); ++i) barcodes.push_back(QString::fromUtf8(PQgetvalue(r, i, 0)));
             PQclear(r);
@@ -72,7 +76,9 @@ int main(int argc, char** argv) {
         dx::LoginGrpCode = QStringLiteral("001");
         dx::LoginDistYn = QStringLiteral("Y");
         dx::pattern::InstallPatternServices();
-        dx::SetPopupResponder([](const dx::PopupRequest& r) {
+        int said = 0;
+        dx::SetPopupResponder([&said](const dx::PopupRequest& r) {
+            ++said;
             std::fprintf(stderr, "said: %s\n", r.message.toUtf8().constData());
             return dx::PopupAnswer{dx::mrNo, {}};
         });
@@ -110,8 +116,8 @@ int main(int argc, char** argv) {
 
         const double perScan = project / scans;
         const double perInsert = baseline / scans;
-        std::printf("%d scans typed, %d rows written; %.2f ms a scan, bare insert %.2f ms\n", scans, written, perScan,
-                    perInsert);
+        std::printf("%d scans typed, %d rows written, %d messages shown; %.2f ms a scan, bare insert %.2f ms\n",
+                    scans, written, said, perScan, perInsert);
         std::printf("inspection_scans_written_%s: project %d rows, baseline %d rows, ratio %.2f (goal >= 1)\n",
                     bench::rowsLabel(scans).c_str(), written, scans, double(written) / scans);
         std::printf("inspection_scan_time_%s: project %.2f ms, baseline %.2f ms, ratio %.2f (goal <= 20)\n",

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (RelWithDebInfo, like the tests) and runs every one on a throwaway
 # PostgreSQL cluster, then prints the table of their goal lines.
-#   scripts/bench.sh [ROWS...]   row counts to run every benchmark at; by default every one at
-#                                100000 rows, and those whose goals name 1,000,000 rows at that too
+#   scripts/bench.sh [ROWS...]   row counts to run the benchmarks over rows at (by default 100000,
+#                                and those whose goals name 1,000,000 rows at that too); the others,
+#                                whose argument counts lines, slips, scans or movements, run once at
+#                                their own size
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -29,20 +31,30 @@ DORVEX_GATE_PASSWORD="$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
 "$build/dorvexdb" --dsn "$DORVEX_BENCH_DSN" demo >/dev/null
 export QT_QPA_PLATFORM=offscreen
 
+# The benchmarks whose first argument is a number of rows; the others take their own sizes.
+row_benches="bench_middleware_read bench_grid_load bench_export_rows bench_report_pdf"
 runs=()
-if [ $# -gt 0 ]; then
-    for rows in "$@"; do for b in $benches; do runs+=("$b $rows"); done; done
-else
-    for b in $benches; do runs+=("$b 100000"); done
-    for b in bench_middleware_read bench_export_rows; do runs+=("$b 1000000"); done
-fi
+for b in $benches; do
+    case " $row_benches " in
+    *" $b "*)
+        if [ $# -gt 0 ]; then
+            for rows in "$@"; do runs+=("$b $rows"); done
+        else
+            runs+=("$b 100000")
+            case $b in bench_middleware_read | bench_export_rows) runs+=("$b 1000000") ;; esac
+        fi
+        ;;
+    *) runs+=("$b") ;;
+    esac
+done
 goals=$tmp/goals
 : >"$goals"
 status=0
 for run in "${runs[@]}"; do
     read -r b rows <<<"$run"
-    echo "== $b $rows"
-    if "$build/$b" "$rows" | tee "$tmp/out"; then :; else status=1; fi
+    echo "== $b ${rows:-}"
+    # shellcheck disable=SC2086
+    if "$build/$b" ${rows:-} | tee "$tmp/out"; then :; else status=1; fi
     grep -E '^[^:]+: project .*, baseline .*, ratio .* \(goal [<>]= [0-9.]+\)$' "$tmp/out" >>"$goals" || true
 done
 echo

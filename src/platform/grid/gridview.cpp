@@ -1,5 +1,6 @@
 #include "platform/grid/gridview.h"
 
+#include "platform/columntotals.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridpainter.h"
 #include "platform/grid/gridview_p.h"
@@ -711,7 +712,13 @@ void GridView::rebind() {
         proxy_->sort(logicalOf(sortColumn_), sortOrder_);
     else
         proxy_->sort(-1);
-    proxy_->invalidate();
+    // Value filters read the cells through the columns just bound: the rows are filtered anew.
+    // Without filters every source row stays, and the proxy has its rows already (a reset of the
+    // model has reset it too): the cells are only painted again.
+    if (proxy_->hasFilters())
+        proxy_->invalidate();
+    else
+        viewport()->update();
     markSummariesDirty();
 }
 
@@ -1162,6 +1169,7 @@ void GridView::computeSummaries() const {
         long double sum = 0;
         qint64 values = 0;
         QVariant min, max;
+        bool done = false; // added up by the model itself
     };
     std::vector<Acc> accs;
     for (int i = 0; i < columns_.size(); ++i) {
@@ -1187,17 +1195,23 @@ void GridView::computeSummaries() const {
     }
     const QAbstractItemModel* src = proxy_->sourceModel();
     const int rows = proxy_->rowCount();
+    // Unfiltered, the grid shows every source row, and the summaries do not depend on their
+    // order: the source rows are read as they stand, without mapping each one, and a model that
+    // adds up its own columns gives the sums and averages of number columns straight away.
+    const bool allRows = src && !proxy_->hasFilters() && rows == src->rowCount();
+    if (const auto* totals = allRows ? dynamic_cast<const ColumnTotals*>(src) : nullptr) {
+        for (Acc& a : accs)
+            if ((a.kind == SummaryKind::Sum || a.kind == SummaryKind::Average) && a.logical >= 0)
+                a.done = totals->addColumnTotal(a.logical, a.sum, a.values);
+    }
     bool needValues = false;
     for (const Acc& a : accs)
-        needValues |= a.kind != SummaryKind::Count && a.logical >= 0;
+        needValues |= a.kind != SummaryKind::Count && a.logical >= 0 && !a.done;
     if (src && needValues) {
-        // Unfiltered, the grid shows every source row, and the summaries do not depend on their
-        // order: the source rows are read as they stand, without mapping each one.
-        const bool allRows = !proxy_->hasFilters() && rows == src->rowCount();
         for (int r = 0; r < rows; ++r) {
             const int sr = allRows ? r : proxy_->mapToSource(proxy_->index(r, 0)).row();
             for (Acc& a : accs) {
-                if (a.kind == SummaryKind::Count || a.logical < 0) continue;
+                if (a.kind == SummaryKind::Count || a.logical < 0 || a.done) continue;
                 const QVariant v = sourceRaw(src->index(sr, a.logical));
                 if (v.isNull()) continue;
                 if (a.kind == SummaryKind::Sum || a.kind == SummaryKind::Average) {

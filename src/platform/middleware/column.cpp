@@ -83,6 +83,26 @@ QVariant Column::value(size_t row) const {
     return {};
 }
 
+bool Column::addTotal(long double& sum, qint64& values) const {
+    const size_t n = size();
+    switch (m_kind) {
+    case Kind::Ints:
+        for (size_t r = 0; r < n; ++r)
+            if (!m_null[r]) sum += double(m_ints[r]), ++values;
+        return true;
+    case Kind::LargeInts:
+        for (size_t r = 0; r < n; ++r)
+            if (!m_null[r]) sum += double(m_words[r]), ++values;
+        return true;
+    case Kind::Floats:
+        for (size_t r = 0; r < n; ++r)
+            if (!m_null[r]) sum += std::bit_cast<double>(m_words[r]), ++values;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Column::fits(const QVariant& v) const {
     // A typed NULL (a QVariant of the type without a value) is kept as it is.
     if (v.isNull() && m_kind != Kind::Variants) return false;

@@ -28,6 +28,9 @@ public:
 
     bool isNull(size_t row) const { return m_null[row]; }
     QVariant value(size_t row) const;
+    // Adds the non-NULL values of a column of numbers (whole or floating) to sum, each as a double,
+    // and counts them; false for a column of another kind.
+    bool addTotal(long double& sum, qint64& values) const;
     void set(size_t row, QVariant&& value);
     // Rows of NULL before row.
     void insertNulls(size_t row, size_t count);

@@ -211,6 +211,13 @@ QVariant Dataset::valueAt(int row, int column) const {
     return m_columns[size_t(column)].value(size_t(row));
 }
 
+bool Dataset::addColumnTotal(int column, long double& sum, qint64& values) const {
+    if (column < 0 || column >= int(m_fields.size()) || m_state == DatasetState::Edit ||
+        m_state == DatasetState::Insert)
+        return false;
+    return m_columns[size_t(column)].addTotal(sum, values);
+}
+
 void Dataset::setCurrentValue(int column, const QVariant& value) {
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         throw DxError(QString::fromUtf8(texts::kNotEditing));

@@ -84,6 +84,9 @@ public:
 
     // The value at (row, column), with the pending edit of the current row.
     QVariant valueAt(int row, int column) const;
+    // The column's numbers added up as Column::addTotal does; false while a row is being edited or
+    // inserted (its pending values are not in the column yet) or for a column of another kind.
+    bool addColumnTotal(int column, long double& sum, qint64& values) const;
     void setCurrentValue(int column, const QVariant& value);
     // Tells followers that a field's display properties changed.
     void notifyFieldChanged(int column);

@@ -66,6 +66,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+bool DatasetModel::addColumnTotal(int column, long double& sum, qint64& values) const {
+    return m_dataset && m_dataset->addColumnTotal(column, sum, values);
+}
+
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || !m_dataset || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/columntotals.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
@@ -11,7 +13,7 @@ class Dataset;
 //   data: DisplayRole (display text, display format applied), RawValueRole (typed value)
 //   headerData (horizontal): DisplayRole and FieldNameRole (field name), FieldTypeRole
 //   (QMetaType id), DisplayFormatRole
-class DatasetModel : public QAbstractTableModel {
+class DatasetModel : public QAbstractTableModel, public ColumnTotals {
     Q_OBJECT
 public:
     explicit DatasetModel(Dataset* dataset = nullptr, QObject* parent = nullptr);
@@ -23,6 +25,7 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool addColumnTotal(int column, long double& sum, qint64& values) const override;
 
 private:
     QPointer<Dataset> m_dataset;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <charconv>
+#include <climits>
 #include <libpq-fe.h>
 
 namespace dx::mw {
@@ -306,6 +307,48 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<QVar
     }
 }
 
+namespace {
+// A whole number as the server writes one: an optional '-' and at most 18 digits. False for any
+// other text (the general parser reads those).
+bool wholeNumber(const char* s, int n, qint64& v) {
+    int i = n > 0 && s[0] == '-' ? 1 : 0;
+    if (i >= n || n - i > 18) return false;
+    qint64 x = 0;
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(s[i] - '0');
+        if (d > 9) return false;
+        x = x * 10 + d;
+    }
+    v = s[0] == '-' ? -x : x;
+    return true;
+}
+
+// A decimal as the server writes a numeric: an optional '-', digits and a point with digits, at
+// most 15 digits in all. Its digits and the power of ten are both exact doubles, so their
+// quotient is the nearest double to the text, as the general parser gives it. False for any
+// other text (exponents, NaN, longer numbers).
+bool shortDecimal(const char* s, int n, double& v) {
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int i = n > 0 && s[0] == '-' ? 1 : 0;
+    qint64 x = 0;
+    int digits = 0, decimals = -1;
+    for (; i < n; ++i) {
+        if (s[i] == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        const unsigned d = unsigned(s[i] - '0');
+        if (d > 9 || ++digits > 15) return false;
+        x = x * 10 + d;
+        if (decimals >= 0) ++decimals;
+    }
+    if (digits == 0) return false;
+    const double m = double(x) / kPow10[decimals < 0 ? 0 : decimals];
+    v = s[0] == '-' ? -m : m;
+    return true;
+}
+} // namespace
+
 void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Column>& columns) {
     const int cols = PQnfields(r), rows = PQntuples(r);
     readDefs(r, defs);
@@ -332,21 +375,27 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Colu
                 column.appendUtf8(s, n);
                 break;
             case FieldType::Integer: {
+                qint64 w = 0;
                 int v = 0;
-                std::from_chars(s, s + n, v);
+                if (wholeNumber(s, n, w) && w >= INT_MIN && w <= INT_MAX)
+                    v = int(w);
+                else
+                    std::from_chars(s, s + n, v);
                 column.appendInt(v);
                 break;
             }
             case FieldType::LargeInt: {
                 qint64 v = 0;
-                std::from_chars(s, s + n, v);
+                if (!wholeNumber(s, n, v)) std::from_chars(s, s + n, v);
                 column.appendLargeInt(v);
                 break;
             }
             case FieldType::Float: {
                 double v = 0;
-                const auto res = std::from_chars(s, s + n, v);
-                if (res.ec != std::errc()) v = QByteArray(s, n).toDouble();
+                if (!shortDecimal(s, n, v)) {
+                    const auto res = std::from_chars(s, s + n, v);
+                    if (res.ec != std::errc()) v = QByteArray(s, n).toDouble();
+                }
                 column.appendFloat(v);
                 break;
             }

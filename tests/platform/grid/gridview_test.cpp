@@ -1,4 +1,6 @@
 #include "platform/grid/grid.h"
+#include "platform/middleware/dataset.h"
+#include "platform/middleware/datasetmodel.h"
 #include "support/tablemodel.h"
 
 #include <QHeaderView>
@@ -266,3 +268,72 @@ TEST(GridNewItemRow, HeaderMakesRoomForIt) {
 }
 
 } // namespace
+
+// Footer sums and averages over a dataset's model, which adds up its number columns itself, come
+// out as over any other model holding the same values; a row being edited counts with its
+// pending value.
+TEST(GridFooter, DatasetColumnsSumAsAnyModel) {
+    using dx::mw::FieldType;
+    const std::vector<dx::mw::FieldDef> defs = {
+        {"NAME", FieldType::String}, {"QTY", FieldType::Integer}, {"BIG", FieldType::LargeInt},
+        {"AMT", FieldType::Float}, {"OK", FieldType::Boolean}};
+    const std::vector<std::vector<QVariant>> rows = {
+        {QStringLiteral("가"), 3, qint64(9000000000), 1234.5, true},
+        {QStringLiteral("나"), QVariant(), qint64(-7), 0.1, false},
+        {QStringLiteral("다"), -1, QVariant(), QVariant(), true},
+        {QStringLiteral("라"), 5, qint64(2), 2000.125, QVariant()},
+    };
+    std::vector<QVariant> cells;
+    for (const auto& r : rows)
+        cells.insert(cells.end(), r.begin(), r.end());
+    dx::mw::Dataset dataset;
+    dataset.openWith(defs, std::move(cells));
+    dx::mw::DatasetModel datasetModel(&dataset);
+
+    std::vector<std::vector<QVariant>> typed;
+    for (const auto& r : rows) {
+        std::vector<QVariant> t = r;
+        const QMetaType::Type types[] = {QMetaType::QString, QMetaType::Int, QMetaType::LongLong, QMetaType::Double,
+                                         QMetaType::Bool};
+        for (size_t c = 0; c < t.size(); ++c)
+            if (!t[c].isValid()) t[c] = null(types[c]);
+        typed.push_back(t);
+    }
+    dxtest::TableModel tableModel({{"NAME", QMetaType::QString}, {"QTY", QMetaType::Int},
+                                   {"BIG", QMetaType::LongLong}, {"AMT", QMetaType::Double},
+                                   {"OK", QMetaType::Bool}},
+                                  typed);
+
+    const auto columns = [] {
+        QList<GridColumn> c{col("NAME", "이름", {{SummaryKind::Count, ",0", {}}})};
+        for (const char* f : {"QTY", "BIG", "AMT", "OK"})
+            c << col(f, f, {{SummaryKind::Sum, "", {}}, {SummaryKind::Average, "#,##0.000", {}}});
+        return c;
+    };
+    GridView overDataset, overTable;
+    overDataset.setModel(&datasetModel);
+    overTable.setModel(&tableModel);
+    for (GridView* v : {&overDataset, &overTable}) {
+        v->setColumns(columns());
+        v->setFooterVisible(true);
+    }
+    const QStringList expected = {"4", "7", "2.333", "8999999995", "2,999,999,998.333", "3234.725",
+                                  "1,078.242", "2", "0.667"};
+    QStringList fromDataset, fromTable;
+    fromDataset << overDataset.footerText(0, 0).value_or(QString());
+    fromTable << overTable.footerText(0, 0).value_or(QString());
+    for (int c = 1; c <= 4; ++c)
+        for (int k = 0; k < 2; ++k) {
+            fromDataset << overDataset.footerText(c, k).value_or(QString());
+            fromTable << overTable.footerText(c, k).value_or(QString());
+        }
+    EXPECT_EQ(fromDataset, expected);
+    EXPECT_EQ(fromTable, expected);
+
+    dataset.moveTo(1);
+    dataset.edit();
+    dataset.setCurrentValue(1, 100);
+    EXPECT_EQ(overDataset.footerText(1, 0), QStringLiteral("107"));
+    dataset.cancel();
+    EXPECT_EQ(overDataset.footerText(1, 0), QStringLiteral("7"));
+}

@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -456,3 +459,84 @@ TEST_F(Db, AFailedCommitIsAnErrorAndLeavesNoTransaction) {
 }
 
 } // namespace
+
+// A result of many rows (its texts spread over many of a column's text blocks) comes out value
+// for value as the server sent it, in every type and with its NULLs.
+TEST_F(Db, LargeResultReadsEveryValue) {
+    constexpr int kRows = 30000;
+    Query q(&db);
+    q.setSql(QStringLiteral(R"(
+        SELECT g AS i, g::int8 * 1000003 AS l, (g * 0.25)::numeric(12,2) AS f,
+               CASE WHEN g % 7 = 0 THEN NULL ELSE '도서 ' || g END AS t, DATE '2024-01-01' + g % 400 AS d,
+               g % 2 = 0 AS b, TIMESTAMP '2024-01-01 00:00:00' + g * INTERVAL '1 second' AS ts,
+               CASE WHEN g % 5 = 0 THEN NULL ELSE lpad(g::text, 6, '0') END AS c
+          FROM generate_series(1, %1) AS g ORDER BY g)").arg(kRows));
+    q.open();
+    ASSERT_EQ(q.recordCount(), kRows);
+    const QDateTime midnight(QDate(2024, 1, 1), QTime(0, 0));
+    int wrong = 0;
+    for (int r = 0; r < kRows && wrong < 5; ++r) {
+        const int g = r + 1;
+        const QVariant expected[] = {
+            g,
+            qint64(g) * 1000003,
+            g * 0.25,
+            g % 7 == 0 ? QVariant() : QVariant(QStringLiteral("도서 %1").arg(g)),
+            QDate(2024, 1, 1).addDays(g % 400),
+            g % 2 == 0,
+            midnight.addSecs(g),
+            g % 5 == 0 ? QVariant() : QVariant(QStringLiteral("%1").arg(g, 6, 10, QLatin1Char('0'))),
+        };
+        for (int c = 0; c < 8; ++c) {
+            const QVariant v = q.valueAt(r, c);
+            const bool same = expected[c].isValid() ? v == expected[c] : v.isNull();
+            if (!same) {
+                ADD_FAILURE() << "row " << g << " column " << c << ": " << v.toString().toStdString();
+                ++wrong;
+            }
+        }
+    }
+}
+
+// Numbers come out of a result exactly as the general parsers read their text: the shortest
+// decimals, the longest whole numbers, exponents and the special floating-point values.
+TEST_F(Db, NumbersReadAsTheirText) {
+    const char* const kFloats[] = {"0.1::float8", "-0.5::numeric", "0::numeric", "-0.00::numeric(5,2)",
+                                   "123456789012345::numeric", "1234567890.12345::numeric",
+                                   "12345678901234567890.5::numeric", "0.000000000000001::numeric",
+                                   "99999999999999.9::numeric", "1e300::float8", "-1.5e-300::float8",
+                                   "'NaN'::float8", "'-Infinity'::float8", "2.5::float4", "0.30000000000000004::float8"};
+    const char* const kWholes[] = {"'-2147483648'::int4", "2147483647::int4", "0::int2", "'-32768'::int2",
+                                   "'-9223372036854775808'::int8", "9223372036854775807::int8",
+                                   "999999999999999999::int8", "'-1'::int8"};
+    QStringList values, texts;
+    for (const char* f : kFloats)
+        values << QString::fromLatin1(f);
+    for (const char* w : kWholes)
+        values << QString::fromLatin1(w);
+    for (int c = 0; c < values.size(); ++c) {
+        texts << QStringLiteral("(%1)::text AS t%2").arg(values[c]).arg(c);
+        values[c] += QStringLiteral(" AS v%1").arg(c);
+    }
+    const QStringList columns = values;
+    Query q(&db);
+    q.setSql("SELECT " + values.join(", ") + ", " + texts.join(", "));
+    q.open();
+    const int n = int(columns.size());
+    for (int c = 0; c < n; ++c) {
+        const QByteArray text = q.valueAt(0, n + c).toString().toLatin1();
+        const QVariant v = q.valueAt(0, c);
+        if (c < int(std::size(kFloats))) {
+            double expected = 0;
+            if (std::from_chars(text.constData(), text.constData() + text.size(), expected).ec != std::errc())
+                expected = text.toDouble();
+            const double got = v.toDouble();
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got) == 0 || (std::isnan(got) && std::isnan(expected)), true)
+                << kFloats[c] << " read as " << got << ", its text " << text.constData();
+        } else {
+            qint64 expected = 0;
+            std::from_chars(text.constData(), text.constData() + text.size(), expected);
+            EXPECT_EQ(v.toLongLong(), expected) << kWholes[c - std::size(kFloats)];
+        }
+    }
+}
