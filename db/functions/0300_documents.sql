@@ -26,7 +26,7 @@ AS $$
         ('BP', 'dx_ret_hdr',   'dx_ret_dtl',   'ret_date', 'ret_num', false, true,  true),
         ('IG', 'dx_move_hdr',  'dx_move_dtl',  'mov_date', 'mov_num', true,  false, true),
         ('FG', 'dx_pyegi_hdr', 'dx_pyegi_dtl', 'mov_date', 'mov_num', true,  false, true),
-        ('RP', 'dx_rapp_hdr',  'dx_rapp_dtl',  'trx_date', 'trx_num', true,  false, false)
+        ('RP', 'dx_rapp_hdr',  'dx_rapp_dtl',  'trx_date', 'trx_num', true,  false, true)
     ) f(kind, h, d, dc, nc, ca, hv, pg)
     WHERE f.kind = upper(p_kind)
 $$;
@@ -243,6 +243,9 @@ BEGIN
         END IF;
         IF NEW.header_id IS NULL OR left(NEW.header_id, 2) <> kind THEN
             RAISE EXCEPTION ' 전표번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+        IF f.pub_user_guard AND NEW.in_gb = '1' AND (SELECT a.dist_yn FROM dx_session_actor() a) <> 'Y' THEN
+            RAISE EXCEPTION ' 출판사 사용자는 물류창고 작업을 할수 없습니다. ' USING ERRCODE = 'insufficient_privilege';
         END IF;
         IF dx_doc_closed(kind, to_jsonb(NEW) ->> f.date_col, NEW.pub_code, NEW.in_gb) THEN
             RAISE EXCEPTION ' 마감된 날짜입니다.. 관리자에게 문의바랍니다 ' USING ERRCODE = 'check_violation';

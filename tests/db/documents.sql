@@ -113,6 +113,9 @@ SELECT is(pg_temp.comp(:'ib1', 'Y', 'HB0001', '001'), ' 출판사 사용자는 �
           'a publisher user does not confirm a receipt of the logistics warehouse');
 SELECT is((SELECT err_msg FROM po_rcv_hdr_imsi_ins('20301107', '001002', NULL, '2', '1', NULL, 'HB0001')),
           ' 출판사 사용자는 물류창고 작업을 할수 없습니다. ', 'nor creates one');
+SELECT throws_like($$INSERT INTO dx_rapp_hdr (header_id, pub_code, trx_date, trx_num, in_gb)
+                     VALUES ('RP20301107001002' || '0091', '001002', '20301107', '0091', '1')$$,
+                   '%물류창고 작업을 할수 없습니다%', 'nor writes a wrapping document of the logistics warehouse');
 SELECT is((SELECT err_msg FROM po_rcv_hdr_imsi_ins('20301107', '001003', NULL, '2', '2', NULL, 'HB0001')),
           ' 해당 출판사의 자료를 처리할 권한이 없습니다. ', 'a publisher user works for its own publisher only');
 SELECT is((SELECT err_msg FROM po_rcv_hdr_imsi_ins('20301107', '001002', NULL, '6', '2', NULL, 'HB0001')),
