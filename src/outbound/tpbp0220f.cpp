@@ -96,7 +96,13 @@ TPBP0220F::TPBP0220F(QWidget* parent) : QWidget(parent) {
     gr_main = new grid::Grid(this);
     gr_main->setObjectName(QStringLiteral("gr_main"));
     view = gr_main->view();
-    view->setModel(new mw::DatasetModel(&qr_lines, this));
+    // The save takes these cells as they stand; the matches and the values read stay as read.
+    view->setModel(outbound::EditableRowsModel(&qr_lines,
+                                               {QStringLiteral("DORD_NO"), QStringLiteral("TRX_DATE"),
+                                                QStringLiteral("ORD_TAK_HP"), QStringLiteral("ORD_TAK_TEL"),
+                                                QStringLiteral("ORD_TAK_POST"), QStringLiteral("ORD_BIGO"),
+                                                QStringLiteral("COMMENTS")},
+                                               this));
     view->setEditingAllowed(true);
     view->horizontalHeader()->setSectionsMovable(false);
 

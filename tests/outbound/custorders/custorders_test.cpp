@@ -240,5 +240,14 @@ TEST_F(CustOrders, TheScreenFiltersUnmatchedLinesRefusesTheSaveAndOpensThePartne
     screen->view->setFocusedRow(0);
     screen->btn_custClick();
     EXPECT_EQ(said.last(), ct::alreadyMatched);
+    // The receiver's fields are edited in place; the match flags are derived and stay as read.
+    QAbstractItemModel* m = screen->view->model();
+    const int hp = screen->view->logicalOf(screen->view->columnIndex(QStringLiteral("ORD_TAK_HP")));
+    const int match = screen->view->logicalOf(screen->view->columnIndex(QStringLiteral("CUST_YN")));
+    EXPECT_TRUE(m->setData(m->index(1, hp), QStringLiteral("010-0000-0000")));
+    EXPECT_FALSE(m->setData(m->index(1, match), QStringLiteral("Y")));
+    EXPECT_EQ(screen->qr_lines.valueAt(1, int(screen->qr_lines.fieldNames().indexOf("ORD_TAK_HP"))).toString(),
+              u"010-0000-0000");
+    EXPECT_EQ(screen->qr_lines.valueAt(1, int(screen->qr_lines.fieldNames().indexOf("CUST_YN"))).toString(), u"N");
     EXPECT_EQ(sv("SELECT count(*) FROM dx_trx_hdr WHERE trx_date = '20240305'"), "0");
 }
