@@ -234,3 +234,14 @@ TEST_F(PartnerOrders, TheScreenRefusesToLoadWithoutTheSessionAndToSaveMissingBoo
     EXPECT_EQ(screen->view->focusedRow(), 1);
     EXPECT_EQ(partner().value("SELECT count(*) FROM vlm_oritm"), "0");
 }
+
+TEST_F(PartnerOrders, TwoStationsSavingOneAfterTheOtherNeverReuseANumber) {
+    po::PartnerSession other;
+    ASSERT_TRUE(other.reopen(po::ConfigFrom(dx::AppSettings())));
+    const auto r = read({line("20240305-A", "9791100000011", "1")});
+    po::FillLines(rows, r.lines);
+    const auto first = po::SaveOrders(session.database(), rows, po::ConfigFrom(dx::AppSettings()), QTime(9, 0));
+    const auto second = po::SaveOrders(other.database(), rows, po::ConfigFrom(dx::AppSettings()), QTime(9, 1));
+    ASSERT_TRUE(first.ok && second.ok) << first.detail.toStdString() << second.detail.toStdString();
+    EXPECT_EQ(first.orderNumbers + second.orderNumbers, QStringList({"20240305-02008", "20240305-02009"}));
+}
