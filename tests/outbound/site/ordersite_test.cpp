@@ -152,4 +152,5 @@ TEST_F(OrderSite, AStaffMemberSeesTheHomePageThenThePublishersLogonAndNothingRea
         }
     }
     EXPECT_TRUE(holding.isEmpty()) << holding.join(u' ').toStdString();
+    QDir(home()).removeRecursively();
 }
