@@ -17,6 +17,13 @@
 
 using namespace ofx;
 
+// In the checked build: the browser engine's own library frees some of its objects through a
+// pointer of another size, which AddressSanitizer reports as a type mismatch of new and delete.
+// That check alone is off in this program; every other one stays.
+extern "C" __attribute__((used)) const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
 namespace {
 
 // Before the application exists: the browser's sandbox cannot run as root in a container, and
