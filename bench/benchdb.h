@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,21 @@ inline PGconn* connectBare() {
         std::exit(1);
     }
     return conn;
+}
+
+// COPY ... FROM STDIN of tab-separated rows; throws on failure.
+inline void copyIn(PGconn* conn, const std::string& sql, const std::string& rows) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_COPY_IN) throw std::runtime_error(PQerrorMessage(conn));
+    PQclear(r);
+    if (PQputCopyData(conn, rows.data(), static_cast<int>(rows.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
+        throw std::runtime_error(PQerrorMessage(conn));
+    r = PQgetResult(conn);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    if (!ok) throw std::runtime_error(PQerrorMessage(conn));
+    while ((r = PQgetResult(conn)))
+        PQclear(r);
 }
 
 inline void execOrDie(PGconn* conn, const std::string& sql) {

@@ -43,20 +43,6 @@ QByteArray orderFile(int lines, std::string& hdrCopy, std::string& dtlCopy) {
     return out;
 }
 
-void copyIn(PGconn* conn, const std::string& sql, const std::string& rows) {
-    PGresult* r = PQexec(conn, sql.c_str());
-    if (PQresultStatus(r) != PGRES_COPY_IN) throw std::runtime_error(PQerrorMessage(conn));
-    PQclear(r);
-    if (PQputCopyData(conn, rows.data(), static_cast<int>(rows.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
-        throw std::runtime_error(PQerrorMessage(conn));
-    r = PQgetResult(conn);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-    if (!ok) throw std::runtime_error(PQerrorMessage(conn));
-    while ((r = PQgetResult(conn)))
-        PQclear(r);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,9 +77,9 @@ int main(int argc, char** argv) {
             [&] {
                 const double ms = bench::timeMs([&] {
                     benchdb::execOrDie(bare, "BEGIN");
-                    copyIn(bare, "COPY ord_auto_hdr (pub_code, ord_date, cust_code, order_code, order_name, tot_qty, "
+                    benchdb::copyIn(bare, "COPY ord_auto_hdr (pub_code, ord_date, cust_code, order_code, order_name, tot_qty, "
                                  "tot_amt, comp_yn, mat_yn) FROM STDIN", hdr);
-                    copyIn(bare, "COPY ord_auto_dtl (pub_code, ord_date, cust_code, order_code, line_num, bar_code, "
+                    benchdb::copyIn(bare, "COPY ord_auto_dtl (pub_code, ord_date, cust_code, order_code, line_num, bar_code, "
                                  "good_desc, pub_name, author, price, qty, mat_yn) FROM STDIN", dtl);
                     benchdb::execOrDie(bare, "COMMIT");
                 });

@@ -67,6 +67,16 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
     text("Import/BelkoPubCode", s.belkoPubCode);
     text("Import/BelkoSiteCustCode", s.belkoSiteCustCode);
     text("Import/BelkoParcelCustCode", s.belkoParcelCustCode);
+    text("Partner/Driver", s.partnerDriver);
+    text("Partner/DataSource", s.partnerDataSource);
+    text("Partner/User", s.partnerUser);
+    text("Partner/Password", s.partnerPassword);
+    text("Partner/PubCode", s.partnerPubCode);
+    text("Partner/StoreCode", s.partnerStoreCode);
+    text("Partner/Registrant", s.partnerRegistrant);
+    text("Partner/StaffCode", s.partnerStaffCode);
+    text("OrderSite/Host", s.orderSiteHost);
+    text("OrderSite/Scheme", s.orderSiteScheme);
     text("Mail/Host", s.smtpHost);
     bool portOk = false;
     const int port = ini.value(QStringLiteral("Mail/Port")).toInt(&portOk);
@@ -78,6 +88,7 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
     if (!s.updateSignerKey.isEmpty() && QFileInfo(s.updateSignerKey).isRelative())
         s.updateSignerKey = QFileInfo(file).absoluteDir().filePath(s.updateSignerKey);
     if (!s.gatePassword.isEmpty() || !s.updatePassword.isEmpty() || !s.smtpPassword.isEmpty() ||
+        !s.partnerPassword.isEmpty() ||
         !s.addressKey.isEmpty()) {
         if (readableByOthers(file)) {
             std::fprintf(stderr,

@@ -44,6 +44,23 @@ struct Settings {
     QString belkoSiteCustCode;
     QString belkoParcelCustCode;
 
+    // [Partner]: the partner firm's order database, reached through Qt SQL (QODBC by default)
+    // with the data source configured on this machine (an ODBC DSN name or connection string);
+    // the account and the partner's own codes of the publisher, the ordering store, the registrant
+    // and the person in charge.
+    QString partnerDriver = QStringLiteral("QODBC");
+    QString partnerDataSource;
+    QString partnerUser;
+    QString partnerPassword;
+    QString partnerPubCode;
+    QString partnerStoreCode;
+    QString partnerRegistrant;
+    QString partnerStaffCode;
+
+    // [OrderSite]: the ordering site shown by the logon page; https unless Scheme is "http".
+    QString orderSiteHost;
+    QString orderSiteScheme = QStringLiteral("https");
+
     // [Mail]: SMTP with STARTTLS.
     QString smtpHost;
     int smtpPort = 587;

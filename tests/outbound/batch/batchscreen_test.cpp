@@ -8,6 +8,7 @@
 #include "bases/docscreen/doctexts.h"
 #include "outbound/tpbp0040f.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/xlswriter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -231,13 +232,34 @@ TEST_F(Batch, AnUploadWithABadRowNamesItAndAddsNothing) {
         const char* name;
         std::string qty;
     };
-    for (const Case& c : {Case{"zero", "0"}, Case{"text", "다섯"}}) {
-        uploadPath = writeSheet(dir.filePath(QString::fromLatin1(c.name) + ".xlsx"),
-                                {{barOf(1), "ok", priceOf(1), "1"}, {barOf(2), "bad", priceOf(2), c.qty}});
+    for (const Case& c : {Case{"zero", "0"}, Case{"text", "다섯"}, Case{"old.xls", "넷"}}) {
+        const Cells rows = {{barOf(1), "ok", priceOf(1), "1"}, {barOf(2), "bad", priceOf(2), c.qty}};
+        if (QString::fromLatin1(c.name).endsWith(".xls")) {
+            uploadPath = dir.filePath(QString::fromLatin1(c.name));
+            Cells withHeading = rows;
+            withHeading.insert(withHeading.begin(), {"바코드", "도서명", "정가", "부수"});
+            dxtest::WriteXls(uploadPath, withHeading);
+        } else {
+            uploadPath = writeSheet(dir.filePath(QString::fromLatin1(c.name) + ".xlsx"), rows);
+        }
         screen->btn_uploadClick();
         EXPECT_EQ(said.last(), bt::uploadErrorAt(3)) << c.name;
         EXPECT_EQ(screen->qr_rows.recordCount(), 0) << c.name;
     }
+}
+
+TEST_F(Batch, AnOldFormatWorkbookUploadsLikeANewOne) {
+    openScreen();
+    QTemporaryDir dir;
+    uploadPath = dir.filePath("up.xls");
+    dxtest::WriteXls(uploadPath, {{"바코드", "도서명", "정가", "부수"},
+                                  {barOf(1), "first", priceOf(1), "3"},
+                                  {barOf(2), "second", priceOf(2), "2"},
+                                  {"", "ends here", "1", "1"},
+                                  {barOf(3), "never read", priceOf(3), "1"}});
+    screen->btn_uploadClick();
+    EXPECT_EQ(rowsGood(), QString::fromStdString(book(1) + "x3 " + book(2) + "x2"));
+    EXPECT_EQ(screen->qr_unmatched.recordCount(), 0);
 }
 
 TEST_F(Batch, AFailingLineRollsTheHeaderBackAndKeepsTheList) {

@@ -1,0 +1,97 @@
+#pragma once
+// A customer firm's order workbook turned into outbound slips: the 22-column workbook read into
+// order lines with the customer matched to a partner of the publisher (by the partner's old
+// code) and each book by its barcode, and the save that writes every order as one slip through
+// the link procedures inside one transaction.
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace dx::mw {
+class Connection;
+class Dataset;
+} // namespace dx::mw
+
+namespace dx::workbook {
+struct Sheet;
+}
+
+namespace dx::custorders {
+
+namespace texts {
+inline const QString caption = QStringLiteral("벨코아이 출고등록");
+inline const QString choosePublisher = QStringLiteral(" 출판사를 선택바랍니다 ");
+inline QString readError(const QString& orderNo) {
+    return QStringLiteral(" Excel자료 등록 오류 [ ") + orderNo + QStringLiteral(" ] ");
+}
+inline QString sheetRow(int row) {
+    return QStringLiteral("%1번째 행").arg(row);
+}
+inline const QString unmatched = QStringLiteral("거래처 또는 도서정보가 없는 자료가 존재합니다 ");
+inline const QString chooseLine = QStringLiteral(" 거래처 매칭할  데이타를 선택하세요... ");
+inline const QString alreadyMatched = QStringLiteral(" 이미 매칭된 거래처는 처리할수 없습니다 ");
+inline const QString findCaption = QStringLiteral("거래처조회");
+inline const QString findPrompt = QStringLiteral("거래처명을  입력하세요");
+inline const QString noLines = QStringLiteral("저장할 자료가  없습니다. ");
+inline const QString custUnmatched =
+    QStringLiteral("거래처정보 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
+inline const QString bookUnmatched =
+    QStringLiteral("도서정보에 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
+inline const QString askSave = QStringLiteral(" 출고자료를 등록하시겠습니까?");
+inline QString badDate(const QString& date) {
+    return QStringLiteral(" 출고일자 확인요망 [ ") + date + QStringLiteral(" ] ");
+}
+inline const QString saveError = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
+inline const QString saved = QStringLiteral("저장이 완료되었습니다.");
+inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+inline const QString unmatchedCust = QStringLiteral("99999999");
+} // namespace texts
+
+// One workbook line with its matches.
+struct OrderLine {
+    int sheetRow = 0; // 1-based
+    bool firstOfOrder = false;
+    QString ordNo, trxDate, oldCode, custName, barCode, bookName, outType;
+    QString takName, takHp, takTel, takPost, address, comments;
+    QString custYn = QStringLiteral("N"), custCode = texts::unmatchedCust;
+    QString bookYn = QStringLiteral("N"), goodCode;
+    double price = 0, qty = 0, outRate = 0, amt = 0, outPrice = 0;
+};
+
+struct ReadResult {
+    std::vector<OrderLine> lines;
+    int unmatched = 0; // unmatched customers (once an order) and books (once a line)
+    // The first row that could not be read: a number that is none, or a matched book with no
+    // copies. Nothing is loaded then.
+    int badRow = 0;
+    QString badOrder;
+};
+
+// Rows 2 up to the first with a blank order number; a row with a blank customer code is skipped.
+// The publisher's partners and books are read once for the whole workbook.
+ReadResult ReadOrderBook(mw::Connection& db, const workbook::Sheet& sheet, const QString& pubCode);
+
+// The grid's rows: their fields, and the lines put into them.
+void OpenLines(mw::Dataset& rows);
+void FillLines(mw::Dataset& rows, const std::vector<OrderLine>& lines);
+
+struct SaveResult {
+    bool ok = false;
+    QString message; // what to show after a failure
+    QString detail;  // the error text under the save error
+    int slips = 0;
+    QStringList headerIds;
+};
+
+// Writes every order of the rows, in row order, as one slip: a slip starts where ORD_NO changes
+// and takes the date, partner, outbound kind, notes and receiver of its first row; it is closed by
+// the confirming procedure with compYn ("C" entry finished, "Y" confirmed). One transaction on db:
+// the first refusal or failure rolls every slip back. The rows are never changed.
+SaveResult SaveOrderBook(mw::Connection& db, const QString& pubCode, const QString& compYn, const mw::Dataset& rows,
+                         const QString& userId, const QString& grpCode,
+                         const std::function<void(int done, int total)>& progress = {});
+
+// The first row whose customer (custColumn true) or book did not match; -1 when none.
+int FirstUnmatched(const mw::Dataset& rows, bool custColumn);
+
+} // namespace dx::custorders
