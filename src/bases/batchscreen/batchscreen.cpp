@@ -2,6 +2,7 @@
 
 #include "bases/batchscreen/batchtexts.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/lookupwiring.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dbhelpers.h"
@@ -102,38 +103,6 @@ void SetUploadFileChooser(UploadFileChooser c) {
 void ResetUploadFileChooser() {
     chooser() = realChooser();
 }
-QString ChooseUploadFile(QWidget* parent) {
-    return chooser()(parent);
-}
-
-void WirePublisherLookup(LookupField* l) {
-    l->setLookup([](const QString& typed) {
-        FindRequest r;
-        r.fcId = QStringLiteral("PUB_CODE");
-        r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
-                               " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') ESCAPE '\\'"
-                               " AND DIST_YN = 'N' AND USE_YN = 'Y'");
-        r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
-        r.caption = QStringLiteral("출판사조회");
-        r.mode = QStringLiteral("S");
-        r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
-        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed);
-        r.paramCount = 2;
-        return r;
-    });
-    l->setResolvers(
-        [](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
-            return docbase::Value(q);
-        },
-        [](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
-            return docbase::Value(q);
-        });
-}
-
 // ---- construction --------------------------------------------------------------------------------
 
 TBatchScreen::TBatchScreen(BatchFamily family, QWidget* parent) : QWidget(parent), m_family(std::move(family)) {
@@ -334,7 +303,7 @@ void TBatchScreen::wireLookups() {
             continue;
         }
         if (f.kind == HeaderKind::Publisher) {
-            WirePublisherLookup(l);
+            docbase::WirePublisherLookup(l);
             // A change of publisher, by pick or by the exit check, drops the partner.
             connect(l, &LookupField::picked, this, [this] {
                 for (const HeaderField& p : m_family.headerFields)

@@ -44,11 +44,6 @@ void SetUploadFileChooser(UploadFileChooser chooser);
 // The upload workbook's path as the chooser answers it (empty after a cancel).
 QString ChooseUploadFile(QWidget* parent);
 void ResetUploadFileChooser();
-// The publisher look-up of the user's group (publishers that are not the logistics firm and in
-// use) and the check of a typed name when the field is left.
-void WirePublisherLookup(pattern::LookupField* field);
-// Asks for a workbook through the chooser in force (the order-workbook screens use it too).
-QString ChooseUploadFile(QWidget* parent);
 
 enum class AddKind { Single, Multi, Upload };
 

@@ -1,6 +1,7 @@
 #include "bases/docscreen/lookupwiring.h"
 
 #include "bases/docscreen/doclogic.h"
+#include "core/helpers.h"
 #include "core/session.h"
 #include "masterdata/pattern/lookupfield.h"
 
@@ -13,12 +14,13 @@ void WirePublisherLookup(pattern::LookupField* field) {
         FindRequest r;
         r.fcId = QStringLiteral("PUB_CODE");
         r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
-                               " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') AND DIST_YN = 'N' AND USE_YN = 'Y'");
+                               " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') ESCAPE '\\'"
+                               " AND DIST_YN = 'N' AND USE_YN = 'Y'");
         r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
         r.caption = QStringLiteral("출판사조회");
         r.mode = QStringLiteral("S");
         r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
-        r.paramValues = LoginGrpCode + u'^' + typed;
+        r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed);
         r.paramCount = 2;
         return r;
     });
@@ -41,12 +43,12 @@ void WirePartnerLookup(pattern::LookupField* field, std::function<QString()> pub
         r.fcId = QStringLiteral("CUST_VIEW");
         r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
                                " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
-                               " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%')");
+                               " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%') ESCAPE '\\'");
         r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME");
         r.caption = QStringLiteral("거래처조회");
         r.mode = QStringLiteral("S");
         r.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
-        r.paramValues = pubCode() + u'^' + typed.trimmed().toUpper();
+        r.paramValues = pubCode() + u'^' + LikeEscape(typed.trimmed().toUpper());
         r.paramCount = 2;
         return r;
     });

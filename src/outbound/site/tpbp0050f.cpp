@@ -1,7 +1,7 @@
 #include "outbound/site/tpbp0050f.h"
 
 #include "app/registry.h"
-#include "bases/batchscreen/batchscreen.h"
+#include "bases/docscreen/lookupwiring.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/session.h"
@@ -56,7 +56,7 @@ TPBP0050F::TPBP0050F(QWidget* parent) : QWidget(parent) {
     edt_pub_name = new pattern::LookupField(bar);
     edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
     edt_pub_name->setMinimumWidth(220);
-    batchbase::WirePublisherLookup(edt_pub_name);
+    docbase::WirePublisherLookup(edt_pub_name);
     barLayout->addWidget(edt_pub_name);
     btn_open = outbound::ToolButton(bar, "btn_open", QStringLiteral("열기"));
     btn_close = outbound::ToolButton(bar, "btn_close", QStringLiteral("닫기"));
