@@ -4,15 +4,22 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <stdexcept>
 #include <freexl.h>
 #include <map>
 #include <memory>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/sax_parser.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/import_interface_view.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace dx::workbook {
 
@@ -91,7 +98,9 @@ private:
 
 class XlsxSheet : public ss::iface::import_sheet {
 public:
-    XlsxSheet(const Strings* strings) : m_strings(strings), m_view(&active) {}
+    XlsxSheet(const Strings* strings, std::string_view sheetName)
+        : name(sheetName), m_strings(strings), m_view(&active) {}
+    std::string name;
     Sheet data;
     bool active = false;
 
@@ -168,7 +177,7 @@ public:
     ss::iface::import_shared_strings* get_shared_strings() override { return &strings; }
     ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
         names.emplace(std::string(name), sheets.size());
-        sheets.push_back(std::make_unique<XlsxSheet>(&strings));
+        sheets.push_back(std::make_unique<XlsxSheet>(&strings, name));
         return sheets.back().get();
     }
     ss::iface::import_sheet* get_sheet(std::string_view name) override {
@@ -182,18 +191,190 @@ public:
     void finalize() override {}
 };
 
+// Inline strings (<c t="inlineStr"><is>...</is></c>, what streaming writers put in place of the
+// shared string table) are passed over by liborcus: their cells are read here from the sheet's own
+// part, found through the package's relationships, and added to what liborcus read.
+class Package {
+public:
+    explicit Package(const std::string& file) : m_stream(file.c_str()), m_zip(&m_stream) { m_zip.load(); }
+
+    std::vector<unsigned char> part(const std::string& name) const {
+        std::vector<unsigned char> buf;
+        if (!m_zip.read_file_entry(name, buf)) throw std::runtime_error("missing part: " + name);
+        if (!buf.empty() && buf.back() == 0) buf.pop_back(); // the reader ends the data with a NUL
+        return buf;
+    }
+
+    // The part a relationship of `source` points to: Target is relative to the source's folder,
+    // or to the package root when it starts with '/'.
+    std::string target(const std::string& source, const QString& type, const QString& id) const {
+        const size_t slash = source.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : source.substr(0, slash + 1);
+        const std::string rels = folder + "_rels/" + source.substr(folder.size()) + ".rels";
+        const std::vector<unsigned char> xml = part(rels);
+        QXmlStreamReader x(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(xml.data()), qsizetype(xml.size())));
+        while (!x.atEnd()) {
+            if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"Relationship") continue;
+            const QXmlStreamAttributes a = x.attributes();
+            if ((!id.isEmpty() && a.value(QLatin1String("Id")) == id) ||
+                (id.isEmpty() && a.value(QLatin1String("Type")).endsWith(type)))
+                return resolve(folder, a.value(QLatin1String("Target")).toString().toStdString());
+        }
+        if (x.hasError()) throw std::runtime_error(rels + ": " + x.errorString().toStdString());
+        throw std::runtime_error("no relationship in " + rels);
+    }
+
+private:
+    static std::string resolve(const std::string& folder, const std::string& target) {
+        std::vector<std::string> segments;
+        const std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : folder + target;
+        size_t from = 0;
+        while (from <= path.size()) {
+            size_t to = path.find('/', from);
+            if (to == std::string::npos) to = path.size();
+            const std::string seg = path.substr(from, to - from);
+            if (seg == "..") {
+                if (!segments.empty()) segments.pop_back();
+            } else if (!seg.empty() && seg != ".") {
+                segments.push_back(seg);
+            }
+            from = to + 1;
+        }
+        std::string out;
+        for (const std::string& seg : segments)
+            out += (out.empty() ? "" : "/") + seg;
+        return out;
+    }
+
+    orcus::zip_archive_stream_fd m_stream;
+    orcus::zip_archive m_zip;
+};
+
+// The worksheet part of the sheet named sheetName.
+std::string sheetPart(const Package& package, const std::string& sheetName) {
+    const std::string workbook = package.target(std::string(), QStringLiteral("/officeDocument"), QString());
+    const std::vector<unsigned char> xml = package.part(workbook);
+    QXmlStreamReader x(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(xml.data()), qsizetype(xml.size())));
+    const QString name = QString::fromStdString(sheetName);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"sheet") continue;
+        const QXmlStreamAttributes attributes = x.attributes();
+        if (attributes.value(QLatin1String("name")) != name) continue;
+        for (const QXmlStreamAttribute& a : attributes)
+            if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                return package.target(workbook, QString(), a.value().toString());
+    }
+    if (x.hasError()) throw std::runtime_error(workbook + ": " + x.errorString().toStdString());
+    throw std::runtime_error("no part for sheet " + sheetName);
+}
+
+// The inline strings of a worksheet part, put into the sheet as liborcus's SAX parser meets them:
+// plain or in rich runs, phonetic runs left out.
+class InlineStrings {
+public:
+    explicit InlineStrings(Sheet& sheet) : m_sheet(sheet) {}
+
+    void doctype(const orcus::sax::doctype_declaration&) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+
+    // An element's attributes come before the element itself.
+    void attribute(const orcus::sax::parser_attribute& a) {
+        if (!a.ns.empty()) return;
+        if (a.name == "r")
+            m_ref.assign(a.value);
+        else if (a.name == "t")
+            m_inlineType = a.value == "inlineStr";
+    }
+
+    void start_element(const orcus::sax::parser_element& e) {
+        if (e.name == "row") {
+            long r = 0;
+            const auto [end, ec] = std::from_chars(m_ref.data(), m_ref.data() + m_ref.size(), r);
+            m_row = m_ref.empty() ? m_row + 1
+                                  : (ec == std::errc() && end == m_ref.data() + m_ref.size() ? r - 1 : -1);
+            m_column = -1;
+        } else if (e.name == "c") {
+            if (m_ref.empty()) {
+                ++m_column;
+            } else {
+                const ss::src_address_t at = m_references.resolve_address(m_ref);
+                m_row = at.row;
+                m_column = at.column;
+            }
+            m_inCell = m_inlineType;
+            m_text.clear();
+        } else if (m_inCell) {
+            if (e.name == "rPh")
+                ++m_phonetic;
+            else if (e.name == "t" && m_phonetic == 0)
+                m_inText = true;
+        }
+        m_ref.clear();
+        m_inlineType = false;
+    }
+
+    void end_element(const orcus::sax::parser_element& e) {
+        if (!m_inCell) return;
+        if (e.name == "t") {
+            m_inText = false;
+        } else if (e.name == "rPh") {
+            --m_phonetic;
+        } else if (e.name == "c") {
+            if (m_row >= 0 && m_column >= 0 && !m_text.empty())
+                put(m_sheet, size_t(m_row), size_t(m_column),
+                    QString::fromUtf8(m_text.data(), qsizetype(m_text.size())));
+            m_inCell = false;
+        }
+    }
+
+    void characters(std::string_view text, bool) {
+        if (m_inText) m_text.append(text);
+    }
+
+private:
+    Sheet& m_sheet;
+    References m_references;
+    std::string m_ref, m_text;
+    bool m_inlineType = false, m_inCell = false, m_inText = false;
+    int m_phonetic = 0;
+    long m_row = -1, m_column = -1;
+};
+
+void addInlineStrings(const std::string& file, const std::string& sheetName, Sheet& sheet) {
+    const Package package(file);
+    const std::vector<unsigned char> xml = package.part(sheetPart(package, sheetName));
+    const std::string_view raw(reinterpret_cast<const char*>(xml.data()), xml.size());
+    if (raw.find("inlineStr") == std::string_view::npos) return;
+    InlineStrings handler(sheet);
+    orcus::sax_parser<InlineStrings> parser(raw.data(), raw.size(), handler);
+    parser.parse();
+}
+
 Sheet readXlsx(const QString& path) {
     Factory factory;
+    const std::string file = QFile::encodeName(path).toStdString();
     try {
         orcus::orcus_xlsx reader(&factory);
-        reader.read_file(QFile::encodeName(path).toStdString());
+        reader.read_file(file);
     } catch (const std::exception& e) {
         fail(path, QString::fromUtf8(e.what()));
     }
     if (factory.sheets.empty()) fail(path, QStringLiteral("(시트가 없습니다)"));
+    XlsxSheet* chosen = factory.sheets.front().get();
     for (auto& s : factory.sheets)
-        if (s->active) return std::move(s->data);
-    return std::move(factory.sheets.front()->data);
+        if (s->active) {
+            chosen = s.get();
+            break;
+        }
+    try {
+        addInlineStrings(file, chosen->name, chosen->data);
+    } catch (const std::exception& e) {
+        fail(path, QString::fromUtf8(e.what()));
+    }
+    return std::move(chosen->data);
 }
 
 // ---- .xls -----------------------------------------------------------------------------------

@@ -2,12 +2,17 @@
 // into ORD_AUTO_HDR / ORD_AUTO_DTL against this program's copy of the test database as staff
 // (VT0001).
 #include "core/cp949.h"
+#include "core/excelexport.h"
 #include "outbound/orderfile.h"
+#include "outbound/qstringprint.h"
+#include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/tablemodel.h"
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -192,6 +197,108 @@ TEST(OrderSheet, NumbersAreWrittenWithoutExponentOrTrailingZeros) {
     EXPECT_EQ(workbook::NumberText(1e15), u"1000000000000000");
     EXPECT_EQ(workbook::NumberText(12.5), u"12.5");
     EXPECT_EQ(workbook::NumberText(-3), u"-3");
+}
+
+// The spreadsheet export streams its rows, so its text cells are inline strings, not shared ones.
+TEST(OrderSheet, AListExportedToAWorkbookReadsBackCellForCell) {
+    const auto null = [](QMetaType::Type t) { return QVariant(QMetaType(t)); };
+    dxtest::TableModel model(
+        {{"BAR_CODE", QMetaType::QString},
+         {"BOOK_NAME", QMetaType::QString},
+         {"QTY", QMetaType::LongLong},
+         {"MEMO", QMetaType::QString}},
+        {{QStringLiteral("0088"), QStringLiteral("작은 책방의 하루"), qlonglong(12),
+          QStringLiteral("  A&B <신간>")},
+         {QStringLiteral("979"), null(QMetaType::QString), qlonglong(-3), QStringLiteral("끝")}});
+    grid::GridView view;
+    view.setModel(&model);
+    QList<grid::GridColumn> columns;
+    for (const char* name : {"BAR_CODE", "BOOK_NAME", "QTY", "MEMO"}) {
+        grid::GridColumn c;
+        c.fieldName = QString::fromLatin1(name);
+        c.caption = QStringLiteral("열 ") + c.fieldName;
+        columns.append(c);
+    }
+    view.setColumns(columns);
+    QTemporaryDir dir;
+    const workbook::Sheet sheet =
+        workbook::ReadActiveSheet(GridToExcelFile(&view, dir.filePath(QStringLiteral("목록.xlsx"))));
+    const std::vector<QStringList> expected = {
+        {"열 BAR_CODE", "열 BOOK_NAME", "열 QTY", "열 MEMO"},
+        {"0088", "작은 책방의 하루", "12", "  A&B <신간>"},
+        {"979", "", "-3", "끝"},
+    };
+    ASSERT_GE(sheet.rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(sheet.cell(r, c), expected[r][c]) << "row " << r << ", column " << c;
+}
+
+TEST(OrderSheet, AStreamedWorkbookKeepsTheRunsOfARichTextTogether) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rich.xlsx"));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_rich_string_tuple plain{nullptr, const_cast<char*>("도서 ")};
+    lxw_rich_string_tuple strong{bold, const_cast<char*>("&굵게")};
+    lxw_rich_string_tuple tail{nullptr, const_cast<char*>(" 끝 ")};
+    lxw_rich_string_tuple* runs[] = {&plain, &strong, &tail, nullptr};
+    worksheet_write_number(ws, 0, 0, 7, nullptr);
+    worksheet_write_rich_string(ws, 0, 2, runs, nullptr);
+    worksheet_write_string(ws, 1, 1, "둘째", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const workbook::Sheet sheet = workbook::ReadActiveSheet(path);
+    EXPECT_EQ(sheet.rows, (std::vector<QStringList>{{"7", "", "도서 &굵게 끝 "}, {"", "둘째"}}));
+}
+
+// A workbook put together by hand: the active sheet is the second, its part found through the
+// relationships, with references written as other writers write them.
+TEST(OrderSheet, InlineStringsOfTheActiveSheetAreReadWhereverTheirCellsAre) {
+    const char* const rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    const char* const sheet =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    const std::pair<QString, QByteArray> parts[] = {
+        {"_rels/.rels", R"(@RELS<Relationship Id="rId1" Type="@R/officeDocument" Target="xl/workbook.xml"/>
+                           </Relationships>)"},
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+                               xmlns:r="@R"><sheets><sheet name="표지" sheetId="1" r:id="rId1"/>
+                               <sheet name="주문 &amp; 반품" sheetId="2" r:id="rId7"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(@RELS<Relationship Id="rId7" Type="@R/worksheet" Target="worksheets/b.xml"/>
+            <Relationship Id="rId1" Type="@R/worksheet" Target="./worksheets/a.xml"/></Relationships>)"},
+        {"xl/worksheets/a.xml",
+         R"(@SHEET<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>not this</t></is></c></row>
+            </sheetData></worksheet>)"},
+        {"xl/worksheets/b.xml",
+         R"(@SHEET<sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews>
+            <sheetData><row r="1"><c r="$A$1" t="inlineStr"><is><t xml:space="preserve"> a &lt;b&gt; &amp; c </t>
+            </is></c><c r="$C1"><v>5</v></c><c t="inlineStr"><is><r><t>책</t></r><r><rPr><b/></rPr>
+            <t xml:space="preserve"> 방</t></r><rPh sb="0" eb="1"><t>チェク</t></rPh></is></c></row>
+            <row r="3"><c r="B$3" t="inlineStr"><is><t>셋째</t></is></c></row></sheetData></worksheet>)"},
+    };
+    QTemporaryDir dir;
+    for (const auto& [name, xml] : parts) {
+        QDir(dir.path()).mkpath(QFileInfo(name).path());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(xml)
+                    .replace("@RELS", rels)
+                    .replace("@SHEET", sheet)
+                    .replace("@R", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"));
+    }
+    const QString path = dir.filePath(QStringLiteral("hand.xlsx"));
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    zip.start(QStringLiteral("zip"),
+              {QStringLiteral("-qXr"), path, QStringLiteral("_rels"), QStringLiteral("xl")});
+    ASSERT_TRUE(zip.waitForFinished() && zip.exitCode() == 0) << zip.readAllStandardError().toStdString();
+    EXPECT_EQ(workbook::ReadActiveSheet(path).rows,
+              (std::vector<QStringList>{{" a <b> & c ", "", "5", "책 방"}, {}, {"", "셋째"}}));
 }
 
 TEST(OrderSheet, AFileThatIsNoWorkbookIsRefusedByName) {
