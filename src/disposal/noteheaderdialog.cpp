@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/headerfields.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
@@ -82,32 +83,18 @@ SqlRequest TNoteHeaderDialog::LoadSql(const QString& shareKey) const {
 }
 
 QString TNoteHeaderDialog::SavedKey() const {
-    const PatternDataset& d = qr_main01();
-    return d.value(QStringLiteral("PUB_CODE")).toString() + u'^' + d.value(m_kind.dateColumn).toString() +
-           u'^' + d.value(m_kind.numColumn).toString();
+    return docbase::HeaderKey(qr_main01(), m_kind.dateColumn, m_kind.numColumn);
 }
 
 QStringList TNoteHeaderDialog::DisplayOnlyFields() const {
-    QStringList shown{QStringLiteral("PUB_NAME")};
-    if (inserting()) return shown;
-    mw::Query* q = QueryOf(const_cast<PatternDataset&>(qr_main01()));
-    if (!q) return shown;
-    const QStringList keep{QStringLiteral("PUB_CODE"), m_kind.dateColumn,         m_kind.numColumn,
-                           QStringLiteral("COMMENTS"), QStringLiteral("MOD_EMP"), QStringLiteral("MOD_DATE")};
-    for (const QString& f : q->fieldNames())
-        if (!keep.contains(f.toUpper())) shown << f;
-    return shown;
+    return docbase::HeaderDisplayOnly(
+        qr_main01(), inserting(), {QStringLiteral("PUB_NAME")}, m_kind.dateColumn, m_kind.numColumn,
+        {QStringLiteral("COMMENTS"), QStringLiteral("MOD_EMP"), QStringLiteral("MOD_DATE")});
 }
 
 void TNoteHeaderDialog::InsertDefaults() {
     PatternDataset& d = qr_main01();
-    const QString pub = GetToken(ShareKey, 1);
-    m_pubGiven = !pub.isEmpty();
-    if (m_pubGiven) {
-        d.setValue(QStringLiteral("PUB_CODE"), pub);
-        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
-    }
-    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    m_pubGiven = docbase::HeaderInsertDefaults(d);
 }
 
 void TNoteHeaderDialog::PrepareEditors() {

@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/doclogic.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/headerfields.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
@@ -194,31 +195,18 @@ QString TPBP0081F::EditCaption() const {
 }
 
 QString TPBP0081F::SavedKey() const {
-    return field(qr_main01(), "PUB_CODE") + u'^' + field(qr_main01(), "RET_DATE") + u'^' +
-           field(qr_main01(), "RET_NUM");
+    return docbase::HeaderKey(qr_main01(), QStringLiteral("RET_DATE"), QStringLiteral("RET_NUM"));
 }
 
 QStringList TPBP0081F::DisplayOnlyFields() const {
-    QStringList shown{QStringLiteral("CUST_NAME"), QStringLiteral("PUB_NAME")};
-    if (inserting()) return shown;
-    mw::Query* q = QueryOf(const_cast<PatternDataset&>(qr_main01()));
-    if (!q) return shown;
-    const QStringList keep = EditableColumns() + QStringList{QStringLiteral("PUB_CODE"), QStringLiteral("RET_DATE"),
-                                                             QStringLiteral("RET_NUM")};
-    for (const QString& f : q->fieldNames())
-        if (!keep.contains(f.toUpper())) shown << f;
-    return shown;
+    return docbase::HeaderDisplayOnly(
+        qr_main01(), inserting(), {QStringLiteral("CUST_NAME"), QStringLiteral("PUB_NAME")},
+        QStringLiteral("RET_DATE"), QStringLiteral("RET_NUM"), EditableColumns());
 }
 
 void TPBP0081F::InsertDefaults() {
     PatternDataset& d = qr_main01();
-    const QString pub = GetToken(ShareKey, 1);
-    m_pubGiven = !pub.isEmpty();
-    if (m_pubGiven) {
-        d.setValue(QStringLiteral("PUB_CODE"), pub);
-        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
-    }
-    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    m_pubGiven = docbase::HeaderInsertDefaults(d);
     d.setValue(QStringLiteral("RET_TYPE"), QStringLiteral("1"));
     // The receipt date is the workstation's day, as the clerk sees it.
     d.setValue(QStringLiteral("RCV_DATE"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));

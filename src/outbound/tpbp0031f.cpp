@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/doclogic.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/headerfields.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
@@ -234,32 +235,19 @@ QString TPBP0031F::EditCaption() const {
 }
 
 QString TPBP0031F::SavedKey() const {
-    return field(qr_main01(), "PUB_CODE") + u'^' + field(qr_main01(), "TRX_DATE") + u'^' +
-           field(qr_main01(), "TRX_NUM");
+    return docbase::HeaderKey(qr_main01(), QStringLiteral("TRX_DATE"), QStringLiteral("TRX_NUM"));
 }
 
 QStringList TPBP0031F::DisplayOnlyFields() const {
-    QStringList shown{QStringLiteral("CUST_NAME"), QStringLiteral("PUB_NAME")};
-    if (inserting()) return shown;
     // An edit leaves status, totals, inspection and print columns to their own writers.
-    mw::Query* q = QueryOf(const_cast<PatternDataset&>(qr_main01()));
-    if (!q) return shown;
-    const QStringList keep = EditableColumns() + QStringList{QStringLiteral("PUB_CODE"), QStringLiteral("TRX_DATE"),
-                                                             QStringLiteral("TRX_NUM")};
-    for (const QString& f : q->fieldNames())
-        if (!keep.contains(f.toUpper())) shown << f;
-    return shown;
+    return docbase::HeaderDisplayOnly(
+        qr_main01(), inserting(), {QStringLiteral("CUST_NAME"), QStringLiteral("PUB_NAME")},
+        QStringLiteral("TRX_DATE"), QStringLiteral("TRX_NUM"), EditableColumns());
 }
 
 void TPBP0031F::InsertDefaults() {
     PatternDataset& d = qr_main01();
-    const QString pub = GetToken(ShareKey, 1);
-    m_pubGiven = !pub.isEmpty();
-    if (m_pubGiven) {
-        d.setValue(QStringLiteral("PUB_CODE"), pub);
-        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
-    }
-    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    m_pubGiven = docbase::HeaderInsertDefaults(d);
     d.setValue(QStringLiteral("OUT_TYPE"), QStringLiteral("01"));
     d.setValue(QStringLiteral("ORD_TYPE"), QStringLiteral("1"));
     d.setValue(QStringLiteral("SEL_TYPE"), QStringLiteral("A"));

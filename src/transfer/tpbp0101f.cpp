@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/headerfields.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
@@ -124,31 +125,18 @@ QString TPBP0101F::EditCaption() const {
 }
 
 QString TPBP0101F::SavedKey() const {
-    return field(qr_main01(), "PUB_CODE") + u'^' + field(qr_main01(), "MOV_DATE") + u'^' +
-           field(qr_main01(), "MOV_NUM");
+    return docbase::HeaderKey(qr_main01(), QStringLiteral("MOV_DATE"), QStringLiteral("MOV_NUM"));
 }
 
 QStringList TPBP0101F::DisplayOnlyFields() const {
-    QStringList shown{QStringLiteral("PUB_NAME")};
-    if (inserting()) return shown;
-    mw::Query* q = QueryOf(const_cast<PatternDataset&>(qr_main01()));
-    if (!q) return shown;
-    const QStringList keep = EditableColumns() + QStringList{QStringLiteral("PUB_CODE"), QStringLiteral("MOV_DATE"),
-                                                             QStringLiteral("MOV_NUM")};
-    for (const QString& f : q->fieldNames())
-        if (!keep.contains(f.toUpper())) shown << f;
-    return shown;
+    return docbase::HeaderDisplayOnly(qr_main01(), inserting(), {QStringLiteral("PUB_NAME")},
+                                      QStringLiteral("MOV_DATE"), QStringLiteral("MOV_NUM"),
+                                      EditableColumns());
 }
 
 void TPBP0101F::InsertDefaults() {
     PatternDataset& d = qr_main01();
-    const QString pub = GetToken(ShareKey, 1);
-    m_pubGiven = !pub.isEmpty();
-    if (m_pubGiven) {
-        d.setValue(QStringLiteral("PUB_CODE"), pub);
-        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
-    }
-    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    m_pubGiven = docbase::HeaderInsertDefaults(d);
 }
 
 void TPBP0101F::PrepareEditors() {

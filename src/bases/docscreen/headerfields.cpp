@@ -1,0 +1,39 @@
+#include "bases/docscreen/headerfields.h"
+
+#include "core/caretlist.h"
+#include "core/session.h"
+#include "masterdata/pattern/patterndataset.h"
+#include "masterdata/pattern/wiring.h"
+#include "platform/middleware/query.h"
+
+namespace dx::docbase {
+
+using pattern::PatternDataset;
+
+QString HeaderKey(const PatternDataset& d, const QString& dateColumn, const QString& numColumn) {
+    return d.value(QStringLiteral("PUB_CODE")).toString() + u'^' + d.value(dateColumn).toString() + u'^' +
+           d.value(numColumn).toString();
+}
+
+QStringList HeaderDisplayOnly(const PatternDataset& d, bool inserting, QStringList shown,
+                              const QString& dateColumn, const QString& numColumn, const QStringList& keep) {
+    if (inserting) return shown;
+    mw::Query* q = pattern::QueryOf(const_cast<PatternDataset&>(d));
+    if (!q) return shown;
+    const QStringList kept = keep + QStringList{QStringLiteral("PUB_CODE"), dateColumn, numColumn};
+    for (const QString& f : q->fieldNames())
+        if (!kept.contains(f.toUpper())) shown << f;
+    return shown;
+}
+
+bool HeaderInsertDefaults(PatternDataset& d) {
+    const QString pub = GetToken(ShareKey, 1);
+    if (!pub.isEmpty()) {
+        d.setValue(QStringLiteral("PUB_CODE"), pub);
+        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
+    }
+    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    return !pub.isEmpty();
+}
+
+} // namespace dx::docbase
