@@ -1,5 +1,6 @@
 #include "disposal/disposaldoc.h"
 
+#include "bases/docscreen/booksearch.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "disposal/disposaltexts.h"
@@ -126,19 +127,8 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     f.caption = QStringLiteral("도서조회");
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN^QTY_B");
-    QString cond;
-    if (barcode) {
-        cond = QStringLiteral("A.BAR_CODE LIKE concat(:BAR_CODE, '%')");
-        f.mode = QStringLiteral("N");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(text);
-    } else {
-        cond = QStringLiteral("UPPER(REPLACE(A.BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
-        f.mode = QStringLiteral("S");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(StripUpper(text, QStringLiteral(" ")));
-    }
-    f.paramCount = 3;
+    const QString cond =
+        docbase::BookSearchCondition(f, QStringLiteral("A"), grpCode, pubCode, text, barcode);
     const bool warehouse = inGb == u"1";
     const QString qtyB = warehouse && isDisposal(family)
                              ? QStringLiteral("A.QTY_B - A.QTY_D - FN_PYEGI_QTY(A.GOOD_CODE, A.PRICE) QTY_B")

@@ -1,5 +1,6 @@
 #include "inbound/rcvdoc.h"
 
+#include "bases/docscreen/booksearch.h"
 #include "bases/docscreen/doctexts.h"
 #include "core/caretlist.h"
 #include "core/helpers.h"
@@ -23,10 +24,6 @@ namespace {
 ReturnSettings& currentReturnSettings() {
     static ReturnSettings s = LoadReturnSettings();
     return s;
-}
-
-QString bookView(const QString& inGb) {
-    return inGb == u"1" ? QStringLiteral("DX_GOOD_MST_VIEW") : QStringLiteral("DX_GOOD_MST_OFFICE_V");
 }
 
 } // namespace
@@ -114,24 +111,12 @@ FindRequest ReceiptBookRequest(const QString& inGb, const QString& grpCode, cons
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     f.caption = QStringLiteral("도서조회");
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN");
-    QString cond;
-    if (barcode) {
-        cond = QStringLiteral("BAR_CODE LIKE concat(:BAR_CODE, '%')");
-        f.mode = QStringLiteral("N");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(text);
-    } else {
-        cond = QStringLiteral("UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
-        f.mode = QStringLiteral("S");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(StripUpper(text, QStringLiteral(" ")));
-    }
-    f.paramCount = 3;
+    const QString cond = docbase::BookSearchCondition(f, QString(), grpCode, pubCode, text, barcode);
     f.sql = QStringLiteral("SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM, QTY_A, QTY_B,"
                            " COALESCE(RELE_LOC, '999999') RELE_LOC, TAX_YN FROM %1"
                            " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND USE_YN = 'Y' AND %2"
                            " ORDER BY BOOK_NAME")
-                .arg(bookView(inGb), cond);
+                .arg(docbase::BookViewOf(inGb), cond);
     return f;
 }
 
@@ -287,26 +272,16 @@ FindRequest ReturnBookRequest(const QString& inGb, const QString& grpCode, const
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     f.caption = QStringLiteral("반품도서조회");
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN^GOOD_STATUS");
-    QString cond;
-    if (barcode) {
-        cond = text.size() < 13 ? QStringLiteral("V.CONVERT_CODE LIKE concat(:BAR_CODE, '%')")
-                                : QStringLiteral("V.BAR_CODE LIKE concat(:BAR_CODE, '%')");
-        f.mode = QStringLiteral("N");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(text);
-    } else {
-        cond = QStringLiteral("UPPER(REPLACE(V.BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
-        f.mode = QStringLiteral("S");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(StripUpper(text, QStringLiteral(" ")));
-    }
-    f.paramCount = 3;
-    f.sql = QStringLiteral("SELECT V.GOOD_CODE, V.BAR_CODE, V.BOOK_NAME, V.PUB_NAME, V.PRICE, V.BUNCH_NUM, V.QTY_A,"
-                           " V.QTY_B, COALESCE(V.RELE_LOC, '999999') RELE_LOC, V.TAX_YN, G.GOOD_STATUS FROM %1 V"
-                           " JOIN DX_GOOD_MST G ON G.PUB_CODE = V.PUB_CODE AND G.GOOD_CODE = V.GOOD_CODE"
-                           " WHERE V.GRP_CODE = :GRP_CODE AND V.PUB_CODE = :PUB_CODE%2 AND %3"
-                           " ORDER BY V.BOOK_NAME")
-                .arg(bookView(inGb), unused ? QString() : QStringLiteral(" AND V.USE_YN = 'Y'"), cond);
+    const QString cond =
+        docbase::BookSearchCondition(f, QStringLiteral("V"), grpCode, pubCode, text, barcode, true);
+    f.sql =
+        QStringLiteral(
+            "SELECT V.GOOD_CODE, V.BAR_CODE, V.BOOK_NAME, V.PUB_NAME, V.PRICE, V.BUNCH_NUM, V.QTY_A,"
+            " V.QTY_B, COALESCE(V.RELE_LOC, '999999') RELE_LOC, V.TAX_YN, G.GOOD_STATUS FROM %1 V"
+            " JOIN DX_GOOD_MST G ON G.PUB_CODE = V.PUB_CODE AND G.GOOD_CODE = V.GOOD_CODE"
+            " WHERE V.GRP_CODE = :GRP_CODE AND V.PUB_CODE = :PUB_CODE%2 AND %3"
+            " ORDER BY V.BOOK_NAME")
+            .arg(docbase::BookViewOf(inGb), unused ? QString() : QStringLiteral(" AND V.USE_YN = 'Y'"), cond);
     return f;
 }
 

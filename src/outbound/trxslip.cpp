@@ -1,5 +1,6 @@
 #include "outbound/trxslip.h"
 
+#include "bases/docscreen/booksearch.h"
 #include "bases/docscreen/linevalues.h"
 #include "core/dmf.h"
 #include "core/exepath.h"
@@ -144,7 +145,7 @@ SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, const QS
 }
 
 QString BookView(const QString& inGb) {
-    return inGb == u"1" ? QStringLiteral("DX_GOOD_MST_VIEW") : QStringLiteral("DX_GOOD_MST_OFFICE_V");
+    return docbase::BookViewOf(inGb);
 }
 
 FindRequest BookFindRequest(const QString& view, const QString& grpCode, const QString& pubCode,
@@ -154,20 +155,7 @@ FindRequest BookFindRequest(const QString& view, const QString& grpCode, const Q
     f.fcId = QStringLiteral("GOOD_MST_VIEW2");
     f.caption = QStringLiteral("도서조회");
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN");
-    QString cond;
-    if (barcode) {
-        cond = text.size() < 13 ? QStringLiteral("CONVERT_CODE LIKE concat(:BAR_CODE, '%')")
-                                : QStringLiteral("BAR_CODE LIKE concat(:BAR_CODE, '%')");
-        f.mode = QStringLiteral("N");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + text;
-    } else {
-        cond = QStringLiteral("UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
-        f.mode = QStringLiteral("S");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + StripUpper(text, QStringLiteral(" "));
-    }
-    f.paramCount = 3;
+    const QString cond = docbase::BookSearchCondition(f, QString(), grpCode, pubCode, text, barcode, true);
     f.sql = QStringLiteral("SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM, QTY_A, QTY_B,"
                            " COALESCE(RELE_LOC, '999999') RELE_LOC, TAX_YN FROM %1"
                            " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND USE_YN = 'Y' AND %2"

@@ -1,5 +1,6 @@
 #include "transfer/movedoc.h"
 
+#include "bases/docscreen/booksearch.h"
 #include "core/caretlist.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
@@ -15,10 +16,6 @@ namespace dx::transfer {
 namespace t = dx::transfer::texts;
 
 namespace {
-
-QString bookView(const QString& inGb) {
-    return inGb == u"1" ? QStringLiteral("DX_GOOD_MST_VIEW") : QStringLiteral("DX_GOOD_MST_OFFICE_V");
-}
 
 mw::Query& openRows(const SqlRequest& r) {
     if (!DMF) throw std::runtime_error("no data module");
@@ -118,23 +115,11 @@ FindRequest TransferBookRequest(const QString& inGb, const QString& grpCode, con
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     f.caption = QStringLiteral("도서조회");
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN");
-    QString cond;
-    if (barcode) {
-        cond = QStringLiteral("BAR_CODE LIKE concat(:BAR_CODE, '%')");
-        f.mode = QStringLiteral("N");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(text);
-    } else {
-        cond = QStringLiteral("UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')");
-        f.mode = QStringLiteral("S");
-        f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
-        f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(StripUpper(text, QStringLiteral(" ")));
-    }
-    f.paramCount = 3;
+    const QString cond = docbase::BookSearchCondition(f, QString(), grpCode, pubCode, text, barcode);
     f.sql = QStringLiteral("SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM, QTY_A, QTY_B,"
                            " COALESCE(RELE_LOC, '999999') RELE_LOC, TAX_YN FROM %1"
                            " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND %2")
-                .arg(bookView(inGb), cond);
+                .arg(docbase::BookViewOf(inGb), cond);
     return f;
 }
 
@@ -143,7 +128,7 @@ QString TransferMultiSql(const QString& inGb) {
                           " COALESCE(RELE_LOC, '999999') RELE_LOC, TAX_YN, 0 SEL_QTY FROM %1"
                           " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"
                           " AND UPPER(BOOK_NAME) LIKE concat('%', :BOOK_NAME, '%')")
-        .arg(bookView(inGb));
+        .arg(docbase::BookViewOf(inGb));
 }
 
 KindRule RuleOf(const QString& movType) {
