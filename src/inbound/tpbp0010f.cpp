@@ -1,6 +1,7 @@
 #include "inbound/tpbp0010f.h"
 
 #include "app/registry.h"
+#include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
 #include "core/common.h"
 #include "core/popups.h"
@@ -22,19 +23,7 @@ namespace t = inbound::texts;
 
 namespace {
 
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                     const QString& footerFormat = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
-}
+using docbase::DocColumn;
 
 const QString whole = QStringLiteral(",0.;-,0.");
 const QString copies = QStringLiteral(",0.##.;-,0.##.");
@@ -63,16 +52,18 @@ QList<grid::GridColumn> TPBP0010F::HeaderColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        col("TRX_DATE", QStringLiteral("입고일자"), 80, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]건")),
-        col("RCV_NUM", QStringLiteral("순번"), 50, c),
-        col("PUB_NAME", QStringLiteral("출판사"), 120),
-        col("TYPE_NAME", QStringLiteral("입고구분"), 80),
-        col("BIND_NAME", QStringLiteral("제본소"), 120),
-        col("COMP_YN", QStringLiteral("확정여부"), 60, c),
-        col("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        col("COMMENTS", QStringLiteral("비고"), 200),
-        col("USER_NAME", QStringLiteral("처리사원"), 80),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("TRX_DATE", QStringLiteral("입고일자"), 80, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]건")),
+        DocColumn("RCV_NUM", QStringLiteral("순번"), 50, c),
+        DocColumn("PUB_NAME", QStringLiteral("출판사"), 120),
+        DocColumn("TYPE_NAME", QStringLiteral("입고구분"), 80),
+        DocColumn("BIND_NAME", QStringLiteral("제본소"), 120),
+        DocColumn("COMP_YN", QStringLiteral("확정여부"), 60, c),
+        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum,
+                  QStringLiteral(",0")),
+        DocColumn("COMMENTS", QStringLiteral("비고"), 200),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
@@ -85,17 +76,18 @@ QList<grid::GridColumn> TPBP0010F::LineColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     return {
-        col("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        col("BOOK_NAME", QStringLiteral("도서명"), 240),
-        col("PRICE", QStringLiteral("정가"), 70, r, copies),
-        col("QTY", QStringLiteral("부수"), 70, r, copies, SummaryKind::Sum, QStringLiteral(",0")),
-        col("DUNG_QTY", QStringLiteral("속당부수"), 70, r, whole),
-        col("DUNG", QStringLiteral("덩이수"), 60, r, whole),
-        col("BAR_QTY", QStringLiteral("바부수"), 60, r, whole),
-        col("ETC", QStringLiteral("비고"), 150),
-        col("USER_NAME", QStringLiteral("처리사원"), 80),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
+        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        DocColumn("PRICE", QStringLiteral("정가"), 70, r, copies),
+        DocColumn("QTY", QStringLiteral("부수"), 70, r, copies, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("DUNG_QTY", QStringLiteral("속당부수"), 70, r, whole),
+        DocColumn("DUNG", QStringLiteral("덩이수"), 60, r, whole),
+        DocColumn("BAR_QTY", QStringLiteral("바부수"), 60, r, whole),
+        DocColumn("ETC", QStringLiteral("비고"), 150),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 

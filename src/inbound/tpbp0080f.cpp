@@ -1,6 +1,7 @@
 #include "inbound/tpbp0080f.h"
 
 #include "app/registry.h"
+#include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
 #include "bases/docscreen/linevalues.h"
 #include "core/caretlist.h"
@@ -34,19 +35,7 @@ namespace t = inbound::texts;
 
 namespace {
 
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                     const QString& footerFormat = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
-}
+using docbase::DocColumn;
 
 const QString amount = QStringLiteral(",0.;-,0.");
 
@@ -88,23 +77,26 @@ QList<grid::GridColumn> TPBP0080F::HeaderColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        col("RET_DATE", QStringLiteral("반품일자"), 80, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]건")),
-        col("RET_NUM", QStringLiteral("순번"), 50, c),
-        col("PUB_NAME", QStringLiteral(" 출판사"), 110),
-        col("CUST_CODE", QStringLiteral("코드"), 70, c),
-        col("CUST_NAME", QStringLiteral("거래처명"), 150),
-        col("REGION", QStringLiteral("지역"), 60),
-        col("RET_NAME", QStringLiteral("반품구분"), 70),
-        col("GUB_NAME", QStringLiteral("배송구분"), 70),
-        col("COMP_YN", QStringLiteral("확정"), 40, c),
-        col("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("RCV_DATE", QStringLiteral("인수일자"), 80, c),
-        col("INV_DATE", QStringLiteral("명세서일자"), 80, c),
-        col("COMMENTS", QStringLiteral("비고"), 150),
-        col("USER_NAME", QStringLiteral("처리사원"), 70),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("RET_DATE", QStringLiteral("반품일자"), 80, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]건")),
+        DocColumn("RET_NUM", QStringLiteral("순번"), 50, c),
+        DocColumn("PUB_NAME", QStringLiteral(" 출판사"), 110),
+        DocColumn("CUST_CODE", QStringLiteral("코드"), 70, c),
+        DocColumn("CUST_NAME", QStringLiteral("거래처명"), 150),
+        DocColumn("REGION", QStringLiteral("지역"), 60),
+        DocColumn("RET_NAME", QStringLiteral("반품구분"), 70),
+        DocColumn("GUB_NAME", QStringLiteral("배송구분"), 70),
+        DocColumn("COMP_YN", QStringLiteral("확정"), 40, c),
+        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum,
+                  QStringLiteral(",0")),
+        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum,
+                  QStringLiteral(",0")),
+        DocColumn("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("RCV_DATE", QStringLiteral("인수일자"), 80, c),
+        DocColumn("INV_DATE", QStringLiteral("명세서일자"), 80, c),
+        DocColumn("COMMENTS", QStringLiteral("비고"), 150),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
@@ -117,19 +109,20 @@ QList<grid::GridColumn> TPBP0080F::LineColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     return {
-        col("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        col("BOOK_NAME", QStringLiteral(" 도서명"), 220),
-        col("PRICE", QStringLiteral("정가"), 70, r, amount),
-        col("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("OUT_RATE", QStringLiteral("반품율"), 60, r, QStringLiteral("0.00")),
-        col("OUT_PRICE", QStringLiteral("반품단가"), 70, r, amount),
-        col("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("USER_NAME", QStringLiteral("처리사원"), 70),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
-        col("CONVERT_CODE", QStringLiteral("변환코드"), 90),
-        col("BIGO", QStringLiteral("비고사항"), 150),
+        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
+        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        DocColumn("BOOK_NAME", QStringLiteral(" 도서명"), 220),
+        DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+        DocColumn("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("OUT_RATE", QStringLiteral("반품율"), 60, r, QStringLiteral("0.00")),
+        DocColumn("OUT_PRICE", QStringLiteral("반품단가"), 70, r, amount),
+        DocColumn("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("CONVERT_CODE", QStringLiteral("변환코드"), 90),
+        DocColumn("BIGO", QStringLiteral("비고사항"), 150),
     };
 }
 

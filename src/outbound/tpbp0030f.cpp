@@ -1,6 +1,8 @@
 #include "outbound/tpbp0030f.h"
 
 #include "app/registry.h"
+#include "bases/docscreen/docscreen.h"
+#include "bases/docscreen/doctexts.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dmf.h"
@@ -9,7 +11,6 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/labelprinter.h"
-#include "bases/docscreen/doctexts.h"
 #include "outbound/outboundtexts.h"
 #include "outbound/tpbp0031f.h"
 #include "outbound/tpbp0032f.h"
@@ -30,23 +31,11 @@ namespace t = outbound::texts;
 
 namespace {
 
+using docbase::DocColumn;
+
 StatementPrinter& statementPrinter() {
     static StatementPrinter p;
     return p;
-}
-
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                     const QString& footerFormat = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
 }
 
 const QString amount = QStringLiteral(",0.;-,0.");
@@ -85,32 +74,36 @@ QList<grid::GridColumn> TPBP0030F::HeaderColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        col("TRX_DATE", QStringLiteral("출고일자"), 80, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]건")),
-        col("TRX_NUM", QStringLiteral("전표번호"), 60, c),
-        col("PUB_NAME", QStringLiteral("출판사"), 110),
-        col("CUST_CODE", QStringLiteral("코드"), 70, c),
-        col("CUST_NAME", QStringLiteral("거래처명"), 150),
-        col("OUT_NAME", QStringLiteral("출고구분"), 70),
-        col("SAL_NAME", QStringLiteral("배본구분"), 70),
-        col("CHK_YN", QStringLiteral("선택"), 40, c),
-        col("COMP_YN", QStringLiteral("확정"), 40, c),
-        col("JIP_YN", QStringLiteral("명세서"), 45, c),
-        col("END_YN", QStringLiteral("검수"), 40, c),
-        col("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("DELIVERY_AMT", QStringLiteral("배송비"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("IN_NAME", QStringLiteral("출고창고"), 70),
-        col("ORD_NAME", QStringLiteral("주문구분"), 60),
-        col("SEL_NAME", QStringLiteral("재고구분"), 60),
-        col("COMMENTS", QStringLiteral("비고"), 150),
-        col("USER_NAME", QStringLiteral("처리사원"), 70),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
-        col("DELIVERY_NAME", QStringLiteral("수취인"), 80),
-        col("DELIVERY_TEL", QStringLiteral("수취인연락처"), 100),
-        col("DELIVERY_HP", QStringLiteral("수취인핸드폰"), 100),
-        col("DELIVERY_POST", QStringLiteral("우편번호"), 60),
-        col("DELIVERY_ADDR", QStringLiteral("주소"), 200),
+        DocColumn("TRX_DATE", QStringLiteral("출고일자"), 80, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]건")),
+        DocColumn("TRX_NUM", QStringLiteral("전표번호"), 60, c),
+        DocColumn("PUB_NAME", QStringLiteral("출판사"), 110),
+        DocColumn("CUST_CODE", QStringLiteral("코드"), 70, c),
+        DocColumn("CUST_NAME", QStringLiteral("거래처명"), 150),
+        DocColumn("OUT_NAME", QStringLiteral("출고구분"), 70),
+        DocColumn("SAL_NAME", QStringLiteral("배본구분"), 70),
+        DocColumn("CHK_YN", QStringLiteral("선택"), 40, c),
+        DocColumn("COMP_YN", QStringLiteral("확정"), 40, c),
+        DocColumn("JIP_YN", QStringLiteral("명세서"), 45, c),
+        DocColumn("END_YN", QStringLiteral("검수"), 40, c),
+        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum,
+                  QStringLiteral(",0")),
+        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum,
+                  QStringLiteral(",0")),
+        DocColumn("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("DELIVERY_AMT", QStringLiteral("배송비"), 70, r, amount, SummaryKind::Sum,
+                  QStringLiteral(",0")),
+        DocColumn("IN_NAME", QStringLiteral("출고창고"), 70),
+        DocColumn("ORD_NAME", QStringLiteral("주문구분"), 60),
+        DocColumn("SEL_NAME", QStringLiteral("재고구분"), 60),
+        DocColumn("COMMENTS", QStringLiteral("비고"), 150),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("DELIVERY_NAME", QStringLiteral("수취인"), 80),
+        DocColumn("DELIVERY_TEL", QStringLiteral("수취인연락처"), 100),
+        DocColumn("DELIVERY_HP", QStringLiteral("수취인핸드폰"), 100),
+        DocColumn("DELIVERY_POST", QStringLiteral("우편번호"), 60),
+        DocColumn("DELIVERY_ADDR", QStringLiteral("주소"), 200),
     };
     for (grid::GridColumn& g : cols) {
         g.focusing = g.fieldName == u"CHK_YN" || g.fieldName == u"CUST_NAME";
@@ -127,18 +120,19 @@ QList<grid::GridColumn> TPBP0030F::LineColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     return {
-        col("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        col("BOOK_NAME", QStringLiteral("도서명"), 220),
-        col("PRICE", QStringLiteral("정가"), 70, r, amount),
-        col("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.00")),
-        col("OUT_PRICE", QStringLiteral("출고단가"), 70, r, amount),
-        col("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        col("USER_NAME", QStringLiteral("처리사원"), 70),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
-        col("BIGO", QStringLiteral("비고사항"), 150),
+        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
+        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 220),
+        DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+        DocColumn("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.00")),
+        DocColumn("OUT_PRICE", QStringLiteral("출고단가"), 70, r, amount),
+        DocColumn("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("BIGO", QStringLiteral("비고사항"), 150),
     };
 }
 

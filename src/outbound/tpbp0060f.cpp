@@ -2,6 +2,7 @@
 
 #include "app/registry.h"
 #include "bases/docscreen/doclogic.h"
+#include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dbhelpers.h"
@@ -46,17 +47,7 @@ using pattern::SqlRequest;
 
 namespace {
 
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    return c;
-}
+using docbase::DocColumn;
 
 void footer(grid::GridColumn& c, grid::SummaryKind kind, const QString& format) {
     c.footer.append({kind, format, {}});
@@ -226,14 +217,14 @@ QWidget* TPBP0060F::buildOrdersPage() {
 
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
-    QList<grid::GridColumn> cols{col("MAT_YN", QStringLiteral("매칭"), 40, c),
-                                 col("ORD_DATE", QStringLiteral("주문일자"), 80, c),
-                                 col("CUST_NAME", QStringLiteral(" 거래처명"), 160),
-                                 col("ORDER_NAME", QStringLiteral("주문거래처명"), 160),
-                                 col("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount),
-                                 col("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount),
-                                 col("COMP_YN", QStringLiteral("매출반영"), 60, c),
-                                 col("COMMENTS", QStringLiteral("메모"), 200)};
+    QList<grid::GridColumn> cols{DocColumn("MAT_YN", QStringLiteral("매칭"), 40, c),
+                                 DocColumn("ORD_DATE", QStringLiteral("주문일자"), 80, c),
+                                 DocColumn("CUST_NAME", QStringLiteral(" 거래처명"), 160),
+                                 DocColumn("ORDER_NAME", QStringLiteral("주문거래처명"), 160),
+                                 DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount),
+                                 DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount),
+                                 DocColumn("COMP_YN", QStringLiteral("매출반영"), 60, c),
+                                 DocColumn("COMMENTS", QStringLiteral("메모"), 200)};
     footer(cols[1], SummaryKind::Count, QStringLiteral("[ ,0 ]"));
     footer(cols[4], SummaryKind::Sum, QStringLiteral(",0"));
     footer(cols[5], SummaryKind::Sum, QStringLiteral(",0"));
@@ -301,23 +292,23 @@ QWidget* TPBP0060F::buildOrderPage() {
 QWidget* TPBP0060F::buildMatchPage() {
     auto* page = new QWidget(NB);
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
-    QList<grid::GridColumn> lines{col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-                                  col("GOOD_DESC", QStringLiteral("도서명"), 220),
-                                  col("PUB_NAME", QStringLiteral("출판사"), 100),
-                                  col("AUTHOR", QStringLiteral("저자명"), 80),
-                                  col("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                  col("QTY", QStringLiteral("주문부수"), 60, r, amount)};
+    QList<grid::GridColumn> lines{DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+                                  DocColumn("GOOD_DESC", QStringLiteral("도서명"), 220),
+                                  DocColumn("PUB_NAME", QStringLiteral("출판사"), 100),
+                                  DocColumn("AUTHOR", QStringLiteral("저자명"), 80),
+                                  DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+                                  DocColumn("QTY", QStringLiteral("주문부수"), 60, r, amount)};
     footer(lines[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
     footer(lines[5], grid::SummaryKind::Sum, QStringLiteral(",0"));
     gr_main02 = makeGrid(page, "gr_main02", qr_main02, lines);
     connect(&qr_main02, &mw::Dataset::currentRowChanged, this, [this] { matchRowChanged(); });
     connect(&qr_main02, &mw::Dataset::rowsRemoved, this, [this] { matchRowChanged(); });
 
-    QList<grid::GridColumn> books{col("GOOD_CODE", QStringLiteral("상품코드"), 100, c),
-                                  col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-                                  col("BOOK_NAME", QStringLiteral("도서명"), 240),
-                                  col("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                  col("QTY", QStringLiteral("재고부수"), 70, r, amount)};
+    QList<grid::GridColumn> books{DocColumn("GOOD_CODE", QStringLiteral("상품코드"), 100, c),
+                                  DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+                                  DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+                                  DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+                                  DocColumn("QTY", QStringLiteral("재고부수"), 70, r, amount)};
     gr_main03 = makeGrid(page, "gr_main03", qr_main03, books);
     view03()->installEventFilter(this);
 
@@ -388,12 +379,13 @@ QWidget* TPBP0060F::buildSlipPage() {
     g->addWidget(edt_comments, 1, 1, 1, 7);
 
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
-    QList<grid::GridColumn> cols{col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-                                 col("GOOD_DESC", QStringLiteral("도서명"), 240),
-                                 col("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                 col("QTY", QStringLiteral("부수"), 60, r, amount),
-                                 col("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.##")),
-                                 col("AMT", QStringLiteral("금액"), 90, r, amount)};
+    QList<grid::GridColumn> cols{
+        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        DocColumn("GOOD_DESC", QStringLiteral("도서명"), 240),
+        DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+        DocColumn("QTY", QStringLiteral("부수"), 60, r, amount),
+        DocColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.##")),
+        DocColumn("AMT", QStringLiteral("금액"), 90, r, amount)};
     footer(cols[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
     footer(cols[3], grid::SummaryKind::Sum, QStringLiteral(",0"));
     footer(cols[5], grid::SummaryKind::Sum, QStringLiteral(",0"));

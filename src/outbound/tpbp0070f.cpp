@@ -1,6 +1,7 @@
 #include "outbound/tpbp0070f.h"
 
 #include "app/registry.h"
+#include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/lookupwiring.h"
 #include "core/common.h"
 #include "core/dbhelpers.h"
@@ -42,13 +43,7 @@ namespace {
 
 grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
                      const QString& format = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
+    grid::GridColumn c = docbase::DocColumn(field, caption, width, align, format);
     c.focusing = false;
     return c;
 }

@@ -1,5 +1,6 @@
 #include "outbound/tpbp0077f.h"
 
+#include "bases/docscreen/docscreen.h"
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
@@ -25,23 +26,13 @@ namespace dx {
 
 namespace {
 
+using docbase::DocColumn;
+
 QToolButton* tool(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     return b;
-}
-
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    return c;
 }
 
 bool yes(const QString& q) {
@@ -100,15 +91,16 @@ TPBP0077F::TPBP0077F(QWidget* owner) : QDialog(owner) {
     g->addWidget(cmb_gub, 1, 5);
     main->addLayout(g);
 
-    QList<grid::GridColumn> cols{col("TRX_DATE", QStringLiteral("매출일자"), 85, Qt::AlignHCenter),
-                                 col("TRX_NUM", QStringLiteral("순번"), 50, Qt::AlignHCenter),
-                                 col("CUST_NAME", QStringLiteral("거래처명"), 160),
-                                 col("TOT_QTY", QStringLiteral("합계부수"), 70, Qt::AlignRight, QStringLiteral(",0")),
-                                 col("TOT_AMT", QStringLiteral("합계금액"), 90, Qt::AlignRight, QStringLiteral(",0")),
-                                 col("JIP_YN", QStringLiteral("명세서"), 50, Qt::AlignHCenter),
-                                 col("END_YN", QStringLiteral("검수"), 45, Qt::AlignHCenter),
-                                 col("M_CNT", QStringLiteral("비고건수"), 60, Qt::AlignRight),
-                                 col("COMMENTS", QStringLiteral("비고사항"), 160)};
+    QList<grid::GridColumn> cols{
+        DocColumn("TRX_DATE", QStringLiteral("매출일자"), 85, Qt::AlignHCenter),
+        DocColumn("TRX_NUM", QStringLiteral("순번"), 50, Qt::AlignHCenter),
+        DocColumn("CUST_NAME", QStringLiteral("거래처명"), 160),
+        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, Qt::AlignRight, QStringLiteral(",0")),
+        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, Qt::AlignRight, QStringLiteral(",0")),
+        DocColumn("JIP_YN", QStringLiteral("명세서"), 50, Qt::AlignHCenter),
+        DocColumn("END_YN", QStringLiteral("검수"), 45, Qt::AlignHCenter),
+        DocColumn("M_CNT", QStringLiteral("비고건수"), 60, Qt::AlignRight),
+        DocColumn("COMMENTS", QStringLiteral("비고사항"), 160)};
     cols[0].footer.append({grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"), {}});
     cols[3].footer.append({grid::SummaryKind::Sum, QStringLiteral(",0"), {}});
     cols[4].footer.append({grid::SummaryKind::Sum, QStringLiteral(",0"), {}});

@@ -2,13 +2,13 @@
 
 #include "app/registry.h"
 #include "bases/docscreen/doclogic.h"
-#include "core/helpers.h"
-#include "platform/formatfloat.h"
+#include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/exepath.h"
 #include "core/guard.h"
+#include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "dialogs/errmsgf.h"
@@ -20,6 +20,7 @@
 #include "outbound/tpbp0132f.h"
 #include "outbound/tpbp0133f.h"
 #include "outbound/tpbp0134f.h"
+#include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
@@ -83,13 +84,7 @@ QList<int> types(std::initializer_list<int> t) {
 
 grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
                      const QString& format = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
+    grid::GridColumn c = docbase::DocColumn(field, caption, width, align, format);
     c.sorting = false;
     c.filtering = false;
     return c;

@@ -1,6 +1,7 @@
 #include "transfer/tpbp0100f.h"
 
 #include "app/registry.h"
+#include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
 #include "core/common.h"
 #include "core/dmf.h"
@@ -36,19 +37,7 @@ namespace t = transfer::texts;
 
 namespace {
 
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                     const QString& footerFormat = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
-}
+using docbase::DocColumn;
 
 const QString whole = QStringLiteral(",0.;-,0.");
 
@@ -125,18 +114,19 @@ QList<grid::GridColumn> TPBP0100F::HeaderColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString sum = QStringLiteral(",0");
     QList<grid::GridColumn> cols{
-        col("MOV_DATE", QStringLiteral("이관일자"), 80, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]건")),
-        col("MOV_NUM", QStringLiteral("순번"), 50, c),
-        col("PUB_NAME", QStringLiteral("출판사"), 120),
-        col("MOV_NAME", QStringLiteral("이관구분"), 80),
-        col("BILL_NAME", QStringLiteral("청구구분"), 70),
-        col("COMP_YN", QStringLiteral("확정"), 50, c),
-        col("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum, sum),
-        col("HWAN_QTY", QStringLiteral("환산수량"), 80, r, whole, SummaryKind::Sum, sum),
-        col("TOT_AMT", QStringLiteral("합계금액"), 100, r, whole, SummaryKind::Sum, sum),
-        col("COMMENTS", QStringLiteral("비고"), 200),
-        col("USER_NAME", QStringLiteral("처리사원"), 80),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("MOV_DATE", QStringLiteral("이관일자"), 80, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]건")),
+        DocColumn("MOV_NUM", QStringLiteral("순번"), 50, c),
+        DocColumn("PUB_NAME", QStringLiteral("출판사"), 120),
+        DocColumn("MOV_NAME", QStringLiteral("이관구분"), 80),
+        DocColumn("BILL_NAME", QStringLiteral("청구구분"), 70),
+        DocColumn("COMP_YN", QStringLiteral("확정"), 50, c),
+        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum, sum),
+        DocColumn("HWAN_QTY", QStringLiteral("환산수량"), 80, r, whole, SummaryKind::Sum, sum),
+        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 100, r, whole, SummaryKind::Sum, sum),
+        DocColumn("COMMENTS", QStringLiteral("비고"), 200),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
@@ -151,16 +141,17 @@ QList<grid::GridColumn> TPBP0100F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString sum = QStringLiteral(",0");
     return {
-        col("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        col("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        col("BOOK_NAME", QStringLiteral("도서명"), 240),
-        col("GRADE", QStringLiteral("등급"), 40, c),
-        col("PRICE", QStringLiteral("정가"), 70, r, whole),
-        col("QTY", QStringLiteral("부수"), 70, r, whole, SummaryKind::Sum, sum),
-        col("HWAN_QTY", QStringLiteral("환산부수"), 70, r, whole, SummaryKind::Sum, sum),
-        col("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, sum),
-        col("USER_NAME", QStringLiteral("처리사원"), 80),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
+        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        DocColumn("GRADE", QStringLiteral("등급"), 40, c),
+        DocColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
+        DocColumn("QTY", QStringLiteral("부수"), 70, r, whole, SummaryKind::Sum, sum),
+        DocColumn("HWAN_QTY", QStringLiteral("환산부수"), 70, r, whole, SummaryKind::Sum, sum),
+        DocColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, sum),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 

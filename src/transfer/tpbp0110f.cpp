@@ -1,6 +1,7 @@
 #include "transfer/tpbp0110f.h"
 
 #include "app/registry.h"
+#include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
 #include "core/common.h"
 #include "core/helpers.h"
@@ -25,19 +26,7 @@ namespace t = transfer::texts;
 
 namespace {
 
-grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                     const QString& footerFormat = {}) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.headerAlignment = Qt::AlignCenter;
-    c.displayFormat = format;
-    if (footer != grid::SummaryKind::None) c.footer.append({footer, footerFormat, {}});
-    return c;
-}
+using docbase::DocColumn;
 
 const QString kPub = QStringLiteral("P_PUB_CODE");
 const QString kInGb = QStringLiteral("P_IN_GB");
@@ -154,14 +143,15 @@ QList<grid::GridColumn> TPBP0110F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString num = QStringLiteral(",0.##;-,0.##"), whole = QStringLiteral(",0.;-,0.");
     return {
-        col("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        col("BOOK_NAME", QStringLiteral("도서명"), 240),
-        col("GRADE", QStringLiteral("등급"), 40, c),
-        col("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
-        col("PRICE", QStringLiteral("정가"), 70, r, num),
-        col("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        col("USER_NAME", QStringLiteral("처리사원"), 70),
-        col("MOD_DATE", QStringLiteral("처리일자"), 130),
+        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count,
+                  QStringLiteral("[ ,0 ]")),
+        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        DocColumn("GRADE", QStringLiteral("등급"), 40, c),
+        DocColumn("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("PRICE", QStringLiteral("정가"), 70, r, num),
+        DocColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 
