@@ -107,18 +107,8 @@ SqlRequest PlannedListSql(const DocFamily& family, const Criteria& c) {
 }
 
 SqlRequest PlannedLinesSql(const DocFamily& family, const docbase::DocKey& key) {
-    SqlRequest r;
-    r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, C.USER_NAME"));
-    r.add(QStringLiteral("  FROM %1 A").arg(family.lineTable));
-    r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
-    r.add(QStringLiteral(" WHERE A.%1 = :DOC_DATE AND A.PUB_CODE = :PUB_CODE AND A.%2 = :DOC_NUM")
-              .arg(family.dateColumn, family.numColumn));
-    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
-    r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
-    r.bind(QStringLiteral("DOC_DATE"), key.date).bind(QStringLiteral("PUB_CODE"), key.pubCode);
-    r.bind(QStringLiteral("DOC_NUM"), key.num);
-    return r;
+    return docbase::DocLinesSql(family.lineTable, family.dateColumn, family.numColumn, key.pubCode, key.date,
+                                key.num);
 }
 
 FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, const QString& grpCode,

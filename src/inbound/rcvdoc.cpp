@@ -92,17 +92,8 @@ SqlRequest ReceiptListSql(const Criteria& c) {
 }
 
 SqlRequest ReceiptLinesSql(const QString& pubCode, const QString& trxDate, const QString& rcvNum) {
-    SqlRequest r;
-    r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, C.USER_NAME"));
-    r.add(QStringLiteral("  FROM PO_RCV_TRX A"));
-    r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
-    r.add(QStringLiteral(" WHERE A.TRX_DATE = :TRX_DATE AND A.PUB_CODE = :PUB_CODE AND A.RCV_NUM = :RCV_NUM"));
-    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
-    r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
-    r.bind(QStringLiteral("TRX_DATE"), trxDate).bind(QStringLiteral("PUB_CODE"), pubCode);
-    r.bind(QStringLiteral("RCV_NUM"), rcvNum);
-    return r;
+    return docbase::DocLinesSql(QStringLiteral("PO_RCV_TRX"), QStringLiteral("TRX_DATE"),
+                                QStringLiteral("RCV_NUM"), pubCode, trxDate, rcvNum);
 }
 
 FindRequest ReceiptBookRequest(const QString& inGb, const QString& grpCode, const QString& pubCode,
@@ -188,17 +179,9 @@ SqlRequest ReturnListSql(const Criteria& c) {
 }
 
 SqlRequest ReturnLinesSql(const QString& pubCode, const QString& retDate, const QString& retNum) {
-    SqlRequest r;
-    r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, B.CONVERT_CODE, C.USER_NAME"));
-    r.add(QStringLiteral("  FROM DX_RET_DTL A"));
-    r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
-    r.add(QStringLiteral(" WHERE A.RET_DATE = :RET_DATE AND A.PUB_CODE = :PUB_CODE AND A.RET_NUM = :RET_NUM"));
-    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
-    r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
-    r.bind(QStringLiteral("RET_DATE"), retDate).bind(QStringLiteral("PUB_CODE"), pubCode);
-    r.bind(QStringLiteral("RET_NUM"), retNum);
-    return r;
+    return docbase::DocLinesSql(QStringLiteral("DX_RET_DTL"), QStringLiteral("RET_DATE"),
+                                QStringLiteral("RET_NUM"), pubCode, retDate, retNum,
+                                QStringLiteral(", B.CONVERT_CODE"));
 }
 
 void WireBinderyLookup(pattern::LookupField* field) {

@@ -131,17 +131,8 @@ SqlRequest SlipListSql(const Criteria& c) {
 }
 
 SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, const QString& trxNum) {
-    SqlRequest r;
-    r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, C.USER_NAME"));
-    r.add(QStringLiteral("  FROM DX_TRX_DTL A"));
-    r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
-    r.add(QStringLiteral(" WHERE A.TRX_DATE = :TRX_DATE AND A.PUB_CODE = :PUB_CODE AND A.TRX_NUM = :TRX_NUM"));
-    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
-    r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
-    r.bind(QStringLiteral("TRX_DATE"), trxDate).bind(QStringLiteral("PUB_CODE"), pubCode);
-    r.bind(QStringLiteral("TRX_NUM"), trxNum);
-    return r;
+    return docbase::DocLinesSql(QStringLiteral("DX_TRX_DTL"), QStringLiteral("TRX_DATE"),
+                                QStringLiteral("TRX_NUM"), pubCode, trxDate, trxNum);
 }
 
 QString BookView(const QString& inGb) {

@@ -95,18 +95,9 @@ SqlRequest TransferListSql(const Criteria& c, bool publisherUser) {
 }
 
 SqlRequest TransferLinesSql(const QString& pubCode, const QString& movDate, const QString& movNum) {
-    SqlRequest r;
-    r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, C.USER_NAME,"));
-    r.add(QStringLiteral("       CEIL(A.QTY * FN_HWAN_CNT(B.CHANGE_NUM)) HWAN_QTY"));
-    r.add(QStringLiteral("  FROM DX_MOVE_DTL A"));
-    r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
-    r.add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE AND A.MOV_DATE = :MOV_DATE AND A.MOV_NUM = :MOV_NUM"));
-    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
-    r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
-    r.bind(QStringLiteral("PUB_CODE"), pubCode).bind(QStringLiteral("MOV_DATE"), movDate);
-    r.bind(QStringLiteral("MOV_NUM"), movNum);
-    return r;
+    return docbase::DocLinesSql(QStringLiteral("DX_MOVE_DTL"), QStringLiteral("MOV_DATE"),
+                                QStringLiteral("MOV_NUM"), pubCode, movDate, movNum, {},
+                                QStringLiteral(", CEIL(A.QTY * FN_HWAN_CNT(B.CHANGE_NUM)) HWAN_QTY"));
 }
 
 FindRequest TransferBookRequest(const QString& inGb, const QString& grpCode, const QString& pubCode,

@@ -239,4 +239,22 @@ int FindSameBook(mw::Dataset& lines, const QString& goodCode, double price) {
     return -1;
 }
 
+SqlRequest DocLinesSql(const QString& lineTable, const QString& dateColumn, const QString& numColumn,
+                       const QString& pubCode, const QString& date, const QString& num,
+                       const QString& bookColumns, const QString& moreColumns) {
+    SqlRequest r;
+    r.add(
+        QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME%1, C.USER_NAME%2").arg(bookColumns, moreColumns));
+    r.add(QStringLiteral("  FROM %1 A").arg(lineTable));
+    r.add(QStringLiteral("  JOIN DX_GOOD_MST B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE"));
+    r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
+    r.add(QStringLiteral(" WHERE A.%1 = :%1 AND A.PUB_CODE = :PUB_CODE AND A.%2 = :%2")
+              .arg(dateColumn, numColumn));
+    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
+    r.add(QStringLiteral(" ORDER BY A.LINE_NUM"));
+    r.bind(dateColumn, date).bind(QStringLiteral("PUB_CODE"), pubCode);
+    r.bind(numColumn, num);
+    return r;
+}
+
 } // namespace dx::docbase

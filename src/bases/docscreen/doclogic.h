@@ -55,6 +55,14 @@ struct DocKey {
     QString compYn; // as the list shows it
 };
 
+// The live lines of one document of lineTable keyed by publisher, dateColumn and numColumn, with the
+// book's barcode and name and the last editor's name (blank when the user no longer exists), in
+// line order. bookColumns and moreColumns (each led by ", ") add B.* columns after the book's name
+// and further columns at the end.
+SqlRequest DocLinesSql(const QString& lineTable, const QString& dateColumn, const QString& numColumn,
+                       const QString& pubCode, const QString& date, const QString& num,
+                       const QString& bookColumns = {}, const QString& moreColumns = {});
+
 bool ClosingApplies(const DocFamily& family, const QString& inGb);
 // CLOSING_CHK answered "Y" for the date and publisher (asked only where the family's policy says).
 bool DateClosed(const DocFamily& family, const DocKey& key);
