@@ -32,16 +32,7 @@ TNoteHeaderDialog::TNoteHeaderDialog(QWidget* owner, NoteDialogKind kind)
     int row = 0;
     lbl_date = new QLabel(m_kind.dateCaption, b);
     g->addWidget(lbl_date, row, 0);
-    edt_mov_date = new QDateEdit(b);
-    edt_mov_date->setObjectName(QStringLiteral("edt_mov_date"));
-    edt_mov_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edt_mov_date->setCalendarPopup(true);
-    btn_today = new QToolButton(b);
-    btn_today->setObjectName(QStringLiteral("btn_today"));
-    btn_today->setText(QStringLiteral("오늘"));
-    connect(btn_today, &QToolButton::clicked, this, [this] { edt_mov_date->setDate(QDate::currentDate()); });
-    g->addWidget(edt_mov_date, row, 1);
-    g->addWidget(btn_today, row++, 2);
+    edt_mov_date = docbase::AddHeaderDate(g, row++, b, "edt_mov_date", &btn_today);
 
     g->addWidget(new QLabel(QStringLiteral("출판사"), b), row, 0);
     edt_pub_name = new LookupField(b);

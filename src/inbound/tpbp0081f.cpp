@@ -48,16 +48,7 @@ TPBP0081F::TPBP0081F(QWidget* owner) : TEditDialog(owner) {
     auto label = [&](const QString& text) { g->addWidget(new QLabel(text, b), row, 0); };
 
     label(QStringLiteral("반품일자"));
-    edt_ret_date = new QDateEdit(b);
-    edt_ret_date->setObjectName(QStringLiteral("edt_ret_date"));
-    edt_ret_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edt_ret_date->setCalendarPopup(true);
-    btn_today = new QToolButton(b);
-    btn_today->setObjectName(QStringLiteral("btn_today"));
-    btn_today->setText(QStringLiteral("오늘"));
-    connect(btn_today, &QToolButton::clicked, this, [this] { edt_ret_date->setDate(QDate::currentDate()); });
-    g->addWidget(edt_ret_date, row, 1);
-    g->addWidget(btn_today, row++, 2);
+    edt_ret_date = docbase::AddHeaderDate(g, row++, b, "edt_ret_date", &btn_today);
 
     label(QStringLiteral("출판사"));
     edt_pub_name = new LookupField(b);

@@ -46,16 +46,7 @@ TPBP0031F::TPBP0031F(QWidget* owner) : TEditDialog(owner) {
     auto label = [&](const QString& text) { g->addWidget(new QLabel(text, b), row, 0); };
 
     label(QStringLiteral("출고일자"));
-    edt_trx_date = new QDateEdit(b);
-    edt_trx_date->setObjectName(QStringLiteral("edt_trx_date"));
-    edt_trx_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edt_trx_date->setCalendarPopup(true);
-    btn_today = new QToolButton(b);
-    btn_today->setObjectName(QStringLiteral("btn_today"));
-    btn_today->setText(QStringLiteral("오늘"));
-    connect(btn_today, &QToolButton::clicked, this, [this] { edt_trx_date->setDate(QDate::currentDate()); });
-    g->addWidget(edt_trx_date, row, 1);
-    g->addWidget(btn_today, row++, 2);
+    edt_trx_date = docbase::AddHeaderDate(g, row++, b, "edt_trx_date", &btn_today);
 
     label(QStringLiteral("출판사"));
     edt_pub_name = new LookupField(b);

@@ -6,6 +6,11 @@
 #include "masterdata/pattern/wiring.h"
 #include "platform/middleware/query.h"
 
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QToolButton>
+
 namespace dx::docbase {
 
 using pattern::PatternDataset;
@@ -34,6 +39,21 @@ bool HeaderInsertDefaults(PatternDataset& d) {
     }
     d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
     return !pub.isEmpty();
+}
+
+QDateEdit* AddHeaderDate(QGridLayout* grid, int row, QWidget* body, const char* objectName, QToolButton** today) {
+    auto* date = new QDateEdit(body);
+    date->setObjectName(QString::fromLatin1(objectName));
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->setCalendarPopup(true);
+    auto* button = new QToolButton(body);
+    button->setObjectName(QStringLiteral("btn_today"));
+    button->setText(QStringLiteral("오늘"));
+    QObject::connect(button, &QToolButton::clicked, date, [date] { date->setDate(QDate::currentDate()); });
+    grid->addWidget(date, row, 1);
+    grid->addWidget(button, row, 2);
+    *today = button;
+    return date;
 }
 
 } // namespace dx::docbase

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+class QDateEdit;
+class QGridLayout;
+class QToolButton;
+class QWidget;
+
 namespace dx::pattern {
 class PatternDataset;
 }
@@ -19,5 +24,8 @@ QStringList HeaderDisplayOnly(const pattern::PatternDataset& d, bool inserting, 
 // A new header's publisher (tokens 1 and 4 of the share key) and warehouse class (token 5); true when
 // the list gave a publisher, which the dialog then locks.
 bool HeaderInsertDefaults(pattern::PatternDataset& d);
+// The header's date in grid row `row` of body: a date editor (objectName) with its calendar in column
+// 1 and, in column 2, a "오늘" button (btn_today) that sets today's date.
+QDateEdit* AddHeaderDate(QGridLayout* grid, int row, QWidget* body, const char* objectName, QToolButton** today);
 
 } // namespace dx::docbase
