@@ -276,6 +276,20 @@ QString ShowFindDialog(const QString& fcId, const QString& sql, const QString& r
                        const QString& caption, const QString& mode, const LookupParams& params) {
     if (FindFilterRefused(fcId, sql, params)) return {};
 
+    // A lookup that is not always shown is asked first without its window: a single match (every
+    // scan of a known barcode) is taken without building the dialog at all.
+    if (mode != u'Y') {
+        mw::Query probe(DMF ? &DMF->Request1 : nullptr);
+        OpenLookupQuery(probe, sql, params);
+        const int rows = probe.recordCount();
+        const FindDecision d = DecideFind(rows, mode, caption);
+        if (!d.showDialog) {
+            FindPicked = d.takeSilently;
+            if (d.noRowsMessage) ShowMsgBox(lookuptexts::findNoRows, MsgInformation);
+            return FindPicked ? FindAnswer(probe, returnFields) : QString();
+        }
+    }
+
     auto dialog = std::make_unique<TfmDataFind>();
     fmDataFind = dialog.get();
     struct Forget {
