@@ -265,6 +265,72 @@ AS $$
                                              b.tax, NULL, NULL, p_emp_no) i
 $$;
 
+-- The lines of one slip of the order imports in one request: what DX_TRX_DTL_LINK_INS writes a
+-- line at a time, written by one statement, so that the slip's header is checked, locked and
+-- totalled once rather than once a line. When a line would be refused (or its line number is
+-- taken), the lines go one by one through DX_TRX_DTL_LINK_INS instead: the lines before it are
+-- written and its own message comes back, as a call per line would leave them.
+CREATE OR REPLACE FUNCTION dx_trx_dtl_link_ins_list(
+        p_header_id varchar, p_pub_code varchar, p_trx_date varchar, p_trx_num varchar, p_line_num integer[],
+        p_good_code varchar[], p_price numeric[], p_qty numeric[], p_out_rate numeric[], p_amt numeric[],
+        p_out_price numeric[], p_emp_no varchar, OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    n integer := COALESCE(array_length(p_line_num, 1), 0);
+    who varchar := dx_session_user_id();
+BEGIN
+    IF n <> COALESCE(array_length(p_good_code, 1), 0) OR n <> COALESCE(array_length(p_price, 1), 0)
+       OR n <> COALESCE(array_length(p_qty, 1), 0) OR n <> COALESCE(array_length(p_out_rate, 1), 0)
+       OR n <> COALESCE(array_length(p_amt, 1), 0) OR n <> COALESCE(array_length(p_out_price, 1), 0) THEN
+        err_msg := ' 내역의 항목 수가 맞지 않습니다 ';
+        RETURN;
+    END IF;
+    IF n = 0 THEN
+        err_msg := 'OK';
+        RETURN;
+    END IF;
+    err_msg := dx_doc_line_check(p_header_id, p_pub_code, p_trx_date, p_trx_num, p_emp_no, false);
+    IF err_msg IS NOT NULL THEN
+        RETURN;
+    END IF;
+    -- Every line passes the checks of the single line.
+    IF NOT EXISTS (
+           SELECT 1 FROM unnest(p_line_num, p_good_code, p_qty, p_out_rate) AS l(line_num, good_code, qty, out_rate)
+            WHERE NOT EXISTS (SELECT 1 FROM dx_good_mst g WHERE g.pub_code = p_pub_code AND g.good_code = l.good_code)
+               OR COALESCE(l.qty, 0) = 0 OR COALESCE(l.out_rate, 0) < 0 OR COALESCE(l.out_rate, 0) > 100
+               OR l.line_num IS NULL OR l.line_num < 1 OR l.line_num > 9999) THEN
+        BEGIN
+            INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code, price,
+                                    qty, out_rate, out_price, amt, tax_yn, tax_amt, cancel_yn, grade, job_gb, bigo,
+                                    cre_date, cre_emp, mod_date, mod_emp)
+            SELECT p_header_id, p_pub_code, p_trx_date, p_trx_num, lpad(l.line_num::text, 4, '0'), l.good_code,
+                   COALESCE(NULLIF(g.rele_loc, ''), '999999'), COALESCE(l.price, 0), l.qty,
+                   COALESCE(l.out_rate, 0), COALESCE(l.out_price, 0), l.qty * COALESCE(l.out_price, 0), g.tax_yn,
+                   CASE WHEN g.tax_yn = 'Y' THEN (SELECT result FROM fn_vat_amt(l.out_price, l.qty)) ELSE 0 END,
+                   'N', 'A', '1', NULL, LOCALTIMESTAMP(0), who, LOCALTIMESTAMP(0), who
+              FROM unnest(p_line_num, p_good_code, p_price, p_qty, p_out_rate, p_out_price) WITH ORDINALITY
+                   AS l(line_num, good_code, price, qty, out_rate, out_price, k)
+              JOIN dx_good_mst g ON g.pub_code = p_pub_code AND g.good_code = l.good_code
+             ORDER BY l.k;
+            err_msg := 'OK';
+            RETURN;
+        EXCEPTION WHEN unique_violation THEN
+            NULL; -- the lines one by one, for the message of the line whose number is taken
+        END;
+    END IF;
+    FOR i IN 1 .. n LOOP
+        SELECT l.err_msg INTO err_msg
+          FROM dx_trx_dtl_link_ins(p_header_id, p_pub_code, p_trx_date, p_trx_num, p_line_num[i], p_good_code[i],
+                                   p_price[i], p_qty[i], p_out_rate[i], p_amt[i], p_out_price[i], p_emp_no) l;
+        IF err_msg IS DISTINCT FROM 'OK' THEN
+            RETURN;
+        END IF;
+    END LOOP;
+END;
+$$;
+
 -- Rate or unit price of lines of a finished or confirmed outbound slip or return. p_line_num
 -- NULL changes every live line. The stock stays; the ledger's amounts follow the lines.
 CREATE OR REPLACE FUNCTION dx_doc_rate_change(p_kind varchar, p_header_id varchar, p_line_num varchar,
@@ -657,7 +723,7 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS fn FROM pg_proc p
               WHERE p.pronamespace = 'public'::regnamespace
                 AND p.proname IN ('dx_trx_hdr_imsi_ins', 'dx_trx_hdr_link_ins', 'dx_trx_dtl_imsi_ins2',
-                                  'dx_trx_dtl_link_ins', 'dx_trx_dtl_rate_prs', 'dx_trx_dtl_rate_all_prs',
+                                  'dx_trx_dtl_link_ins', 'dx_trx_dtl_link_ins_list', 'dx_trx_dtl_rate_prs', 'dx_trx_dtl_rate_all_prs',
                                   'dx_ret_dtl_rate_prs', 'dx_trx_hdr_update_prs', 'dx_ret_hdr_update_prs',
                                   'po_rcv_hdr_imsi_ins', 'po_rcv_trx_imsi_ins', 'dx_ret_hdr_imsi_ins',
                                   'dx_ret_dtl_imsi_ins_new', 'dx_move_hdr_imsi_ins', 'dx_move_dtl_imsi_ins') LOOP

@@ -107,6 +107,7 @@ BEGIN
                     'fun_stock_qty', 'fun_stock_qty_all', 'fun_curr_stock', 'fn_ibgo_qty', 'fn_pyegi_qty',
                     'dx_stock_month_close', 'fn_vat_amt', 'fn_out_rate', 'fn_day_add_dot',
                     'dx_trx_hdr_imsi_ins', 'dx_trx_dtl_imsi_ins2', 'dx_trx_hdr_link_ins', 'dx_trx_dtl_link_ins',
+                    'dx_trx_dtl_link_ins_list',
                     'dx_trx_dtl_rate_prs', 'dx_trx_dtl_rate_all_prs', 'dx_trx_hdr_update_prs',
                     'po_rcv_hdr_imsi_ins', 'po_rcv_trx_imsi_ins', 'dx_ret_hdr_imsi_ins', 'dx_ret_dtl_imsi_ins_new',
                     'dx_ret_hdr_update_prs', 'dx_ret_dtl_rate_prs', 'dx_move_hdr_imsi_ins', 'dx_move_dtl_imsi_ins',

@@ -2,6 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/helpers.h"
+#include "outbound/linklines.h"
 #include "outbound/orderintake.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dxerror.h"
@@ -494,24 +495,27 @@ SaveResult saveAll(mw::Connection& db, const std::vector<Row>& rows, const SaveC
     const bool sheet = c.layout == Layout::BelkoSheet || c.layout == Layout::ListedSheet;
     mw::StoredProc hdr(&db, registration ? QStringLiteral("DX_TRX_HDR_LINK_INS_NEW")
                                          : QStringLiteral("DX_TRX_HDR_LINK_INS"));
-    mw::StoredProc dtl(&db, QStringLiteral("DX_TRX_DTL_LINK_INS"));
     mw::StoredProc comp(&db, QStringLiteral("DX_TRX_HDR_COMP_TR"));
     QString previous = QStringLiteral("x"), headerId, trxNum, trxDate;
-    int line = 0;
-    auto confirm = [&]() {
+    // A slip's lines go to the server together once the slip is complete.
+    orders::SlipLines lines(db);
+    auto confirm = [&](size_t done) {
+        if (const QString err = lines.write(); err != u"OK") return err;
         comp.clearParams();
         comp.addParam(QStringLiteral("P_HEADER_ID"), headerId);
         comp.addParam(QStringLiteral("P_EMP_NO"), c.userId);
         comp.addParam(QStringLiteral("P_GRP_CODE"), c.grpCode);
         comp.addParam(QStringLiteral("P_COMP_YN"), c.compYn);
-        return call(comp);
+        const QString err = call(comp);
+        if (err == u"OK" && progress) progress(int(done), int(rows.size()));
+        return err;
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         const QString ordNo = row.ordNo.trimmed();
         if (ordNo != previous) {
             if (previous != u"x") {
-                if (const QString err = confirm(); err != u"OK") return {false, err, {}, r.slips};
+                if (const QString err = confirm(i); err != u"OK") return {false, err, {}, r.slips};
             }
             previous = ordNo;
             trxDate = registration ? c.slipDate : sheet ? ordNo.left(8) : row.slipDate;
@@ -540,27 +544,13 @@ SaveResult saveAll(mw::Connection& db, const std::vector<Row>& rows, const SaveC
             trxNum = hdr.paramByName(QStringLiteral("R_TRX_NUM")).toString();
             headerId = hdr.paramByName(QStringLiteral("R_HEADER_ID")).toString();
             ++r.slips;
-            line = 0;
+            lines.start(headerId, c.pubCode, trxDate, trxNum, c.userId);
         }
         const LineValues v = lineValues(row, c);
-        dtl.clearParams();
-        dtl.addParam(QStringLiteral("P_HEADER_ID"), headerId);
-        dtl.addParam(QStringLiteral("P_PUB_CODE"), c.pubCode);
-        dtl.addParam(QStringLiteral("P_TRX_DATE"), trxDate);
-        dtl.addParam(QStringLiteral("P_TRX_NUM"), trxNum);
-        dtl.addParam(QStringLiteral("P_LINE_NUM"), ++line);
-        dtl.addParam(QStringLiteral("P_GOOD_CODE"), row.goodCode);
-        dtl.addParam(QStringLiteral("P_PRICE"), v.price);
-        dtl.addParam(QStringLiteral("P_QTY"), v.qty);
-        dtl.addParam(QStringLiteral("P_OUT_RATE"), v.rate);
-        dtl.addParam(QStringLiteral("P_AMT"), v.amt);
-        dtl.addParam(QStringLiteral("P_OUT_PRICE"), v.outPrice);
-        dtl.addParam(QStringLiteral("P_EMP_NO"), c.userId);
-        if (const QString err = call(dtl); err != u"OK") return {false, err, {}, r.slips};
-        if (progress) progress(int(i) + 1, int(rows.size()));
+        lines.add(row.goodCode, v.price, v.qty, v.rate, v.amt, v.outPrice);
     }
     if (previous != u"x") {
-        if (const QString err = confirm(); err != u"OK") return {false, err, {}, r.slips};
+        if (const QString err = confirm(rows.size()); err != u"OK") return {false, err, {}, r.slips};
     }
     r.ok = true;
     return r;

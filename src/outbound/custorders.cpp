@@ -2,6 +2,7 @@
 
 #include "bases/batchscreen/batchlogic.h"
 #include "core/helpers.h"
+#include "outbound/linklines.h"
 #include "outbound/orderintake.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dataset.h"
@@ -232,13 +233,19 @@ SaveResult writeAll(mw::Connection& db, const QString& pubCode, const QString& c
         return errOf(comp);
     };
     QString previous = QStringLiteral("x");
-    int lineNum = 0;
     const int total = rows.recordCount();
-    mw::StoredProc line(&db, QStringLiteral("DX_TRX_DTL_LINK_INS"));
+    // A slip's lines go to the server together once the slip is complete.
+    orders::SlipLines lines(db);
+    auto finish = [&](int done) {
+        QString err = lines.write();
+        if (err == u"OK") err = close();
+        if (err == u"OK" && progress) progress(done, total);
+        return err;
+    };
     for (int i = 0; i < total; ++i) {
         if (s(i, "ORD_NO") != previous) {
             if (previous != u"x")
-                if (const QString err = close(); err != u"OK") {
+                if (const QString err = finish(i); err != u"OK") {
                     r.message = err;
                     return r;
                 }
@@ -269,28 +276,13 @@ SaveResult writeAll(mw::Connection& db, const QString& pubCode, const QString& c
             trxNum = hdr.paramByName(QStringLiteral("R_TRX_NUM")).toString();
             headerId = hdr.paramByName(QStringLiteral("R_HEADER_ID")).toString();
             r.headerIds << headerId;
-            lineNum = 0;
+            lines.start(headerId, pubCode, trxDate, trxNum, userId);
         }
-        ++lineNum;
-        line.clearParams();
-        line.addParam(QStringLiteral("P_HEADER_ID"), headerId);
-        line.addParam(QStringLiteral("P_PUB_CODE"), pubCode);
-        line.addParam(QStringLiteral("P_TRX_DATE"), trxDate);
-        line.addParam(QStringLiteral("P_TRX_NUM"), trxNum);
-        line.addParam(QStringLiteral("P_LINE_NUM"), lineNum);
-        line.addParam(QStringLiteral("P_GOOD_CODE"), s(i, "GOOD_CODE"));
-        for (const auto& [param, column] : {std::pair{"P_PRICE", "PRICE"}, {"P_QTY", "QTY"}, {"P_OUT_RATE", "OUT_RATE"},
-                                            {"P_AMT", "AMT"}, {"P_OUT_PRICE", "OUT_PRICE"}})
-            line.addParam(QString::fromLatin1(param), v(i, column).toDouble());
-        line.addParam(QStringLiteral("P_EMP_NO"), userId);
-        if (const QString err = errOf(line); err != u"OK") {
-            r.message = err;
-            return r;
-        }
-        if (progress) progress(i + 1, total);
+        lines.add(s(i, "GOOD_CODE"), v(i, "PRICE").toDouble(), v(i, "QTY").toDouble(), v(i, "OUT_RATE").toDouble(),
+                  v(i, "AMT").toDouble(), v(i, "OUT_PRICE").toDouble());
     }
     if (total > 0)
-        if (const QString err = close(); err != u"OK") {
+        if (const QString err = finish(total); err != u"OK") {
             r.message = err;
             return r;
         }
