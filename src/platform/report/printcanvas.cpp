@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace dx {
 
 PrintCanvas::PrintCanvas(QPainter& painter, QPoint printingOffset)
@@ -33,9 +35,27 @@ QPointF PrintCanvas::toPaper(QPointF logical) const {
 }
 
 void PrintCanvas::setFont(const QString& family, double cellHeight, bool bold) {
-    QFont probe = reportFont(family, 1000, bold);
-    const double cellAt1000 = QFontMetricsF(probe).height();
+    for (const SizedFont& f : fonts_)
+        if (f.cellHeight == cellHeight && f.bold == bold && f.family == family) {
+            font_ = f.font;
+            ascent_ = f.ascent;
+            return;
+        }
+    // The cell of the family at a large size gives the pixel size whose cell is cellHeight.
+    auto scale = std::find_if(scales_.begin(), scales_.end(),
+                              [&](const FamilyScale& s) { return s.bold == bold && s.family == family; });
+    if (scale == scales_.end())
+        scale = scales_.insert(scales_.end(),
+                               {family, bold, QFontMetricsF(reportFont(family, 1000, bold)).height()});
+    const double cellAt1000 = scale->cellAt1000;
     font_ = reportFont(family, cellAt1000 > 0 ? cellHeight * 1000 / cellAt1000 : cellHeight, bold);
+    ascent_ = QFontMetricsF(font_).ascent();
+    fonts_.push_back({family, cellHeight, bold, font_, *ascent_});
+}
+
+double PrintCanvas::ascent() {
+    if (!ascent_) ascent_ = QFontMetricsF(font_).ascent();
+    return *ascent_;
 }
 
 void PrintCanvas::textOut(double x, double y, const QString& text) {
@@ -44,7 +64,7 @@ void PrintCanvas::textOut(double x, double y, const QString& text) {
     painter_.save();
     painter_.setFont(font_);
     painter_.setPen(Qt::black);
-    painter_.drawText(QPointF(at.x(), at.y() + QFontMetricsF(font_).ascent()), text);
+    painter_.drawText(QPointF(at.x(), at.y() + ascent()), text);
     painter_.restore();
 }
 

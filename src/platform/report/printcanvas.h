@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPrinter;
 
@@ -47,11 +48,29 @@ public:
     bool drawCode128(QPoint corner1, QPoint corner2, const QString& text, int angle);
 
 private:
+    // A form sets a handful of fonts over and over: each is measured once for the canvas.
+    struct SizedFont {
+        QString family;
+        double cellHeight;
+        bool bold;
+        QFont font;
+        double ascent;
+    };
+    struct FamilyScale {
+        QString family;
+        bool bold;
+        double cellAt1000;
+    };
+    double ascent();
+
     QPainter& painter_;
     QPoint offset_;
     MapMode mode_ = TextMode;
     QPoint origin_;
     QFont font_;
+    std::optional<double> ascent_; // of font_
+    std::vector<SizedFont> fonts_;
+    std::vector<FamilyScale> scales_;
 };
 
 // One print job drawn straight onto the printer's canvas. The printing offset is taken from the
