@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QtNumeric>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace dx::custorders {
 
@@ -173,7 +175,13 @@ void OpenLines(mw::Dataset& rows) {
 
 void FillLines(mw::Dataset& rows, const std::vector<OrderLine>& lines) {
     OpenLines(rows);
-    auto set = [&](const char* name, const QVariant& v) { rows.fieldByName(QString::fromLatin1(name)).setValue(v); };
+    // Each field looked up by its name once, not at every cell.
+    std::unordered_map<std::string_view, mw::Field*> fields;
+    auto set = [&](const char* name, const QVariant& v) {
+        mw::Field*& f = fields[name];
+        if (!f) f = &rows.fieldByName(QString::fromLatin1(name));
+        f->setValue(v);
+    };
     for (const OrderLine& l : lines) {
         rows.append();
         if (l.firstOfOrder) {
