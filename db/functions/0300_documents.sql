@@ -424,7 +424,7 @@ END $$;
 -- the same order (book, price, publisher, warehouse class), so that two documents posted at once
 -- over the same books wait for each other instead of deadlocking.
 CREATE OR REPLACE FUNCTION dx_stock_post_sql(p_src text) RETURNS text
-    LANGUAGE sql IMMUTABLE
+    LANGUAGE sql STABLE
     SET search_path = pg_catalog
 AS $f$
     SELECT format($q$
