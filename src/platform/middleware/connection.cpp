@@ -1,6 +1,7 @@
 #include "platform/middleware/connection.h"
 
 #include <optional>
+#include <functional>
 #include <tuple>
 
 #include "platform/middleware/dxerror.h"
@@ -165,6 +166,7 @@ void Connection::disconnect() {
     m_ownTransaction = false;
     m_lostTransaction = false;
     m_routines.clear();
+    m_kept.clear();
 }
 
 bool Connection::isConnected() const {
@@ -190,6 +192,7 @@ void Connection::reconnect(const QString& user, const QString& password) {
     m_conn = fresh;
     m_params = p;
     m_routines.clear();
+    m_kept.clear();
 }
 
 QString Connection::encryptPassword(const QString& role, const QString& clearText) {
@@ -212,6 +215,7 @@ void Connection::requireConnected() const {
 void Connection::recoverIfLost() {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_BAD) return;
     m_routines.clear();
+    m_kept.clear();
     // Whatever the server had of an open transaction is gone with the old connection.
     const bool hadTransaction = m_inTransaction;
     PQreset(m_conn);
@@ -284,6 +288,84 @@ Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>
     }
     if (err) throw *err;
     return std::move(r);
+}
+
+Result Connection::runKept(const QByteArray& sql, const std::vector<detail::PgParam>& params) {
+    std::string key(sql.constData(), size_t(sql.size()));
+    for (const auto& p : params) key += p.binary ? '\1' : '\0';
+    auto kept = m_kept.find(key);
+    if (kept == m_kept.end() && m_kept.size() >= kKeptStatements) return run(sql, params, false);
+    requireConnected();
+    std::vector<const char*> values(params.size());
+    std::vector<int> lengths(params.size()), formats(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        values[i] = params[i].isNull ? nullptr : params[i].data.constData();
+        lengths[i] = int(params[i].data.size());
+        formats[i] = params[i].binary ? 1 : 0;
+    }
+    // One request under the request savepoint, as run() sends its statements.
+    const auto attempt = [&](const std::function<PGresult*()>& send, ExecStatusType ok) {
+        if (m_inTransaction) command("SAVEPOINT dx_request");
+        Result r;
+        try {
+            r = Result(send());
+        } catch (...) {
+            recoverIfLost();
+            throw;
+        }
+        if (PQresultStatus(r.get()) == ok || PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
+            if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
+            return std::pair<Result, std::optional<DxError>>(std::move(r), std::nullopt);
+        }
+        DxError e = resultError(m_conn, r.get());
+        if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
+        recoverIfLost(); // a lost connection takes its statements with it: m_kept is cleared
+        return std::pair<Result, std::optional<DxError>>(Result(), std::move(e));
+    };
+    const auto prepare = [&](const std::string& name) {
+        // Untyped first, then with the text values typed as text, as run() retries.
+        auto [r, err] = attempt([&] { return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), nullptr); },
+                                PGRES_COMMAND_OK);
+        if (err && err->sqlstate() == QLatin1String("42P18")) {
+            constexpr unsigned kTextOid = 25;
+            std::vector<unsigned> types(params.size(), 0);
+            for (size_t i = 0; i < params.size(); ++i)
+                if (!params[i].binary) types[i] = kTextOid;
+            std::tie(r, err) = attempt(
+                [&] { return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), types.data()); },
+                PGRES_COMMAND_OK);
+        }
+        if (err) throw *err;
+        return m_kept.emplace(key, name).first;
+    };
+    if (kept == m_kept.end()) kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
+    const auto execute = [&](const std::string& name) {
+        return attempt([&] {
+            return PQexecPrepared(m_conn, name.c_str(), int(params.size()), values.data(), lengths.data(), formats.data(), 0);
+        }, PGRES_TUPLES_OK);
+    };
+    auto [r, err] = execute(kept->second);
+    // The statement is gone from the session (deallocated) or no longer fits the tables it reads:
+    // prepared once more.
+    if (err && (err->sqlstate() == QLatin1String("26000") || err->sqlstate() == QLatin1String("0A000")) &&
+        m_kept.count(key)) {
+        const std::string name = kept->second;
+        m_kept.erase(kept);
+        commandNoThrow(("DEALLOCATE " + name).c_str());
+        kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
+        std::tie(r, err) = execute(kept->second);
+    }
+    if (err) throw *err;
+    return std::move(r);
+}
+
+Result Connection::execKept(const QString& sql, const Params& params) {
+    const TranslatedSql t = translateParams(sql);
+    std::vector<detail::PgParam> values;
+    values.reserve(t.names.size());
+    for (const QString& name : t.names)
+        values.push_back(detail::toPgParam(params.value(name)));
+    return runKept(t.sql.toUtf8(), values);
 }
 
 Result Connection::execTranslated(const QString& sql, const Params& params, bool binaryResult) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -120,6 +121,11 @@ public:
 
     // Runs one statement written with :NAME parameters; every value is bound.
     Result exec(const QString& sql, const Params& params = {});
+    // The same for a statement run again and again with other values (a scan's look-up): it is
+    // prepared on the session once, so the server plans it only as often as it finds worth it.
+    // At most kKeptStatements are kept; any further one runs as exec() runs it.
+    static constexpr size_t kKeptStatements = 64;
+    Result execKept(const QString& sql, const Params& params = {});
 
     // The signature of a function or procedure, read from the catalogue once per name.
     std::shared_ptr<const RoutineSignature> routineSignature(const QString& procName);
@@ -127,6 +133,7 @@ public:
 private:
     Result execTranslated(const QString& sql, const Params& params, bool binaryResult);
     Result run(const QByteArray& sql, const std::vector<detail::PgParam>& params, bool binaryResult);
+    Result runKept(const QByteArray& sql, const std::vector<detail::PgParam>& params);
     void command(const char* sql);
     void commandNoThrow(const char* sql) noexcept;
     void requireConnected() const;
@@ -142,6 +149,10 @@ private:
     bool m_ownTransaction = false;
     bool m_lostTransaction = false; // the connection dropped inside StartTransaction ... Commit
     std::map<QString, std::shared_ptr<const RoutineSignature>> m_routines;
+    // Statements prepared by execKept on this session: the text (and which values go binary) to
+    // the statement's name. Gone with the session, so cleared with it.
+    std::map<std::string, std::string> m_kept;
+    unsigned m_keptSerial = 0;
 };
 
 } // namespace dx::mw
