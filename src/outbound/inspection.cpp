@@ -225,13 +225,14 @@ ScanRow InsertScanRow(ScanRow row, const QString& userId) {
     r.bind(QStringLiteral("DUNG_NUM"), row.dungNum);
     r.bind(QStringLiteral("SCAN_YN"), row.scanYn);
     r.bind(QStringLiteral("EMP_NO"), userId);
-    mw::Query& q = dm().qr_update;
+    // Written at every scan: the statement stays prepared on the session.
+    mw::Query q(&dm().Request1);
+    q.setKeptPrepared(true);
     load(q, r);
     q.open();
     q.first();
     row.lineNum = s(q, "LINE_NUM");
     row.creDate = s(q, "CRE_DATE");
-    q.close();
     return row;
 }
 
