@@ -81,6 +81,29 @@ DxError resultError(PGconn* conn, const PGresult* r) {
 
 void ignoreNotice(void*, const char*) {}
 
+// The values as libpq takes them.
+struct ParamArrays {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    explicit ParamArrays(const std::vector<detail::PgParam>& params)
+        : values(params.size()), lengths(params.size()), formats(params.size()) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i].isNull ? nullptr : params[i].data.constData();
+            lengths[i] = int(params[i].data.size());
+            formats[i] = params[i].binary ? 1 : 0;
+        }
+    }
+};
+
+// The types of a second try: the text values typed as text, the binary ones left to the server.
+std::vector<unsigned> textTypes(const std::vector<detail::PgParam>& params) {
+    constexpr unsigned kTextOid = 25;
+    std::vector<unsigned> types(params.size(), 0);
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!params[i].binary) types[i] = kTextOid;
+    return types;
+}
+
 } // namespace
 
 Connection::Connection() = default;
@@ -244,33 +267,33 @@ void Connection::commandNoThrow(const char* sql) noexcept {
     if (m_conn) PQclear(PQexec(m_conn, sql));
 }
 
+Connection::Answer Connection::send(const std::function<PGresult*()>& request) {
+    if (m_inTransaction) command("SAVEPOINT dx_request");
+    Result r(request());
+    const auto st = PQresultStatus(r.get());
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+        if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
+        return Answer(std::move(r), std::nullopt);
+    }
+    DxError e = resultError(m_conn, r.get());
+    if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
+    return Answer(Result(), std::move(e));
+}
+
 Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>& params, bool binaryResult) {
     requireConnected();
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size()), formats(params.size());
-    for (size_t i = 0; i < params.size(); ++i) {
-        values[i] = params[i].isNull ? nullptr : params[i].data.constData();
-        lengths[i] = int(params[i].data.size());
-        formats[i] = params[i].binary ? 1 : 0;
-    }
+    const ParamArrays a(params);
     const auto attempt = [&](const unsigned* types) {
-        if (m_inTransaction) command("SAVEPOINT dx_request");
-        Result r(PQexecParams(m_conn, sql.constData(), int(params.size()), types, values.data(), lengths.data(),
-                              formats.data(), binaryResult ? 1 : 0));
-        const auto st = PQresultStatus(r.get());
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-            if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
-            return std::pair<Result, std::optional<DxError>>(std::move(r), std::nullopt);
-        }
-        DxError e = resultError(m_conn, r.get());
-        if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
-        return std::pair<Result, std::optional<DxError>>(Result(), std::move(e));
+        return send([&] {
+            return PQexecParams(m_conn, sql.constData(), int(params.size()), types, a.values.data(),
+                                a.lengths.data(), a.formats.data(), binaryResult ? 1 : 0);
+        });
     };
     // Parameters go untyped so the server takes each one's type from where it stands. Where a
     // parameter stands with nothing to give it a type (a select list, concat()), the server refuses
     // the statement; the old database read such values as text, so the request is sent again with
     // the text parameters typed as text.
-    std::pair<Result, std::optional<DxError>> first;
+    Answer first;
     try {
         first = attempt(nullptr);
     } catch (const DxError&) {
@@ -280,10 +303,7 @@ Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>
     auto [r, err] = std::move(first);
     if (err) recoverIfLost();
     if (err && err->sqlstate() == QLatin1String("42P18")) {
-        constexpr unsigned kTextOid = 25;
-        std::vector<unsigned> types(params.size(), 0);
-        for (size_t i = 0; i < params.size(); ++i)
-            if (!params[i].binary) types[i] = kTextOid;
+        const std::vector<unsigned> types = textTypes(params);
         std::tie(r, err) = attempt(types.data());
     }
     if (err) throw *err;
@@ -292,48 +312,32 @@ Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>
 
 Result Connection::runKept(const QByteArray& sql, const std::vector<detail::PgParam>& params) {
     std::string key(sql.constData(), size_t(sql.size()));
-    for (const auto& p : params) key += p.binary ? '\1' : '\0';
+    for (const auto& p : params)
+        key += p.binary ? '\1' : '\0';
     auto kept = m_kept.find(key);
     if (kept == m_kept.end() && m_kept.size() >= kKeptStatements) return run(sql, params, false);
     requireConnected();
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size()), formats(params.size());
-    for (size_t i = 0; i < params.size(); ++i) {
-        values[i] = params[i].isNull ? nullptr : params[i].data.constData();
-        lengths[i] = int(params[i].data.size());
-        formats[i] = params[i].binary ? 1 : 0;
-    }
-    // One request under the request savepoint, as run() sends its statements.
-    const auto attempt = [&](const std::function<PGresult*()>& send, ExecStatusType ok) {
-        if (m_inTransaction) command("SAVEPOINT dx_request");
-        Result r;
+    const ParamArrays a(params);
+    const auto attempt = [&](const std::function<PGresult*()>& request) {
+        Answer out;
         try {
-            r = Result(send());
-        } catch (...) {
+            out = send(request);
+        } catch (const DxError&) {
             recoverIfLost();
             throw;
         }
-        if (PQresultStatus(r.get()) == ok || PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
-            if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
-            return std::pair<Result, std::optional<DxError>>(std::move(r), std::nullopt);
-        }
-        DxError e = resultError(m_conn, r.get());
-        if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
-        recoverIfLost(); // a lost connection takes its statements with it: m_kept is cleared
-        return std::pair<Result, std::optional<DxError>>(Result(), std::move(e));
+        if (out.second) recoverIfLost(); // a lost connection takes its statements with it
+        return out;
     };
     const auto prepare = [&](const std::string& name) {
         // Untyped first, then with the text values typed as text, as run() retries.
-        auto [r, err] = attempt([&] { return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), nullptr); },
-                                PGRES_COMMAND_OK);
+        auto [r, err] = attempt(
+            [&] { return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), nullptr); });
         if (err && err->sqlstate() == QLatin1String("42P18")) {
-            constexpr unsigned kTextOid = 25;
-            std::vector<unsigned> types(params.size(), 0);
-            for (size_t i = 0; i < params.size(); ++i)
-                if (!params[i].binary) types[i] = kTextOid;
-            std::tie(r, err) = attempt(
-                [&] { return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), types.data()); },
-                PGRES_COMMAND_OK);
+            const std::vector<unsigned> types = textTypes(params);
+            std::tie(r, err) = attempt([&] {
+                return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), types.data());
+            });
         }
         if (err) throw *err;
         return m_kept.emplace(key, name).first;
@@ -341,8 +345,9 @@ Result Connection::runKept(const QByteArray& sql, const std::vector<detail::PgPa
     if (kept == m_kept.end()) kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
     const auto execute = [&](const std::string& name) {
         return attempt([&] {
-            return PQexecPrepared(m_conn, name.c_str(), int(params.size()), values.data(), lengths.data(), formats.data(), 0);
-        }, PGRES_TUPLES_OK);
+            return PQexecPrepared(m_conn, name.c_str(), int(params.size()), a.values.data(), a.lengths.data(),
+                                  a.formats.data(), 0);
+        });
     };
     auto [r, err] = execute(kept->second);
     // The statement is gone from the session (deallocated) or no longer fits the tables it reads:
@@ -352,7 +357,12 @@ Result Connection::runKept(const QByteArray& sql, const std::vector<detail::PgPa
         const std::string name = kept->second;
         m_kept.erase(kept);
         commandNoThrow(("DEALLOCATE " + name).c_str());
-        kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
+        try {
+            kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
+        } catch (const DxError& e) {
+            if (e.sqlstate() == QLatin1String("08006")) throw;
+            throw *err; // what the statement itself met, not the failed second try
+        }
         std::tie(r, err) = execute(kept->second);
     }
     if (err) throw *err;

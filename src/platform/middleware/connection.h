@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -18,6 +20,7 @@ namespace detail {
 struct PgParam;
 }
 struct RoutineSignature;
+class DxError;
 
 struct ConnectParams {
     QString host; // name, address or socket folder; empty: libpq's default (PGHOST)
@@ -134,6 +137,10 @@ private:
     Result execTranslated(const QString& sql, const Params& params, bool binaryResult);
     Result run(const QByteArray& sql, const std::vector<detail::PgParam>& params, bool binaryResult);
     Result runKept(const QByteArray& sql, const std::vector<detail::PgParam>& params);
+    // One request under the request savepoint when a transaction is open: its result, or the
+    // error the server answered.
+    using Answer = std::pair<Result, std::optional<DxError>>;
+    Answer send(const std::function<PGresult*()>& request);
     void command(const char* sql);
     void commandNoThrow(const char* sql) noexcept;
     void requireConnected() const;
