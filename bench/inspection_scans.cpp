@@ -55,13 +55,20 @@ int main(int argc, char** argv) {
                " FROM dx_good_mst g WHERE g.pub_code = d.pub_code AND g.good_code = d.good_code"
                " AND d.header_id = '" + hid + "';"
                "UPDATE dx_trx_hdr SET jip_yn = 'Y' WHERE header_id = '" + hid + "'");
+        // The scanned books, with the codes and prices the baseline writes for them.
         std::vector<QString> barcodes;
+        std::vector<std::string> pubCodes, goodCodes, prices;
         {
             PGconn* c = benchdb::connectBare();
-            PGresult* r = PQexec(c, ("SELECT g.bar_code FROM dx_trx_dtl d JOIN dx_good_mst g ON g.pub_code = d.pub_code"
-                                     " AND g.good_code = d.good_code WHERE g.use_yn = 'Y' AND d.header_id = '" + hid +
-                                     "' ORDER BY d.line_num").c_str());
-            for (int i = 0; i < PQntuples(r); ++i) barcodes.push_back(QString::fromUtf8(PQgetvalue(r, i, 0)));
+            PGresult* r = PQexec(c, ("SELECT g.bar_code, d.pub_code, d.good_code, d.price FROM dx_trx_dtl d"
+                                     " JOIN dx_good_mst g ON g.pub_code = d.pub_code AND g.good_code = d.good_code"
+                                     " WHERE g.use_yn = 'Y' AND d.header_id = '" + hid + "' ORDER BY d.line_num").c_str());
+            for (int i = 0; i < PQntuples(r); ++i) {
+                barcodes.push_back(QString::fromUtf8(PQgetvalue(r, i, 0)));
+                pubCodes.emplace_back(PQgetvalue(r, i, 1));
+                goodCodes.emplace_back(PQgetvalue(r, i, 2));
+                prices.emplace_back(PQgetvalue(r, i, 3));
+            }
             PQclear(r);
             PQfinish(c);
         }
@@ -96,28 +103,36 @@ int main(int argc, char** argv) {
 
         s.exec("DROP TABLE IF EXISTS bench_trx_cnf; CREATE TABLE bench_trx_cnf (LIKE dx_trx_cnf INCLUDING DEFAULTS"
                " INCLUDING CONSTRAINTS INCLUDING INDEXES)");
+        // The same rows the screen wrote: each scan's book at its price, numbered as the server numbers them.
         PGconn* bare = benchdb::connectBare();
         const double baseline = bench::timeMs([&] {
             for (int i = 0; i < scans; ++i) {
-                char line[8];
+                const size_t b = size_t(i) % barcodes.size();
+                char line[16];
                 std::snprintf(line, sizeof line, "%04d", i + 1);
                 const std::string sql =
                     "INSERT INTO bench_trx_cnf (header_id, line_num, pub_code, good_code, price, qty, dung_num, scan_yn,"
-                    " cre_date, cre_emp, mod_date, mod_emp) VALUES ('" + hid + "', '" + line +
-                    "', '001002', '0100200000001', 1000, 1, 0, 'Y', LOCALTIMESTAMP(0), 'VT0001', LOCALTIMESTAMP(0),"
-                    " 'VT0001')";
+                    " cre_date, cre_emp, mod_date, mod_emp) VALUES ('" + hid + "', '" + line + "', '" + pubCodes[b] +
+                    "', '" + goodCodes[b] + "', " + prices[b] +
+                    ", 1, 0, 'Y', LOCALTIMESTAMP(0), 'VT0001', LOCALTIMESTAMP(0), 'VT0001')";
                 PQclear(PQexec(bare, sql.c_str()));
             }
         });
         PQfinish(bare);
+        const int bareWritten = std::stoi(s.value("SELECT count(*) FROM bench_trx_cnf"));
         s.exec("DROP TABLE bench_trx_cnf; DELETE FROM dx_trx_cnf WHERE header_id = '" + hid + "'");
         stockbench::removeFixture(s);
         dx::DMF = nullptr;
 
+        if (bareWritten != scans) {
+            std::fprintf(stderr, "the baseline wrote %d rows of %d\n", bareWritten, scans);
+            return 1;
+        }
         const double perScan = project / scans;
         const double perInsert = baseline / scans;
-        std::printf("%d scans typed, %d rows written, %d messages shown; %.2f ms a scan, bare insert %.2f ms\n",
-                    scans, written, said, perScan, perInsert);
+        std::printf("%d scans typed, %d rows written, %d messages shown; %.2f ms a scan, bare insert %.2f ms"
+                    " (%d rows written)\n",
+                    scans, written, said, perScan, perInsert, bareWritten);
         std::printf("inspection_scans_written_%s: project %d rows, baseline %d rows, ratio %.2f (goal >= 1)\n",
                     bench::rowsLabel(scans).c_str(), written, scans, double(written) / scans);
         std::printf("inspection_scan_time_%s: project %.2f ms, baseline %.2f ms, ratio %.2f (goal <= 20)\n",

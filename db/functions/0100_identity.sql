@@ -233,13 +233,20 @@ END;
 $$;
 
 -- The USER_ID the session runs as (NULL for any other login): procedures and row policies take the
--- acting user from here, never from a parameter.
+-- acting user from here, never from a parameter. In PL/pgSQL, whose query plans the session keeps:
+-- the row policies call it in nearly every statement, and an SQL function would plan its query
+-- anew in each of them.
 CREATE OR REPLACE FUNCTION dx_session_user_id() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT u.user_id FROM dx_user u
-     WHERE session_user::text LIKE 'dxu\_%' AND lower(u.user_id) = substr(session_user::text, 5)
+DECLARE
+    v_user_id varchar;
+BEGIN
+    SELECT u.user_id INTO v_user_id FROM dx_user u
+     WHERE session_user::text LIKE 'dxu\_%' AND lower(u.user_id) = substr(session_user::text, 5);
+    RETURN v_user_id;
+END;
 $$;
 
 -- Gate: before the login the client knows only the typed name or ID.

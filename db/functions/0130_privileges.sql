@@ -11,11 +11,16 @@ $$;
 
 -- The business group of the session's user's publisher.
 CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT p.grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id()
+DECLARE
+    v_grp_code varchar;
+BEGIN
+    SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
+     WHERE u.user_id = dx_session_user_id();
+    RETURN v_grp_code;
+END;
 $$;
 
 -- Whether the session's user's authority group may show the menu entry (favourites are kept only

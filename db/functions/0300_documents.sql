@@ -63,13 +63,18 @@ AS $$
 $$;
 ALTER FUNCTION closing_chk(varchar, varchar) OWNER TO dx_owner;
 
--- The session user's business group (row policies).
+-- The session user's business group (row policies); in PL/pgSQL, as dx_session_user_id.
 CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT p.grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id()
+DECLARE
+    v_grp_code varchar;
+BEGIN
+    SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
+     WHERE u.user_id = dx_session_user_id();
+    RETURN v_grp_code;
+END;
 $$;
 
 -- The session's user with its publisher, business group and staff flag.
@@ -416,6 +421,39 @@ BEGIN
     END LOOP;
 END $$;
 
+-- The statement that writes movements into the ledger and adds them to the balances. p_src is a
+-- query of the movements with the columns loc_gu, pub_code, good_code, price, io_date, measure,
+-- qty, amt, line_num and late; in the statement $1 is the document's HEADER_ID and $2 the user.
+-- The movements are read once, so the ledger and the balances take the same rows; a movement of
+-- amount only (no copies) leaves the balances as they are. Every writer takes the balance rows in
+-- the same order (book, price, publisher, warehouse class), so that two documents posted at once
+-- over the same books wait for each other instead of deadlocking.
+CREATE OR REPLACE FUNCTION dx_stock_post_sql(p_src text) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog
+AS $f$
+    SELECT format($q$
+        WITH mv AS MATERIALIZED (%s),
+        io AS (
+            INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
+                                     header_id, line_num, late, cre_emp)
+            SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price, mv.io_date, mv.measure, mv.qty, mv.amt, $1,
+                   mv.line_num, mv.late, $2
+              FROM mv)
+        INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)
+        SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
+               sum(mv.qty * m.a_sign), sum(mv.qty * m.b_sign), sum(mv.qty * m.c_sign), sum(mv.qty * m.d_sign),
+               LOCALTIMESTAMP(0)
+          FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
+         WHERE mv.qty <> 0
+         GROUP BY mv.good_code, mv.price, mv.pub_code, mv.loc_gu
+         ORDER BY mv.good_code, mv.price, mv.pub_code, mv.loc_gu
+        ON CONFLICT (loc_gu, pub_code, good_code, price) DO UPDATE
+           SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
+               qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
+               mod_date = EXCLUDED.mod_date$q$, p_src)
+$f$;
+
 -- Writes the movements of a document into the ledger and adds them to the balances. p_sign 1
 -- posts the document's live lines; -1 reverses whatever the ledger holds for it.
 CREATE OR REPLACE FUNCTION dx_doc_post(p_kind varchar, p_header_id varchar, p_sign integer, p_emp varchar)
@@ -436,38 +474,21 @@ BEGIN
     IF p_sign > 0 THEN
         src := format($q$
             SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,
-                   h.%1$I AS io_date, %4$s AS measure, d.qty, COALESCE(d.amt, 0) AS amt, d.line_num
+                   h.%1$I AS io_date, %4$s AS measure, d.qty, COALESCE(d.amt, 0) AS amt, d.line_num,
+                   h.%1$I <= %5$L AS late
               FROM %2$I h JOIN %3$I d ON d.header_id = h.header_id
              WHERE h.header_id = $1 AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
                AND COALESCE(d.qty, 0) <> 0 AND %4$s IS NOT NULL$q$,
-            f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind));
+            f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind), late_to);
     ELSE
-        src := $q$
-            SELECT loc_gu, pub_code, good_code, price, io_date, measure, -sum(qty) AS qty, -sum(amt) AS amt, line_num
+        src := format($q$
+            SELECT loc_gu, pub_code, good_code, price, io_date, measure, -sum(qty) AS qty, -sum(amt) AS amt, line_num,
+                   io_date <= %L AS late
               FROM dx_stock_io WHERE header_id = $1
              GROUP BY loc_gu, pub_code, good_code, price, io_date, measure, line_num
-            HAVING sum(qty) <> 0$q$;
+            HAVING sum(qty) <> 0$q$, late_to);
     END IF;
-    EXECUTE format($q$
-        WITH mv AS (
-            INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
-                                     header_id, line_num, late, cre_emp)
-            SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, $1, s.line_num,
-                   s.io_date <= $3, $2
-              FROM (%s) s
-            RETURNING loc_gu, pub_code, good_code, price, measure, qty)
-        INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)
-        SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
-               sum(mv.qty * m.a_sign), sum(mv.qty * m.b_sign), sum(mv.qty * m.c_sign), sum(mv.qty * m.d_sign),
-               LOCALTIMESTAMP(0)
-          FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
-         GROUP BY mv.loc_gu, mv.pub_code, mv.good_code, mv.price
-         ORDER BY mv.loc_gu, mv.pub_code, mv.good_code, mv.price
-        ON CONFLICT (loc_gu, pub_code, good_code, price) DO UPDATE
-           SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
-               qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
-               mod_date = EXCLUDED.mod_date$q$, src)
-        USING p_header_id, p_emp, late_to;
+    EXECUTE dx_stock_post_sql(src) USING p_header_id, p_emp;
 END;
 $$;
 ALTER FUNCTION dx_doc_post(varchar, varchar, integer, varchar) OWNER TO dx_owner;

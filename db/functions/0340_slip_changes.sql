@@ -16,7 +16,7 @@ DECLARE
     f record;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
-    EXECUTE format($q$
+    EXECUTE dx_stock_post_sql(format($q$
         WITH want AS (
             SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,
                    h.%1$I AS io_date, %4$s AS measure, d.line_num, sum(d.qty) AS qty, sum(COALESCE(d.amt, 0)) AS amt
@@ -36,29 +36,12 @@ BEGIN
                    COALESCE(w.qty, 0) - COALESCE(v.qty, 0) AS qty, COALESCE(w.amt, 0) - COALESCE(v.amt, 0) AS amt
               FROM want w FULL JOIN have v
                 ON (v.loc_gu, v.pub_code, v.good_code, v.price, v.io_date, v.measure, v.line_num)
-                 = (w.loc_gu, w.pub_code, w.good_code, w.price, w.io_date, w.measure, w.line_num)),
-        mv AS (
-            INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
-                                     header_id, line_num, late, cre_emp)
-            SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, $1, s.line_num,
-                   s.io_date <= COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r
-                                           WHERE r.pub_code = s.pub_code), '000000') || '99',
-                   $2
-              FROM diff s WHERE s.qty <> 0 OR s.amt <> 0
-            RETURNING loc_gu, pub_code, good_code, price, measure, qty)
-        INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)
-        SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
-               sum(mv.qty * m.a_sign), sum(mv.qty * m.b_sign), sum(mv.qty * m.c_sign), sum(mv.qty * m.d_sign),
-               LOCALTIMESTAMP(0)
-          FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
-         WHERE mv.qty <> 0
-         GROUP BY mv.loc_gu, mv.pub_code, mv.good_code, mv.price
-         ORDER BY mv.loc_gu, mv.pub_code, mv.good_code, mv.price
-        ON CONFLICT (loc_gu, pub_code, good_code, price) DO UPDATE
-           SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
-               qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
-               mod_date = EXCLUDED.mod_date$q$,
-        f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind))
+                 = (w.loc_gu, w.pub_code, w.good_code, w.price, w.io_date, w.measure, w.line_num))
+        SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, s.line_num,
+               s.io_date <= COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r
+                                       WHERE r.pub_code = s.pub_code), '000000') || '99' AS late
+          FROM diff s WHERE s.qty <> 0 OR s.amt <> 0$q$,
+        f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind)))
         USING p_header_id, p_emp;
 END;
 $$;

@@ -101,9 +101,9 @@ BEGIN
                     'dx_doc_family', 'dx_doc_measure_sql', 'closing_chk', 'dx_session_actor', 'dx_session_grp_code',
                     'dx_doc_access_msg', 'dx_next_doc_num', 'dx_next_line_num', 'dx_doc_state', 'dx_doc_closed',
                     'dx_doc_hdr_guard_trg', 'dx_doc_dtl_guard_trg', 'dx_doc_totals', 'dx_doc_totals_trg',
-                    'dx_doc_post', 'dx_doc_comp', 'dx_trx_hdr_comp', 'dx_trx_hdr_comp_tr', 'po_rcv_hdr_comp',
-                    'po_rcv_hdr_comp_tr', 'dx_ret_hdr_comp', 'dx_ret_hdr_comp_tr', 'dx_move_hdr_comp',
-                    'dx_move_hdr_comp_tr', 'dx_pyegi_hdr_comp', 'dx_rapp_hdr_comp',
+                    'dx_doc_post', 'dx_stock_post_sql', 'dx_doc_comp', 'dx_trx_hdr_comp', 'dx_trx_hdr_comp_tr',
+                    'po_rcv_hdr_comp', 'po_rcv_hdr_comp_tr', 'dx_ret_hdr_comp', 'dx_ret_hdr_comp_tr',
+                    'dx_move_hdr_comp', 'dx_move_hdr_comp_tr', 'dx_pyegi_hdr_comp', 'dx_rapp_hdr_comp',
                     'fun_stock_qty', 'fun_stock_qty_all', 'fun_curr_stock', 'fn_ibgo_qty', 'fn_pyegi_qty',
                     'dx_stock_month_close', 'fn_vat_amt', 'fn_out_rate', 'fn_day_add_dot',
                     'dx_trx_hdr_imsi_ins', 'dx_trx_dtl_imsi_ins2', 'dx_trx_hdr_link_ins', 'dx_trx_dtl_link_ins',
@@ -115,9 +115,10 @@ BEGIN
                     'dx_doc_partner_change', 'dx_round_even', 'dx_valid_ymd', 'dx_trx_hdr_check',
                     'dx_trx_hdr_label_new', 'dx_trx_hdr_label_update_new', 'dx_trx_hdr_inspected') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
-        IF r.name NOT IN ('dx_doc_access_msg', 'dx_doc_post', 'dx_doc_comp', 'dx_doc_hdr_guard_trg',
-                          'dx_doc_dtl_guard_trg', 'dx_doc_totals_trg', 'dx_doc_hdr_ins', 'dx_doc_line_check',
-                          'dx_doc_rate_change', 'dx_doc_partner_change', 'dx_trx_hdr_inspected') THEN
+        IF r.name NOT IN ('dx_doc_access_msg', 'dx_doc_post', 'dx_stock_post_sql', 'dx_doc_comp',
+                          'dx_doc_hdr_guard_trg', 'dx_doc_dtl_guard_trg', 'dx_doc_totals_trg', 'dx_doc_hdr_ins',
+                          'dx_doc_line_check', 'dx_doc_rate_change', 'dx_doc_partner_change',
+                          'dx_trx_hdr_inspected') THEN
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_staff, dx_publisher, dx_admin', r.fn);
         END IF;
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_owner', r.fn);

@@ -277,9 +277,11 @@ QString ShowFindDialog(const QString& fcId, const QString& sql, const QString& r
     if (FindFilterRefused(fcId, sql, params)) return {};
 
     // A lookup that is not always shown is asked first without its window: a single match (every
-    // scan of a known barcode) is taken without building the dialog at all.
+    // scan of a known barcode) is taken without building the dialog at all. Its statement stays
+    // prepared on the session, since the next scan asks it again.
     if (mode != u'Y') {
         mw::Query probe(DMF ? &DMF->Request1 : nullptr);
+        probe.setKeptPrepared(true);
         OpenLookupQuery(probe, sql, params);
         const int rows = probe.recordCount();
         const FindDecision d = DecideFind(rows, mode, caption);

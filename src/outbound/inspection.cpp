@@ -137,22 +137,32 @@ const CompareLine* CompareLists::find(const QString& key) const {
 }
 
 bool CompareLists::add(const QString& key, double copies) {
+    return addCopies(key, copies).has_value();
+}
+
+std::optional<CompareLists::LineMove> CompareLists::addCopies(const QString& key, double copies) {
     for (auto* list : {&pending_, &done_}) {
         for (auto it = list->begin(); it != list->end(); ++it) {
             if (it->key() != key) continue;
+            LineMove m;
+            m.fromPending = list == &pending_;
+            m.from = int(it - list->begin());
             CompareLine l = *it;
             l.scanQty += copies;
             auto* to = l.remQty() != 0 ? &pending_ : &done_;
+            m.toPending = to == &pending_;
             if (to == list) {
                 *it = l;
+                m.to = m.from;
             } else {
                 list->erase(it);
                 to->push_back(l);
+                m.to = int(to->size()) - 1;
             }
-            return true;
+            return m;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 double CompareLists::ordered() const {
@@ -215,13 +225,14 @@ ScanRow InsertScanRow(ScanRow row, const QString& userId) {
     r.bind(QStringLiteral("DUNG_NUM"), row.dungNum);
     r.bind(QStringLiteral("SCAN_YN"), row.scanYn);
     r.bind(QStringLiteral("EMP_NO"), userId);
-    mw::Query& q = dm().qr_update;
+    // Written at every scan: the statement stays prepared on the session.
+    mw::Query q(&dm().Request1);
+    q.setKeptPrepared(true);
     load(q, r);
     q.open();
     q.first();
     row.lineNum = s(q, "LINE_NUM");
     row.creDate = s(q, "CRE_DATE");
-    q.close();
     return row;
 }
 
@@ -303,12 +314,12 @@ FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, cons
     if (byBarcode) {
         f.mode = QStringLiteral("N");
         f.caption = QStringLiteral("출고검수");
-        cond = QStringLiteral("BAR_CODE LIKE concat(:TEXT, '%')");
+        cond = QStringLiteral("BAR_CODE LIKE concat(CAST(:TEXT AS text), '%')");
         order = QStringLiteral("QTY_A DESC");
     } else {
         f.mode = QStringLiteral("S");
         f.caption = QStringLiteral("도서조회");
-        cond = QStringLiteral("UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :TEXT, '%')");
+        cond = QStringLiteral("UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', CAST(:TEXT AS text), '%')");
         order = QStringLiteral("BOOK_NAME, QTY_A DESC");
     }
     f.sql = QStringLiteral("SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM, QTY_A, QTY_B,"

@@ -55,6 +55,16 @@ public:
     // Adds copies (negative: takes them back) to the line of the key; the line moves between the
     // lists as its remaining copies reach or leave 0. False when there is no such line.
     bool add(const QString& key, double copies);
+    // Where add() found the line and where it left it: in its place, or taken out of one list
+    // and put last in the other.
+    struct LineMove {
+        bool fromPending = true;
+        int from = -1;
+        bool toPending = true;
+        int to = -1;
+    };
+    // add() telling where the line went; nothing when there is no such line.
+    std::optional<LineMove> addCopies(const QString& key, double copies);
     double ordered() const;
     double scanned() const;
 

@@ -21,6 +21,25 @@ public:
         rows_ = std::move(rows);
         endResetModel();
     }
+    // One row changed, added last or taken out, for the grids to show without reading every row
+    // again.
+    void setRow(int row, QVariantList values) {
+        if (row < 0 || row >= int(rows_.size())) return;
+        rows_[size_t(row)] = std::move(values);
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    void appendRow(QVariantList values) {
+        const int row = int(rows_.size());
+        beginInsertRows({}, row, row);
+        rows_.push_back(std::move(values));
+        endInsertRows();
+    }
+    void takeRow(int row) {
+        if (row < 0 || row >= int(rows_.size())) return;
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        endRemoveRows();
+    }
     const std::vector<QVariantList>& rows() const { return rows_; }
     QVariant value(int row, const QString& field) const {
         const int c = int(fields_.indexOf(field));

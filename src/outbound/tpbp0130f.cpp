@@ -341,15 +341,45 @@ void TPBP0130F::focusScan() {
 
 // ---- lists ----
 
+namespace {
+
+QVariantList compareValues(const CompareLine& l) {
+    return {l.barCode, l.bookName, l.price, l.ordQty, l.scanQty, l.remQty(), l.releLoc, l.key()};
+}
+
+QVariantList scanValues(const ScanRow& r) {
+    return {r.qty, r.barCode, r.isSplit() ? r.dungNum : r.price, r.scanYn, r.bookName, r.creDate, r.lineNum};
+}
+
+} // namespace
+
 void TPBP0130F::showLists() {
     auto rows = [](const std::vector<CompareLine>& lines) {
         std::vector<QVariantList> out;
-        for (const CompareLine& l : lines)
-            out.push_back({l.barCode, l.bookName, l.price, l.ordQty, l.scanQty, l.remQty(), l.releLoc, l.key()});
+        out.reserve(lines.size());
+        for (const CompareLine& l : lines) out.push_back(compareValues(l));
         return out;
     };
     pendingModel_->setRows(rows(lists_.pending()));
     doneModel_->setRows(rows(lists_.done()));
+    showListsState();
+}
+
+// The one line a scan changed, in its place or moved to the end of the other list.
+void TPBP0130F::showLineMove(const CompareLists::LineMove& m) {
+    RowsModel* from = m.fromPending ? pendingModel_ : doneModel_;
+    RowsModel* to = m.toPending ? pendingModel_ : doneModel_;
+    const CompareLine& line = (m.toPending ? lists_.pending() : lists_.done())[size_t(m.to)];
+    if (from == to) {
+        from->setRow(m.from, compareValues(line));
+    } else {
+        from->takeRow(m.from);
+        to->appendRow(compareValues(line));
+    }
+    showListsState();
+}
+
+void TPBP0130F::showListsState() {
     view_pending->setNewItemRowVisible(lists_.pending().empty());
     view_done->setNewItemRowVisible(lists_.done().empty());
     if (!lists_.done().empty()) view_done->setFocusedRow(int(lists_.done().size()) - 1);
@@ -358,9 +388,13 @@ void TPBP0130F::showLists() {
 
 void TPBP0130F::showScans() {
     std::vector<QVariantList> out;
-    for (const ScanRow& r : scans_)
-        out.push_back({r.qty, r.barCode, r.isSplit() ? r.dungNum : r.price, r.scanYn, r.bookName, r.creDate, r.lineNum});
+    out.reserve(scans_.size());
+    for (const ScanRow& r : scans_) out.push_back(scanValues(r));
     scanModel_->setRows(std::move(out));
+    showScansState();
+}
+
+void TPBP0130F::showScansState() {
     view_scan->setNewItemRowVisible(scans_.empty());
     if (scanRow_ >= int(scans_.size())) scanRow_ = int(scans_.size()) - 1;
     if (scanRow_ >= 0) view_scan->setFocusedRow(scanRow_);
@@ -509,14 +543,20 @@ void TPBP0130F::writeScan(ScanRow row) {
     written.barCode = row.barCode;
     written.bookName = row.bookName;
     if (afterScanWrite) afterScanWrite();
+    // The written row and the line it counts for are shown as they are; nothing is read again.
     scans_.push_back(written);
     scanRow_ = int(scans_.size()) - 1;
+    std::optional<CompareLists::LineMove> moved;
     if (!written.isSplit()) {
-        lists_.add(MatchKey(written.goodCode, written.price), written.qty);
+        moved = lists_.addCopies(MatchKey(written.goodCode, written.price), written.qty);
         if (!chk_fix->isChecked()) qty_ = 1;
     }
-    showLists();
-    showScans();
+    if (moved)
+        showLineMove(*moved);
+    else
+        showListsState();
+    scanModel_->appendRow(scanValues(written));
+    showScansState();
     if (!written.isSplit() && lists_.pending().empty()) FinishInspection();
 }
 

@@ -103,7 +103,10 @@ private:
     QWidget* buildScanPanel();
     grid::GridView* buildList(grid::Grid** frame, const QString& name);
     void showLists();
+    void showLineMove(const outbound::inspect::CompareLists::LineMove& move);
+    void showListsState();
     void showScans();
+    void showScansState();
     void showTotals();
     bool scanKey(QKeyEvent* key);
     bool inspectedRefusal(const QString& message);

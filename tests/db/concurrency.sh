@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Eight sessions at once: numbering slips of one publisher and date (no duplicate, no failure, no
-# gap), confirming one slip (one confirmation, seven refusals, the stock moved once), and posting
+# gap), confirming one slip (one confirmation, seven refusals, the stock moved once), confirming
+# eight slips over the same books (no deadlock, balances equal to the ledger), and posting
 # one publisher's new-book plans (one posting); numbering parcel consignments of one group and
 # date; a partner row saved by a station that read it before another station posted it; numbering
 # transfers of one publisher and date; registering the same disposal-planned documents for disposal
@@ -73,6 +74,55 @@ check "stock moved once" "-3 2" \
     "$(q -d "$db" -c "SELECT (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '2' AND pub_code = '001002'
                                 AND good_code = '010020000001' AND price = 20000)
                              || ' ' || (SELECT count(*) FROM dx_stock_io WHERE header_id = '$hid')")"
+
+# Eight slips over the same eight balance rows (four books at two prices), each with its lines in
+# its own order, each confirmed, taken back and confirmed again by its own session, all released
+# together: no session deadlocks and every balance row adds up to its ledger rows.
+for k in $(seq "$sessions"); do
+    q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+      -c "SELECT r_header_id FROM dx_trx_hdr_imsi_ins('20310303', '001002', '00020001', '01', '1', '1', 'A', '2',
+                                                      NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')" >/dev/null
+done
+q -d "$db" -c "
+    INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code, price, qty,
+                            out_rate, out_price, amt, tax_yn, tax_amt, cancel_yn, grade)
+    SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, lpad(g::text, 4, '0'),
+           '01002' || lpad((1 + j % 4)::text, 7, '0'), '999999', 30000 + (j / 4) * 1000, 1, 60, 18000, 18000,
+           'N', 0, 'N', 'A'
+      FROM (SELECT header_id, pub_code, trx_date, trx_num, row_number() OVER (ORDER BY header_id) AS k
+              FROM dx_trx_hdr WHERE pub_code = '001002' AND trx_date = '20310303') h
+     CROSS JOIN generate_series(1, 8) g
+     CROSS JOIN LATERAL (SELECT CASE WHEN h.k % 2 = 0 THEN (g + h.k) % 8 ELSE (h.k + 8 - g) % 8 END AS j) o"
+mapfile -t shared < <(q -d "$db" -c "SELECT header_id FROM dx_trx_hdr WHERE pub_code = '001002' AND trx_date = '20310303'")
+coproc GATE5 { q -d "$db"; }
+echo "SELECT pg_advisory_lock(7305);" >&"${GATE5[1]}"
+read -r _ <&"${GATE5[0]}" || true
+pids=()
+for id in "${shared[@]}"; do
+    q -d "$db" -c "SELECT pg_advisory_lock_shared(7305)" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+      -c "SELECT err_msg FROM dx_trx_hdr_comp('$id', 'Y', '001', 'VT0001')" \
+      -c "SELECT err_msg FROM dx_trx_hdr_comp('$id', 'N', '001', 'VT0001')" \
+      -c "SELECT err_msg FROM dx_trx_hdr_comp('$id', 'Y', '001', 'VT0001')" > "$work/shared.$id" 2>&1 & pids+=($!)
+done
+for _ in $(seq 100); do
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7305 AND NOT granted")
+    [ "$waiting" -ge "$sessions" ] && break
+    sleep 0.1
+done
+echo "SELECT pg_advisory_unlock(7305);" >&"${GATE5[1]}"
+for p in "${pids[@]}"; do wait "$p" || fail=1; done
+exec {GATE5[1]}>&-
+check "every confirmation over shared books answered OK" "$((sessions * 3))" \
+    "$(cat "$work"/shared.* | grep -c '^OK$' || true)"
+check "no session failed" "" "$(cat "$work"/shared.* | grep -i 'error' || true)"
+check "each shared balance row eight copies out, as its ledger rows say" "8 -8 -8 0" \
+    "$(q -d "$db" -c "
+        SELECT count(*) || ' ' || min(b.qty_a) || ' ' || max(b.qty_a) || ' ' || count(*) FILTER (WHERE b.qty_a <> l.qty_a)
+          FROM dx_stock_bal b
+          JOIN (SELECT i.loc_gu, i.pub_code, i.good_code, i.price, sum(i.qty * m.a_sign) AS qty_a
+                  FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
+                 GROUP BY 1, 2, 3, 4) l USING (loc_gu, pub_code, good_code, price)
+         WHERE b.loc_gu = '2' AND b.pub_code = '001002' AND b.price IN (30000, 31000)")"
 
 # New-book plans of one publisher posted by eight sessions released together: one posting.
 q -d "$db" -c "INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)

@@ -1,6 +1,7 @@
 #include "platform/middleware/connection.h"
 
 #include <optional>
+#include <functional>
 #include <tuple>
 
 #include "platform/middleware/dxerror.h"
@@ -79,6 +80,29 @@ DxError resultError(PGconn* conn, const PGresult* r) {
 }
 
 void ignoreNotice(void*, const char*) {}
+
+// The values as libpq takes them.
+struct ParamArrays {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    explicit ParamArrays(const std::vector<detail::PgParam>& params)
+        : values(params.size()), lengths(params.size()), formats(params.size()) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            values[i] = params[i].isNull ? nullptr : params[i].data.constData();
+            lengths[i] = int(params[i].data.size());
+            formats[i] = params[i].binary ? 1 : 0;
+        }
+    }
+};
+
+// The types of a second try: the text values typed as text, the binary ones left to the server.
+std::vector<unsigned> textTypes(const std::vector<detail::PgParam>& params) {
+    constexpr unsigned kTextOid = 25;
+    std::vector<unsigned> types(params.size(), 0);
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!params[i].binary) types[i] = kTextOid;
+    return types;
+}
 
 } // namespace
 
@@ -165,6 +189,7 @@ void Connection::disconnect() {
     m_ownTransaction = false;
     m_lostTransaction = false;
     m_routines.clear();
+    m_kept.clear();
 }
 
 bool Connection::isConnected() const {
@@ -190,6 +215,7 @@ void Connection::reconnect(const QString& user, const QString& password) {
     m_conn = fresh;
     m_params = p;
     m_routines.clear();
+    m_kept.clear();
 }
 
 QString Connection::encryptPassword(const QString& role, const QString& clearText) {
@@ -212,6 +238,7 @@ void Connection::requireConnected() const {
 void Connection::recoverIfLost() {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_BAD) return;
     m_routines.clear();
+    m_kept.clear();
     // Whatever the server had of an open transaction is gone with the old connection.
     const bool hadTransaction = m_inTransaction;
     PQreset(m_conn);
@@ -240,33 +267,33 @@ void Connection::commandNoThrow(const char* sql) noexcept {
     if (m_conn) PQclear(PQexec(m_conn, sql));
 }
 
+Connection::Answer Connection::send(const std::function<PGresult*()>& request) {
+    if (m_inTransaction) command("SAVEPOINT dx_request");
+    Result r(request());
+    const auto st = PQresultStatus(r.get());
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+        if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
+        return Answer(std::move(r), std::nullopt);
+    }
+    DxError e = resultError(m_conn, r.get());
+    if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
+    return Answer(Result(), std::move(e));
+}
+
 Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>& params, bool binaryResult) {
     requireConnected();
-    std::vector<const char*> values(params.size());
-    std::vector<int> lengths(params.size()), formats(params.size());
-    for (size_t i = 0; i < params.size(); ++i) {
-        values[i] = params[i].isNull ? nullptr : params[i].data.constData();
-        lengths[i] = int(params[i].data.size());
-        formats[i] = params[i].binary ? 1 : 0;
-    }
+    const ParamArrays a(params);
     const auto attempt = [&](const unsigned* types) {
-        if (m_inTransaction) command("SAVEPOINT dx_request");
-        Result r(PQexecParams(m_conn, sql.constData(), int(params.size()), types, values.data(), lengths.data(),
-                              formats.data(), binaryResult ? 1 : 0));
-        const auto st = PQresultStatus(r.get());
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
-            if (m_inTransaction) command("RELEASE SAVEPOINT dx_request");
-            return std::pair<Result, std::optional<DxError>>(std::move(r), std::nullopt);
-        }
-        DxError e = resultError(m_conn, r.get());
-        if (m_inTransaction) commandNoThrow("ROLLBACK TO SAVEPOINT dx_request");
-        return std::pair<Result, std::optional<DxError>>(Result(), std::move(e));
+        return send([&] {
+            return PQexecParams(m_conn, sql.constData(), int(params.size()), types, a.values.data(),
+                                a.lengths.data(), a.formats.data(), binaryResult ? 1 : 0);
+        });
     };
     // Parameters go untyped so the server takes each one's type from where it stands. Where a
     // parameter stands with nothing to give it a type (a select list, concat()), the server refuses
     // the statement; the old database read such values as text, so the request is sent again with
     // the text parameters typed as text.
-    std::pair<Result, std::optional<DxError>> first;
+    Answer first;
     try {
         first = attempt(nullptr);
     } catch (const DxError&) {
@@ -276,14 +303,79 @@ Result Connection::run(const QByteArray& sql, const std::vector<detail::PgParam>
     auto [r, err] = std::move(first);
     if (err) recoverIfLost();
     if (err && err->sqlstate() == QLatin1String("42P18")) {
-        constexpr unsigned kTextOid = 25;
-        std::vector<unsigned> types(params.size(), 0);
-        for (size_t i = 0; i < params.size(); ++i)
-            if (!params[i].binary) types[i] = kTextOid;
+        const std::vector<unsigned> types = textTypes(params);
         std::tie(r, err) = attempt(types.data());
     }
     if (err) throw *err;
     return std::move(r);
+}
+
+Result Connection::runKept(const QByteArray& sql, const std::vector<detail::PgParam>& params) {
+    std::string key(sql.constData(), size_t(sql.size()));
+    for (const auto& p : params)
+        key += p.binary ? '\1' : '\0';
+    auto kept = m_kept.find(key);
+    if (kept == m_kept.end() && m_kept.size() >= kKeptStatements) return run(sql, params, false);
+    requireConnected();
+    const ParamArrays a(params);
+    const auto attempt = [&](const std::function<PGresult*()>& request) {
+        Answer out;
+        try {
+            out = send(request);
+        } catch (const DxError&) {
+            recoverIfLost();
+            throw;
+        }
+        if (out.second) recoverIfLost(); // a lost connection takes its statements with it
+        return out;
+    };
+    const auto prepare = [&](const std::string& name) {
+        // Untyped first, then with the text values typed as text, as run() retries.
+        auto [r, err] = attempt(
+            [&] { return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), nullptr); });
+        if (err && err->sqlstate() == QLatin1String("42P18")) {
+            const std::vector<unsigned> types = textTypes(params);
+            std::tie(r, err) = attempt([&] {
+                return PQprepare(m_conn, name.c_str(), sql.constData(), int(params.size()), types.data());
+            });
+        }
+        if (err) throw *err;
+        return m_kept.emplace(key, name).first;
+    };
+    if (kept == m_kept.end()) kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
+    const auto execute = [&](const std::string& name) {
+        return attempt([&] {
+            return PQexecPrepared(m_conn, name.c_str(), int(params.size()), a.values.data(), a.lengths.data(),
+                                  a.formats.data(), 0);
+        });
+    };
+    auto [r, err] = execute(kept->second);
+    // The statement is gone from the session (deallocated) or no longer fits the tables it reads:
+    // prepared once more.
+    if (err && (err->sqlstate() == QLatin1String("26000") || err->sqlstate() == QLatin1String("0A000")) &&
+        m_kept.count(key)) {
+        const std::string name = kept->second;
+        m_kept.erase(kept);
+        commandNoThrow(("DEALLOCATE " + name).c_str());
+        try {
+            kept = prepare("dx_kept_" + std::to_string(++m_keptSerial));
+        } catch (const DxError& e) {
+            if (e.sqlstate() == QLatin1String("08006")) throw;
+            throw *err; // what the statement itself met, not the failed second try
+        }
+        std::tie(r, err) = execute(kept->second);
+    }
+    if (err) throw *err;
+    return std::move(r);
+}
+
+Result Connection::execKept(const QString& sql, const Params& params) {
+    const TranslatedSql t = translateParams(sql);
+    std::vector<detail::PgParam> values;
+    values.reserve(t.names.size());
+    for (const QString& name : t.names)
+        values.push_back(detail::toPgParam(params.value(name)));
+    return runKept(t.sql.toUtf8(), values);
 }
 
 Result Connection::execTranslated(const QString& sql, const Params& params, bool binaryResult) {

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -17,6 +20,7 @@ namespace detail {
 struct PgParam;
 }
 struct RoutineSignature;
+class DxError;
 
 struct ConnectParams {
     QString host; // name, address or socket folder; empty: libpq's default (PGHOST)
@@ -120,6 +124,11 @@ public:
 
     // Runs one statement written with :NAME parameters; every value is bound.
     Result exec(const QString& sql, const Params& params = {});
+    // The same for a statement run again and again with other values (a scan's look-up): it is
+    // prepared on the session once, so the server plans it only as often as it finds worth it.
+    // At most kKeptStatements are kept; any further one runs as exec() runs it.
+    static constexpr size_t kKeptStatements = 64;
+    Result execKept(const QString& sql, const Params& params = {});
 
     // The signature of a function or procedure, read from the catalogue once per name.
     std::shared_ptr<const RoutineSignature> routineSignature(const QString& procName);
@@ -127,6 +136,11 @@ public:
 private:
     Result execTranslated(const QString& sql, const Params& params, bool binaryResult);
     Result run(const QByteArray& sql, const std::vector<detail::PgParam>& params, bool binaryResult);
+    Result runKept(const QByteArray& sql, const std::vector<detail::PgParam>& params);
+    // One request under the request savepoint when a transaction is open: its result, or the
+    // error the server answered.
+    using Answer = std::pair<Result, std::optional<DxError>>;
+    Answer send(const std::function<PGresult*()>& request);
     void command(const char* sql);
     void commandNoThrow(const char* sql) noexcept;
     void requireConnected() const;
@@ -142,6 +156,10 @@ private:
     bool m_ownTransaction = false;
     bool m_lostTransaction = false; // the connection dropped inside StartTransaction ... Commit
     std::map<QString, std::shared_ptr<const RoutineSignature>> m_routines;
+    // Statements prepared by execKept on this session: the text (and which values go binary) to
+    // the statement's name. Gone with the session, so cleared with it.
+    std::map<std::string, std::string> m_kept;
+    unsigned m_keptSerial = 0;
 };
 
 } // namespace dx::mw

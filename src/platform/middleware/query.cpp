@@ -38,7 +38,8 @@ void Query::open() {
     close();
     const QString text = sql();
     if (text.trimmed().isEmpty()) throw DxError(QString::fromUtf8(texts::kNoSql));
-    Result r = requireConnection().exec(text, m_params);
+    Result r = m_keptPrepared ? requireConnection().execKept(text, m_params)
+                              : requireConnection().exec(text, m_params);
     if (!r.hasRows()) throw DxError(QString::fromUtf8(texts::kNoResultSet));
     std::vector<FieldDef> defs;
     std::vector<Column> columns;

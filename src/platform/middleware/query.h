@@ -33,6 +33,9 @@ public:
 
     // Closes, runs the text and opens on its rows.
     void open() override;
+    // open() keeps the statement prepared on the session (Connection::execKept): for a text run
+    // again and again with other values.
+    void setKeptPrepared(bool on) { m_keptPrepared = on; }
     // Runs the text as a statement; the number of rows it changed.
     int execSql();
 
@@ -44,6 +47,7 @@ private:
     Connection* m_connection;
     QStringList m_lines;
     Params m_params;
+    bool m_keptPrepared = false;
 };
 
 } // namespace dx::mw

@@ -7,6 +7,7 @@
 #include "outbound/tpbp0131f.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
+#include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
 
@@ -237,6 +238,46 @@ TEST_F(Inspection, AScanTypedWhileTheWriteIsPendingIsQueuedAndWrittenAfterIt) {
                  hid("0104") + "'"),
               "0001" + book(1) + ",0002" + book(2));
     EXPECT_EQ(screen->edt_barcode->text(), "");
+}
+
+// Each row of a grid's model as text, in the model's order.
+QStringList gridRows(dx::grid::GridView* view) {
+    const QAbstractItemModel* m = view->sourceModel();
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c) cells << m->data(m->index(r, c), Qt::DisplayRole).toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+TEST_F(Inspection, TheGridsShowWhatTheScansCountedAsTheSlipReadAgainShowsIt) {
+    printedSlip("0107", 3, 2);
+    open();
+    openSlip("0107");
+    scan(barcodeOf(1));
+    scan(barcodeOf(1)); // the line is done: it leaves the pending list
+    scan(barcodeOf(2));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_Insert); // a bundle split among the scans
+    scan(barcodeOf(3));
+    ASSERT_EQ(screen->scans().size(), 5u);
+    QStringList pending = gridRows(screen->view_pending), done = gridRows(screen->view_done);
+    const QStringList scans = gridRows(screen->view_scan);
+    EXPECT_EQ(pending.size(), 2);
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_EQ(screen->currentScanRow(), 4);
+    EXPECT_EQ(screen->view_scan->currentIndex().row(), 4);
+    EXPECT_EQ(screen->view_done->currentIndex().row(), 0);
+
+    screen->LoadCompareLists(screen->slip()->headerId);
+    screen->act_qury(screen->slip()->headerId);
+    QStringList pendingRead = gridRows(screen->view_pending), doneRead = gridRows(screen->view_done);
+    pending.sort();
+    pendingRead.sort();
+    EXPECT_EQ(pending, pendingRead);
+    EXPECT_EQ(done, doneRead);
+    EXPECT_EQ(scans, gridRows(screen->view_scan));
 }
 
 TEST_F(Inspection, TwoStationsScanningOneSlipNeverPassItsQuantity) {

@@ -219,6 +219,54 @@ TEST_F(Db, FailedStatementLeavesTheTransactionCommittable) {
     EXPECT_THROW(db.rollBack(), DxError);
 }
 
+TEST_F(Db, KeptStatementsRunAgainWithOtherValuesWhateverTheSessionDoes) {
+    auto kept = [&](const QString& sql, const QVariant& v) {
+        Query q(&db);
+        q.setKeptPrepared(true);
+        q.setSql(sql);
+        q.addParam("V", v);
+        q.open();
+        return q.field(0).value();
+    };
+    const int before = value("SELECT count(*)::int FROM pg_prepared_statements").toInt();
+    EXPECT_EQ(kept("SELECT concat('%', :V, '%')", "ab").toString(), "%ab%"); // typed as text, as exec types it
+    EXPECT_EQ(kept("SELECT concat('%', :V, '%')", "cd").toString(), "%cd%");
+    EXPECT_EQ(kept("SELECT concat('%', :V, '%')", QString()).toString(), "%%");
+    EXPECT_EQ(value("SELECT count(*)::int FROM pg_prepared_statements").toInt(), before + 1);
+
+    // A kept statement that fails inside a transaction leaves it committable.
+    db.startTransaction();
+    EXPECT_THROW(kept("SELECT 1 / CAST(:V AS integer)", 0), DxError);
+    EXPECT_EQ(kept("SELECT 1 / CAST(:V AS integer)", 1).toInt(), 1);
+    Query ins(&db);
+    ins.setSql("INSERT INTO mw_t (id, txt) VALUES (7, 'kept')");
+    ins.execSql();
+    db.commit();
+    EXPECT_EQ(count("id = 7"), 1);
+
+    // Statements dropped by the session, or a table whose columns changed, are prepared again.
+    db.exec("DEALLOCATE ALL");
+    EXPECT_EQ(kept("SELECT concat('%', :V, '%')", "ef").toString(), "%ef%");
+    dxtest::superExec("DROP TABLE IF EXISTS mw_kept; CREATE TABLE mw_kept (id integer, a text); "
+                      "INSERT INTO mw_kept VALUES (1, 'a')");
+    EXPECT_EQ(kept("SELECT * FROM mw_kept WHERE id = :V", 1).toInt(), 1);
+    dxtest::superExec("ALTER TABLE mw_kept ADD COLUMN b text");
+    {
+        Query q(&db);
+        q.setKeptPrepared(true);
+        q.setSql("SELECT * FROM mw_kept WHERE id = :V");
+        q.addParam("V", 1);
+        q.open();
+        EXPECT_EQ(q.fieldCount(), 3);
+    }
+    dxtest::superExec("DROP TABLE mw_kept");
+
+    // Past the limit the statements still run, without being kept.
+    for (size_t i = 0; i < Connection::kKeptStatements + 6; ++i)
+        EXPECT_EQ(kept(QStringLiteral("SELECT %1 + CAST(:V AS integer)").arg(i), 1).toInt(), int(i) + 1);
+    EXPECT_LE(value("SELECT count(*)::int FROM pg_prepared_statements").toInt(), int(Connection::kKeptStatements));
+}
+
 TEST_F(Db, ProcedureAndFunctionOutValuesByName) {
     StoredProc sp(&db, "mw_proc");
     sp.addParam("p_in", "abc");
