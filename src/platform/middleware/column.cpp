@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace dx::mw {
 
@@ -227,12 +230,29 @@ void Column::erase(size_t row) {
 }
 
 void Column::appendNull() {
-    insertNulls(size(), 1);
+    m_null.push_back(true);
+    switch (m_kind) {
+    case Kind::Strings:
+        m_strings.emplace_back();
+        break;
+    case Kind::Ints:
+    case Kind::Bools:
+        m_ints.push_back(0);
+        break;
+    case Kind::LargeInts:
+    case Kind::Floats:
+    case Kind::Dates:
+        m_words.push_back(0);
+        break;
+    case Kind::Variants:
+        m_variants.emplace_back();
+        break;
+    }
 }
 
 void Column::append(QVariant&& v) {
     const size_t row = size();
-    insertNulls(row, 1);
+    appendNull();
     set(row, std::move(v));
 }
 
@@ -281,6 +301,31 @@ namespace {
 constexpr qsizetype kBlockChars = 16 * 1024;
 // Longer texts get an allocation of their own, so a block is not left mostly empty.
 constexpr qsizetype kLongText = 1024;
+
+// Widens n bytes of ASCII to UTF-16 at out; false (out partly written) at a byte above 127.
+bool widenAscii(const unsigned char* in, qsizetype n, char16_t* out) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v)) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (i + 8 <= n) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v)) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (in[i] > 127) return false;
+        out[i] = in[i];
+    }
+    return true;
+}
 } // namespace
 
 void Column::appendUtf8(const char* s, qsizetype n) {
@@ -293,23 +338,11 @@ void Column::appendUtf8(const char* s, qsizetype n) {
     // Neither data_ptr() nor its data() detach: the block is shared by the texts already in it.
     QString::DataPointer& block = m_text.block.data_ptr();
     char16_t* const at = block.data() + m_text.used;
-    // Codes, dates and numbers are plain ASCII and only widened here; other texts go through
-    // Qt's decoder, which reads them exactly as QString::fromUtf8 does.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(s);
-    quint64 high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, 8);
-        high |= word;
-    }
-    for (; i < n; ++i)
-        high |= bytes[i];
+    // Codes, dates and numbers are plain ASCII and only widened here, in one pass that stops at
+    // the first byte above 127; other texts go through Qt's decoder, which reads them exactly as
+    // QString::fromUtf8 does.
     char16_t* end = at + n;
-    if ((high & 0x8080808080808080ull) == 0) {
-        for (qsizetype i = 0; i < n; ++i)
-            at[i] = bytes[i];
-    } else {
+    if (!widenAscii(reinterpret_cast<const unsigned char*>(s), n, at)) {
         // Stateless, each text on its own: a leading byte-order mark is dropped, as fromUtf8 does.
         static thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         end = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(at), QByteArrayView(s, n)));
