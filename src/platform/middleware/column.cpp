@@ -1,8 +1,14 @@
 #include "platform/middleware/column.h"
 
 #include <QStringDecoder>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -354,6 +360,98 @@ void Column::appendUtf8(const char* s, qsizetype n) {
     text.size = end - at;
     m_null.push_back(false);
     m_strings.emplace_back(std::move(text));
+}
+
+namespace {
+// Fewer plain values than this are destroyed where they are let go.
+constexpr size_t kReleaseLater = 20000;
+
+// Set once the releaser has stopped (at exit): later releases happen in place.
+std::atomic<bool> g_releaserGone{false};
+
+// One helper thread that destroys the columns handed to it, in the order they come. It is made
+// once and never destroyed (its lock and condition stay valid at exit and in a forked child);
+// at exit the thread finishes what it holds and stops.
+class Releaser {
+public:
+    static Releaser& instance() {
+        static Releaser* const r = new Releaser;
+        // Destroyed at exit, before the objects made before the first release.
+        static struct AtExit {
+            ~AtExit() { r->finish(); }
+        } atExit;
+        return *r;
+    }
+
+    // False when the columns could not be handed over (they are left as they were).
+    bool take(std::vector<Column>& columns) {
+        // A forked child has a copy of this object, but not its thread.
+        if (m_pid != getpid()) return false;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stop) return false;
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        m_queue.push_back(std::move(columns));
+        lock.unlock();
+        m_wake.notify_one();
+        return true;
+    }
+
+private:
+    Releaser() = default;
+
+    void finish() {
+        g_releaserGone = true;
+        if (m_pid != getpid()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            std::vector<std::vector<Column>> batch;
+            batch.swap(m_queue);
+            lock.unlock();
+            batch.clear();
+            lock.lock();
+        }
+    }
+
+    const pid_t m_pid = getpid();
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::vector<Column>> m_queue;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+} // namespace
+
+void Column::release(std::vector<Column>&& columns) {
+    std::vector<Column> gone = std::move(columns);
+    columns.clear();
+    size_t plain = 0;
+    for (const Column& c : gone)
+        if (c.m_kind != Kind::Variants) plain += c.size();
+    if (plain < kReleaseLater || g_releaserGone) return;
+    // QVariants may hold values that belong to this thread: those columns go here.
+    std::vector<Column> later;
+    later.reserve(gone.size());
+    for (Column& c : gone)
+        if (c.m_kind != Kind::Variants) later.push_back(std::move(c));
+    gone.clear();
+    Releaser::instance().take(later); // what it does not take goes here, on return
 }
 
 } // namespace dx::mw

@@ -437,7 +437,7 @@ void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Colu
         columns.emplace_back(defs[size_t(c)].type).reserve(size_t(rows));
     // A column at a time. The columns do not share anything and the result is only read, so a
     // large result has its columns read by a few threads at once, each column by one of them.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned readers =
         qint64(rows) * cols < kParallelValues ? 1u : std::min({kMaxReaders, cores, unsigned(cols)});
     if (readers <= 1) {
