@@ -111,7 +111,9 @@ int BandedHeader::captionTop() const {
 QSize BandedHeader::sizeHint() const {
     int h = captionTop() + view_->headerHeight_;
     if (view_->newItemRow_) h += (view_->rowHeight_ > 0 ? view_->rowHeight_ : 26) + view_->newItemSepWidth_;
-    return {QHeaderView::sizeHint().width(), h};
+    // The view places the header itself and asks it only for its height; the width is the length
+    // of its sections, without measuring every caption after each reset as QHeaderView would.
+    return {length(), h};
 }
 
 QRect BandedHeader::captionRect(int logical) const {
