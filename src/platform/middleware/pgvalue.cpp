@@ -406,9 +406,23 @@ void readColumn(const PGresult* r, int c, FieldType type, int rows, Column& colu
     case FieldType::Date:
         eachValue(r, c, rows, column, [&](const char* s, int n) { column.appendDate(parseDate(s, n)); });
         break;
-    default:
-        eachValue(r, c, rows, column, [&](const char* s, int n) { column.append(fromPgText(type, s, n)); });
+    default: {
+        // Timestamps cost a time-zone lookup each, and a document's lines often share theirs: a
+        // text equal to the one before is not read again, its value is copied.
+        QByteArrayView last;
+        QVariant lastValue;
+        bool have = false;
+        eachValue(r, c, rows, column, [&](const char* s, int n) {
+            const QByteArrayView text(s, n);
+            if (!have || text != last) {
+                lastValue = fromPgText(type, s, n);
+                last = text;
+                have = true;
+            }
+            column.append(QVariant(lastValue));
+        });
         break;
+    }
     }
 }
 
@@ -417,14 +431,28 @@ constexpr qint64 kParallelValues = 40000;
 // Threads that read a large result's columns between them, the calling one included.
 constexpr unsigned kMaxReaders = 4;
 
-// The share of the reading a column takes: texts are decoded and copied, the rest only parsed.
+// The share of the reading a column takes, from its first rows: texts are decoded and copied,
+// timestamps each cost a time-zone lookup (unless equal to the one before), the rest is parsed.
 double readCost(const PGresult* r, int c, FieldType type, int rows) {
-    if (type != FieldType::String) return 1;
-    qint64 bytes = 0;
     const int sample = std::min(rows, 64);
-    for (int row = 0; row < sample; ++row)
-        bytes += PQgetlength(r, row, c);
-    return 1.5 + double(bytes) / std::max(sample, 1) / 16;
+    if (sample == 0) return 1;
+    switch (type) {
+    case FieldType::String: {
+        qint64 bytes = 0;
+        for (int row = 0; row < sample; ++row)
+            bytes += PQgetlength(r, row, c);
+        return 1.5 + double(bytes) / sample / 16;
+    }
+    case FieldType::DateTime: {
+        int changes = 1;
+        for (int row = 1; row < sample; ++row)
+            changes += QByteArrayView(PQgetvalue(r, row, c), PQgetlength(r, row, c)) !=
+                       QByteArrayView(PQgetvalue(r, row - 1, c), PQgetlength(r, row - 1, c));
+        return 1 + 20.0 * changes / sample;
+    }
+    default:
+        return 1;
+    }
 }
 } // namespace
 
