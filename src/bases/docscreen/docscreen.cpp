@@ -139,7 +139,7 @@ std::optional<StockFigures> ReadStock(const QString& locGu, const QString& pubCo
 
 // ---- the grids' model: masks, and the tick boxes of the header list ----------------------------
 
-class DocModel : public QIdentityProxyModel {
+class DocModel : public QIdentityProxyModel, public ColumnTotals {
 public:
     DocModel(mw::Dataset* data, QObject* parent) : QIdentityProxyModel(parent), m_data(data), m_source(data) {
         setSourceModel(&m_source);
@@ -173,6 +173,10 @@ public:
         m_data->post();
         emit dataChanged(index, index);
         return true;
+    }
+    // Rows and columns are the dataset's own, and the masks change only the display texts.
+    bool addColumnTotal(int column, long double& sum, qint64& values) const override {
+        return m_source.addColumnTotal(column, sum, values);
     }
 
 private:

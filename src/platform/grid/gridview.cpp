@@ -111,7 +111,9 @@ int BandedHeader::captionTop() const {
 QSize BandedHeader::sizeHint() const {
     int h = captionTop() + view_->headerHeight_;
     if (view_->newItemRow_) h += (view_->rowHeight_ > 0 ? view_->rowHeight_ : 26) + view_->newItemSepWidth_;
-    return {QHeaderView::sizeHint().width(), h};
+    // The view places the header itself and asks it only for its height; the width is the length
+    // of its sections, without measuring every caption after each reset as QHeaderView would.
+    return {length(), h};
 }
 
 QRect BandedHeader::captionRect(int logical) const {
@@ -361,20 +363,42 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
                 p->setFont(font);
                 p->setPen(fg);
                 const QRect tr = r.adjusted(3, 0, -3, -1);
-                p->drawText(tr, int(c.alignment) | Qt::TextSingleLine,
-                            QFontMetrics(font).elidedText(text, Qt::ElideRight, tr.width()));
+                p->drawText(tr, int(c.alignment) | Qt::TextSingleLine, fitter_.fitted(text, font, tr.width()));
             }
         }
     }
-    p->setPen(view_->gridLineColor_);
-    p->drawLine(r.right(), r.top(), r.right(), r.bottom());
-    p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    // The grid lines, one pixel wide, as filled rectangles (the raster engine's cheapest path).
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), view_->gridLineColor_);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), view_->gridLineColor_);
     if (view_->focusRect_ && (option.state & QStyle::State_HasFocus)) {
         QStyleOptionFocusRect fr;
         fr.rect = r.adjusted(1, 1, -2, -2);
         fr.state = QStyle::State_Enabled;
         view_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, p, view_);
     }
+}
+
+bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
+    if (advance_.empty() || font != font_) {
+        const QFontMetricsF fm(font);
+        advance_.assign(95, 0);
+        for (int ch = 32; ch < 127; ++ch)
+            advance_[size_t(ch - 32)] = fm.horizontalAdvance(QChar(ch));
+        font_ = font;
+    }
+    qreal sum = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 32 || u > 126) return false;
+        sum += advance_[size_t(u - 32)];
+    }
+    // Kerning and rounding make a shaped text at most a pixel or two wider than its advances.
+    return sum * 1.05 + 3 <= width;
+}
+
+QString TextFitter::fitted(const QString& text, const QFont& font, int width) {
+    if (surelyFits(text, font, width)) return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -2,10 +2,12 @@
 // Parts of the grid view that only the grid itself uses.
 #include "platform/grid/gridview.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class QListWidget;
 class QListWidgetItem;
@@ -72,6 +74,20 @@ private:
     GridView* view_;
 };
 
+// A cell's text as it fits a width: the text elided at the right as QFontMetrics::elidedText
+// does, which shapes the text to measure it. Most cell texts are short codes and numbers: those
+// that surely fit are told without shaping them.
+class TextFitter {
+public:
+    QString fitted(const QString& text, const QFont& font, int width);
+
+private:
+    // Plain ASCII whose advances, a character at a time, add up to less with room to spare.
+    bool surelyFits(const QString& text, const QFont& font, int width);
+    QFont font_;                  // the font advance_ holds the advances of
+    std::vector<qreal> advance_; // of the characters 32..126
+};
+
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -87,6 +103,7 @@ public:
 
 private:
     GridView* view_;
+    mutable TextFitter fitter_; // paint() is const
 };
 
 // The summary row(s) under a view's rows, lined up with its columns.

@@ -1,8 +1,17 @@
 #include "platform/middleware/column.h"
 
 #include <QStringDecoder>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace dx::mw {
 
@@ -227,12 +236,29 @@ void Column::erase(size_t row) {
 }
 
 void Column::appendNull() {
-    insertNulls(size(), 1);
+    m_null.push_back(true);
+    switch (m_kind) {
+    case Kind::Strings:
+        m_strings.emplace_back();
+        break;
+    case Kind::Ints:
+    case Kind::Bools:
+        m_ints.push_back(0);
+        break;
+    case Kind::LargeInts:
+    case Kind::Floats:
+    case Kind::Dates:
+        m_words.push_back(0);
+        break;
+    case Kind::Variants:
+        m_variants.emplace_back();
+        break;
+    }
 }
 
 void Column::append(QVariant&& v) {
     const size_t row = size();
-    insertNulls(row, 1);
+    appendNull();
     set(row, std::move(v));
 }
 
@@ -281,6 +307,31 @@ namespace {
 constexpr qsizetype kBlockChars = 16 * 1024;
 // Longer texts get an allocation of their own, so a block is not left mostly empty.
 constexpr qsizetype kLongText = 1024;
+
+// Widens n bytes of ASCII to UTF-16 at out; false (out partly written) at a byte above 127.
+bool widenAscii(const unsigned char* in, qsizetype n, char16_t* out) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v)) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (i + 8 <= n) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(v)) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (in[i] > 127) return false;
+        out[i] = in[i];
+    }
+    return true;
+}
 } // namespace
 
 void Column::appendUtf8(const char* s, qsizetype n) {
@@ -293,23 +344,11 @@ void Column::appendUtf8(const char* s, qsizetype n) {
     // Neither data_ptr() nor its data() detach: the block is shared by the texts already in it.
     QString::DataPointer& block = m_text.block.data_ptr();
     char16_t* const at = block.data() + m_text.used;
-    // Codes, dates and numbers are plain ASCII and only widened here; other texts go through
-    // Qt's decoder, which reads them exactly as QString::fromUtf8 does.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(s);
-    quint64 high = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, 8);
-        high |= word;
-    }
-    for (; i < n; ++i)
-        high |= bytes[i];
+    // Codes, dates and numbers are plain ASCII and only widened here, in one pass that stops at
+    // the first byte above 127; other texts go through Qt's decoder, which reads them exactly as
+    // QString::fromUtf8 does.
     char16_t* end = at + n;
-    if ((high & 0x8080808080808080ull) == 0) {
-        for (qsizetype i = 0; i < n; ++i)
-            at[i] = bytes[i];
-    } else {
+    if (!widenAscii(reinterpret_cast<const unsigned char*>(s), n, at)) {
         // Stateless, each text on its own: a leading byte-order mark is dropped, as fromUtf8 does.
         static thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         end = reinterpret_cast<char16_t*>(utf8.appendToBuffer(reinterpret_cast<QChar*>(at), QByteArrayView(s, n)));
@@ -321,6 +360,98 @@ void Column::appendUtf8(const char* s, qsizetype n) {
     text.size = end - at;
     m_null.push_back(false);
     m_strings.emplace_back(std::move(text));
+}
+
+namespace {
+// Fewer plain values than this are destroyed where they are let go.
+constexpr size_t kReleaseLater = 20000;
+
+// Set once the releaser has stopped (at exit): later releases happen in place.
+std::atomic<bool> g_releaserGone{false};
+
+// One helper thread that destroys the columns handed to it, in the order they come. It is made
+// once and never destroyed (its lock and condition stay valid at exit and in a forked child);
+// at exit the thread finishes what it holds and stops.
+class Releaser {
+public:
+    static Releaser& instance() {
+        static Releaser* const r = new Releaser;
+        // Destroyed at exit, before the objects made before the first release.
+        static struct AtExit {
+            ~AtExit() { r->finish(); }
+        } atExit;
+        return *r;
+    }
+
+    // False when the columns could not be handed over (they are left as they were).
+    bool take(std::vector<Column>& columns) {
+        // A forked child has a copy of this object, but not its thread.
+        if (m_pid != getpid()) return false;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stop) return false;
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        m_queue.push_back(std::move(columns));
+        lock.unlock();
+        m_wake.notify_one();
+        return true;
+    }
+
+private:
+    Releaser() = default;
+
+    void finish() {
+        g_releaserGone = true;
+        if (m_pid != getpid()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            std::vector<std::vector<Column>> batch;
+            batch.swap(m_queue);
+            lock.unlock();
+            batch.clear();
+            lock.lock();
+        }
+    }
+
+    const pid_t m_pid = getpid();
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::vector<Column>> m_queue;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+} // namespace
+
+void Column::release(std::vector<Column>&& columns) {
+    std::vector<Column> gone = std::move(columns);
+    columns.clear();
+    size_t plain = 0;
+    for (const Column& c : gone)
+        if (c.m_kind != Kind::Variants) plain += c.size();
+    if (plain < kReleaseLater || g_releaserGone) return;
+    // QVariants may hold values that belong to this thread: those columns go here.
+    std::vector<Column> later;
+    later.reserve(gone.size());
+    for (Column& c : gone)
+        if (c.m_kind != Kind::Variants) later.push_back(std::move(c));
+    gone.clear();
+    Releaser::instance().take(later); // what it does not take goes here, on return
 }
 
 } // namespace dx::mw

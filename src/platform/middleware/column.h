@@ -48,6 +48,11 @@ public:
     // A text in UTF-8 (a result's text value), decoded into the column's current block.
     void appendUtf8(const char* text, qsizetype length);
 
+    // Destroys the columns. Many plain values (texts, numbers, dates) are given back on a helper
+    // thread, so that a list searched again does not wait for the memory of its old rows; values
+    // of any other kind, and a few values, are destroyed here.
+    static void release(std::vector<Column>&& columns);
+
 private:
     // The block texts are decoded into. Only the column that made a block writes into it, so a
     // copy of a column starts a block of its own.

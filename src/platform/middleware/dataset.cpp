@@ -69,7 +69,7 @@ void Dataset::close() {
     emit aboutToClose();
     m_state = DatasetState::Inactive;
     m_buffer.clear();
-    m_columns = {};
+    Column::release(std::move(m_columns));
     m_fields.clear();
     m_rows = 0;
     m_current = -1;

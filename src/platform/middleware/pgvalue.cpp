@@ -7,7 +7,12 @@
 #include <QDateTime>
 #include <QStringList>
 #include <charconv>
+#include <algorithm>
 #include <climits>
+#include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <libpq-fe.h>
 
 namespace dx::mw {
@@ -349,68 +354,160 @@ bool shortDecimal(const char* s, int n, double& v) {
 }
 } // namespace
 
+namespace {
+// Every value of one field into its column, row after row; a NULL has no length.
+template <class Append>
+void eachValue(const PGresult* r, int c, int rows, Column& column, Append&& append) {
+    for (int row = 0; row < rows; ++row) {
+        const int n = PQgetlength(r, row, c);
+        if (n == 0 && PQgetisnull(r, row, c))
+            column.appendNull();
+        else
+            append(PQgetvalue(r, row, c), n);
+    }
+}
+
+void readColumn(const PGresult* r, int c, FieldType type, int rows, Column& column) {
+    switch (type) {
+    case FieldType::String:
+        eachValue(r, c, rows, column, [&](const char* s, int n) { column.appendUtf8(s, n); });
+        break;
+    case FieldType::Integer:
+        eachValue(r, c, rows, column, [&](const char* s, int n) {
+            qint64 w = 0;
+            int v = 0;
+            if (wholeNumber(s, n, w) && w >= INT_MIN && w <= INT_MAX)
+                v = int(w);
+            else
+                std::from_chars(s, s + n, v);
+            column.appendInt(v);
+        });
+        break;
+    case FieldType::LargeInt:
+        eachValue(r, c, rows, column, [&](const char* s, int n) {
+            qint64 v = 0;
+            if (!wholeNumber(s, n, v)) std::from_chars(s, s + n, v);
+            column.appendLargeInt(v);
+        });
+        break;
+    case FieldType::Float:
+        eachValue(r, c, rows, column, [&](const char* s, int n) {
+            double v = 0;
+            if (!shortDecimal(s, n, v)) {
+                const auto res = std::from_chars(s, s + n, v);
+                if (res.ec != std::errc()) v = QByteArray(s, n).toDouble();
+            }
+            column.appendFloat(v);
+        });
+        break;
+    case FieldType::Boolean:
+        eachValue(r, c, rows, column, [&](const char* s, int n) { column.appendBool(n > 0 && s[0] == 't'); });
+        break;
+    case FieldType::Date:
+        eachValue(r, c, rows, column, [&](const char* s, int n) { column.appendDate(parseDate(s, n)); });
+        break;
+    default: {
+        // Timestamps cost a time-zone lookup each, and a document's lines often share theirs: a
+        // text equal to the one before is not read again, its value is copied.
+        QByteArrayView last;
+        QVariant lastValue;
+        bool have = false;
+        eachValue(r, c, rows, column, [&](const char* s, int n) {
+            const QByteArrayView text(s, n);
+            if (!have || text != last) {
+                lastValue = fromPgText(type, s, n);
+                last = text;
+                have = true;
+            }
+            column.append(QVariant(lastValue));
+        });
+        break;
+    }
+    }
+}
+
+// Below this many values a result is read on the calling thread alone.
+constexpr qint64 kParallelValues = 40000;
+// Threads that read a large result's columns between them, the calling one included.
+constexpr unsigned kMaxReaders = 4;
+
+// The share of the reading a column takes, from its first rows: texts are decoded and copied,
+// timestamps each cost a time-zone lookup (unless equal to the one before), the rest is parsed.
+double readCost(const PGresult* r, int c, FieldType type, int rows) {
+    const int sample = std::min(rows, 64);
+    if (sample == 0) return 1;
+    switch (type) {
+    case FieldType::String: {
+        qint64 bytes = 0;
+        for (int row = 0; row < sample; ++row)
+            bytes += PQgetlength(r, row, c);
+        return 1.5 + double(bytes) / sample / 16;
+    }
+    case FieldType::DateTime: {
+        int changes = 1;
+        for (int row = 1; row < sample; ++row)
+            changes += QByteArrayView(PQgetvalue(r, row, c), PQgetlength(r, row, c)) !=
+                       QByteArrayView(PQgetvalue(r, row - 1, c), PQgetlength(r, row - 1, c));
+        return 1 + 20.0 * changes / sample;
+    }
+    default:
+        return 1;
+    }
+}
+} // namespace
+
 void readResult(const PGresult* r, std::vector<FieldDef>& defs, std::vector<Column>& columns) {
     const int cols = PQnfields(r), rows = PQntuples(r);
     readDefs(r, defs);
     columns.clear();
     columns.reserve(size_t(cols));
-    std::vector<FieldType> types(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) {
-        types[size_t(c)] = defs[size_t(c)].type;
-        columns.emplace_back(types[size_t(c)]).reserve(size_t(rows));
+    for (int c = 0; c < cols; ++c)
+        columns.emplace_back(defs[size_t(c)].type).reserve(size_t(rows));
+    // A column at a time. The columns do not share anything and the result is only read, so a
+    // large result has its columns read by a few threads at once, each column by one of them.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned readers =
+        qint64(rows) * cols < kParallelValues ? 1u : std::min({kMaxReaders, cores, unsigned(cols)});
+    if (readers <= 1) {
+        for (int c = 0; c < cols; ++c)
+            readColumn(r, c, defs[size_t(c)].type, rows, columns[size_t(c)]);
+        return;
     }
-    // Row by row: the result holds its values row after row, so it is read once, in order.
-    for (int row = 0; row < rows; ++row) {
-        for (int c = 0; c < cols; ++c) {
-            Column& column = columns[size_t(c)];
-            // Only a value of no length can be NULL.
-            const int n = PQgetlength(r, row, c);
-            if (n == 0 && PQgetisnull(r, row, c)) {
-                column.appendNull();
-                continue;
-            }
-            const char* s = PQgetvalue(r, row, c);
-            switch (types[size_t(c)]) {
-            case FieldType::String:
-                column.appendUtf8(s, n);
-                break;
-            case FieldType::Integer: {
-                qint64 w = 0;
-                int v = 0;
-                if (wholeNumber(s, n, w) && w >= INT_MIN && w <= INT_MAX)
-                    v = int(w);
-                else
-                    std::from_chars(s, s + n, v);
-                column.appendInt(v);
-                break;
-            }
-            case FieldType::LargeInt: {
-                qint64 v = 0;
-                if (!wholeNumber(s, n, v)) std::from_chars(s, s + n, v);
-                column.appendLargeInt(v);
-                break;
-            }
-            case FieldType::Float: {
-                double v = 0;
-                if (!shortDecimal(s, n, v)) {
-                    const auto res = std::from_chars(s, s + n, v);
-                    if (res.ec != std::errc()) v = QByteArray(s, n).toDouble();
-                }
-                column.appendFloat(v);
-                break;
-            }
-            case FieldType::Boolean:
-                column.appendBool(n > 0 && s[0] == 't');
-                break;
-            case FieldType::Date:
-                column.appendDate(parseDate(s, n));
-                break;
-            default:
-                column.append(fromPgText(types[size_t(c)], s, n));
-                break;
-            }
+    // The costliest columns first, each to the reader with the least to do so far.
+    std::vector<std::pair<double, int>> cost;
+    for (int c = 0; c < cols; ++c)
+        cost.emplace_back(readCost(r, c, defs[size_t(c)].type, rows), c);
+    std::sort(cost.begin(), cost.end(), std::greater<>());
+    std::vector<std::vector<int>> share(readers);
+    std::vector<double> load(readers, 0);
+    for (const auto& [w, c] : cost) {
+        const size_t least = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        share[least].push_back(c);
+        load[least] += w;
+    }
+    std::vector<std::exception_ptr> failed(readers);
+    const auto readShare = [&](unsigned k) {
+        try {
+            for (int c : share[k])
+                readColumn(r, c, defs[size_t(c)].type, rows, columns[size_t(c)]);
+        } catch (...) {
+            failed[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(readers - 1);
+    for (unsigned k = 1; k < readers; ++k) {
+        try {
+            helpers.emplace_back(readShare, k);
+        } catch (const std::system_error&) {
+            readShare(k); // no thread to be had: read that share here
         }
     }
+    readShare(0);
+    for (std::thread& t : helpers)
+        t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
 }
 
 } // namespace detail

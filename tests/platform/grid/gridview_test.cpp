@@ -1,4 +1,5 @@
 #include "platform/grid/grid.h"
+#include "platform/grid/gridview_p.h"
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/datasetmodel.h"
 #include "support/tablemodel.h"
@@ -336,4 +337,38 @@ TEST(GridFooter, DatasetColumnsSumAsAnyModel) {
     EXPECT_EQ(overDataset.footerText(1, 0), QStringLiteral("107"));
     dataset.cancel();
     EXPECT_EQ(overDataset.footerText(1, 0), QStringLiteral("7"));
+}
+
+// A cell's text comes out as the font's own elision makes it, whether the shortcut for texts
+// that surely fit takes it or not: short and long ASCII, texts right at the width, wide letters,
+// tabs, in the grid's fonts.
+TEST(GridCellText, ElidedAsTheFontElidesIt) {
+    const QStringList texts = {
+        QStringLiteral("0001"),
+        QStringLiteral("1,249,987,500"),
+        QStringLiteral("9791152000024"),
+        QStringLiteral("WWWWWWWWWWWWWWWWWWWW"),
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiii"),
+        QStringLiteral("AVAVAVAV To Ty Wa fi fl ffi"),
+        QStringLiteral("c4ca4238a0b923820dcc509a6f75849b"),
+        QStringLiteral("숲속의 이야기"),
+        QStringLiteral("mixed 도서 text"),
+        QStringLiteral("tab\there"),
+        QString(),
+    };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont large = QApplication::font();
+    large.setPixelSize(19);
+    dx::grid::TextFitter fitter;
+    for (const QFont& font : {QApplication::font(), bold, large}) {
+        const QFontMetrics fm(font);
+        for (const QString& t : texts) {
+            const int natural = fm.horizontalAdvance(t);
+            for (int width : {0, 5, 20, natural - 1, natural, natural + 1, natural + 4, 60, 200, 1000}) {
+                EXPECT_EQ(fitter.fitted(t, font, width), fm.elidedText(t, Qt::ElideRight, width))
+                    << t.toStdString() << " in " << width << " px, " << font.toString().toStdString();
+            }
+        }
+    }
 }

@@ -19,6 +19,7 @@ const std::vector<QByteArray>& awkwardTexts() {
         QByteArray("1234567890abcdefg"), // words and a tail
         QByteArray("도서명 한글 제목"),
         QByteArray("ABCDEFGH한"), // ASCII words, then a wide letter
+        QByteArray("0123456789abcdef0123456789a\xC3\xA9"), // a wide letter after a long run of ASCII
         QByteArray("emoji \xF0\x9F\x93\x9A end"),
         QByteArray("\xEF\xBB\xBF" "BOM first"),
         QByteArray("bad \xFF\xFE bytes"),

@@ -546,6 +546,34 @@ TEST_F(Db, LargeResultReadsEveryValue) {
     }
 }
 
+// Timestamps that repeat in runs, as a document's lines share theirs, with NULLs and changes
+// between the runs: every row reads its own value.
+TEST_F(Db, RepeatedTimestampsReadAsTheirRows) {
+    constexpr int kRows = 30000;
+    Query q(&db);
+    q.setSql(QStringLiteral(R"(
+        SELECT g AS i,
+               CASE WHEN g % 11 = 0 THEN NULL ELSE TIMESTAMP '2024-01-01 09:00:00' + (g / 7) * INTERVAL '1 minute' END AS ts,
+               TIMESTAMPTZ '2024-06-30 23:59:59+09' + (g / 1000) * INTERVAL '1 day' AS tz
+          FROM generate_series(1, %1) AS g ORDER BY g)").arg(kRows));
+    q.open();
+    ASSERT_EQ(q.recordCount(), kRows);
+    const QDateTime nine(QDate(2024, 1, 1), QTime(9, 0));
+    const QDateTime lastSecond(QDate(2024, 6, 30), QTime(23, 59, 59), Qt::OffsetFromUTC, 9 * 3600);
+    int wrong = 0;
+    for (int r = 0; r < kRows && wrong < 5; ++r) {
+        const int g = r + 1;
+        const QVariant ts = q.valueAt(r, 1);
+        const bool tsRight = g % 11 == 0 ? ts.isNull() : ts.toDateTime() == nine.addSecs(60 * (g / 7));
+        const bool tzRight = q.valueAt(r, 2).toDateTime() == lastSecond.addDays(g / 1000);
+        if (!tsRight || !tzRight) {
+            ADD_FAILURE() << "row " << g << ": " << ts.toString().toStdString() << ", "
+                          << q.valueAt(r, 2).toString().toStdString();
+            ++wrong;
+        }
+    }
+}
+
 // Numbers come out of a result exactly as the general parsers read their text: the shortest
 // decimals, the longest whole numbers, exponents and the special floating-point values.
 TEST_F(Db, NumbersReadAsTheirText) {

@@ -247,3 +247,35 @@ TEST(DatasetValues, ReadBackAsStoredThroughEditsInsertsAndDeletes) {
     ds.cancel();
     expectRow(2, false);
 }
+
+// A large dataset closed and opened again, over and over: the values a caller copied out of it
+// stay as they were, and the new rows read as they were given (the old rows' memory is given
+// back while the new ones are read).
+TEST(DatasetValues, CopiesOutliveTheRowsTheyCameFrom) {
+    constexpr int kRows = 30000;
+    const std::vector<FieldDef> defs = {{"NAME", FieldType::String, 40}, {"QTY", FieldType::Integer}};
+    Dataset ds;
+    std::vector<QString> kept;
+    for (int round = 0; round < 6; ++round) {
+        std::vector<Column> columns;
+        columns.emplace_back(FieldType::String);
+        columns.emplace_back(FieldType::Integer);
+        for (int r = 0; r < kRows; ++r) {
+            const QByteArray name = QStringLiteral("도서 %1-%2").arg(round).arg(r).toUtf8();
+            columns[0].appendUtf8(name.constData(), name.size());
+            columns[1].appendInt(round * kRows + r);
+        }
+        ds.openWithColumns(defs, std::move(columns));
+        ASSERT_EQ(ds.recordCount(), kRows);
+        for (int r = 0; r < kRows; r += 7919) {
+            ASSERT_EQ(ds.valueAt(r, 0).toString(), QStringLiteral("도서 %1-%2").arg(round).arg(r));
+            ASSERT_EQ(ds.valueAt(r, 1).toInt(), round * kRows + r);
+            kept.push_back(ds.valueAt(r, 0).toString());
+        }
+        ds.close();
+    }
+    size_t i = 0;
+    for (int round = 0; round < 6; ++round)
+        for (int r = 0; r < kRows; r += 7919)
+            EXPECT_EQ(kept[i++], QStringLiteral("도서 %1-%2").arg(round).arg(r));
+}
