@@ -9,6 +9,7 @@
 #include "benchmodel.h"
 #include "core/common.h"
 #include "goal.h"
+#include "paint.h"
 #include "platform/grid/grid.h"
 #include "platform/middleware/datasetmodel.h"
 #include "platform/middleware/query.h"
@@ -62,7 +63,7 @@ double ms(QElapsedTimer& t) {
 
 // The project side's own steps, each run's times kept to show their medians.
 struct Steps {
-    std::vector<double> open, show, paint;
+    std::vector<double> open, show;
 };
 
 // Opening the query into a grid a screen has set up, up to the first screen painted.
@@ -84,10 +85,8 @@ double gridOverQuery(dx::mw::Connection& db, const std::string& sql, int& rows, 
         dx::SetEmptyGridLook(&model, grid.view());
         steps.open.push_back(ms(step));
         grid.show();
-        QCoreApplication::processEvents();
+        painted = bench::paintShown(grid.view()->viewport(), &grid);
         steps.show.push_back(ms(step));
-        painted = !grid.grab().isNull();
-        steps.paint.push_back(ms(step));
     });
     rows = q.recordCount();
     return t;
@@ -194,11 +193,12 @@ int main(int argc, char** argv) {
         converting.push_back(bench::timeMs([&] { benchdb::readBare(conn, sql); }));
     PQfinish(conn);
     std::printf("database, medians of 5 alternated runs:\n");
-    std::printf("  %d rows through the middleware into the styled grid with footers, first screen painted %8.1f ms\n",
-                gridRows, t.project);
-    std::printf("    of which: query into the dataset %.1f ms, show (with the footer summaries) %.1f ms,"
-                " first screen painted %.1f ms\n",
-                bench::median(steps.open), bench::median(steps.show), bench::median(steps.paint));
+    std::printf(
+        "  %d rows through the middleware into the styled grid with footers, first screen painted %8.1f ms\n",
+        gridRows, t.project);
+    std::printf("    of which: query into the dataset %.1f ms, show and first paint (with the footer "
+                "summaries) %.1f ms\n",
+                bench::median(steps.open), bench::median(steps.show));
     std::printf("  %d rows, the bare query through libpq %8.1f ms\n", bareRows, t.baseline);
     std::printf("  (the bare query converted to typed vectors, median of 5 runs after those: %.1f ms)\n",
                 bench::median(converting));

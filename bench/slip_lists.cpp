@@ -3,6 +3,7 @@
 // the screen (query, dataset, grid with its columns and footer sums, first paint) beside the same
 // query run bare through libpq. Both run as the staff user, under the same row policies.
 #include "goal.h"
+#include "paint.h"
 #include "stockbench.h"
 
 #include "core/common.h"
@@ -32,7 +33,8 @@ double bare(PGconn* conn, const dx::pattern::SqlRequest& r, int& rows) {
         ptrs.push_back(v.c_str());
     const std::string sql = t.sql.toStdString();
     return bench::timeMs([&] {
-        PGresult* res = PQexecParams(conn, sql.c_str(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
+        PGresult* res =
+            PQexecParams(conn, sql.c_str(), int(ptrs.size()), nullptr, ptrs.data(), nullptr, nullptr, 0);
         rows = PQntuples(res);
         PQclear(res);
     });
@@ -41,14 +43,21 @@ double bare(PGconn* conn, const dx::pattern::SqlRequest& r, int& rows) {
 void makeHeaders(stockbench::Session& s, int count) {
     // As many dates as needed for four-digit numbers, 5,000 slips a date.
     s.exec("SET session_replication_role = replica;"
-           "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, trx_type_id, out_type,"
-           " sal_type, ord_type, sel_type, tot_qty, tot_amt, tot_vat, comp_yn, jip_yn, end_yn, cancel_yn, comments,"
+           "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, trx_type_id, "
+           "out_type,"
+           " sal_type, ord_type, sel_type, tot_qty, tot_amt, tot_vat, comp_yn, jip_yn, end_yn, cancel_yn, "
+           "comments,"
            " cre_date, cre_emp, mod_date, mod_emp)"
-           " SELECT 'CH' || d || '001002' || n, '001002', d, n, '0002' || lpad((1 + g % 22)::text, 4, '0'), '9', '1',"
-           " '01', '1', '1', 'A', g % 50, g * 10, 0, 'N', 'N', 'N', 'N', 'memo ' || g, LOCALTIMESTAMP(0), 'VT0001',"
+           " SELECT 'CH' || d || '001002' || n, '001002', d, n, '0002' || lpad((1 + g % 22)::text, 4, '0'), "
+           "'9', '1',"
+           " '01', '1', '1', 'A', g % 50, g * 10, 0, 'N', 'N', 'N', 'N', 'memo ' || g, LOCALTIMESTAMP(0), "
+           "'VT0001',"
            " LOCALTIMESTAMP(0), 'VT0001'"
-           " FROM generate_series(0, " + std::to_string(count - 1) + ") g,"
-           " LATERAL (SELECT to_char(DATE '2085-01-01' + g / 5000, 'YYYYMMDD') d, lpad((1 + g % 5000)::text, 4, '0') n) k;"
+           " FROM generate_series(0, " +
+           std::to_string(count - 1) +
+           ") g,"
+           " LATERAL (SELECT to_char(DATE '2085-01-01' + g / 5000, 'YYYYMMDD') d, lpad((1 + g % 5000)::text, "
+           "4, '0') n) k;"
            "SET session_replication_role = origin; ANALYZE dx_trx_hdr; ANALYZE dx_trx_dtl;");
 }
 
@@ -96,14 +105,14 @@ int main(int argc, char** argv) {
             [&] {
                 return bench::timeMs([&] {
                     screen.OpenList();
-                    QCoreApplication::processEvents();
-                    (void)screen.view01->grab();
+                    if (!bench::paintShown(screen.view01->viewport(), screen.view01))
+                        throw std::runtime_error("header list not painted");
                     shown = screen.qr_main01.recordCount();
                 });
             },
             [&] { return bare(conn, dx::outbound::SlipListSql(screen.criteria()), bareRows); });
-        std::printf("header list: %d slips shown in %.1f ms, bare query %d rows in %.1f ms\n", shown, lists.project,
-                    bareRows, lists.baseline);
+        std::printf("header list: %d slips shown in %.1f ms, bare query %d rows in %.1f ms\n", shown,
+                    lists.project, bareRows, lists.baseline);
 
         // The lines of the 5,000-line slip.
         screen.edt_fdate->setDate(QDate(2090, 3, 1));
@@ -118,15 +127,16 @@ int main(int argc, char** argv) {
             [&] {
                 return bench::timeMs([&] {
                     screen.OpenLines();
-                    QCoreApplication::processEvents();
-                    (void)screen.view02->grab();
+                    if (!bench::paintShown(screen.view02->viewport(), screen.view02))
+                        throw std::runtime_error("line list not painted");
                     lines = screen.qr_main02.recordCount();
                 });
             },
             [&] { return bare(conn, dx::outbound::SlipLinesSql(k.pubCode, k.date, k.num), bareRows); });
-        std::printf("line list: %d lines shown in %.1f ms, bare query %d rows in %.1f ms\n", lines, detail.project,
-                    bareRows, detail.baseline);
-        bench::atMost("slip_header_list_" + bench::rowsLabel(slips), lists.project, lists.baseline, "ms", 1.5);
+        std::printf("line list: %d lines shown in %.1f ms, bare query %d rows in %.1f ms\n", lines,
+                    detail.project, bareRows, detail.baseline);
+        bench::atMost("slip_header_list_" + bench::rowsLabel(slips), lists.project, lists.baseline, "ms",
+                      1.5);
         bench::atMost("slip_line_list_5k", detail.project, detail.baseline, "ms", 1.5);
         PQfinish(conn);
         dx::DMF = nullptr;
