@@ -130,15 +130,11 @@ mw::ConnectParams ServerConnectParams() {
 void TDMF::DataModuleCreate() {
     Request1.disconnect();
     try {
-        const Settings& s = AppSettings();
-        mw::ConnectParams p = ServerConnectParams();
+        // No session before the login: the login opens it as the user's own role. Here the
+        // server need only answer at its address.
+        const mw::ConnectParams p = ServerConnectParams();
         SessionMsg = BuildSessionMsg();
-        // The layer identifies the program by application_name "DXW"; SessionMsg, the client's
-        // identity, travels with the login message and the login log.
-        p.user = s.gateRole;
-        p.password = s.gatePassword;
-        Request1.connect(p);
-        ServerConnected = true;
+        ServerConnected = mw::Connection::serverAnswers(p);
     } catch (const std::exception&) {
         ServerConnected = false;
     }
@@ -276,32 +272,44 @@ void TDMF::UpdateRecordSql(mw::Dataset& dataset, const QString& table, const QSt
     });
 }
 
+namespace {
+QStringList caretValues(const QString& keyValues, int count) {
+    QStringList values;
+    for (int i = 1; i <= count; ++i)
+        values << GetToken(keyValues, i);
+    return values;
+}
+} // namespace
+
 void TDMF::DeleteRecordSql(const QString& table, const QString& keyNames, const QString& keyValues) {
+    DeleteRecordSql(table, keyNames, caretValues(keyValues, qMin(TokenCount(keyNames), kMaxKeyColumns)));
+}
+
+void TDMF::DeleteRecordSql(const QString& table, const QString& keyNames, const QStringList& keyValues) {
     SaveErrYn = QStringLiteral("N");
     guardedWrite([&] {
         requireIdentifier(table);
         const QStringList keys = keyColumns(keyNames);
-        QStringList values;
-        for (int i = 1; i <= keys.size(); ++i)
-            values << GetToken(keyValues, i);
         Binds binds;
-        const QString where = keyCondition(keys, values, binds);
+        const QString where = keyCondition(keys, keyValues, binds);
         execWrite(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), binds, false);
     });
 }
 
 void TDMF::CancelRecordSql(const QString& table, const QString& keyNames, const QString& keyValues,
                            const QString& userId) {
+    CancelRecordSql(table, keyNames, caretValues(keyValues, qMin(TokenCount(keyNames), kMaxKeyColumns)), userId);
+}
+
+void TDMF::CancelRecordSql(const QString& table, const QString& keyNames, const QStringList& keyValues,
+                           const QString& userId) {
     SaveErrYn = QStringLiteral("N");
     guardedWrite([&] {
         requireIdentifier(table);
         const QStringList keys = keyColumns(keyNames);
-        QStringList values;
-        for (int i = 1; i <= keys.size(); ++i)
-            values << GetToken(keyValues, i);
         Binds binds;
         binds.append({QStringLiteral("MOD_EMP"), userId});
-        const QString where = keyCondition(keys, values, binds);
+        const QString where = keyCondition(keys, keyValues, binds);
         execWrite(QStringLiteral("UPDATE %1 SET CANCEL_YN = 'Y', MOD_EMP = :MOD_EMP, "
                                  "MOD_DATE = LOCALTIMESTAMP(0) WHERE %2")
                       .arg(table, where),

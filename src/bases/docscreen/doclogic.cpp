@@ -34,10 +34,6 @@ const QString& ident(const QString& name) {
     return name;
 }
 
-QString keyValues(const DocKey& k) {
-    return k.pubCode + u'^' + k.date + u'^' + k.num;
-}
-
 } // namespace
 
 void AddCriteria(const DocFamily& family, const Criteria& c, SqlRequest& sql) {
@@ -121,7 +117,7 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
     any.bind(QStringLiteral("PUB_CODE"), key.pubCode)
         .bind(QStringLiteral("DOC_DATE"), key.date)
         .bind(QStringLiteral("DOC_NUM"), key.num);
-    const QString cancelValues = key.date + u'^' + key.pubCode + u'^' + key.num;
+    const QStringList cancelValues{key.date, key.pubCode, key.num};
     d.Request1.startTransaction();
     try {
         const bool hasLines = !Value(any).isEmpty();
@@ -145,7 +141,8 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
 }
 
 bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineNum, const QString& userId) {
-    dm().CancelRecordSql(family.lineTable, family.lineKeys(), keyValues(key) + u'^' + lineNum, userId);
+    dm().CancelRecordSql(family.lineTable, family.lineKeys(), QStringList{key.pubCode, key.date, key.num, lineNum},
+                         userId);
     return SaveErrYn != u"Y";
 }
 

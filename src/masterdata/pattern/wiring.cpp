@@ -156,7 +156,7 @@ Services WiredServices() {
         load(q, r);
         q.execSql();
     };
-    s.deleteRecordSql = [](const QString& table, const QString& keyNames, const QString& keyValues) {
+    s.deleteRecordSql = [](const QString& table, const QString& keyNames, const QStringList& keyValues) {
         if (!DMF) {
             SaveErrYn = QStringLiteral("Y");
             return;
