@@ -61,14 +61,11 @@ public:
     // A statement that changes no row is a failure.
     void UpdateRecordSql(mw::Dataset& dataset, const QString& table, const QString& keyNames,
                          const QString& extra = QString());
-    // Removing a row that is already gone succeeds. keyValues, a caret list, cannot carry a
-    // value holding "^": keys read from outside (imported codes) are given as a list instead.
+    // Removing a row that is already gone succeeds. A caret list cannot carry a value holding "^":
+    // keys read from outside go through DeleteRecordValues (core/keyvalues.h).
     void DeleteRecordSql(const QString& table, const QString& keyNames, const QString& keyValues);
-    void DeleteRecordSql(const QString& table, const QString& keyNames, const QStringList& keyValues);
     // CANCEL_YN = 'Y', MOD_EMP = userId, MOD_DATE = server time; changing no row is a failure.
     void CancelRecordSql(const QString& table, const QString& keyNames, const QString& keyValues,
-                         const QString& userId);
-    void CancelRecordSql(const QString& table, const QString& keyNames, const QStringList& keyValues,
                          const QString& userId);
 
     // A partner's outbound rate for a book: its DX_SALE_RATE row (NULL read as 0), else the

@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
@@ -760,8 +761,8 @@ void TPBP0060F::btn_delClick() {
     for (const char* k : {"PUB_CODE", "ORD_DATE", "CUST_CODE", "ORDER_CODE", "LINE_NUM"})
         keys << qr_main04.fieldByName(QString::fromLatin1(k)).asString();
     // The order code comes from the imported file and may hold any character: the keys go as a list.
-    DMF->DeleteRecordSql(QStringLiteral("ORD_AUTO_DTL"), QStringLiteral("PUB_CODE^ORD_DATE^CUST_CODE^ORDER_CODE^LINE_NUM"),
-                         keys);
+    DeleteRecordValues(*DMF, QStringLiteral("ORD_AUTO_DTL"),
+                       QStringLiteral("PUB_CODE^ORD_DATE^CUST_CODE^ORDER_CODE^LINE_NUM"), keys);
     if (SaveErrYn == u"N") qr_main04.deleteRecord();
 }
 

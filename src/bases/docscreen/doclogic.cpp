@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/doctexts.h"
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 #include "core/session.h"
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/query.h"
@@ -122,11 +123,11 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
     try {
         const bool hasLines = !Value(any).isEmpty();
         if (hasLines) {
-            d.CancelRecordSql(family.lineTable, family.documentCancelKeys(), cancelValues, userId);
+            CancelRecordValues(d, family.lineTable, family.documentCancelKeys(), cancelValues, userId);
             if (SaveErrYn != u"Y")
-                d.CancelRecordSql(family.headerTable, family.documentCancelKeys(), cancelValues, userId);
+                CancelRecordValues(d, family.headerTable, family.documentCancelKeys(), cancelValues, userId);
         } else {
-            d.DeleteRecordSql(family.headerTable, family.documentCancelKeys(), cancelValues);
+            DeleteRecordValues(d, family.headerTable, family.documentCancelKeys(), cancelValues);
         }
         if (SaveErrYn == u"Y") {
             d.Request1.rollBack();
@@ -141,8 +142,8 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
 }
 
 bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineNum, const QString& userId) {
-    dm().CancelRecordSql(family.lineTable, family.lineKeys(), QStringList{key.pubCode, key.date, key.num, lineNum},
-                         userId);
+    CancelRecordValues(dm(), family.lineTable, family.lineKeys(), QStringList{key.pubCode, key.date, key.num, lineNum},
+                       userId);
     return SaveErrYn != u"Y";
 }
 

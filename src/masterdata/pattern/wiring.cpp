@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 #include "core/excelexport.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -161,7 +162,7 @@ Services WiredServices() {
             SaveErrYn = QStringLiteral("Y");
             return;
         }
-        DMF->DeleteRecordSql(table, keyNames, keyValues);
+        DeleteRecordValues(*DMF, table, keyNames, keyValues);
     };
     s.insertRecordSql = [](PatternDataset& data, const QString& table, const QString& keyNames) {
         dataModule().InsertRecordSql(queryOf(data), table, keyNames);

@@ -1,4 +1,5 @@
 #include "platform/middleware/connection.h"
+#include "platform/middleware/ping.h"
 
 #include <optional>
 #include <functional>
@@ -174,7 +175,7 @@ PGconn* Connection::open(const ConnectParams& p, const QString& password) {
     return conn;
 }
 
-bool Connection::serverAnswers(const ConnectParams& p) {
+bool ServerAnswers(const ConnectParams& p) {
     std::vector<QByteArray> keys, values;
     auto put = [&](const char* key, const QString& value) {
         if (value.isEmpty()) return;

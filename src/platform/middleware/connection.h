@@ -82,9 +82,6 @@ public:
     void connect(const ConnectParams& params);
     void disconnect();
     bool isConnected() const;
-    // Whether a server answers at params' address, without logging in (libpq's ping); the user
-    // and password are not used.
-    static bool serverAnswers(const ConnectParams& params);
     // The login role of the session.
     QString user() const;
 
