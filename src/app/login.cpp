@@ -40,14 +40,6 @@ SELECT u.user_id, u.user_name, p.grp_code, u.ret_yn, u.level1::varchar AS level1
  WHERE upper(u.user_id) = upper(:USER_ID)
  ORDER BY u.user_id)";
 
-QString scalar(mw::Connection& db, const QString& sql, const QString& name, const QString& value) {
-    mw::Query q(&db);
-    q.setSql(sql);
-    q.addParam(name, value);
-    q.open();
-    return q.recordCount() > 0 ? q.field(0).asString() : QString();
-}
-
 // Ends the session after a login that the user's row refuses, or that failed after the password
 // check: no session stays before the login, so the next attempt (as anybody) starts as the first.
 void leaveSession(mw::Connection& db) {
