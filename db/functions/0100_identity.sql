@@ -2,7 +2,7 @@
 -- group role that holds the table rights. Its password is a SCRAM verifier set on the role; its
 -- LOGIN attribute follows the rows (retired user, suspended publisher, no password yet: NOLOGIN).
 -- The SECURITY DEFINER functions here run as dx_role_owner (role management: CREATEROLE, nothing
--- else) or dx_owner (reads for the gate and the row policies); each fixes its search_path with
+-- else) or dx_owner (reads for the row policies); each fixes its search_path with
 -- pg_temp last, so a caller cannot slip objects of its own in front of ours.
 
 -- The administrator's user ID; the client keeps the same value in its settings.
