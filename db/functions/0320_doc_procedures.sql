@@ -82,7 +82,8 @@ $$;
 ALTER FUNCTION dx_doc_hdr_ins(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 
 -- The checks every line write of a procedure makes: the document exists with the key the client
--- names, the session may work on it, it is open and its date is not closed.
+-- names, the session may work on it, it is open and its date is not closed. The header stays
+-- locked as the line guard locks it, so that lines from several stations go in one after another.
 CREATE OR REPLACE FUNCTION dx_doc_line_check(p_header_id varchar, p_pub_code varchar, p_date varchar,
                                              p_num varchar, p_emp_no varchar, p_allow_confirmed boolean)
     RETURNS varchar
@@ -100,7 +101,7 @@ BEGIN
     END IF;
     -- Only a document the session may work on is locked; any other is not there.
     EXECUTE format('SELECT pub_code, %I AS doc_date, %I AS num, in_gb, comp_yn, cancel_yn FROM %I t
-                     WHERE header_id = $1 AND dx_doc_access_msg(t.pub_code, NULL, NULL) IS NULL FOR SHARE',
+                     WHERE header_id = $1 AND dx_doc_access_msg(t.pub_code, NULL, NULL) IS NULL FOR NO KEY UPDATE',
                    f.date_col, f.num_col, f.hdr_table)
         INTO h USING p_header_id;
     IF h.pub_code IS NULL
