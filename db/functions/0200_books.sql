@@ -60,7 +60,7 @@ BEGIN
     END IF;
     IF TG_OP = 'INSERT' THEN
         IF COALESCE(NEW.change_num, 1) <> 1 OR COALESCE(NEW.bill_yn, 'Y') <> 'Y'
-           OR NEW.rele_loc IS NOT NULL OR NEW.keep_loc IS NOT NULL THEN
+           OR COALESCE(NEW.rele_loc, '') <> '' OR COALESCE(NEW.keep_loc, '') <> '' THEN
             RAISE EXCEPTION '환산수량, 청구구분, 출고랙, 보관랙은 물류센터에서만 입력할 수 있습니다'
                 USING ERRCODE = 'insufficient_privilege';
         END IF;

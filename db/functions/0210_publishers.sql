@@ -211,8 +211,8 @@ BEGIN
         RETURN NEW;
     END IF;
     IF TG_OP = 'INSERT' THEN
-        IF NEW.old_code IS NOT NULL OR NEW.bx_cust IS NOT NULL OR COALESCE(NEW.direct_gb, '1') <> '1'
-           OR COALESCE(NEW.ret_req, 'N') <> 'N' THEN
+        IF COALESCE(NEW.old_code, '') <> '' OR COALESCE(NEW.bx_cust, '') <> ''
+           OR COALESCE(NULLIF(NEW.direct_gb, ''), '1') <> '1' OR COALESCE(NULLIF(NEW.ret_req, ''), 'N') <> 'N' THEN
             RAISE EXCEPTION '기존코드, 볼탄거래처, 배본구분2, 반품청구는 물류센터에서만 입력할 수 있습니다'
                 USING ERRCODE = 'insufficient_privilege';
         END IF;
