@@ -72,7 +72,7 @@ DECLARE
     v_grp_code varchar;
 BEGIN
     SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id();
+     WHERE u.user_id = (SELECT dx_session_user_id());
     RETURN v_grp_code;
 END;
 $$;
@@ -85,7 +85,7 @@ CREATE OR REPLACE FUNCTION dx_session_actor(OUT user_id varchar, OUT pub_code va
 AS $$
     SELECT u.user_id, u.pub_code, p.grp_code, COALESCE(p.dist_yn, 'N')
       FROM dx_user u LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id()
+     WHERE u.user_id = (SELECT dx_session_user_id())
 $$;
 ALTER FUNCTION dx_session_actor() OWNER TO dx_owner;
 ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
