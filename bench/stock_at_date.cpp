@@ -1,6 +1,8 @@
 // The stock box and stock at a date for one book, with 10,000 movements in the ledger and again
 // with 10,000,000 (argument: the larger count), generated set-based over ten years before the
-// latest closed month; the month after it holds the same 2,000 movements both times.
+// latest closed month; the month after it holds the same 2,000 movements both times. The stock
+// box also reads the outbound slips: 10,000 confirmed slip lines the first time, 2,200,000 the
+// second (ten years at 60 slips a day), and the same 20 unconfirmed slips both times.
 #include "goal.h"
 #include "stockbench.h"
 
@@ -13,6 +15,22 @@ void addHistory(stockbench::Session& s, long count) {
            "to_char(DATE '2080-01-01' + (g % 3652)::int, 'YYYYMMDD'), "
            "(ARRAY['IPGO', 'CHULGO', 'BANPUM', 'MOV_GBA'])[1 + (g / 1500) % 4], 1 + g % 7, 0, 'BENCH', NULL "
            "FROM generate_series(1, " + std::to_string(count) + ") g");
+}
+
+// Confirmed outbound slips of warehouse '9' from line `from` up to `to`, ten lines a slip and 60
+// slips a day from 2080-01-01, written bare (triggers off) as history is.
+void addSlipHistory(stockbench::Session& s, long from, long to) {
+    const std::string slips = "FROM generate_series(" + std::to_string(from / 10) + ", " + std::to_string(to / 10 - 1) +
+                              ") k CROSS JOIN LATERAL (SELECT to_char(DATE '2080-01-01' + (k / 60)::int, 'YYYYMMDD') AS d, "
+                              "lpad((1 + k % 60)::text, 4, '0') AS n) x";
+    s.exec("SET session_replication_role = replica;"
+           "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, comp_yn, cancel_yn) "
+           "SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, '00020001', '9', 'Y', 'N' " + slips + ";"
+           "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, cancel_yn) "
+           "SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, lpad(l::text, 4, '0'), "
+           "'01002' || lpad((1 + (k * 10 + l) % 150)::text, 7, '0'), 10000 + ((k * 10 + l) / 150) % 10, 1, 'N' " +
+           slips + " CROSS JOIN generate_series(1, 10) l;"
+           "SET session_replication_role = origin; ANALYZE dx_trx_hdr; ANALYZE dx_trx_dtl");
 }
 
 void rebuildBalances(stockbench::Session& s) {
@@ -61,6 +79,7 @@ int main(int argc, char** argv) {
     }
     const int big = bench::rowsArg(argc, argv, 10000000);
     const int small = 10000;
+    const int slipLines = 2200000;
     stockbench::Session s;
     try {
         stockbench::removeFixture(s);
@@ -69,20 +88,26 @@ int main(int argc, char** argv) {
         s.exec("INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id) "
                "SELECT '9', '001002', '01002' || lpad((1 + g % 150)::text, 7, '0'), 10000 + g % 10, "
                "'209001' || lpad((1 + g % 28)::text, 2, '0'), 'IPGO', 1, 0, 'BENCH' FROM generate_series(1, 2000) g");
+        addSlipHistory(s, 0, small);
+        for (int i = 0; i < 20; ++i)
+            stockbench::makeSlip(s, "209002" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1), 10, 9994);
         rebuildBalances(s);
         closeDecember(s);
         const Times t1 = measure(s);
-        std::printf("%d movements: stock box %.3f ms, stock at a date %.3f ms\n", small, t1.box, t1.atDate);
+        std::printf("%d movements, %d slip lines: stock box %.3f ms, stock at a date %.3f ms\n", small, small, t1.box,
+                    t1.atDate);
 
         const double t0 = bench::seconds();
         addHistory(s, big - small);
+        addSlipHistory(s, small, slipLines);
         rebuildBalances(s);
         closeDecember(s);
         std::printf("generated %d movements and closed the month in %.0f s\n", big, bench::seconds() - t0);
         const Times t2 = measure(s);
-        std::printf("%d movements: stock box %.3f ms, stock at a date %.3f ms\n", big, t2.box, t2.atDate);
+        std::printf("%d movements, %d slip lines: stock box %.3f ms, stock at a date %.3f ms\n", big, slipLines, t2.box,
+                    t2.atDate);
 
-        bench::atMost("stock_box_" + bench::rowsLabel(big) + "_vs_10k", t2.box, t1.box, "ms", 1.5);
+        bench::atMost("stock_box_" + bench::rowsLabel(big) + "_and_2.2m_slip_lines_vs_10k", t2.box, t1.box, "ms", 1.5);
         bench::atMost("stock_at_date_" + bench::rowsLabel(big) + "_vs_10k", t2.atDate, t1.atDate, "ms", 1.5);
         stockbench::removeFixture(s);
     } catch (const std::exception& e) {

@@ -6,7 +6,7 @@ CREATE OR REPLACE FUNCTION dx_session_auth_gub() RETURNS varchar
     LANGUAGE sql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT u.auth_gub FROM dx_user u WHERE u.user_id = dx_session_user_id()
+    SELECT u.auth_gub FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id())
 $$;
 
 -- The business group of the session's user's publisher.
@@ -18,7 +18,7 @@ DECLARE
     v_grp_code varchar;
 BEGIN
     SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id();
+     WHERE u.user_id = (SELECT dx_session_user_id());
     RETURN v_grp_code;
 END;
 $$;

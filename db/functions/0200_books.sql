@@ -17,7 +17,7 @@ CREATE OR REPLACE FUNCTION dx_session_pub_code() RETURNS varchar
     LANGUAGE sql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT u.pub_code FROM dx_user u WHERE u.user_id = dx_session_user_id()
+    SELECT u.pub_code FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id())
 $$;
 
 -- The next book code of a publisher: the prefix (PUB_CODE character 1 and characters 3 to 6)

@@ -17,7 +17,7 @@ DECLARE
     v_grp_code varchar;
 BEGIN
     SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id();
+     WHERE u.user_id = (SELECT dx_session_user_id());
     RETURN v_grp_code;
 END;
 $$;

@@ -11,7 +11,7 @@ CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
     SET search_path = public, pg_catalog, pg_temp
 AS $$
     SELECT p.grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id()
+     WHERE u.user_id = (SELECT dx_session_user_id())
 $$;
 ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
 GRANT SELECT ON dx_user, dx_pub_mst TO dx_owner;

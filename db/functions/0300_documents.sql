@@ -72,7 +72,7 @@ DECLARE
     v_grp_code varchar;
 BEGIN
     SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id();
+     WHERE u.user_id = (SELECT dx_session_user_id());
     RETURN v_grp_code;
 END;
 $$;
@@ -85,7 +85,7 @@ CREATE OR REPLACE FUNCTION dx_session_actor(OUT user_id varchar, OUT pub_code va
 AS $$
     SELECT u.user_id, u.pub_code, p.grp_code, COALESCE(p.dist_yn, 'N')
       FROM dx_user u LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = dx_session_user_id()
+     WHERE u.user_id = (SELECT dx_session_user_id())
 $$;
 ALTER FUNCTION dx_session_actor() OWNER TO dx_owner;
 ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
@@ -179,8 +179,10 @@ END;
 $$;
 ALTER FUNCTION dx_next_line_num(varchar) OWNER TO dx_owner;
 
--- State of a document's header, read with a share lock so that a confirmation waits for line
--- writes in progress and the other way round.
+-- State of a document's header, read with its row locked, so that a confirmation waits for line
+-- writes in progress and the other way round. The lock is the one the totals' update of the header
+-- takes anyway (not a share lock that two line writers would each hold and then both try to raise
+-- to write the totals, a deadlock): line writes of one document from several stations take turns.
 CREATE OR REPLACE FUNCTION dx_doc_state(p_kind varchar, p_header_id varchar,
         OUT found boolean, OUT pub_code varchar, OUT doc_date varchar, OUT in_gb varchar,
         OUT comp_yn varchar, OUT cancel_yn varchar)
@@ -191,7 +193,7 @@ DECLARE
     f record;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
-    EXECUTE format('SELECT true, pub_code, %I, in_gb, comp_yn, cancel_yn FROM %I WHERE header_id = $1 FOR SHARE',
+    EXECUTE format('SELECT true, pub_code, %I, in_gb, comp_yn, cancel_yn FROM %I WHERE header_id = $1 FOR NO KEY UPDATE',
                    f.date_col, f.hdr_table)
         INTO found, pub_code, doc_date, in_gb, comp_yn, cancel_yn USING p_header_id;
     found := COALESCE(found, false);
@@ -454,6 +456,45 @@ AS $f$
                mod_date = EXCLUDED.mod_date$q$, p_src)
 $f$;
 
+-- Orders a posting of a publisher's movements dated in the months p_months against the monthly
+-- stock closings of that publisher, and returns the last day of its last closed month as read under
+-- that order: the movements dated up to that day are late ones.
+-- A closing of month M holds two kinds of lock until it commits, both exclusive: the publisher's
+-- closed-months lock (key month '000000') and one lock per month after the last month closed before
+-- it, up to M. A posting holds the same locks shared: the closed-months lock for a month up to the
+-- last closed one (every month while none is closed), else the month's own lock. So a closing and
+-- a posting that can change its figures (a movement dated in M or before) never run at once, while
+-- postings into later months, and other publishers, go on. The last closed month is read again
+-- once the locks are held (each statement of this function sees what is committed when it starts),
+-- and a further lock is taken when a closing that committed meanwhile moved a month behind it.
+CREATE OR REPLACE FUNCTION dx_stock_post_order(p_pub_code varchar, p_months varchar[]) RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    closed varchar;
+    want varchar[];
+    held varchar[] := '{}';
+    k varchar;
+BEGIN
+    LOOP
+        SELECT max(r.yyyymm) INTO closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
+        SELECT array_agg(DISTINCT CASE WHEN closed IS NULL OR m <= closed THEN '000000' ELSE m END)
+          INTO want FROM unnest(p_months) m WHERE m IS NOT NULL;
+        EXIT WHEN want IS NULL OR want <@ held;
+        -- In ascending order, as a closing takes them.
+        FOREACH k IN ARRAY (SELECT array_agg(x ORDER BY x) FROM unnest(want) x) LOOP
+            IF NOT k = ANY (held) THEN
+                PERFORM pg_advisory_xact_lock_shared(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || k));
+                held := held || k;
+            END IF;
+        END LOOP;
+    END LOOP;
+    RETURN COALESCE(closed, '000000') || '99';
+END;
+$$;
+ALTER FUNCTION dx_stock_post_order(varchar, varchar[]) OWNER TO dx_owner;
+
 -- Writes the movements of a document into the ledger and adds them to the balances. p_sign 1
 -- posts the document's live lines; -1 reverses whatever the ledger holds for it.
 CREATE OR REPLACE FUNCTION dx_doc_post(p_kind varchar, p_header_id varchar, p_sign integer, p_emp varchar)
@@ -464,13 +505,17 @@ AS $$
 DECLARE
     f record;
     src text;
-    pub varchar;
+    h record;
     late_to varchar;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
-    -- Movements dated up to the last closed month of the document's publisher are late ones.
-    EXECUTE format('SELECT pub_code FROM %I WHERE header_id = $1', f.hdr_table) INTO pub USING p_header_id;
-    late_to := COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r WHERE r.pub_code = pub), '000000') || '99';
+    EXECUTE format('SELECT pub_code, %I AS doc_date FROM %I WHERE header_id = $1', f.date_col, f.hdr_table)
+        INTO h USING p_header_id;
+    -- The months the movements are dated in: the document's, and those of what the ledger holds
+    -- for it (a reversal writes the dates of the rows it takes back).
+    late_to := dx_stock_post_order(h.pub_code,
+        ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
+               WHERE i.header_id = p_header_id));
     IF p_sign > 0 THEN
         src := format($q$
             SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,
@@ -492,6 +537,37 @@ BEGIN
 END;
 $$;
 ALTER FUNCTION dx_doc_post(varchar, varchar, integer, varchar) OWNER TO dx_owner;
+
+-- The message for a document with a live line whose movement the stock model does not know (a
+-- transfer of a kind outside 1 to 6, or a disposal or stock-count transfer line of a grade other
+-- than A and B), naming the first such line; NULL when every line can be posted.
+CREATE OR REPLACE FUNCTION dx_doc_unpostable_msg(p_kind varchar, p_header_id varchar) RETURNS varchar
+    LANGUAGE plpgsql STABLE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+    bad record;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(p_kind);
+    IF upper(p_kind) <> 'IG' THEN
+        RETURN NULL;
+    END IF;
+    EXECUTE format($q$
+        SELECT h.mov_type, d.line_num, d.grade
+          FROM %1$I h JOIN %2$I d ON d.header_id = h.header_id
+         WHERE h.header_id = $1 AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL AND COALESCE(d.qty, 0) <> 0
+           AND %3$s IS NULL
+         ORDER BY d.line_num LIMIT 1$q$, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind))
+        INTO bad USING p_header_id;
+    IF bad.line_num IS NULL THEN
+        RETURN NULL;
+    ELSIF bad.mov_type IS NULL OR bad.mov_type NOT IN ('1', '2', '3', '4', '5', '6') THEN
+        RETURN ' 재고에 반영할수 없는 이동구분입니다 [ ' || COALESCE(bad.mov_type, '') || ' ] ';
+    END IF;
+    RETURN ' 재고에 반영할수 없는 등급입니다 [ ' || bad.line_num || ' : ' || COALESCE(bad.grade, '') || ' ] ';
+END;
+$$;
 
 -- Confirmation of any family: 'Y' confirms and posts the stock, 'N' takes it back and reverses
 -- the stock, 'C' (outbound only) finishes the entry without confirming. The header row is locked
@@ -540,6 +616,12 @@ BEGIN
         IF h.comp_yn = 'Y' THEN
             RETURN ' 이미 확정된 전표입니다. ';
         END IF;
+        -- A line the stock cannot take (a transfer kind or grade that moves no stock class) is
+        -- refused rather than confirmed with nothing moved.
+        msg := dx_doc_unpostable_msg(kind, p_header_id);
+        IF msg IS NOT NULL THEN
+            RETURN msg;
+        END IF;
         PERFORM dx_doc_post(kind, p_header_id, 1, a.user_id);
     ELSIF p_comp_yn = 'N' THEN
         IF h.comp_yn IS DISTINCT FROM 'Y' AND h.comp_yn IS DISTINCT FROM 'C' THEN
@@ -547,6 +629,11 @@ BEGIN
         END IF;
         IF kind = 'FG' AND h.row ->> 'send_yn' = 'Y' THEN
             RETURN ' 폐기등록된 전표는 확정취소할수 없습니다. ';
+        END IF;
+        -- The transfer of a disposal registration stays while its documents are marked sent.
+        IF kind = 'IG' AND EXISTS (SELECT 1 FROM dx_pyegi_hdr g
+                                    WHERE g.mov_header_id = p_header_id AND g.send_yn = 'Y' AND g.cancel_yn = 'N') THEN
+            RETURN ' 폐기등록으로 만든 이동전표는 확정취소할수 없습니다. ';
         END IF;
         IF h.comp_yn = 'Y' THEN
             PERFORM dx_doc_post(kind, p_header_id, -1, a.user_id);

@@ -62,11 +62,15 @@ AS $$
         SELECT s.qty_a, s.qty_b, s.qty_d FROM public.dx_stock_bal s
          WHERE s.loc_gu = p_loc_gu AND s.pub_code = p_pub_code AND s.good_code = p_good_code
            AND s.price = p_price),
+    -- The unconfirmed slips through their own small index, then each one's lines of the book: the
+    -- cost follows the open slips, never the history of the book.
     r AS (
-        SELECT sum(d.qty) AS qty_rsv
-          FROM public.dx_trx_dtl d JOIN public.dx_trx_hdr h ON h.header_id = d.header_id
-         WHERE d.pub_code = p_pub_code AND d.good_code = p_good_code AND d.price = p_price
-           AND d.cancel_yn = 'N' AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C') AND h.in_gb = p_loc_gu)
+        SELECT sum(l.qty) AS qty_rsv
+          FROM public.dx_trx_hdr h
+         CROSS JOIN LATERAL (SELECT sum(d.qty) AS qty FROM public.dx_trx_dtl d
+                              WHERE d.header_id = h.header_id AND d.pub_code = p_pub_code
+                                AND d.good_code = p_good_code AND d.price = p_price AND d.cancel_yn = 'N') l
+         WHERE h.pub_code = p_pub_code AND h.in_gb = p_loc_gu AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C'))
     SELECT COALESCE(b.qty_a, 0), COALESCE(b.qty_b, 0), COALESCE(b.qty_d, 0), COALESCE(r.qty_rsv, 0),
            COALESCE(b.qty_a, 0) - COALESCE(r.qty_rsv, 0)
       FROM r LEFT JOIN b ON true
@@ -153,7 +157,13 @@ SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.autho
                        FROM dx_stock_bal s WHERE s.pub_code = g.pub_code AND s.good_code = g.good_code) b ON true;
 
 -- The monthly stock closing of a publisher: every class, book and price into DX_STOCK_MONTH for
--- the month, from the ledger. Running it again for the same month replaces its rows.
+-- the month, from the ledger. Running it again for the same month replaces its rows. It takes the
+-- publisher's closing locks (see dx_stock_post_order): postings that could change the month's
+-- figures finish first and new ones wait, so the month counts exactly the rows below its
+-- high-water mark, and every row of the month or before written after it is marked late.
+-- IPGO_H, CHULGO_H and BANPUM_H are the copies received, sent out and returned over all history up
+-- to the month's end: the previous closed month's figures, the rows dated in it or before that it
+-- did not count, and the rows since.
 CREATE OR REPLACE FUNCTION dx_stock_month_close(p_yyyymm varchar, p_pub_code varchar, p_emp_no varchar,
                                                 p_job_gub varchar, OUT err_msg varchar)
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -162,7 +172,10 @@ AS $$
 DECLARE
     msg varchar;
     prev varchar;
+    prev_hwm bigint;
+    last_closed varchar;
     hwm bigint;
+    m varchar;
     who varchar := dx_session_user_id();
 BEGIN
     IF p_yyyymm IS NULL OR p_yyyymm !~ '^[0-9]{4}(0[1-9]|1[0-2])$' THEN
@@ -178,11 +191,20 @@ BEGIN
         err_msg := ' 물류 사용자만 재고마감을 할수 있습니다. ';
         RETURN;
     END IF;
-    -- Confirmations in progress finish first and new ones wait, so the high-water mark is exact.
-    LOCK TABLE dx_stock_io IN SHARE MODE;
-    SELECT COALESCE(max(io_id), 0) INTO hwm FROM dx_stock_io;
-    SELECT max(r.yyyymm) INTO prev FROM dx_stock_month_run r
-     WHERE r.pub_code = p_pub_code AND r.yyyymm < p_yyyymm;
+    PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|000000'));
+    SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
+    FOR m IN SELECT to_char(d, 'YYYYMM')
+               FROM generate_series(to_date(last_closed, 'YYYYMM') + interval '1 month', to_date(p_yyyymm, 'YYYYMM'),
+                                    interval '1 month') d
+              WHERE last_closed < p_yyyymm
+              ORDER BY 1 LOOP
+        PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || m));
+    END LOOP;
+    -- Every row the month can count is committed now and every later one takes a higher number.
+    hwm := nextval(pg_get_serial_sequence('dx_stock_io', 'io_id'));
+    SELECT r.yyyymm, r.io_hwm INTO prev, prev_hwm FROM dx_stock_month_run r
+     WHERE r.pub_code = p_pub_code AND r.yyyymm < p_yyyymm
+     ORDER BY r.yyyymm DESC LIMIT 1;
 
     DELETE FROM dx_stock_month WHERE yyyymm = p_yyyymm AND pub_code = p_pub_code;
     INSERT INTO dx_stock_month (yyyymm, pub_code, loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre,
@@ -206,6 +228,14 @@ BEGIN
             SELECT m.loc_gu, m.good_code, m.price, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                    m.ipgo_h, m.chulgo_h, m.banpum_h
               FROM dx_stock_month m WHERE m.yyyymm = prev AND m.pub_code = p_pub_code
+            UNION ALL
+            SELECT i.loc_gu, i.good_code, i.price, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
+                   CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END
+              FROM dx_stock_io i
+             WHERE i.late AND i.io_id > prev_hwm AND i.io_date <= prev || '99' AND i.pub_code = p_pub_code
+               AND i.measure IN ('IPGO', 'CHULGO', 'BANPUM')
             UNION ALL
             SELECT i.loc_gu, i.good_code, i.price, 0, 0, 0,
                    CASE WHEN i.measure = 'IPGO' AND in_month THEN i.qty ELSE 0 END,

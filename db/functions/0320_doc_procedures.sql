@@ -82,7 +82,8 @@ $$;
 ALTER FUNCTION dx_doc_hdr_ins(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 
 -- The checks every line write of a procedure makes: the document exists with the key the client
--- names, the session may work on it, it is open and its date is not closed.
+-- names, the session may work on it, it is open and its date is not closed. The header stays
+-- locked as the line guard locks it, so that lines from several stations go in one after another.
 CREATE OR REPLACE FUNCTION dx_doc_line_check(p_header_id varchar, p_pub_code varchar, p_date varchar,
                                              p_num varchar, p_emp_no varchar, p_allow_confirmed boolean)
     RETURNS varchar
@@ -99,7 +100,7 @@ BEGIN
         RETURN ' 해당 전표가 없습니다. ';
     END IF;
     EXECUTE format('SELECT pub_code, %I AS doc_date, %I AS num, in_gb, comp_yn, cancel_yn FROM %I
-                     WHERE header_id = $1 FOR SHARE', f.date_col, f.num_col, f.hdr_table)
+                     WHERE header_id = $1 FOR NO KEY UPDATE', f.date_col, f.num_col, f.hdr_table)
         INTO h USING p_header_id;
     IF h.pub_code IS NULL
        OR (p_pub_code IS NOT NULL AND p_pub_code IS DISTINCT FROM h.pub_code)

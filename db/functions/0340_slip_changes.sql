@@ -14,8 +14,15 @@ CREATE OR REPLACE FUNCTION dx_doc_resync(p_kind varchar, p_header_id varchar, p_
 AS $$
 DECLARE
     f record;
+    h record;
+    late_to varchar;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
+    EXECUTE format('SELECT pub_code, %I AS doc_date FROM %I WHERE header_id = $1', f.date_col, f.hdr_table)
+        INTO h USING p_header_id;
+    late_to := dx_stock_post_order(h.pub_code,
+        ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
+               WHERE i.header_id = p_header_id));
     EXECUTE dx_stock_post_sql(format($q$
         WITH want AS (
             SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,
@@ -38,10 +45,9 @@ BEGIN
                 ON (v.loc_gu, v.pub_code, v.good_code, v.price, v.io_date, v.measure, v.line_num)
                  = (w.loc_gu, w.pub_code, w.good_code, w.price, w.io_date, w.measure, w.line_num))
         SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.io_date, s.measure, s.qty, s.amt, s.line_num,
-               s.io_date <= COALESCE((SELECT max(r.yyyymm) FROM dx_stock_month_run r
-                                       WHERE r.pub_code = s.pub_code), '000000') || '99' AS late
+               s.io_date <= %5$L AS late
           FROM diff s WHERE s.qty <> 0 OR s.amt <> 0$q$,
-        f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind)))
+        f.date_col, f.hdr_table, f.dtl_table, dx_doc_measure_sql(p_kind), late_to))
         USING p_header_id, p_emp;
 END;
 $$;

@@ -68,15 +68,15 @@ ALTER TABLE dx_cust_mst ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_cust_mst_admin ON dx_cust_mst FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_cust_mst_staff ON dx_cust_mst FOR ALL TO dx_staff
     USING (EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = dx_cust_mst.pub_code
-                                                AND p.grp_code = dx_session_grp_code()))
+                                                AND p.grp_code = (SELECT dx_session_grp_code())))
     WITH CHECK (EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = dx_cust_mst.pub_code
-                                                     AND p.grp_code = dx_session_grp_code()));
+                                                     AND p.grp_code = (SELECT dx_session_grp_code())));
 CREATE POLICY dx_cust_mst_pub_read ON dx_cust_mst FOR SELECT TO dx_publisher
-    USING (pub_code = dx_session_pub_code());
+    USING (pub_code = (SELECT dx_session_pub_code()));
 CREATE POLICY dx_cust_mst_pub_add ON dx_cust_mst FOR INSERT TO dx_publisher
-    WITH CHECK (pub_code = dx_session_pub_code());
+    WITH CHECK (pub_code = (SELECT dx_session_pub_code()));
 CREATE POLICY dx_cust_mst_pub_change ON dx_cust_mst FOR UPDATE TO dx_publisher
-    USING (pub_code = dx_session_pub_code()) WITH CHECK (pub_code = dx_session_pub_code());
+    USING (pub_code = (SELECT dx_session_pub_code())) WITH CHECK (pub_code = (SELECT dx_session_pub_code()));
 
 -- The archive of deleted partners: written by the delete, read by staff of the group.
 GRANT SELECT, INSERT ON dx_cust_mst_save TO dx_staff, dx_admin;
@@ -84,9 +84,9 @@ ALTER TABLE dx_cust_mst_save ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_cust_mst_save_admin ON dx_cust_mst_save FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_cust_mst_save_staff ON dx_cust_mst_save FOR ALL TO dx_staff
     USING (EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = dx_cust_mst_save.pub_code
-                                                AND p.grp_code = dx_session_grp_code()))
+                                                AND p.grp_code = (SELECT dx_session_grp_code())))
     WITH CHECK (EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = dx_cust_mst_save.pub_code
-                                                     AND p.grp_code = dx_session_grp_code()));
+                                                     AND p.grp_code = (SELECT dx_session_grp_code())));
 
 -- Representative and firm-wide partners: kept by staff, read by everyone of the group (a new
 -- partner is filled from them, and linked to them).
@@ -96,14 +96,14 @@ ALTER TABLE ba_cust_mst ENABLE ROW LEVEL SECURITY;
 ALTER TABLE dx_cust_grp ENABLE ROW LEVEL SECURITY;
 CREATE POLICY ba_cust_mst_admin ON ba_cust_mst FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY ba_cust_mst_staff ON ba_cust_mst FOR ALL TO dx_staff
-    USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code())) WITH CHECK (grp_code = (SELECT dx_session_grp_code()));
 CREATE POLICY ba_cust_mst_pub_read ON ba_cust_mst FOR SELECT TO dx_publisher
-    USING (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code()));
 CREATE POLICY dx_cust_grp_admin ON dx_cust_grp FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_cust_grp_staff ON dx_cust_grp FOR ALL TO dx_staff
-    USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code())) WITH CHECK (grp_code = (SELECT dx_session_grp_code()));
 CREATE POLICY dx_cust_grp_pub_read ON dx_cust_grp FOR SELECT TO dx_publisher
-    USING (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code()));
 
 REVOKE ALL ON FUNCTION dx_session_grp_code(), dx_session_is_group_staff(varchar), fn_new_pub_code(varchar),
     fn_new_cust_code(varchar, varchar), dx_pub_ord_pw(varchar), dx_pub_ord_pw_set(varchar, varchar),

@@ -12,9 +12,9 @@ DROP POLICY IF EXISTS dx_bind_mst_staff ON dx_bind_mst;
 DROP POLICY IF EXISTS dx_bind_mst_pub_read ON dx_bind_mst;
 CREATE POLICY dx_bind_mst_admin ON dx_bind_mst FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_bind_mst_staff ON dx_bind_mst FOR ALL TO dx_staff
-    USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code())) WITH CHECK (grp_code = (SELECT dx_session_grp_code()));
 CREATE POLICY dx_bind_mst_pub_read ON dx_bind_mst FOR SELECT TO dx_publisher
-    USING (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code()));
 
 -- Rates, quantities and orderer codes: by publisher.
 GRANT INSERT, UPDATE ON dx_sale_rate TO dx_publisher;

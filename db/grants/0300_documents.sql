@@ -64,16 +64,16 @@ BEGIN
                              'dx_rapp_dtl', 'dx_trx_cnf', 'dx_mon_closing', 'dx_stock_month',
                              'dx_stock_month_run', 'dx_stock_io', 'dx_stock_bal'] LOOP
         EXECUTE format('CREATE POLICY dx_staff_grp ON %I FOR ALL TO dx_staff
-                        USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = dx_session_grp_code()))
-                        WITH CHECK (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = dx_session_grp_code()))', t);
+                        USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())))
+                        WITH CHECK (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())))', t);
         EXECUTE format('CREATE POLICY dx_pub_own ON %I FOR ALL TO dx_publisher
-                        USING (pub_code = dx_session_pub_code()) WITH CHECK (pub_code = dx_session_pub_code())', t);
+                        USING (pub_code = (SELECT dx_session_pub_code())) WITH CHECK (pub_code = (SELECT dx_session_pub_code()))', t);
         EXECUTE format('CREATE POLICY dx_admin_all ON %I FOR ALL TO dx_admin USING (true) WITH CHECK (true)', t);
         EXECUTE format('CREATE POLICY dx_owner_all ON %I FOR ALL TO dx_owner USING (true) WITH CHECK (true)', t);
     END LOOP;
     FOREACH t IN ARRAY ARRAY['print_slip', 'print_slip_temp'] LOOP
         EXECUTE format('CREATE POLICY dx_own_rows ON %I FOR ALL TO dx_staff, dx_publisher
-                        USING (emp_no = dx_session_user_id()) WITH CHECK (emp_no = dx_session_user_id())', t);
+                        USING (emp_no = (SELECT dx_session_user_id())) WITH CHECK (emp_no = (SELECT dx_session_user_id()))', t);
         EXECUTE format('CREATE POLICY dx_admin_all ON %I FOR ALL TO dx_admin USING (true) WITH CHECK (true)', t);
         EXECUTE format('CREATE POLICY dx_owner_all ON %I FOR ALL TO dx_owner USING (true) WITH CHECK (true)', t);
     END LOOP;
@@ -83,10 +83,10 @@ CREATE POLICY dx_stock_measure_read ON dx_stock_measure FOR SELECT
     TO dx_owner, dx_staff, dx_publisher, dx_admin USING (true);
 CREATE POLICY dx_staff_history ON print_slip_temp FOR SELECT TO dx_staff
     USING (emp_no IN (SELECT u.user_id FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-                       WHERE p.grp_code = dx_session_grp_code()));
+                       WHERE p.grp_code = (SELECT dx_session_grp_code())));
 -- Only the administrator and staff keep the closed months.
 DROP POLICY dx_pub_own ON dx_mon_closing;
-CREATE POLICY dx_pub_own ON dx_mon_closing FOR SELECT TO dx_publisher USING (pub_code = dx_session_pub_code());
+CREATE POLICY dx_pub_own ON dx_mon_closing FOR SELECT TO dx_publisher USING (pub_code = (SELECT dx_session_pub_code()));
 
 -- Functions: none is open to PUBLIC; the internal ones only for the procedures' owner.
 DO $$

@@ -19,10 +19,10 @@ BEGIN
         EXECUTE format('DROP POLICY IF EXISTS dx_admin_all ON %I', t);
         EXECUTE format('DROP POLICY IF EXISTS dx_owner_all ON %I', t);
         EXECUTE format('CREATE POLICY dx_staff_grp ON %I FOR ALL TO dx_staff
-                        USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = dx_session_grp_code()))
-                        WITH CHECK (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = dx_session_grp_code()))', t);
+                        USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())))
+                        WITH CHECK (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())))', t);
         EXECUTE format('CREATE POLICY dx_pub_own ON %I FOR ALL TO dx_publisher
-                        USING (pub_code = dx_session_pub_code()) WITH CHECK (pub_code = dx_session_pub_code())', t);
+                        USING (pub_code = (SELECT dx_session_pub_code())) WITH CHECK (pub_code = (SELECT dx_session_pub_code()))', t);
         EXECUTE format('CREATE POLICY dx_admin_all ON %I FOR ALL TO dx_admin USING (true) WITH CHECK (true)', t);
         EXECUTE format('CREATE POLICY dx_owner_all ON %I FOR ALL TO dx_owner USING (true) WITH CHECK (true)', t);
     END LOOP;

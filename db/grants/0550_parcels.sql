@@ -13,17 +13,17 @@ ALTER TABLE dx_delivery_tbl ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_delivery_tbl_admin ON dx_delivery_tbl FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_delivery_tbl_owner ON dx_delivery_tbl FOR ALL TO dx_owner USING (true) WITH CHECK (true);
 CREATE POLICY dx_delivery_tbl_staff ON dx_delivery_tbl FOR ALL TO dx_staff
-    USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code())) WITH CHECK (grp_code = (SELECT dx_session_grp_code()));
 CREATE POLICY dx_delivery_tbl_pub ON dx_delivery_tbl FOR ALL TO dx_publisher
-    USING (grp_code = dx_session_grp_code() AND deli_tocode = dx_session_pub_code())
-    WITH CHECK (grp_code = dx_session_grp_code() AND deli_tocode = dx_session_pub_code());
+    USING (grp_code = (SELECT dx_session_grp_code()) AND deli_tocode = (SELECT dx_session_pub_code()))
+    WITH CHECK (grp_code = (SELECT dx_session_grp_code()) AND deli_tocode = (SELECT dx_session_pub_code()));
 
 ALTER TABLE dx_bill_delivery ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_bill_delivery_admin ON dx_bill_delivery FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_bill_delivery_staff ON dx_bill_delivery FOR ALL TO dx_staff
-    USING (grp_code = dx_session_grp_code()) WITH CHECK (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code())) WITH CHECK (grp_code = (SELECT dx_session_grp_code()));
 CREATE POLICY dx_bill_delivery_pub ON dx_bill_delivery FOR SELECT TO dx_publisher
-    USING (grp_code = dx_session_grp_code());
+    USING (grp_code = (SELECT dx_session_grp_code()));
 
 CREATE POLICY dx_newbook_tbl_owner_read ON dx_newbook_tbl FOR SELECT TO dx_owner USING (true);
 

@@ -38,6 +38,23 @@ SELECT is((SELECT string_agg(send_yn || send_date || left(mov_header_id, 2), ','
 SELECT is((SELECT mov_type || comp_yn || tot_qty FROM dx_move_hdr h WHERE header_id =
              (SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = :'fg1')), '5Y5', 'one confirmed transfer of kind 5');
 SELECT is(pg_temp.comp(:'fg1', 'N'), ' 폐기등록된 전표는 확정취소할수 없습니다. ', 'a sent document keeps its confirmation');
+SELECT is(pg_temp.comp((SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = :'fg1'), 'N'),
+          ' 폐기등록으로 만든 이동전표는 확정취소할수 없습니다. ', 'and so does its transfer');
+SELECT is(pg_temp.bal('2', '001002', '010020000002', 32000), '0/5/5/0', 'the disposed copies stay disposed');
+
+-- Transfer lines the stock cannot take are refused, not confirmed with nothing moved.
+SELECT is(pg_temp.comp(pg_temp.mk_doc('IG', '20320111', '001002', '2', t,
+                                      jsonb_build_array(jsonb_build_object('g', '010020000003', 'p', 1500, 'q', 4, 'gr', g),
+                                                        jsonb_build_object('g', '010020000003', 'p', 1501, 'q', 4, 'gr', 'A'))),
+                       'Y'), e, 'refused: transfer kind ' || COALESCE(t, 'none') || ', grade ' || g)
+  FROM (VALUES ('5', 'C', ' 재고에 반영할수 없는 등급입니다 [ 0001 : C ] '),
+               ('6', 'C', ' 재고에 반영할수 없는 등급입니다 [ 0001 : C ] '),
+               ('7', 'A', ' 재고에 반영할수 없는 이동구분입니다 [ 7 ] '),
+               (NULL, 'A', ' 재고에 반영할수 없는 이동구분입니다 [  ] ')) AS c(t, g, e);
+SELECT is((SELECT count(*)::int FROM dx_move_hdr WHERE mov_date = '20320111' AND comp_yn = 'Y'), 0,
+          'none of them confirmed');
+SELECT is((SELECT count(*)::int FROM dx_stock_io WHERE good_code = '010020000003' AND price IN (1500, 1501)), 0,
+          'and nothing in the ledger');
 RESET SESSION AUTHORIZATION;
 
 SELECT * FROM finish();

@@ -9,17 +9,18 @@ SELECT setseed(0.4242);
 -- Every stock effect of the confirmed documents, worked out from the documents: warehouse class,
 -- book, price, day and the change of A, B and C.
 CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price numeric, day text,
-                                                   a numeric, b numeric, c numeric, ipgo numeric)
+                                                   a numeric, b numeric, c numeric, ipgo numeric,
+                                                   chulgo numeric, banpum numeric)
     LANGUAGE sql AS $$
-    SELECT h.in_gb, d.good_code, d.price, h.trx_date, d.qty, 0, 0, d.qty
+    SELECT h.in_gb, d.good_code, d.price, h.trx_date, d.qty, 0, 0, d.qty, 0, 0
       FROM po_rcv_hdr h JOIN po_rcv_trx d ON d.header_id = h.header_id
      WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
     UNION ALL
-    SELECT h.in_gb, d.good_code, d.price, h.trx_date, -d.qty, 0, 0, 0
+    SELECT h.in_gb, d.good_code, d.price, h.trx_date, -d.qty, 0, 0, 0, d.qty, 0
       FROM dx_trx_hdr h JOIN dx_trx_dtl d ON d.header_id = h.header_id
      WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
     UNION ALL
-    SELECT h.in_gb, d.good_code, d.price, h.ret_date, 0, d.qty, 0, 0
+    SELECT h.in_gb, d.good_code, d.price, h.ret_date, 0, d.qty, 0, 0, 0, d.qty
       FROM dx_ret_hdr h JOIN dx_ret_dtl d ON d.header_id = h.header_id
      WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
     UNION ALL
@@ -30,7 +31,7 @@ CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price nu
            CASE WHEN h.mov_type = '1' THEN d.qty WHEN h.mov_type IN ('2', '3', '4') THEN -d.qty
                 WHEN h.mov_type IN ('5', '6') AND d.grade = 'B' THEN d.qty * CASE h.mov_type WHEN '5' THEN -1 ELSE 1 END
                 ELSE 0 END,
-           CASE WHEN h.mov_type = '5' THEN d.qty ELSE 0 END, 0
+           CASE WHEN h.mov_type = '5' THEN d.qty ELSE 0 END, 0, 0, 0
       FROM dx_move_hdr h JOIN dx_move_dtl d ON d.header_id = h.header_id
      WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
 $$;
@@ -180,6 +181,76 @@ SELECT is((SELECT sum(-qty) FROM io_trx_dtl_all WHERE pub_code = '001002' AND tr
           (SELECT sum(d.qty) FROM dx_trx_hdr h JOIN dx_trx_dtl d USING (header_id)
             WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'),
           'the movement view: outbound copies, negative');
+RESET SESSION AUTHORIZATION;
+
+-- Closings interleaved with documents: rounds of random documents dated anywhere from January
+-- to June (late ones into closed months among them), some confirmed documents of any month taken
+-- back, and a closing of a random month, closed before or not. Right after each closing its month
+-- rows equal the sums over every document up to the month's end, running totals included; at the
+-- end, the balances and stock at random dates equal the sums over the documents.
+SET SESSION AUTHORIZATION dxu_vt0001;
+CREATE TEMP TABLE close_rounds (round int, yyyymm text, msg text, wrong bigint);
+DO $$
+DECLARE
+    m text;
+    hid text;
+    msg text;
+BEGIN
+    FOR r IN 1 .. 24 LOOP
+        PERFORM pg_temp.random_docs(4, date '2031-01-01' + floor(random() * 150)::int, 30);
+        IF random() < 0.5 THEN
+            SELECT x.header_id INTO hid
+              FROM (SELECT header_id FROM dx_trx_hdr WHERE comp_yn = 'Y' AND pub_code = '001002'
+                    UNION ALL SELECT header_id FROM po_rcv_hdr WHERE comp_yn = 'Y' AND pub_code = '001002'
+                    UNION ALL SELECT header_id FROM dx_ret_hdr WHERE comp_yn = 'Y' AND pub_code = '001002') x
+             ORDER BY random() LIMIT 1;
+            PERFORM pg_temp.comp(hid, 'N');
+        END IF;
+        m := to_char(date '2031-01-01' + make_interval(months => floor(random() * 6)::int), 'YYYYMM');
+        msg := (SELECT err_msg FROM dx_stock_month_close(m, '001002', 'VT0001', 'C'));
+        INSERT INTO close_rounds
+        SELECT r, m, msg, count(*)
+          FROM ((SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end, ipgo_h, chulgo_h, banpum_h
+                   FROM dx_stock_month WHERE yyyymm = m AND pub_code = '001002'
+                    AND (a_qty_end, b_qty_end, c_qty_end, ipgo_h, chulgo_h, banpum_h) <> (0, 0, 0, 0, 0, 0)
+                 EXCEPT
+                 SELECT loc, good, price, sum(a), sum(b), sum(c), sum(ipgo), sum(chulgo), sum(banpum)
+                   FROM pg_temp.doc_moves() WHERE day <= m || '99' GROUP BY 1, 2, 3
+                 HAVING (sum(a), sum(b), sum(c), sum(ipgo), sum(chulgo), sum(banpum)) <> (0, 0, 0, 0, 0, 0))
+                UNION ALL
+                (SELECT loc, good, price, sum(a), sum(b), sum(c), sum(ipgo), sum(chulgo), sum(banpum)
+                   FROM pg_temp.doc_moves() WHERE day <= m || '99' GROUP BY 1, 2, 3
+                 HAVING (sum(a), sum(b), sum(c), sum(ipgo), sum(chulgo), sum(banpum)) <> (0, 0, 0, 0, 0, 0)
+                 EXCEPT
+                 SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end, ipgo_h, chulgo_h, banpum_h
+                   FROM dx_stock_month WHERE yyyymm = m AND pub_code = '001002'
+                    AND (a_qty_end, b_qty_end, c_qty_end, ipgo_h, chulgo_h, banpum_h) <> (0, 0, 0, 0, 0, 0))) d;
+    END LOOP;
+END $$;
+SELECT is((SELECT string_agg(round || ' ' || yyyymm || ' ' || msg || ' ' || wrong, ', ') FROM close_rounds
+            WHERE msg <> 'OK' OR wrong <> 0), NULL,
+          'every closing among random late documents: month rows and running totals equal the documents');
+SELECT cmp_ok((SELECT count(DISTINCT yyyymm)::int FROM close_rounds), '>=', 4, 'several months closed, some again');
+RESET SESSION AUTHORIZATION;
+SELECT set_eq(format($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end
+                         FROM pkg_stock_qty.fun_stock_qty('001002', %L, NULL)$$, d),
+              format($$SELECT loc, good, price, a, b, c FROM pg_temp.brute(%L, NULL)$$, d),
+              'after the interleaved closings, stock at the start of ' || d || ' equals the sum over the documents')
+  FROM (SELECT to_char(date '2031-01-01' + floor(random() * 200)::int, 'YYYYMMDD') FROM generate_series(1, 8)) x(d);
+SELECT set_eq($$SELECT loc_gu, good_code, price, qty_a, qty_b, qty_c FROM dx_stock_bal
+                 WHERE pub_code = '001002' AND (qty_a <> 0 OR qty_b <> 0 OR qty_c <> 0)$$,
+              $$SELECT loc, good, price, a, b, c FROM pg_temp.brute('99999999', NULL)$$,
+              'and the balances equal the sum over every confirmed document');
+
+-- A receipt dated in a closed month: the later month closed again counts it in its running total.
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is(pg_temp.comp(pg_temp.mk_doc('IB', '20310110', '001002', '2', NULL,
+                                      '[{"g": "010020000004", "p": 1777, "q": 10}]'), 'Y')
+          || (SELECT err_msg FROM dx_stock_month_close('203102', '001002', 'VT0001', 'C')), 'OKOK',
+          'a receipt into closed January, February closed again');
+SELECT is((SELECT ipgo_h || '/' || a_qty_end FROM dx_stock_month
+            WHERE yyyymm = '203102' AND pub_code = '001002' AND loc_gu = '2' AND good_code = '010020000004'
+              AND price = 1777), '10/10', 'February: received 10 over all history, 10 in stock');
 RESET SESSION AUTHORIZATION;
 
 -- A publisher user sees only its own publisher's stock.

@@ -1,0 +1,5 @@
+-- The posting order and the check of what the stock can take: internal, for the procedures' owner.
+REVOKE ALL ON FUNCTION dx_stock_post_order(varchar, varchar[]) FROM PUBLIC;
+REVOKE ALL ON FUNCTION dx_doc_unpostable_msg(varchar, varchar) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dx_stock_post_order(varchar, varchar[]) TO dx_owner;
+GRANT EXECUTE ON FUNCTION dx_doc_unpostable_msg(varchar, varchar) TO dx_owner;
