@@ -333,7 +333,7 @@ TEST_F(Imports, TextFileOfAnotherPublisherIsRefusedToItsOwnUser) {
     const ReadResult six = readText(textFile({}));
     EXPECT_FALSE(six.ok);
     EXPECT_EQ(six.pubCode, u"001002");
-    EXPECT_EQ(six.message, u"order.txt:" + texts::noData);
+    EXPECT_EQ(six.message, QStringLiteral("order.txt:") + texts::noData);
     EXPECT_TRUE(six.rows.empty());
 }
 

@@ -5,7 +5,8 @@
 #include "platform/workbook/workbookreader.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace dx;
