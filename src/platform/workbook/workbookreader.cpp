@@ -239,16 +239,20 @@ std::vector<bool> dateFormats(const QByteArray& xml, const QString& name) {
     return out;
 }
 
-// "B7" as 0-based row and column; false when it is no cell reference.
+// "B7" (or "$B$7") as 0-based row and column; false when it is no cell reference.
 bool cellAddress(QStringView ref, long& row, long& column) {
     qsizetype i = 0;
     long c = 0, r = 0;
-    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128; ++i)
+    if (i < ref.size() && ref[i] == u'$') ++i;
+    const qsizetype letters = i;
+    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128 && c <= kMaxColumns; ++i)
         c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+    if (i == letters) return false;
+    if (i < ref.size() && ref[i] == u'$') ++i;
     const qsizetype digits = i;
-    for (; i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128; ++i)
+    for (; i < ref.size() && ref[i].isDigit() && ref[i].unicode() < 128 && r <= kMaxRows; ++i)
         r = r * 10 + (ref[i].unicode() - u'0');
-    if (c < 1 || r < 1 || digits == 0 || i == digits || i != ref.size() || c > kMaxColumns || r > kMaxRows)
+    if (c < 1 || r < 1 || i == digits || i != ref.size() || c > kMaxColumns || r > kMaxRows)
         return false;
     row = r - 1;
     column = c - 1;
@@ -350,6 +354,20 @@ Sheet readWorksheet(const QByteArray& xml, const QString& name, const SheetConte
     return sheet;
 }
 
+// Whether a worksheet part's view is the selected tab (read up to its cells).
+bool tabSelected(const QByteArray& xml) {
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement) continue;
+        if (x.name() == u"sheetData") return false;
+        if (x.name() == u"sheetView") {
+            const auto v = x.attributes().value(QLatin1String("tabSelected"));
+            if (v == u"1" || v == u"true") return true;
+        }
+    }
+    return false;
+}
+
 Sheet readXlsx(const QString& path) {
     const std::string file = QFile::encodeName(path).toStdString();
     try {
@@ -366,7 +384,7 @@ Sheet readXlsx(const QString& path) {
             QString name, relId;
         };
         std::vector<Tab> tabs;
-        int activeTab = 0;
+        int activeTab = -1;
         bool sawView = false, date1904 = false;
         QXmlStreamReader x(workbookXml);
         while (!x.atEnd()) {
@@ -374,8 +392,7 @@ Sheet readXlsx(const QString& path) {
             const QXmlStreamAttributes a = x.attributes();
             if (x.name() == u"workbookView" && !sawView) {
                 sawView = true;
-                activeTab = a.hasAttribute(QLatin1String("activeTab")) ? a.value(QLatin1String("activeTab")).toInt()
-                                                                       : 0;
+                if (a.hasAttribute(QLatin1String("activeTab"))) activeTab = a.value(QLatin1String("activeTab")).toInt();
             } else if (x.name() == u"workbookPr") {
                 const auto v = a.value(QLatin1String("date1904"));
                 date1904 = v == u"1" || v == u"true";
@@ -388,11 +405,19 @@ Sheet readXlsx(const QString& path) {
         }
         if (x.hasError()) throw Broken(QStringLiteral("(%1: %2)").arg(workbookPart, x.errorString()));
         if (tabs.empty()) throw Broken(QStringLiteral("(시트가 없습니다)"));
+        auto partOf = [&](const Tab& tab) -> const Package::Relationship* {
+            for (const auto& r : rels)
+                if (r.id == tab.relId) return &r;
+            return nullptr;
+        };
+        // Without an active tab in the workbook, the sheet whose own view is selected.
+        if (activeTab < 0)
+            for (size_t i = 0; i < tabs.size() && activeTab < 0; ++i)
+                if (const auto* r = partOf(tabs[i]))
+                    if (const auto xml = package.part(r->target); xml && tabSelected(*xml)) activeTab = int(i);
         if (activeTab < 0 || size_t(activeTab) >= tabs.size()) activeTab = 0;
         const Tab& tab = tabs[size_t(activeTab)];
-        const Package::Relationship* sheetRel = nullptr;
-        for (const auto& r : rels)
-            if (r.id == tab.relId) sheetRel = &r;
+        const Package::Relationship* sheetRel = partOf(tab);
         if (!sheetRel) throw Broken(QStringLiteral("(시트 %1의 부분을 찾을 수 없습니다)").arg(tab.name));
         if (!sheetRel->type.endsWith(QLatin1String("/worksheet")))
             throw Broken(QStringLiteral("(시트 %1은 워크시트가 아닙니다)").arg(tab.name));
