@@ -7,12 +7,14 @@
 
 #include <QDate>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace benchdb {
@@ -120,9 +122,11 @@ inline QDate date(const PGresult* r, int row, int c) {
     return QDate(n(0, 4), n(5, 2), n(8, 2));
 }
 
-// The bare reader: the query through libpq, converted row by row (the order the result holds
-// its values in, as the data layer reads them).
-inline TypedRows readBare(PGconn* conn, const std::string& sql) {
+// The bare reader: the query through libpq, each column converted in the order the result holds
+// its values. With readers > 1 the columns are shared among that many threads (the calling one
+// included), the costlier text columns spread first, each column read by one thread, as a careful
+// reader of a large result does.
+inline TypedRows readBare(PGconn* conn, const std::string& sql, unsigned readers = 1) {
     PGresult* r = PQexec(conn, sql.c_str());
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "libpq: %s", PQerrorMessage(conn));
@@ -130,26 +134,38 @@ inline TypedRows readBare(PGconn* conn, const std::string& sql) {
     }
     const int rows = PQntuples(r);
     TypedRows t;
-    for (auto* v : {&t.id, &t.qty})
-        v->reserve(size_t(rows));
-    for (auto* v : {&t.title, &t.pubCode, &t.hash, &t.memo})
-        v->reserve(size_t(rows));
-    for (auto* v : {&t.price, &t.rate})
-        v->reserve(size_t(rows));
-    t.pubDate.reserve(size_t(rows));
-    t.big.reserve(size_t(rows));
-    for (int i = 0; i < rows; ++i) {
-        t.id.push_back(number<int>(r, i, 0));
-        t.title.push_back(text(r, i, 1));
-        t.qty.push_back(number<int>(r, i, 2));
-        t.price.push_back(number<double>(r, i, 3));
-        t.pubDate.push_back(date(r, i, 4));
-        t.pubCode.push_back(text(r, i, 5));
-        t.big.push_back(number<qint64>(r, i, 6));
-        t.rate.push_back(number<double>(r, i, 7));
-        t.hash.push_back(text(r, i, 8));
-        t.memo.push_back(text(r, i, 9));
-    }
+    const auto fill = [&](int c) {
+        const auto each = [&](auto& v, auto read) {
+            v.reserve(size_t(rows));
+            for (int i = 0; i < rows; ++i)
+                v.push_back(read(r, i, c));
+        };
+        switch (c) {
+        case 0: each(t.id, number<int>); break;
+        case 1: each(t.title, text); break;
+        case 2: each(t.qty, number<int>); break;
+        case 3: each(t.price, number<double>); break;
+        case 4: each(t.pubDate, date); break;
+        case 5: each(t.pubCode, text); break;
+        case 6: each(t.big, number<qint64>); break;
+        case 7: each(t.rate, number<double>); break;
+        case 8: each(t.hash, text); break;
+        case 9: each(t.memo, text); break;
+        }
+    };
+    // The texts first (they cost most), then the rest, dealt out in turn.
+    static const int order[] = {8, 1, 9, 5, 4, 3, 7, 0, 2, 6};
+    readers = std::max(1u, std::min(readers, 10u));
+    const auto share = [&](unsigned k) {
+        for (unsigned i = k; i < 10; i += readers)
+            fill(order[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < readers; ++k)
+        helpers.emplace_back(share, k);
+    share(0);
+    for (std::thread& h : helpers)
+        h.join();
     PQclear(r);
     return t;
 }

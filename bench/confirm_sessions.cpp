@@ -69,13 +69,12 @@ int main(int argc, char** argv) {
                     "answers OK %ld, errors %ld, duplicates %ld, lost %ld\n",
                     docs, sessions, rate, soloRate, oks.load(), errors.load(), duplicates, lost);
         bench::atLeast("confirm_8_sessions_" + bench::rowsLabel(docs), rate, soloRate, "slips/s", 1.0);
-        bench::atMost("confirm_8_sessions_duplicates_lost", double(duplicates + lost + errors), 0, "slips", 0);
+        bench::countAtMost("confirm_8_sessions_duplicates_lost", double(duplicates + lost + errors), 0, "slips");
         stockbench::removeFixture(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         stockbench::removeFixture(s);
         return 1;
     }
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

@@ -56,6 +56,5 @@ int main(int argc, char** argv) {
         stockbench::removeFixture(s);
         return 1;
     }
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

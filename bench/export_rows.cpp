@@ -181,6 +181,5 @@ int main(int argc, char** argv) {
     std::printf("bare libxlsxwriter:      %10.0f cells/s, file %lld KB, step peak +%.1f MB\n", speed.baseline,
                 QFile(QString::fromStdString(bareFile)).size() / 1024, barePeak / 1e6);
     bench::atLeast("export " + bench::rowsLabel(rows) + " rows", speed.project, speed.baseline, "cells/s", 0.8);
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

@@ -6,6 +6,7 @@
 // ratio is always project / baseline.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,7 +146,9 @@ inline double peakOfStep(const std::function<void(std::vector<double>& out)>& st
 }
 
 // Goal lines are kept and printed together, last, after whatever detail the benchmark shows.
-enum class Goal { AtMost, AtLeast };
+// A count goal (lost rows, duplicates) has no baseline: its line gives the count and its limit,
+//   name: count X unit, limit L unit (goal <= L)
+enum class Goal { AtMost, AtLeast, CountAtMost };
 struct GoalLine {
     std::string name, unit;
     double project, baseline, goal;
@@ -167,10 +170,27 @@ inline std::string figure(double v) {
     return buf;
 }
 
+// The ratio as the goal line prints it (two decimals), which is what the goal is judged on.
+inline double shownRatio(const GoalLine& g) { return std::round(g.project / g.baseline * 100) / 100; }
+
+inline bool met(const GoalLine& g) {
+    if (g.kind == Goal::CountAtMost) return g.project <= g.goal;
+    // A ratio over a baseline of nothing (or a step that failed, -1) proves nothing: missed.
+    if (!(g.baseline > 0) || !(g.project >= 0)) return false;
+    return g.kind == Goal::AtMost ? shownRatio(g) <= g.goal : shownRatio(g) >= g.goal;
+}
+
 inline std::string goalLineText(const GoalLine& g) {
-    const double ratio = g.baseline != 0 ? g.project / g.baseline : 0;
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%s: project %s %s, baseline %s %s, ratio %.2f (goal %s %g)", g.name.c_str(),
+    if (g.kind == Goal::CountAtMost) {
+        std::snprintf(buf, sizeof buf, "%s: count %s %s, limit %s %s (goal <= %g)", g.name.c_str(),
+                      figure(g.project).c_str(), g.unit.c_str(), figure(g.goal).c_str(), g.unit.c_str(), g.goal);
+        return buf;
+    }
+    char ratio[32];
+    if (g.baseline > 0) std::snprintf(ratio, sizeof ratio, "%.2f", shownRatio(g));
+    else std::snprintf(ratio, sizeof ratio, "none");
+    std::snprintf(buf, sizeof buf, "%s: project %s %s, baseline %s %s, ratio %s (goal %s %g)", g.name.c_str(),
                   figure(g.project).c_str(), g.unit.c_str(), figure(g.baseline).c_str(), g.unit.c_str(), ratio,
                   g.kind == Goal::AtMost ? "<=" : ">=", g.goal);
     return buf;
@@ -184,13 +204,22 @@ inline void atMost(const std::string& name, double project, double baseline, con
 inline void atLeast(const std::string& name, double project, double baseline, const std::string& unit, double goal) {
     goalLines().push_back({name, unit, project, baseline, goal, Goal::AtLeast});
 }
+// A count that must stay within its limit (0 for lost or doubled rows).
+inline void countAtMost(const std::string& name, double count, double limit, const std::string& unit) {
+    goalLines().push_back({name, unit, count, 0, limit, Goal::CountAtMost});
+}
 
-// Prints the goal lines; the exit code is 0 whether or not they are met (the table says).
-inline void printGoals() {
+// Prints the goal lines and gives the exit code: 0 when every goal is met, else 3 (the table
+// says which; scripts/bench.sh lists them again at the end).
+inline int printGoals() {
     std::fflush(stdout);
-    for (const GoalLine& g : goalLines())
+    int missed = 0;
+    for (const GoalLine& g : goalLines()) {
         std::printf("%s\n", goalLineText(g).c_str());
+        missed += !met(g);
+    }
     std::fflush(stdout);
+    return missed ? 3 : 0;
 }
 
 } // namespace bench

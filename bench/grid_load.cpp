@@ -203,6 +203,6 @@ int main(int argc, char** argv) {
     std::printf("  (the bare query converted to typed vectors, median of 5 runs after those: %.1f ms)\n",
                 bench::median(converting));
     bench::atMost("grid first paint " + bench::rowsLabel(rows) + " rows", t.project, t.baseline, "ms", 1.5);
-    bench::printGoals();
-    return painted ? 0 : 1;
+    const int goals = bench::printGoals();
+    return painted ? goals : 1;
 }

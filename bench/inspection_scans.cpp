@@ -2,7 +2,8 @@
 // count) typed into the inspection screen's scan field as a keyboard-wedge scanner types them, one
 // key event per character and Enter after each, as fast as they can be delivered. Every scan is
 // looked up, written and counted by the screen; the count of rows written must equal the scans.
-// The baseline writes one bare INSERT per scan into a table of the same columns, no trigger.
+// The baseline sends the same lookup and insert a scan costs, bare through libpq as the same staff
+// user into the same table (its trigger and row policies apply).
 #include "goal.h"
 #include "stockbench.h"
 
@@ -18,6 +19,10 @@
 #include <QLineEdit>
 
 namespace {
+
+// A scan through the screen (key events, lookup, write, lists and counts shown) may take this many
+// times the bare lookup and insert.
+constexpr double kScanGoal = 3;
 
 void type(QWidget* w, const QString& text) {
     for (const QChar c : text) {
@@ -101,43 +106,72 @@ int main(int argc, char** argv) {
         });
         const int written = std::stoi(s.value("SELECT count(*) FROM dx_trx_cnf WHERE header_id = '" + hid + "'"));
 
-        s.exec("DROP TABLE IF EXISTS bench_trx_cnf; CREATE TABLE bench_trx_cnf (LIKE dx_trx_cnf INCLUDING DEFAULTS"
-               " INCLUDING CONSTRAINTS INCLUDING INDEXES)");
-        // The same rows the screen wrote: each scan's book at its price, numbered as the server numbers them.
+        s.exec("DELETE FROM dx_trx_cnf WHERE header_id = '" + hid + "'");
+
+        // The baseline: the same two statements a scan costs the server, sent bare through libpq as
+        // the same staff user (row policies and the scan table's trigger apply, as for the screen),
+        // both prepared: the book found by its barcode as the screen's lookup asks, then the scan
+        // row written and its number read back.
         PGconn* bare = benchdb::connectBare();
+        benchdb::execOrDie(bare, "SET SESSION AUTHORIZATION dxu_vt0001");
+        const auto prepare = [&](const char* name, const char* sql) {
+            PGresult* r = PQprepare(bare, name, sql, 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok) throw std::runtime_error(std::string("prepare: ") + PQerrorMessage(bare));
+        };
+        prepare("find", "SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM, QTY_A, QTY_B,"
+                        " COALESCE(RELE_LOC, '999999') RELE_LOC, TAX_YN FROM DX_GOOD_MST_VIEW"
+                        " WHERE GRP_CODE = $1 AND PUB_CODE = $2 AND USE_YN = 'Y'"
+                        " AND BAR_CODE LIKE concat(CAST($3 AS text), '%') ORDER BY QTY_A DESC");
+        prepare("scan", "INSERT INTO DX_TRX_CNF (HEADER_ID, LINE_NUM, PUB_CODE, GOOD_CODE, PRICE, QTY, DUNG_NUM,"
+                        " SCAN_YN, CRE_DATE, CRE_EMP, MOD_DATE, MOD_EMP) VALUES ($1, '0000', $2, $3, $4, 1, 0, 'Y',"
+                        " LOCALTIMESTAMP(0), 'VT0001', LOCALTIMESTAMP(0), 'VT0001')"
+                        " RETURNING LINE_NUM, TO_CHAR(CRE_DATE, 'YYYY-MM-DD HH24:MI:SS') CRE_DATE");
+        std::vector<std::string> barText;
+        for (const QString& b : barcodes)
+            barText.push_back(b.toStdString());
+        int bareFailed = 0;
         const double baseline = bench::timeMs([&] {
             for (int i = 0; i < scans; ++i) {
                 const size_t b = size_t(i) % barcodes.size();
-                char line[16];
-                std::snprintf(line, sizeof line, "%04d", i + 1);
-                const std::string sql =
-                    "INSERT INTO bench_trx_cnf (header_id, line_num, pub_code, good_code, price, qty, dung_num, scan_yn,"
-                    " cre_date, cre_emp, mod_date, mod_emp) VALUES ('" + hid + "', '" + line + "', '" + pubCodes[b] +
-                    "', '" + goodCodes[b] + "', " + prices[b] +
-                    ", 1, 0, 'Y', LOCALTIMESTAMP(0), 'VT0001', LOCALTIMESTAMP(0), 'VT0001')";
-                PQclear(PQexec(bare, sql.c_str()));
+                const char* find[3] = {"001", pubCodes[b].c_str(), barText[b].c_str()};
+                PGresult* r = PQexecPrepared(bare, "find", 3, find, nullptr, nullptr, 0);
+                if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) < 1) ++bareFailed;
+                // The screen keeps the found values; so does the baseline, from the first row.
+                const std::string good = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : goodCodes[b];
+                const std::string price = PQntuples(r) > 0 ? PQgetvalue(r, 0, 4) : prices[b];
+                PQclear(r);
+                const char* row[4] = {hid.c_str(), pubCodes[b].c_str(), good.c_str(), price.c_str()};
+                r = PQexecPrepared(bare, "scan", 4, row, nullptr, nullptr, 0);
+                if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                    if (!bareFailed) std::fprintf(stderr, "baseline: %s", PQerrorMessage(bare));
+                    ++bareFailed;
+                }
+                PQclear(r);
             }
         });
         PQfinish(bare);
-        const int bareWritten = std::stoi(s.value("SELECT count(*) FROM bench_trx_cnf"));
-        s.exec("DROP TABLE bench_trx_cnf; DELETE FROM dx_trx_cnf WHERE header_id = '" + hid + "'");
+        const int bareWritten = std::stoi(s.value("SELECT count(*) FROM dx_trx_cnf WHERE header_id = '" + hid + "'"));
+        s.exec("DELETE FROM dx_trx_cnf WHERE header_id = '" + hid + "'");
         stockbench::removeFixture(s);
         dx::DMF = nullptr;
 
-        if (bareWritten != scans) {
-            std::fprintf(stderr, "the baseline wrote %d rows of %d\n", bareWritten, scans);
+        if (bareWritten != scans || bareFailed) {
+            std::fprintf(stderr, "the baseline wrote %d rows of %d (%d statements failed)\n", bareWritten, scans,
+                         bareFailed);
             return 1;
         }
         const double perScan = project / scans;
         const double perInsert = baseline / scans;
-        std::printf("%d scans typed, %d rows written, %d messages shown; %.2f ms a scan, bare insert %.2f ms"
-                    " (%d rows written)\n",
+        std::printf("%d scans typed, %d rows written, %d messages shown; %.2f ms a scan, the same find and insert"
+                    " bare %.2f ms (%d rows written)\n",
                     scans, written, said, perScan, perInsert, bareWritten);
-        std::printf("inspection_scans_written_%s: project %d rows, baseline %d rows, ratio %.2f (goal >= 1)\n",
-                    bench::rowsLabel(scans).c_str(), written, scans, double(written) / scans);
-        std::printf("inspection_scan_time_%s: project %.2f ms, baseline %.2f ms, ratio %.2f (goal <= 20)\n",
-                    bench::rowsLabel(scans).c_str(), perScan, perInsert, perScan / perInsert);
-        return 0;
+        const std::string n = bench::rowsLabel(scans);
+        bench::countAtMost("inspection_scans_lost_or_doubled_" + n, std::abs(written - scans), 0, "rows");
+        bench::countAtMost("inspection_scans_messages_" + n, said, 0, "messages");
+        bench::atMost("inspection_scan_time_" + n, perScan, perInsert, "ms", kScanGoal);
+        return bench::printGoals();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         stockbench::removeFixture(s);

@@ -121,6 +121,5 @@ int main(int argc, char** argv) {
         s.exec(clear);
         return 1;
     }
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

@@ -206,6 +206,5 @@ int main(int argc, char** argv) {
     const std::string n = bench::rowsLabel(slips);
     bench::atMost("print run " + n + " slips, time a slip", t.project / slips, t.baseline / slips, "ms", 1.5);
     bench::atMost("print run " + n + " slips, peak memory", projectMem / 1048576, std::max(bareMem, 1.0) / 1048576, "MB", 1.5);
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

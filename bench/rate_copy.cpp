@@ -66,6 +66,5 @@ int main(int argc, char** argv) {
         clearRates(s);
         return 1;
     }
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

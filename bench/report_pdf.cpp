@@ -84,6 +84,5 @@ int main(int argc, char** argv) {
     std::printf("band report to PDF:   %8.1f ms, %lld KB\n", t.project, QFileInfo(projectFile).size() / 1024);
     std::printf("bare QPdfWriter:      %8.1f ms, %lld KB\n", t.baseline, QFileInfo(bareFile).size() / 1024);
     bench::atMost("report pdf " + bench::rowsLabel(rows) + " rows", t.project, t.baseline, "ms", 1.2);
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

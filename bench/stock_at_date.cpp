@@ -2,7 +2,8 @@
 // with 10,000,000 (argument: the larger count), generated set-based over ten years before the
 // latest closed month; the month after it holds the same 2,000 movements both times. The stock
 // box also reads the outbound slips: 10,000 confirmed slip lines the first time, 2,200,000 the
-// second (ten years at 60 slips a day), and the same 20 unconfirmed slips both times.
+// second (ten years at 60 slips a day), and the same 20 unconfirmed slips both times. Stock at a
+// date is timed after the closed month and at a date with no closed month before it.
 #include "goal.h"
 #include "stockbench.h"
 
@@ -49,12 +50,12 @@ void closeDecember(stockbench::Session& s) {
 }
 
 struct Times {
-    double box, atDate;
+    double box, atDate, unclosed;
 };
 
 Times measure(stockbench::Session& s) {
     s.exec("SET SESSION AUTHORIZATION dxu_vt0001");
-    std::vector<double> box, at;
+    std::vector<double> box, at, unclosed;
     for (int i = 0; i < 21; ++i) {
         const std::string book = "0100200000" + std::to_string(10 + i % 50);
         box.push_back(bench::timeMs([&] {
@@ -65,9 +66,15 @@ Times measure(stockbench::Session& s) {
                     "WHERE good_code = $1",
                     book);
         }));
+        // A date with no closed month before it: the ledger from its start up to the date.
+        unclosed.push_back(bench::timeMs([&] {
+            s.value("SELECT sum(a_qty_end) FROM pkg_stock_qty.fun_stock_qty('001002', '20891120', '9') "
+                    "WHERE good_code = $1",
+                    book);
+        }));
     }
     s.exec("SET SESSION AUTHORIZATION DEFAULT");
-    return {bench::median(box), bench::median(at)};
+    return {bench::median(box), bench::median(at), bench::median(unclosed)};
 }
 
 } // namespace
@@ -94,8 +101,9 @@ int main(int argc, char** argv) {
         rebuildBalances(s);
         closeDecember(s);
         const Times t1 = measure(s);
-        std::printf("%d movements, %d slip lines: stock box %.3f ms, stock at a date %.3f ms\n", small, small, t1.box,
-                    t1.atDate);
+        std::printf("%d movements, %d slip lines: stock box %.3f ms, stock at a date %.3f ms, at a date before any"
+                    " closed month %.3f ms\n",
+                    small, small, t1.box, t1.atDate, t1.unclosed);
 
         const double t0 = bench::seconds();
         addHistory(s, big - small);
@@ -104,17 +112,19 @@ int main(int argc, char** argv) {
         closeDecember(s);
         std::printf("generated %d movements and closed the month in %.0f s\n", big, bench::seconds() - t0);
         const Times t2 = measure(s);
-        std::printf("%d movements, %d slip lines: stock box %.3f ms, stock at a date %.3f ms\n", big, slipLines, t2.box,
-                    t2.atDate);
+        std::printf("%d movements, %d slip lines: stock box %.3f ms, stock at a date %.3f ms, at a date before any"
+                    " closed month %.3f ms\n",
+                    big, slipLines, t2.box, t2.atDate, t2.unclosed);
 
         bench::atMost("stock_box_" + bench::rowsLabel(big) + "_and_2.2m_slip_lines_vs_10k", t2.box, t1.box, "ms", 1.5);
         bench::atMost("stock_at_date_" + bench::rowsLabel(big) + "_vs_10k", t2.atDate, t1.atDate, "ms", 1.5);
+        bench::atMost("stock_at_unclosed_date_" + bench::rowsLabel(big) + "_vs_10k", t2.unclosed, t1.unclosed, "ms",
+                      1.5);
         stockbench::removeFixture(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         stockbench::removeFixture(s);
         return 1;
     }
-    bench::printGoals();
-    return 0;
+    return bench::printGoals();
 }

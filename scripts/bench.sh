@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (RelWithDebInfo, like the tests) and runs every one on a throwaway
-# PostgreSQL cluster, then prints the table of their goal lines.
+# PostgreSQL cluster, then prints the table of their goal lines and, last, the goals missed (a
+# goal missed or a benchmark that failed makes the exit code 1).
 #   scripts/bench.sh [ROWS...]   row counts to run the benchmarks over rows at (by default 100000,
 #                                and those whose goals name 1,000,000 rows at that too); the others,
 #                                whose argument counts lines, slips, scans or movements, run once at
@@ -48,16 +49,47 @@ for b in $benches; do
     esac
 done
 goals=$tmp/goals
+missed=$tmp/missed
 : >"$goals"
-status=0
+: >"$missed"
+# A goal line: "name: project X unit, baseline Y unit, ratio R (goal <= G)" (or >=), judged on the
+# ratio as printed; or a count against its limit, "name: count X unit, limit L unit (goal <= L)".
+ratio_line='^[^:]+: project .*, baseline .*, ratio ([0-9.]+|none) \(goal [<>]= [0-9.]+\)$'
+count_line='^[^:]+: count [0-9.]+ .*, limit .* \(goal <= [0-9.]+\)$'
 for run in "${runs[@]}"; do
     read -r b rows <<<"$run"
     echo "== $b ${rows:-}"
+    rc=0
     # shellcheck disable=SC2086
-    if "$build/$b" ${rows:-} | tee "$tmp/out"; then :; else status=1; fi
-    grep -E '^[^:]+: project .*, baseline .*, ratio .* \(goal [<>]= [0-9.]+\)$' "$tmp/out" >>"$goals" || true
+    "$build/$b" ${rows:-} | tee "$tmp/out" || rc=$?
+    grep -E "$ratio_line|$count_line" "$tmp/out" >"$tmp/lines" || true
+    cat "$tmp/lines" >>"$goals"
+    awk '
+        / ratio none \(goal / { print; next }
+        / ratio [0-9.]+ \(goal / {
+            match($0, / ratio [0-9.]+ \(goal [<>]= [0-9.]+\)$/)
+            split(substr($0, RSTART + 1, RLENGTH - 2), f, " ")
+            r = f[2] + 0; g = f[5] + 0
+            if ((f[4] == "<=" && r > g) || (f[4] == ">=" && r < g)) print
+            next
+        }
+        / count [0-9.]+ / {
+            match($0, / count [0-9.]+ /); c = substr($0, RSTART + 7, RLENGTH - 8) + 0
+            match($0, /\(goal <= [0-9.]+\)$/); l = substr($0, RSTART + 9, RLENGTH - 10) + 0
+            if (c > l) print
+        }' "$tmp/lines" >>"$missed"
+    # A run that fails (3 is a missed goal, listed above) or prints no goal line has not measured.
+    if { [ "$rc" -ne 0 ] && [ "$rc" -ne 3 ]; } || [ ! -s "$tmp/lines" ]; then
+        echo "$b ${rows:-}: failed (exit $rc), goals not measured" >>"$missed"
+    fi
 done
 echo
 echo "== goals"
 cat "$goals"
-exit $status
+echo
+if [ -s "$missed" ]; then
+    echo "== missed goals ($(wc -l <"$missed"))"
+    cat "$missed"
+    exit 1
+fi
+echo "== every goal met"

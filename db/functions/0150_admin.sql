@@ -26,8 +26,7 @@ BEGIN
     IF p_levl IS NULL OR p_levl !~ '^[1-9]$' THEN
         RETURN NULL;
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext(CASE WHEN p_mobile THEN 'mobile_menu_mst' ELSE 'dx_menu_mst' END),
-                                  p_levl::integer);
+    PERFORM dx_number_lock(CASE WHEN p_mobile THEN 'mobile_menu_mst' ELSE 'dx_menu_mst' END, NULL, p_levl);
     IF p_mobile THEN
         SELECT COALESCE(max(substr(m.menu_tag, 2)::integer), 0) + 1 INTO v_next
           FROM mobile_menu_mst m WHERE m.menu_tag ~ ('^' || p_levl || '[0-9]{4}$');
@@ -221,7 +220,7 @@ AS $$
 DECLARE
     v_next integer;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('dx_pub_grp'));
+    PERFORM dx_number_lock('dx_pub_grp', NULL);
     SELECT COALESCE(max(g.grp_code::integer), 0) + 1 INTO v_next FROM dx_pub_grp g WHERE g.grp_code ~ '^[0-9]{3}$';
     IF v_next > 999 THEN
         RETURN NULL;

@@ -37,7 +37,7 @@ BEGIN
        AND p_pub_code IS DISTINCT FROM (SELECT dx_session_pub_code()) THEN
         RAISE EXCEPTION '다른 출판사의 도서코드는 만들 수 없습니다.' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('dx_good_mst'), hashtext(p_pub_code));
+    PERFORM dx_number_lock('dx_good_mst', p_pub_code);
     -- Codes whose serial part is not a number (typed by hand) take no part in the numbering.
     SELECT max(substr(g.good_code, 6)::numeric) INTO v_last
       FROM dx_good_mst g
@@ -47,17 +47,25 @@ END;
 $$;
 
 -- Publisher users may add books and change most of a book, but the barcode, conversion quantity,
--- billing flag, copies per bundle and racks only the logistics firm's staff set once the book exists.
+-- billing flag, copies per bundle and racks only the logistics firm's staff set once the book
+-- exists; a new book of a publisher user comes with the conversion quantity, billing flag and racks
+-- left as the firm's defaults.
 CREATE OR REPLACE FUNCTION dx_good_mst_staff_cols_trg() RETURNS trigger
     LANGUAGE plpgsql
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF pg_has_role(current_user, 'dx_publisher', 'MEMBER')
-       AND NOT pg_has_role(current_user, 'dx_staff', 'MEMBER')
-       AND (NEW.bar_code, NEW.change_num, NEW.bill_yn, NEW.bunch_num, NEW.rele_loc, NEW.keep_loc)
-           IS DISTINCT FROM (OLD.bar_code, OLD.change_num, OLD.bill_yn, OLD.bunch_num, OLD.rele_loc, OLD.keep_loc)
-    THEN
+    IF NOT pg_has_role(current_user, 'dx_publisher', 'MEMBER') OR pg_has_role(current_user, 'dx_staff', 'MEMBER') THEN
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        IF COALESCE(NEW.change_num, 1) <> 1 OR COALESCE(NEW.bill_yn, 'Y') <> 'Y'
+           OR COALESCE(NEW.rele_loc, '') <> '' OR COALESCE(NEW.keep_loc, '') <> '' THEN
+            RAISE EXCEPTION '환산수량, 청구구분, 출고랙, 보관랙은 물류센터에서만 입력할 수 있습니다'
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+    ELSIF (NEW.bar_code, NEW.change_num, NEW.bill_yn, NEW.bunch_num, NEW.rele_loc, NEW.keep_loc)
+          IS DISTINCT FROM (OLD.bar_code, OLD.change_num, OLD.bill_yn, OLD.bunch_num, OLD.rele_loc, OLD.keep_loc) THEN
         RAISE EXCEPTION '바코드, 환산수량, 청구구분, 속당부수, 출고랙, 보관랙은 물류센터에서만 수정할 수 있습니다'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -66,5 +74,5 @@ END;
 $$;
 
 DROP TRIGGER IF EXISTS dx_good_mst_staff_cols ON dx_good_mst;
-CREATE TRIGGER dx_good_mst_staff_cols BEFORE UPDATE ON dx_good_mst
+CREATE TRIGGER dx_good_mst_staff_cols BEFORE INSERT OR UPDATE ON dx_good_mst
     FOR EACH ROW EXECUTE FUNCTION dx_good_mst_staff_cols_trg();

@@ -43,7 +43,7 @@ DECLARE
     v_last varchar;
     v_next numeric;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('dx_pub_mst'), hashtext(p_grp_code));
+    PERFORM dx_number_lock('dx_pub_mst', p_grp_code);
     SELECT max(p.pub_code) INTO v_last FROM dx_pub_mst p WHERE p.grp_code = p_grp_code;
     v_next := COALESCE(substr(v_last, 4, 3)::numeric, 0) + 1;
     IF v_next > 999 THEN
@@ -65,7 +65,7 @@ DECLARE
     v_last varchar;
     v_next numeric;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('dx_cust_mst'), hashtext(p_pub_code));
+    PERFORM dx_number_lock('dx_cust_mst', p_pub_code);
     SELECT max(c.cust_code) INTO v_last FROM dx_cust_mst c WHERE c.pub_code = p_pub_code;
     v_next := COALESCE(substr(v_last, 5, 4)::numeric, 0) + 1;
     IF v_next > 9999 THEN
@@ -169,7 +169,7 @@ BEGIN
         err_msg := '거래처가 없습니다';
         RETURN;
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('ba_cust_mst'), hashtext(p_grp_code));
+    PERFORM dx_number_lock('ba_cust_mst', p_grp_code);
     IF EXISTS (SELECT 1 FROM ba_cust_mst b
                 WHERE b.grp_code = p_grp_code AND b.cust_name = c.cust_name
                   AND b.tax_reg_num IS NOT DISTINCT FROM c.tax_reg_num) THEN
@@ -201,17 +201,23 @@ $$;
 
 -- A publisher's users add partners and change most of a partner, but the previous code, the
 -- link to the firm's partner list, the second distribution class and the return billing only the
--- logistics firm's staff change.
+-- logistics firm's staff set: a publisher user's new partner leaves them as the firm's defaults.
 CREATE OR REPLACE FUNCTION dx_cust_mst_staff_cols_trg() RETURNS trigger
     LANGUAGE plpgsql
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF pg_has_role(current_user, 'dx_publisher', 'MEMBER')
-       AND NOT pg_has_role(current_user, 'dx_staff', 'MEMBER')
-       AND (NEW.old_code, NEW.bx_cust, NEW.direct_gb, NEW.ret_req)
-           IS DISTINCT FROM (OLD.old_code, OLD.bx_cust, OLD.direct_gb, OLD.ret_req)
-    THEN
+    IF NOT pg_has_role(current_user, 'dx_publisher', 'MEMBER') OR pg_has_role(current_user, 'dx_staff', 'MEMBER') THEN
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        IF COALESCE(NEW.old_code, '') <> '' OR COALESCE(NEW.bx_cust, '') <> ''
+           OR COALESCE(NULLIF(NEW.direct_gb, ''), '1') <> '1' OR COALESCE(NULLIF(NEW.ret_req, ''), 'N') <> 'N' THEN
+            RAISE EXCEPTION '기존코드, 볼탄거래처, 배본구분2, 반품청구는 물류센터에서만 입력할 수 있습니다'
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+    ELSIF (NEW.old_code, NEW.bx_cust, NEW.direct_gb, NEW.ret_req)
+          IS DISTINCT FROM (OLD.old_code, OLD.bx_cust, OLD.direct_gb, OLD.ret_req) THEN
         RAISE EXCEPTION '기존코드, 볼탄거래처, 배본구분2, 반품청구는 물류센터에서만 수정할 수 있습니다'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -220,7 +226,7 @@ END;
 $$;
 
 DROP TRIGGER IF EXISTS dx_cust_mst_staff_cols ON dx_cust_mst;
-CREATE TRIGGER dx_cust_mst_staff_cols BEFORE UPDATE ON dx_cust_mst
+CREATE TRIGGER dx_cust_mst_staff_cols BEFORE INSERT OR UPDATE ON dx_cust_mst
     FOR EACH ROW EXECUTE FUNCTION dx_cust_mst_staff_cols_trg();
 
 ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;

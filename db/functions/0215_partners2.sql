@@ -14,7 +14,10 @@ DECLARE
     v_last varchar;
     v_next numeric;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext(lower(p_table)), hashtext(p_grp_code));
+    IF lower(p_table) NOT IN ('ba_cust_mst', 'dx_cust_grp', 'dx_bind_mst') THEN
+        RAISE EXCEPTION 'no group code is kept for table %', p_table USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    PERFORM dx_number_lock(lower(p_table), p_grp_code);
     CASE lower(p_table)
     WHEN 'ba_cust_mst' THEN
         SELECT max(t.cust_code) INTO v_last FROM ba_cust_mst t WHERE t.grp_code = p_grp_code;

@@ -29,7 +29,7 @@ AS $$
 DECLARE
     v_next numeric;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('dx_etc_mst'), hashtext(p_pub_code || '^' || p_type_code));
+    PERFORM dx_number_lock('dx_etc_mst', p_pub_code, p_type_code);
     SELECT COALESCE(max(e.etc_code::numeric), 0) + 1 INTO v_next
       FROM dx_etc_mst e
      WHERE e.pub_code = p_pub_code AND e.type_code = p_type_code AND e.etc_code ~ '^[0-9]+$';

@@ -183,6 +183,8 @@ ALTER FUNCTION dx_next_line_num(varchar) OWNER TO dx_owner;
 -- writes in progress and the other way round. The lock is the one the totals' update of the header
 -- takes anyway (not a share lock that two line writers would each hold and then both try to raise
 -- to write the totals, a deadlock): line writes of one document from several stations take turns.
+-- A document the session may not work on is not found and not locked (the cluster's superuser
+-- loads data and sees every one).
 CREATE OR REPLACE FUNCTION dx_doc_state(p_kind varchar, p_header_id varchar,
         OUT found boolean, OUT pub_code varchar, OUT doc_date varchar, OUT in_gb varchar,
         OUT comp_yn varchar, OUT cancel_yn varchar)
@@ -191,17 +193,20 @@ CREATE OR REPLACE FUNCTION dx_doc_state(p_kind varchar, p_header_id varchar,
 AS $$
 DECLARE
     f record;
+    seen boolean;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
-    EXECUTE format('SELECT true, pub_code, %I, in_gb, comp_yn, cancel_yn FROM %I WHERE header_id = $1 FOR NO KEY UPDATE',
+    -- The access check is part of the locking read, so that no refused row is ever locked.
+    EXECUTE format('SELECT true, pub_code, %I, in_gb, comp_yn, cancel_yn FROM %I t WHERE header_id = $1
+                      AND (dx_doc_access_msg(t.pub_code, NULL, NULL) IS NULL
+                           OR (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user))
+                    FOR NO KEY UPDATE',
                    f.date_col, f.hdr_table)
-        INTO found, pub_code, doc_date, in_gb, comp_yn, cancel_yn USING p_header_id;
-    found := COALESCE(found, false);
-    -- Only a document the session may work on is reported (the cluster's superuser loads data).
-    IF found AND dx_doc_access_msg(pub_code, NULL, NULL) IS NOT NULL
-       AND NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
-        found := false;
-    END IF;
+        INTO seen, dx_doc_state.pub_code, dx_doc_state.doc_date, dx_doc_state.in_gb, dx_doc_state.comp_yn,
+             dx_doc_state.cancel_yn
+        USING p_header_id;
+    -- FOUND is PL/pgSQL's own variable and hides the output column of that name: set it by position.
+    $3 := COALESCE(seen, false);
 END;
 $$;
 ALTER FUNCTION dx_doc_state(varchar, varchar) OWNER TO dx_owner;
@@ -229,6 +234,9 @@ DECLARE
     f record;
     has_lines boolean;
     r record;
+    d varchar;
+    n varchar;
+    want varchar;
 BEGIN
     -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
     -- trusted as row-level security trusts it.
@@ -248,14 +256,29 @@ BEGIN
             r := jsonb_populate_record(NEW, '{"send_yn": "N", "send_date": null}');
             NEW := r;
         END IF;
-        IF NEW.header_id IS NULL OR left(NEW.header_id, 2) <> kind THEN
-            RAISE EXCEPTION ' 전표번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
-        END IF;
         IF f.pub_user_guard AND NEW.in_gb = '1' AND (SELECT a.dist_yn FROM dx_session_actor() a) <> 'Y' THEN
             RAISE EXCEPTION ' 출판사 사용자는 물류창고 작업을 할수 없습니다. ' USING ERRCODE = 'insufficient_privilege';
         END IF;
         IF dx_doc_closed(kind, to_jsonb(NEW) ->> f.date_col, NEW.pub_code, NEW.in_gb) THEN
             RAISE EXCEPTION ' 마감된 날짜입니다.. 관리자에게 문의바랍니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        -- The key is the server's: the family, the date, the row's own publisher and the next
+        -- number of that publisher and date, drawn here when the row brings none. A row whose
+        -- key says anything else is refused, so no writer takes a number out of turn.
+        d := to_jsonb(NEW) ->> f.date_col;
+        n := to_jsonb(NEW) ->> f.num_col;
+        IF NOT dx_valid_ymd(d) OR NEW.pub_code IS NULL THEN
+            RAISE EXCEPTION ' 전표번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+        want := dx_next_doc_num(kind, d, NEW.pub_code);
+        IF n IS NULL THEN
+            r := jsonb_populate_record(NEW, jsonb_build_object(f.num_col, want, 'header_id',
+                                                               COALESCE(NEW.header_id, kind || d || NEW.pub_code || want)));
+            NEW := r;
+            n := want;
+        END IF;
+        IF n IS DISTINCT FROM want OR NEW.header_id IS DISTINCT FROM kind || d || NEW.pub_code || n THEN
+            RAISE EXCEPTION ' 전표번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
         END IF;
         RETURN NEW;
     ELSIF TG_OP = 'UPDATE' THEN
@@ -303,6 +326,7 @@ CREATE OR REPLACE FUNCTION dx_doc_dtl_guard_trg() RETURNS trigger
 AS $$
 DECLARE
     kind varchar := TG_ARGV[0];
+    f record;
     s record;
     hid varchar;
     only_cancel boolean := false;
@@ -337,6 +361,14 @@ BEGIN
     IF TG_OP = 'INSERT' AND NEW.pub_code IS DISTINCT FROM s.pub_code THEN
         RAISE EXCEPTION ' 전표와 출판사가 다릅니다. ' USING ERRCODE = 'check_violation';
     END IF;
+    -- A line's key is its document's: the same family, date, publisher and number.
+    IF TG_OP = 'INSERT' THEN
+        SELECT * INTO f FROM dx_doc_family(kind);
+        IF NEW.header_id IS DISTINCT FROM kind || (to_jsonb(NEW) ->> f.date_col) || NEW.pub_code
+                                          || (to_jsonb(NEW) ->> f.num_col) THEN
+            RAISE EXCEPTION ' 전표번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+    END IF;
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END;
 $$;
@@ -348,8 +380,22 @@ CREATE OR REPLACE FUNCTION dx_doc_totals(p_kind varchar, p_header_ids varchar[])
 AS $$
 DECLARE
     f record;
+    refused boolean;
 BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
+    IF f.hdr_table IS NULL THEN
+        RAISE EXCEPTION 'unknown document kind %', p_kind USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    -- Documents the session may not work on are refused before any row is locked (the
+    -- cluster's superuser loads data).
+    IF NOT (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
+        EXECUTE format('SELECT bool_or(dx_doc_access_msg(h.pub_code, NULL, NULL) IS NOT NULL)
+                          FROM %I h WHERE h.header_id = ANY ($1)', f.hdr_table)
+            INTO refused USING p_header_ids;
+        IF refused THEN
+            RAISE EXCEPTION ' 해당 전표가 없습니다. ' USING ERRCODE = 'insufficient_privilege';
+        END IF;
+    END IF;
     IF f.has_vat THEN
         EXECUTE format($q$
             UPDATE %1$I h
@@ -589,8 +635,10 @@ BEGIN
     IF f.hdr_table IS NULL OR left(p_header_id, 2) IS DISTINCT FROM kind THEN
         RETURN ' 해당 전표가 없습니다. ';
     END IF;
+    -- Only a document the session may work on is locked; any other is not there.
     EXECUTE format('SELECT pub_code, %I AS doc_date, in_gb, comp_yn, cancel_yn, to_jsonb(t) AS row
-                      FROM %I t WHERE header_id = $1 FOR UPDATE', f.date_col, f.hdr_table)
+                      FROM %I t WHERE header_id = $1 AND dx_doc_access_msg(t.pub_code, NULL, NULL) IS NULL
+                       FOR UPDATE', f.date_col, f.hdr_table)
         INTO h USING p_header_id;
     IF h.pub_code IS NULL THEN
         RETURN ' 해당 전표가 없습니다. ';

@@ -99,8 +99,10 @@ BEGIN
     IF f.hdr_table IS NULL THEN
         RETURN ' 해당 전표가 없습니다. ';
     END IF;
-    EXECUTE format('SELECT pub_code, %I AS doc_date, %I AS num, in_gb, comp_yn, cancel_yn FROM %I
-                     WHERE header_id = $1 FOR NO KEY UPDATE', f.date_col, f.num_col, f.hdr_table)
+    -- Only a document the session may work on is locked; any other is not there.
+    EXECUTE format('SELECT pub_code, %I AS doc_date, %I AS num, in_gb, comp_yn, cancel_yn FROM %I t
+                     WHERE header_id = $1 AND dx_doc_access_msg(t.pub_code, NULL, NULL) IS NULL FOR NO KEY UPDATE',
+                   f.date_col, f.num_col, f.hdr_table)
         INTO h USING p_header_id;
     IF h.pub_code IS NULL
        OR (p_pub_code IS NOT NULL AND p_pub_code IS DISTINCT FROM h.pub_code)

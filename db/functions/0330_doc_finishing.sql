@@ -13,7 +13,8 @@ DECLARE
     h record;
     msg varchar;
 BEGIN
-    SELECT pub_code, comp_yn, cancel_yn, end_yn INTO h FROM dx_trx_hdr WHERE header_id = p_header_id FOR UPDATE;
+    SELECT pub_code, comp_yn, cancel_yn, end_yn INTO h FROM dx_trx_hdr
+     WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
     IF h.pub_code IS NULL THEN
         RETURN ' 해당 전표가 없습니다. ';
     END IF;
@@ -97,7 +98,7 @@ BEGIN
     IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
-    PERFORM 1 FROM dx_pyegi_hdr WHERE header_id = ANY (ids) ORDER BY header_id FOR UPDATE;
+    PERFORM 1 FROM dx_pyegi_hdr WHERE header_id = ANY (ids) AND pub_code = p_pub_code ORDER BY header_id FOR UPDATE;
     SELECT min(x) INTO bad FROM unnest(ids) x
      WHERE NOT EXISTS (SELECT 1 FROM dx_pyegi_hdr h
                         WHERE h.header_id = x AND h.pub_code = p_pub_code AND h.in_gb IS NOT DISTINCT FROM p_in_gb

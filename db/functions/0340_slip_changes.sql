@@ -69,7 +69,7 @@ DECLARE
                                WHEN 'U' THEN '수정할수' ELSE '삭제할수' END;
 BEGIN
     SELECT pub_code, trx_date, in_gb, comp_yn, cancel_yn, jip_yn, end_yn INTO h
-      FROM dx_trx_hdr WHERE header_id = p_header_id FOR UPDATE;
+      FROM dx_trx_hdr WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
     IF h.pub_code IS NULL THEN
         RETURN ' 해당 전표가 없습니다. ';
     END IF;
@@ -321,7 +321,7 @@ DECLARE
     st varchar;
 BEGIN
     SELECT pub_code, trx_date, in_gb, cust_code, sal_type, cancel_yn INTO h
-      FROM dx_trx_hdr WHERE header_id = p_header_id FOR UPDATE;
+      FROM dx_trx_hdr WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
     IF h.pub_code IS NULL THEN
         err_msg := ' 해당 전표가 없습니다. ';
         RETURN;
@@ -371,7 +371,8 @@ AS $$
 DECLARE
     h record;
 BEGIN
-    SELECT pub_code, cancel_yn, end_yn INTO h FROM dx_trx_hdr WHERE header_id = p_header_id FOR UPDATE;
+    SELECT pub_code, cancel_yn, end_yn INTO h FROM dx_trx_hdr
+     WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
     IF h.pub_code IS NULL THEN
         err_msg := ' 해당 전표가 없습니다. ';
         RETURN;
@@ -408,7 +409,8 @@ DECLARE
     scanned numeric;
     bname varchar;
 BEGIN
-    SELECT pub_code, cancel_yn, end_yn INTO h FROM dx_trx_hdr WHERE header_id = p_header_id FOR UPDATE;
+    SELECT pub_code, cancel_yn, end_yn INTO h FROM dx_trx_hdr
+     WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
     IF h.pub_code IS NULL THEN
         err_msg := ' 해당 전표가 없습니다. ';
         RETURN;
@@ -495,7 +497,8 @@ DECLARE
     i record;
     who varchar := dx_session_user_id();
 BEGIN
-    PERFORM 1 FROM dx_trx_hdr WHERE header_id IN (p_order, p_include) ORDER BY header_id FOR UPDATE;
+    PERFORM 1 FROM dx_trx_hdr WHERE header_id IN (p_order, p_include) AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL
+     ORDER BY header_id FOR UPDATE;
     SELECT header_id, pub_code, cust_code, end_yn, sal_type, cancel_yn INTO m FROM dx_trx_hdr WHERE header_id = p_order;
     IF m.header_id IS NULL OR m.cancel_yn = 'Y' THEN
         err_msg := ' 주문번호에 해당하는 데이타가 없습니다 ';
@@ -571,7 +574,8 @@ DECLARE
     hid varchar;
     who varchar := dx_session_user_id();
 BEGIN
-    SELECT * INTO s FROM dx_trx_hdr WHERE header_id = p_header_id FOR SHARE;
+    SELECT * INTO s FROM dx_trx_hdr
+     WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR SHARE;
     IF s.header_id IS NULL OR s.cancel_yn = 'Y' OR s.pub_code IS DISTINCT FROM p_pub_code THEN
         err_msg := ' 데이타가 없습니다 ';
         RETURN;

@@ -14,7 +14,7 @@ AS $$
 DECLARE
     top integer;
 BEGIN
-    IF p_grp_code IS DISTINCT FROM dx_session_grp_code() AND NOT dx_is_admin() THEN
+    IF p_grp_code IS DISTINCT FROM dx_session_grp_code() AND NOT pg_has_role(session_user, 'dx_admin', 'MEMBER') THEN
         RAISE EXCEPTION ' 접속한 사용자와 처리 사용자가 다릅니다. ' USING ERRCODE = 'insufficient_privilege';
     END IF;
     IF NOT dx_valid_ymd(p_deli_ymd) THEN
@@ -31,6 +31,37 @@ BEGIN
     RETURN p_deli_ymd || '-' || lpad((top + 1)::text, 5, '0');
 END;
 $$;
+
+-- Consignments written by users: the number is the server's (the next one of the group and
+-- receipt date, drawn here when the row brings none) and stays as it is; a consignment names
+-- only a slip of its own publisher, so that nobody takes a slip out of another's parcel run.
+CREATE OR REPLACE FUNCTION dx_delivery_guard_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        IF NEW.deli_no IS NULL THEN
+            NEW.deli_no := fn_new_deli_no(NEW.grp_code, NEW.deli_ymd);
+        ELSIF NEW.deli_no IS DISTINCT FROM fn_new_deli_no(NEW.grp_code, NEW.deli_ymd) THEN
+            RAISE EXCEPTION ' 송장번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
+        END IF;
+    ELSIF (NEW.grp_code, NEW.deli_no, NEW.deli_ymd) IS DISTINCT FROM (OLD.grp_code, OLD.deli_no, OLD.deli_ymd) THEN
+        RAISE EXCEPTION ' 송장번호는 바꿀수 없습니다. ' USING ERRCODE = 'check_violation';
+    END IF;
+    IF NEW.deli_ordno IS NOT NULL AND (TG_OP = 'INSERT' OR NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno)
+       AND NOT EXISTS (SELECT 1 FROM dx_trx_hdr h WHERE h.header_id = NEW.deli_ordno AND h.pub_code = NEW.deli_tocode) THEN
+        RAISE EXCEPTION ' 출고전표번호를 확인하세요 ' USING ERRCODE = 'check_violation';
+    END IF;
+    RETURN NEW;
+END;
+$$;
+DROP TRIGGER IF EXISTS dx_delivery_guard ON dx_delivery_tbl;
+CREATE TRIGGER dx_delivery_guard BEFORE INSERT OR UPDATE ON dx_delivery_tbl
+    FOR EACH ROW EXECUTE FUNCTION dx_delivery_guard_trg();
 
 -- Consignments of a group's outbound parcel slips (SAL_TYPE "5") of the logistics warehouse on
 -- one date, entry finished or confirmed; with p_end_yn "Y" only inspected slips. A slip already

@@ -72,8 +72,12 @@ GRANT UPDATE (user_name, tel_num, email, dept_code, mod_date, mod_emp) ON dx_use
 ALTER TABLE dx_user ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_user_owner ON dx_user FOR SELECT TO dx_owner, dx_role_owner USING (true);
 CREATE POLICY dx_user_admin ON dx_user FOR ALL TO dx_admin USING (true) WITH CHECK (true);
-CREATE POLICY dx_user_staff_read ON dx_user FOR SELECT TO dx_staff USING (true);
-CREATE POLICY dx_user_staff_change ON dx_user FOR UPDATE TO dx_staff USING (true) WITH CHECK (true);
+-- Staff read and change the users of their own business group's publishers.
+CREATE POLICY dx_user_staff_read ON dx_user FOR SELECT TO dx_staff
+    USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())));
+CREATE POLICY dx_user_staff_change ON dx_user FOR UPDATE TO dx_staff
+    USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())))
+    WITH CHECK (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())));
 CREATE POLICY dx_user_pub ON dx_user FOR SELECT TO dx_publisher USING (user_id = (SELECT dx_session_user_id()));
 
 -- The login log: written and closed only through dx_login_log_write and dx_login_log_close (the

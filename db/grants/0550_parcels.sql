@@ -34,9 +34,9 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS fn, p.proname::text AS name FROM pg_proc p
               WHERE p.pronamespace = 'public'::regnamespace
                 AND p.proname IN ('fn_new_deli_no', 'dx_delivery_tbl_ins', 'fn_delivery_addamt', 'fn_hbox_name',
-                                  'newbook_delivery_tbl_ins', 'dx_newbook_conf_guard_trg') LOOP
+                                  'newbook_delivery_tbl_ins', 'dx_newbook_conf_guard_trg', 'dx_delivery_guard_trg') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
-        IF r.name <> 'dx_newbook_conf_guard_trg' THEN
+        IF r.name NOT IN ('dx_newbook_conf_guard_trg', 'dx_delivery_guard_trg') THEN
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_staff, dx_publisher, dx_admin, dx_owner', r.fn);
         END IF;
     END LOOP;

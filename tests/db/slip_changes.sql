@@ -277,9 +277,9 @@ RESET SESSION AUTHORIZATION;
 
 -- A publisher user works on its own publisher's slips only.
 SET SESSION AUTHORIZATION dxu_ps0001;
-SELECT is((SELECT err_msg::text FROM dx_trx_hdr_end_cancel(:'s3', 'PS0001')), ' 해당 출판사의 자료를 처리할 권한이 없습니다. ',
+SELECT is((SELECT err_msg::text FROM dx_trx_hdr_end_cancel(:'s3', 'PS0001')), ' 해당 전표가 없습니다. ',
           'another publisher''s slip');
-SELECT is((SELECT err_msg::text FROM dx_trx_cnf_change(:'s2', '0001', 'D', 0)), ' 해당 출판사의 자료를 처리할 권한이 없습니다. ',
+SELECT is((SELECT err_msg::text FROM dx_trx_cnf_change(:'s2', '0001', 'D', 0)), ' 해당 전표가 없습니다. ',
           'nor its scans');
 RESET SESSION AUTHORIZATION;
 

@@ -1,0 +1,35 @@
+-- The locks under which codes and numbers are drawn. Nobody but the procedures' owner may take an
+-- advisory lock (db/grants/0020_catalog.sql), so a lock of another publisher's or group's
+-- numbering is never held by anyone who may not draw those numbers; the functions that draw codes
+-- as their caller take theirs here, after the same check.
+--
+-- p_space names what is numbered, p_scope whose numbers they are (a publisher code for books,
+-- partners and code lists; a group code for the group-wide masters; nothing for the
+-- administrator's menus and groups), p_sub what within the scope (a code list's type, a menu
+-- level). The lock is held until the caller's transaction ends.
+CREATE OR REPLACE FUNCTION dx_number_lock(p_space varchar, p_scope varchar, p_sub varchar DEFAULT NULL)
+    RETURNS void
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    admin boolean := pg_has_role(session_user, 'dx_admin', 'MEMBER')
+                     OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false);
+    allowed boolean;
+BEGIN
+    allowed := CASE
+        WHEN p_space IN ('dx_good_mst', 'dx_cust_mst', 'dx_etc_mst') THEN
+            admin OR (p_scope IS NOT NULL AND dx_doc_access_msg(p_scope, NULL, NULL) IS NULL)
+        WHEN p_space IN ('dx_pub_mst', 'ba_cust_mst', 'dx_cust_grp', 'dx_bind_mst') THEN
+            admin OR (p_scope IS NOT NULL AND p_scope = dx_session_grp_code())
+        WHEN p_space IN ('dx_menu_mst', 'mobile_menu_mst', 'dx_pub_grp') THEN admin
+        ELSE false
+    END;
+    IF NOT allowed THEN
+        RAISE EXCEPTION ' 해당 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext(p_space),
+                                  hashtext(COALESCE(p_scope, '') || COALESCE('^' || p_sub, '')));
+END;
+$$;
+ALTER FUNCTION dx_number_lock(varchar, varchar, varchar) OWNER TO dx_owner;
