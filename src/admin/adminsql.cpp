@@ -3,6 +3,7 @@
 #include "admin/admintexts.h"
 #include "admin/menutree.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "masterdata/pattern/manuallink.h"
 
 #include <QFile>
@@ -30,10 +31,12 @@ SqlRequest MenuChildrenSql(bool mobile, const QString& parentTag) {
     if (mobile)
         r.add(QStringLiteral(
             "SELECT M.MENU_TAG, M.MENU_NAME, M.MENU_LEVL, M.MENU_GRP, M.EXEC_USYN, M.MENU_CLASS, M.MENU_SORT,"
-            " M.CTL_KEY, LEFT(FN_LOOKUP_NAME('ORIENT', M.ORIENT, '2'), 10) AS SCREEN_NAME,"
-            " LEFT(FN_LOOKUP_NAME('STYLE', M.STYLES, '2'), 20) AS STYLE_NAME,"
-            " LEFT(FN_LOOKUP_NAME('TITLE', M.TITLE, '2'), 10) AS TITLE_NAME, M.MMENU_CLASS, M.MUSE_YN"
-            "  FROM MOBILE_MENU_MST M"));
+            " M.CTL_KEY, LEFT(L1.LOOKUP_NAME, 10) AS SCREEN_NAME, LEFT(L2.LOOKUP_NAME, 20) AS STYLE_NAME,"
+            " LEFT(L3.LOOKUP_NAME, 10) AS TITLE_NAME, M.MMENU_CLASS, M.MUSE_YN"
+            "  FROM MOBILE_MENU_MST M"))
+            .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("ORIENT"), QStringLiteral("M.ORIENT")))
+            .add(LookupJoin(QStringLiteral("L2"), QStringLiteral("STYLE"), QStringLiteral("M.STYLES")))
+            .add(LookupJoin(QStringLiteral("L3"), QStringLiteral("TITLE"), QStringLiteral("M.TITLE")));
     else
         r.add(QStringLiteral("SELECT M.MENU_TAG, M.MENU_NAME, M.MENU_LEVL, M.MENU_GRP, M.EXEC_USYN, M.MDIF_USYN,"
                              " M.MENU_CLASS, M.MENU_SORT FROM DX_MENU_MST M"));
@@ -99,10 +102,12 @@ SqlRequest UserListSql(const QString& pubCode, const QString& userName, const QS
         " U.SUP_YN, U.JOIN_DT, U.RET_DT, U.RET_YN, U.DEPT_CODE, U.AUTH_GUB, U.PUB_CODE, U.CRE_DATE, U.CRE_EMP,"
         " U.MOD_DATE, U.MOD_EMP, P.PUB_NAME,"
         " LEFT(FN_DAY_ADD_DOT(U.JOIN_DT), 10) AS JOIN_DATE, LEFT(FN_DAY_ADD_DOT(U.RET_DT), 10) AS RET_DATE,"
-        " LEFT(FN_LOOKUP_NAME('AUTH_GUB', U.AUTH_GUB, '2'), 10) AS AUTH_NAME,"
-        " LEFT(FN_LOOKUP_NAME('STORE_GB', U.DEPT_CODE, '2'), 10) AS STORE_NAME,"
+        " LEFT(L1.LOOKUP_NAME, 10) AS AUTH_NAME, LEFT(L2.LOOKUP_NAME, 10) AS STORE_NAME,"
         " LEFT((SELECT N.USER_NAME FROM DX_USER_NAMES N WHERE N.USER_ID = U.MOD_EMP), 10) AS MOD_NAME"
-        "  FROM DX_USER U JOIN DX_PUB_MST P ON P.PUB_CODE = U.PUB_CODE"
+        "  FROM DX_USER U JOIN DX_PUB_MST P ON P.PUB_CODE = U.PUB_CODE"));
+    r.add(LookupJoin(QStringLiteral("L1"), QStringLiteral("AUTH_GUB"), QStringLiteral("U.AUTH_GUB")));
+    r.add(LookupJoin(QStringLiteral("L2"), QStringLiteral("STORE_GB"), QStringLiteral("U.DEPT_CODE")));
+    r.add(QStringLiteral(
         " WHERE U.PUB_CODE = :PUB_CODE"
         "   AND U.USER_NAME LIKE CONCAT('%', :USER_NAME, '%')"));
     r.bind(QStringLiteral("PUB_CODE"), pubCode);
@@ -142,11 +147,12 @@ QString AuthTypeFor(const QString& loginAuthGub) {
 
 namespace {
 const QString columnSelect = QStringLiteral(
-    "SELECT F.*, LEFT(FN_LOOKUP_NAME('FC_ACTIVE', F.FC_ACTIVE, '2'), 30) AS NACTIVE,"
-    " LEFT(FN_LOOKUP_NAME('FC_ALIGNMENT', F.FC_ALIGNMENT, '2'), 30) AS ALIGN_NAME,"
-    " LEFT(FN_LOOKUP_NAME('COLUMN_TYPE', F.FC_COLUMNTYPE, '2'), 30) AS TYPE_NAME,"
-    " LEFT(FN_LOOKUP_NAME('FC_FOOTER', F.FC_FOOTERTYPE, '2'), 30) AS FOOTER_NAME"
-    "  FROM FIND_COLUMN F");
+    "SELECT F.*, LEFT(L1.LOOKUP_NAME, 30) AS NACTIVE, LEFT(L2.LOOKUP_NAME, 30) AS ALIGN_NAME,"
+    " LEFT(L3.LOOKUP_NAME, 30) AS TYPE_NAME, LEFT(L4.LOOKUP_NAME, 30) AS FOOTER_NAME"
+    "  FROM FIND_COLUMN F\n") + LookupJoin(QStringLiteral("L1"), QStringLiteral("FC_ACTIVE"), QStringLiteral("F.FC_ACTIVE")) +
+    u'\n' + LookupJoin(QStringLiteral("L2"), QStringLiteral("FC_ALIGNMENT"), QStringLiteral("F.FC_ALIGNMENT")) + u'\n' +
+    LookupJoin(QStringLiteral("L3"), QStringLiteral("COLUMN_TYPE"), QStringLiteral("F.FC_COLUMNTYPE")) + u'\n' +
+    LookupJoin(QStringLiteral("L4"), QStringLiteral("FC_FOOTER"), QStringLiteral("F.FC_FOOTERTYPE"));
 }
 
 SqlRequest ColumnListSql(const QString& fcId) {

@@ -4,6 +4,7 @@
 #include "bases/docscreen/doctexts.h"
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/tpbr0030f.h"
@@ -72,12 +73,13 @@ DocFamily ReceiptFamily() {
 SqlRequest ReceiptListSql(const Criteria& c) {
     SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.BIND_NAME, D.USER_NAME,"));
-    r.add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('IN_TYPE', A.IN_TYPE, '2'), 1, 10) TYPE_NAME"));
+    r.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) TYPE_NAME"));
     r.add(QStringLiteral("  FROM PO_RCV_HDR A"));
     r.add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_BIND_MST C ON C.BIND_CODE = A.BIND_CODE AND C.GRP_CODE = :GRP_CODE"));
     // Receipts of users who no longer exist are listed with a blank name.
     r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES D ON D.USER_ID = A.MOD_EMP"));
+    r.add(LookupJoin(QStringLiteral("L1"), QStringLiteral("IN_TYPE"), QStringLiteral("A.IN_TYPE")));
     r.add(QStringLiteral(" WHERE A.TRX_DATE BETWEEN :F_DATE AND :T_DATE"));
     r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
     r.add(QStringLiteral("   AND B.GRP_CODE = :GRP_CODE"));
@@ -160,13 +162,15 @@ DocFamily ReturnFamily() {
 SqlRequest ReturnListSql(const Criteria& c) {
     SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.CUST_NAME, D.USER_NAME, C.REGION,"));
-    r.add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('RET_TYPE', A.RET_TYPE, '2'), 1, 10) RET_NAME,"));
-    r.add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('RET_GUBUN', A.RET_GUBUN, '2'), 1, 10) GUB_NAME"));
+    r.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) RET_NAME,"));
+    r.add(QStringLiteral("       SUBSTR(L2.LOOKUP_NAME, 1, 10) GUB_NAME"));
     r.add(QStringLiteral("  FROM DX_RET_HDR A"));
     r.add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_CUST_MST C ON C.CUST_CODE = A.CUST_CODE AND C.PUB_CODE = A.PUB_CODE"));
     // Returns of users who no longer exist are listed with a blank name.
     r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES D ON D.USER_ID = A.MOD_EMP"));
+    r.add(LookupJoin(QStringLiteral("L1"), QStringLiteral("RET_TYPE"), QStringLiteral("A.RET_TYPE")));
+    r.add(LookupJoin(QStringLiteral("L2"), QStringLiteral("RET_GUBUN"), QStringLiteral("A.RET_GUBUN")));
     r.add(QStringLiteral(" WHERE A.RET_DATE BETWEEN :F_DATE AND :T_DATE"));
     r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
     r.add(QStringLiteral("   AND B.GRP_CODE = :GRP_CODE"));

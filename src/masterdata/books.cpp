@@ -2,6 +2,7 @@
 
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "masterdata/bookstexts.h"
 
 namespace dx::books {
@@ -37,15 +38,16 @@ QString CodePrefix(const QString& pubCode) {
 SqlRequest SearchSql(const Criteria& c) {
     SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.*, B.USER_NAME, C.PUB_NAME,"))
-        .add(QStringLiteral(
-            "       SUBSTR(FN_LOOKUP_NAME('GOOD_TYPE', A.GOOD_TYPE, '2'), 1, 10) AS TYPE_NAME,"))
-        .add(QStringLiteral(
-            "       SUBSTR(FN_LOOKUP_NAME('GOOD_STATUS', A.GOOD_STATUS, '2'), 1, 10) AS STATUS_NAME,"))
+        .add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) AS TYPE_NAME,"))
+        .add(QStringLiteral("       SUBSTR(L2.LOOKUP_NAME, 1, 10) AS STATUS_NAME,"))
         .add(QStringLiteral(
             "       SUBSTR(FN_ETC_NAME(A.PUB_CODE, 'BOOK_CLASS', A.CLASS_CODE, '2'), 1, 20) AS CLASS_NAME,"))
         .add(QStringLiteral("       SUBSTR(FN_ETC_NAME(A.PUB_CODE, 'BOOK_SERIES', A.SERIES_CODE, '2'), 1, "
                             "20) AS SERIES_NAME"))
-        .add(QStringLiteral("  FROM DX_GOOD_MST A, DX_USER_NAMES B, DX_PUB_MST C"))
+        .add(QStringLiteral("  FROM DX_GOOD_MST A"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("GOOD_TYPE"), QStringLiteral("A.GOOD_TYPE")))
+        .add(LookupJoin(QStringLiteral("L2"), QStringLiteral("GOOD_STATUS"), QStringLiteral("A.GOOD_STATUS")))
+        .add(QStringLiteral("     , DX_USER_NAMES B, DX_PUB_MST C"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.PUB_CODE = C.PUB_CODE"))
         .add(QStringLiteral("   AND C.GRP_CODE = :GRP_CODE"));

@@ -2,6 +2,7 @@
 
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 
 namespace dx::groupmasters {
 
@@ -228,13 +229,20 @@ const Member& Bindery() {
 SqlRequest SearchSql(const Member& m, const QString& grpCode, const QString& name) {
     SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.*, B.USER_NAME, A.ADDRESS1 || ' ' || A.ADDRESS2 AS ADDRESS"));
-    if (m.table == u"BA_CUST_MST")
-        sql.add(QStringLiteral("     , SUBSTR(FN_LOOKUP_NAME('CUST_STATUS', A.CUST_STATUS, '2'), 1, 10) AS STATUS_NAME"))
-            .add(QStringLiteral("     , SUBSTR(FN_LOOKUP_NAME('DELI_GUBUN', A.DELI_GUBUN, '2'), 1, 10) AS DELI_NAME"))
-            .add(QStringLiteral("     , SUBSTR(FN_LOOKUP_NAME('CUST_TYPE', A.CUST_TYPE, '2'), 1, 10) AS TYPE_NAME"))
-            .add(QStringLiteral("     , SUBSTR(FN_LOOKUP_NAME('DIRECT_GB', A.DIRECT_GB, '2'), 1, 10) AS DIRECT_NAME"));
+    const bool names = m.table == u"BA_CUST_MST";
+    if (names)
+        sql.add(QStringLiteral("     , SUBSTR(L1.LOOKUP_NAME, 1, 10) AS STATUS_NAME"))
+            .add(QStringLiteral("     , SUBSTR(L2.LOOKUP_NAME, 1, 10) AS DELI_NAME"))
+            .add(QStringLiteral("     , SUBSTR(L3.LOOKUP_NAME, 1, 10) AS TYPE_NAME"))
+            .add(QStringLiteral("     , SUBSTR(L4.LOOKUP_NAME, 1, 10) AS DIRECT_NAME"));
     // The table and name column come from the fixed members above, never from input.
-    sql.add(QStringLiteral("  FROM ") + m.table + QStringLiteral(" A, DX_USER_NAMES B"))
+    sql.add(QStringLiteral("  FROM ") + m.table + QStringLiteral(" A"));
+    if (names)
+        sql.add(LookupJoin(QStringLiteral("L1"), QStringLiteral("CUST_STATUS"), QStringLiteral("A.CUST_STATUS")))
+            .add(LookupJoin(QStringLiteral("L2"), QStringLiteral("DELI_GUBUN"), QStringLiteral("A.DELI_GUBUN")))
+            .add(LookupJoin(QStringLiteral("L3"), QStringLiteral("CUST_TYPE"), QStringLiteral("A.CUST_TYPE")))
+            .add(LookupJoin(QStringLiteral("L4"), QStringLiteral("DIRECT_GB"), QStringLiteral("A.DIRECT_GB")));
+    sql.add(QStringLiteral("     , DX_USER_NAMES B"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.GRP_CODE = :GRP_CODE"));
     sql.bind(QStringLiteral("GRP_CODE"), grpCode);

@@ -5,6 +5,7 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "dialogs/labelforms.h"
@@ -50,8 +51,9 @@ SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode) {
     SqlRequest sql;
     // Rows whose creator or modifier is no longer a user are listed all the same.
     sql.add(QStringLiteral("SELECT A.*, B.USER_NAME AS CRE_NAME, C.USER_NAME AS MOD_NAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('LOC_GUB', A.LOC_GUB, '2'), 1, 4) AS GUB_NAME"))
+        .add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 4) AS GUB_NAME"))
         .add(QStringLiteral("  FROM DX_LOC_MST A"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("LOC_GUB"), QStringLiteral("A.LOC_GUB")))
         .add(QStringLiteral("  LEFT JOIN DX_USER_NAMES B ON B.USER_ID = A.CRE_EMP"))
         .add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"))
         .add(QStringLiteral(" WHERE A.GRP_CODE = :GRP_CODE"));

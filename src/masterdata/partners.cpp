@@ -2,6 +2,7 @@
 
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "masterdata/bookstexts.h"
 
 namespace dx::partners {
@@ -18,12 +19,17 @@ QString CodePrefix(const QString& pubCode) {
 SqlRequest SearchSql(const QString& grpCode, const QString& pubCode, const QString& name) {
     SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.*, B.USER_NAME, C.PUB_NAME, A.ADDRESS1 || ' ' || A.ADDRESS2 AS ADDRESS,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('CUST_STATUS', A.CUST_STATUS, '2'), 1, 10) AS STATUS_NAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('COUT_TYPE', A.OUT_TYPE, '2'), 1, 10) AS DELI_NAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('CUST_TYPE', A.CUST_TYPE, '2'), 1, 10) AS TYPE_NAME,"))
+        .add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) AS STATUS_NAME,"))
+        .add(QStringLiteral("       SUBSTR(L2.LOOKUP_NAME, 1, 10) AS DELI_NAME,"))
+        .add(QStringLiteral("       SUBSTR(L3.LOOKUP_NAME, 1, 10) AS TYPE_NAME,"))
         .add(QStringLiteral("       SUBSTR(FN_ETC_NAME(A.PUB_CODE, 'CUST_GRP', A.CUST_GRP, '2'), 1, 20) AS GRP_NAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('DIRECT_GB', A.DIRECT_GB, '2'), 1, 10) AS DIRECT_NAME"))
-        .add(QStringLiteral("  FROM DX_CUST_MST A, DX_USER_NAMES B, DX_PUB_MST C"))
+        .add(QStringLiteral("       SUBSTR(L4.LOOKUP_NAME, 1, 10) AS DIRECT_NAME"))
+        .add(QStringLiteral("  FROM DX_CUST_MST A"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("CUST_STATUS"), QStringLiteral("A.CUST_STATUS")))
+        .add(LookupJoin(QStringLiteral("L2"), QStringLiteral("COUT_TYPE"), QStringLiteral("A.OUT_TYPE")))
+        .add(LookupJoin(QStringLiteral("L3"), QStringLiteral("CUST_TYPE"), QStringLiteral("A.CUST_TYPE")))
+        .add(LookupJoin(QStringLiteral("L4"), QStringLiteral("DIRECT_GB"), QStringLiteral("A.DIRECT_GB")))
+        .add(QStringLiteral("     , DX_USER_NAMES B, DX_PUB_MST C"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.PUB_CODE = C.PUB_CODE"))
         .add(QStringLiteral("   AND C.GRP_CODE = :GRP_CODE"));

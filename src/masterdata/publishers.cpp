@@ -1,6 +1,7 @@
 #include "masterdata/publishers.h"
 
 #include "core/caretlist.h"
+#include "core/lookupjoin.h"
 #include "masterdata/bookstexts.h"
 
 namespace dx::publishers {
@@ -36,8 +37,10 @@ SqlRequest SearchSql(const QString& grpCode, const QString& name, const QString&
     SqlRequest sql;
     sql.add(QStringLiteral("SELECT ") + prefixed(QStringLiteral("A")) + u',')
         .add(QStringLiteral("       B.USER_NAME, A.ADDRESS1 || ' ' || A.ADDRESS2 AS ADDRESS,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('STORE_GB', A.STORE_GB, '2'), 1, 10) AS STORE_NAME"))
-        .add(QStringLiteral("  FROM DX_PUB_MST A, DX_USER_NAMES B"))
+        .add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) AS STORE_NAME"))
+        .add(QStringLiteral("  FROM DX_PUB_MST A"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("STORE_GB"), QStringLiteral("A.STORE_GB")))
+        .add(QStringLiteral("     , DX_USER_NAMES B"))
         .add(QStringLiteral(" WHERE A.MOD_EMP = B.USER_ID"))
         .add(QStringLiteral("   AND A.GRP_CODE = :GRP_CODE"))
         .add(QStringLiteral("   AND A.DIST_YN = 'N'"));

@@ -3,6 +3,7 @@
 #include "core/dmf.h"
 #include "core/exepath.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "core/settings.h"
 #include "platform/middleware/storedproc.h"
 
@@ -25,8 +26,9 @@ bool blank(const QString& s) {
 
 SqlRequest ListSql(const QString& grpCode, const QString& deliYmd) {
     SqlRequest sql(QStringLiteral("SELECT A.*, B.USER_NAME AS MOD_NAME,"));
-    sql.add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('DELI_GULJAE', A.DELI_GULJAE, '2'), 1, 4) AS GULJAE_NAME"))
+    sql.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 4) AS GULJAE_NAME"))
         .add(QStringLiteral("  FROM DX_DELIVERY_TBL A LEFT JOIN DX_USER B ON A.MOD_EMP = B.USER_ID"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("DELI_GULJAE"), QStringLiteral("A.DELI_GULJAE")))
         .add(QStringLiteral(" WHERE A.GRP_CODE = :GRP_CODE AND A.DELI_YMD = :DELI_YMD"))
         .bind(QStringLiteral("GRP_CODE"), grpCode)
         .bind(QStringLiteral("DELI_YMD"), deliYmd);
@@ -112,7 +114,7 @@ SqlRequest ChargesSql(const QString& grpCode, const QDate& from, const QDate& to
     SqlRequest sql(QStringLiteral("SELECT A.DELI_FRNAME, A.DELI_SEND || '(' || COALESCE(A.DELI_RYANG, 0) || ')' AS SEND_NAME,"));
     sql.add(QStringLiteral("       A.DELI_BOX4, A.DELI_BOX3, A.DELI_BOX2, A.DELI_BOX1, C.T_AMT, C.D_AMT, C.T_AMT + C.D_AMT AS TOT_AMT,"))
         .add(QStringLiteral("       A.DELI_FRPOST, A.DELI_TPHP, A.DELI_FRTEL, A.DELI_FRJUSO, A.DELI_TONAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('DELI_GULJAE', A.DELI_GULJAE, '2'), 1, 6) AS GULJAE_NAME,"))
+        .add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 6) AS GULJAE_NAME,"))
         .add(QStringLiteral("       CAST(NULL AS varchar) AS GUB_NAME, A.DELI_ORDNO, A.DELI_PUBNO,"))
         .add(QStringLiteral("       SUBSTR(FN_HBOX_NAME(A.DELI_ORDNO), 1, 50) AS CHK_NAME, A.COMMENTS"))
         .add(QStringLiteral("  FROM DX_DELIVERY_TBL A"))
@@ -122,6 +124,7 @@ SqlRequest ChargesSql(const QString& grpCode, const QDate& from, const QDate& to
         .add(QStringLiteral("     + COALESCE(A.DELI_BOX2, 0) * COALESCE(B.BILL_DELI_BOX2, 0) + COALESCE(A.DELI_BOX1, 0) * COALESCE(B.BILL_DELI_BOX1, 0) AS T_AMT,"))
         .add(QStringLiteral("       FN_DELIVERY_ADDAMT(A.DELI_ORDNO) * (COALESCE(A.DELI_BOX1, 0) + COALESCE(A.DELI_BOX2, 0)"))
         .add(QStringLiteral("     + COALESCE(A.DELI_BOX3, 0) + COALESCE(A.DELI_BOX4, 0)) AS D_AMT) C"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("DELI_GULJAE"), QStringLiteral("A.DELI_GULJAE")))
         .add(QStringLiteral(" WHERE A.GRP_CODE = :GRP_CODE AND A.DELI_YMD BETWEEN :FR_DATE AND :TO_DATE"))
         .bind(QStringLiteral("GRP_CODE"), grpCode)
         .bind(QStringLiteral("FR_DATE"), ymd(from))

@@ -2,6 +2,7 @@
 
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "platform/middleware/query.h"
 #include "platform/middleware/storedproc.h"
 
@@ -61,13 +62,16 @@ SqlRequest SlipListSql(const Criteria& c) {
         .add(QStringLiteral("       B.TEL_NUM1 AS PUB_TEL, B.FAX_NUM AS PUB_FAX, concat_ws(' ', B.ADDRESS1, B.ADDRESS2) AS ADDRESS,"))
         .add(QStringLiteral("       B.REP_NAME, 'N'::varchar AS CHK_YN, B.PRT_PUB_NAME, B.PRT_REG_NUM, B.PRT_REP_NAME, B.PRT_TEL,"))
         .add(QStringLiteral("       B.PRT_FAX, B.PRT_ADDRESS,"))
-        .add(QStringLiteral("       substr(FN_LOOKUP_NAME('OUT_TYPE', A.OUT_TYPE, '2'), 1, 10) AS OUT_NAME,"))
-        .add(QStringLiteral("       substr(FN_LOOKUP_NAME('ORD_TYPE', A.ORD_TYPE, '2'), 1, 10) AS ORD_NAME,"))
-        .add(QStringLiteral("       substr(FN_LOOKUP_NAME('SAL_TYPE', A.SAL_TYPE, '2'), 1, 10) AS SAL_NAME,"))
+        .add(QStringLiteral("       substr(L1.LOOKUP_NAME, 1, 10) AS OUT_NAME,"))
+        .add(QStringLiteral("       substr(L2.LOOKUP_NAME, 1, 10) AS ORD_NAME,"))
+        .add(QStringLiteral("       substr(L3.LOOKUP_NAME, 1, 10) AS SAL_NAME,"))
         .add(QStringLiteral("       FN_HWAN_QTY(A.HEADER_ID) AS HWAN_QTY"))
         .add(QStringLiteral("  FROM DX_TRX_HDR A"))
         .add(QStringLiteral("  JOIN DX_PUB_MST B ON A.PUB_CODE = B.PUB_CODE"))
         .add(QStringLiteral("  JOIN DX_CUST_MST C ON A.CUST_CODE = C.CUST_CODE AND A.PUB_CODE = C.PUB_CODE"))
+        .add(LookupJoin(QStringLiteral("L1"), QStringLiteral("OUT_TYPE"), QStringLiteral("A.OUT_TYPE")))
+        .add(LookupJoin(QStringLiteral("L2"), QStringLiteral("ORD_TYPE"), QStringLiteral("A.ORD_TYPE")))
+        .add(LookupJoin(QStringLiteral("L3"), QStringLiteral("SAL_TYPE"), QStringLiteral("A.SAL_TYPE")))
         .add(c.byInvDate ? QStringLiteral(" WHERE A.INV_DATE BETWEEN :F_DATE AND :T_DATE")
                          : QStringLiteral(" WHERE A.TRX_DATE BETWEEN :F_DATE AND :T_DATE"))
         .add(QStringLiteral("   AND A.CANCEL_YN = 'N' AND A.IN_GB = '1' AND A.COMP_YN = 'Y' AND B.GRP_CODE = :GRP_CODE"));

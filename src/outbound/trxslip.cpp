@@ -5,6 +5,7 @@
 #include "core/dmf.h"
 #include "core/exepath.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/tpbr0030f.h"
@@ -43,13 +44,19 @@ OutboundSettings& current() {
     return s;
 }
 
-// The joined names of the list, each cut to ten characters.
-const char* kNames = "SUBSTR(FN_LOOKUP_NAME('OUT_TYPE', A.OUT_TYPE, '2'), 1, 10) OUT_NAME,"
-                     " SUBSTR(FN_LOOKUP_NAME('SAL_TYPE', A.SAL_TYPE, '2'), 1, 10) SAL_NAME,"
-                     " SUBSTR(FN_LOOKUP_NAME('ORD_TYPE', A.ORD_TYPE, '2'), 1, 10) ORD_NAME,"
-                     " SUBSTR(FN_LOOKUP_NAME('SEL_TYPE', A.SEL_TYPE, '2'), 1, 10) SEL_NAME,"
-                     " SUBSTR(FN_LOOKUP_NAME('IN_GB', A.IN_GB, '2'), 1, 10) IN_NAME,"
-                     " SUBSTR(FN_LOOKUP_NAME('DELE_GUBUN', A.SAL_TYPE, '2'), 1, 10) DELE_NAME";
+// The joined names of the list, each cut to ten characters: alias, code type, the slip's column
+// and the list's name.
+struct NameJoin {
+    const char* alias;
+    const char* type;
+    const char* column;
+    const char* name;
+};
+const NameJoin kNames[] = {
+    {"L1", "OUT_TYPE", "A.OUT_TYPE", "OUT_NAME"}, {"L2", "SAL_TYPE", "A.SAL_TYPE", "SAL_NAME"},
+    {"L3", "ORD_TYPE", "A.ORD_TYPE", "ORD_NAME"}, {"L4", "SEL_TYPE", "A.SEL_TYPE", "SEL_NAME"},
+    {"L5", "IN_GB", "A.IN_GB", "IN_NAME"},        {"L6", "DELE_GUBUN", "A.SAL_TYPE", "DELE_NAME"},
+};
 
 } // namespace
 
@@ -115,11 +122,16 @@ DocFamily OutboundFamily() {
 SqlRequest SlipListSql(const Criteria& c) {
     SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.CUST_NAME, D.USER_NAME, 'N' CHK_YN, COALESCE(C.OUT_RATE, 0) OUT_RATE,"));
-    r.add(QString::fromLatin1(kNames));
+    QStringList names;
+    for (const NameJoin& n : kNames)
+        names << QStringLiteral("SUBSTR(%1.LOOKUP_NAME, 1, 10) %2").arg(QLatin1String(n.alias), QLatin1String(n.name));
+    r.add(u' ' + names.join(QStringLiteral(", ")));
     r.add(QStringLiteral("  FROM DX_TRX_HDR A"));
     r.add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_CUST_MST C ON C.CUST_CODE = A.CUST_CODE AND C.PUB_CODE = A.PUB_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES D ON D.USER_ID = A.MOD_EMP"));
+    for (const NameJoin& n : kNames)
+        r.add(LookupJoin(QLatin1String(n.alias), QLatin1String(n.type), QLatin1String(n.column)));
     r.add(QStringLiteral(" WHERE A.TRX_DATE BETWEEN :F_DATE AND :T_DATE"));
     r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
     r.add(QStringLiteral("   AND B.GRP_CODE = :GRP_CODE"));

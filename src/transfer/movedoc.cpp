@@ -4,6 +4,7 @@
 #include "core/caretlist.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "core/lookupjoin.h"
 #include "platform/middleware/query.h"
 #include "transfer/transfertexts.h"
 
@@ -72,13 +73,15 @@ DocFamily TransferFamily(bool publisherUser) {
 SqlRequest TransferListSql(const Criteria& c, bool publisherUser) {
     SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.USER_NAME,"));
-    r.add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('MOV_TYPE', A.MOV_TYPE, '2'), 1, 10) MOV_NAME,"));
-    r.add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('BILL_YN', A.BILL_YN, '2'), 1, 10) BILL_NAME,"));
+    r.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) MOV_NAME,"));
+    r.add(QStringLiteral("       SUBSTR(L2.LOOKUP_NAME, 1, 10) BILL_NAME,"));
     r.add(QStringLiteral("       FN_MOVE_HWAN_QTY(A.HEADER_ID) HWAN_QTY"));
     r.add(QStringLiteral("  FROM DX_MOVE_HDR A"));
     r.add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"));
     // Transfers of users who no longer exist are listed with a blank name.
     r.add(QStringLiteral("  LEFT JOIN DX_USER_NAMES C ON C.USER_ID = A.MOD_EMP"));
+    r.add(LookupJoin(QStringLiteral("L1"), QStringLiteral("MOV_TYPE"), QStringLiteral("A.MOV_TYPE")));
+    r.add(LookupJoin(QStringLiteral("L2"), QStringLiteral("BILL_YN"), QStringLiteral("A.BILL_YN")));
     r.add(QStringLiteral(" WHERE A.MOV_DATE BETWEEN :F_DATE AND :T_DATE"));
     r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
     r.add(QStringLiteral("   AND B.GRP_CODE = :GRP_CODE"));
