@@ -135,10 +135,6 @@ QString PasswordRefusalText(PasswordRefusal refusal) {
     return {};
 }
 
-QString LoginRoleName(const QString& userId) {
-    return QStringLiteral("dxu_") + userId.trimmed().toLower();
-}
-
 QString ResolveLoginName(mw::Connection& db, const QString& typed) {
     if (typed.trimmed().isEmpty()) return {};
     return scalar(db, QStringLiteral("SELECT dx_gate_user_id(:CHK_NAME)"), QStringLiteral("CHK_NAME"),

@@ -3,6 +3,7 @@
 // connect: before the login the session runs as the gate role, which can only resolve a typed
 // name and tell whether an ID exists and whether it or its publisher is suspended; the password is
 // proved by logging in as the user's own role, whose password is the user's password in capitals.
+#include "core/loginrole.h"
 #include "platform/middleware/connection.h"
 
 #include <QString>
@@ -20,9 +21,6 @@ struct LoginUserRow {
     QString userId, userName, grpCode, grpName, pubCode, pubName, authGub, deptCode, level1, supYn, retYn,
         useYn, distYn, interfaceYn;
 };
-
-// The login role of a user: "dxu_" + the ID in small letters.
-QString LoginRoleName(const QString& userId);
 
 
 // The ID of the user whose name is typed, or whose ID is typed in any letter case; with several

@@ -1,6 +1,6 @@
 #include "disposal/disposaltexts.h"
-#include "disposal/tpbp0201f.h"
-#include "disposal/tpbp0241f.h"
+#include "disposal/plannedheaderdialog.h"
+#include "disposal/wrappingheaderdialog.h"
 
 namespace dx {
 

@@ -3,12 +3,12 @@
 #include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
 #include "bases/docscreen/headerfields.h"
+#include "bases/pattern/wiring.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/session.h"
 #include "disposal/disposaltexts.h"
-#include "masterdata/pattern/wiring.h"
 #include "platform/middleware/query.h"
 
 #include <QComboBox>
@@ -60,8 +60,8 @@ QString TNoteHeaderDialog::KeyNames() const {
     return QStringLiteral("PUB_CODE^") + m_kind.dateColumn + u'^' + m_kind.numColumn;
 }
 
-SqlRequest TNoteHeaderDialog::LoadSql(const QString& shareKey) const {
-    SqlRequest r;
+mw::SqlRequest TNoteHeaderDialog::LoadSql(const QString& shareKey) const {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME FROM %1 A").arg(m_kind.table));
     r.add(QStringLiteral("  LEFT JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"));
     r.add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE AND A.%1 = :DOC_DATE AND A.%2 = :DOC_NUM")
@@ -130,7 +130,7 @@ void TNoteHeaderDialog::BeforePost() {
     // and publisher, inside the transaction of the insert.
     const QString date = edt_mov_date->date().toString(QStringLiteral("yyyyMMdd"));
     const QString pub = d.value(QStringLiteral("PUB_CODE")).toString();
-    SqlRequest q(QStringLiteral("SELECT dx_next_doc_num(:KIND, :DOC_DATE, :PUB_CODE)"));
+    mw::SqlRequest q(QStringLiteral("SELECT dx_next_doc_num(:KIND, :DOC_DATE, :PUB_CODE)"));
     q.bind(QStringLiteral("KIND"), m_kind.kind).bind(QStringLiteral("DOC_DATE"), date);
     q.bind(QStringLiteral("PUB_CODE"), pub);
     const QString num = docbase::Value(q);

@@ -3,7 +3,7 @@
 // screen's warehouse class (its number and HEADER_ID from the server, in the transaction of the
 // insert), or the note of an existing one. An edit writes only the note and the editor, so a
 // confirmation or totals written meanwhile stay as they are.
-#include "masterdata/pattern/editdialog.h"
+#include "bases/pattern/editdialog.h"
 
 class QComboBox;
 class QDateEdit;
@@ -43,7 +43,7 @@ public:
     const NoteDialogKind& kind() const { return m_kind; }
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override { return m_kind.insertCaption; }
     QString EditCaption() const override { return m_kind.editCaption; }
     QString Table() const override { return m_kind.table; }

@@ -1,10 +1,10 @@
 #include "disposal/plannedscreen.h"
 
 #include "bases/docscreen/doctexts.h"
+#include "bases/pattern/lookupfield.h"
 #include "core/session.h"
 #include "disposal/disposaldoc.h"
 #include "disposal/disposaltexts.h"
-#include "masterdata/pattern/lookupfield.h"
 #include "platform/grid/gridview.h"
 
 #include <QAction>
@@ -29,11 +29,11 @@ TPlannedDocScreen::TPlannedDocScreen(DocFamily family, const QString& confirmCap
     act_unconfirm->setObjectName(QStringLiteral("com_no"));
 }
 
-pattern::SqlRequest TPlannedDocScreen::ListSql(const Criteria& c) const {
+mw::SqlRequest TPlannedDocScreen::ListSql(const Criteria& c) const {
     return PlannedListSql(family(), c);
 }
 
-pattern::SqlRequest TPlannedDocScreen::LinesSql(const DocKey& key) const {
+mw::SqlRequest TPlannedDocScreen::LinesSql(const DocKey& key) const {
     return PlannedLinesSql(family(), key);
 }
 

@@ -1,6 +1,6 @@
 #include "app/login.h"
-#include "app/paswordf.h"
-#include "app/tflogin.h"
+#include "app/logindialog.h"
+#include "app/passworddialog.h"
 #include "identityfixture.h"
 #include "platform/middleware/dxerror.h"
 

@@ -6,10 +6,10 @@
 
 #include "bases/docscreen/doctexts.h"
 #include "core/fonts.h"
+#include "disposal/disposaldatedialog.h"
 #include "disposal/disposaltexts.h"
-#include "disposal/tpbp0200f.h"
-#include "disposal/tpbp0201f.h"
-#include "disposal/tpbp0202f.h"
+#include "disposal/nonrecyclablescreen.h"
+#include "disposal/plannedheaderdialog.h"
 #include "platform/modelroles.h"
 
 #include <QAction>

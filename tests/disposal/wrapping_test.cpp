@@ -8,8 +8,8 @@
 #include "bases/docscreen/doctexts.h"
 #include "core/fonts.h"
 #include "disposal/disposaltexts.h"
-#include "disposal/tpbp0240f.h"
-#include "disposal/tpbp0241f.h"
+#include "disposal/wrappingheaderdialog.h"
+#include "disposal/wrappingscreen.h"
 
 #include <QAction>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "bases/docscreen/doctexts.h"
 #include "core/fonts.h"
 #include "inbound/inboundtexts.h"
-#include "inbound/tpbp0020f.h"
-#include "inbound/tpbp0090f.h"
+#include "inbound/receiptbatchscreen.h"
+#include "inbound/returnbatchscreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "bases/docscreen/doctexts.h"
 #include "inbound/inboundtexts.h"
 #include "inbound/rcvdoc.h"
-#include "inbound/tpbp0010f.h"
-#include "inbound/tpbp0011f.h"
+#include "inbound/receiptheaderdialog.h"
+#include "inbound/receiptscreen.h"
 #include "platform/grid/gridview.h"
 
 #include "core/fonts.h"

@@ -4,12 +4,12 @@
 #include "fixture.h"
 
 #include "bases/docscreen/doctexts.h"
+#include "core/reportoutput.h"
+#include "dialogs/statementform.h"
 #include "inbound/inboundtexts.h"
 #include "inbound/rcvdoc.h"
-#include "inbound/tpbp0080f.h"
-#include "inbound/tpbp0081f.h"
-#include "core/reportoutput.h"
-#include "dialogs/tpbr0030f.h"
+#include "inbound/returnheaderdialog.h"
+#include "inbound/returnscreen.h"
 #include "platform/report/formreport.h"
 
 #include <QPrinter>

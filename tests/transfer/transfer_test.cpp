@@ -9,9 +9,9 @@
 #include "core/fonts.h"
 #include "core/reportoutput.h"
 #include "transfer/movedoc.h"
-#include "transfer/tpbp0100f.h"
-#include "transfer/tpbp0101f.h"
-#include "transfer/tpbp0110f.h"
+#include "transfer/transferbatchscreen.h"
+#include "transfer/transferheaderdialog.h"
+#include "transfer/transferscreen.h"
 #include "transfer/transfertexts.h"
 
 #include <QComboBox>

@@ -3,6 +3,9 @@
 #include "bases/batchscreen/batchtexts.h"
 #include "bases/docscreen/doctexts.h"
 #include "bases/docscreen/lookupwiring.h"
+#include "bases/pattern/keypreview.h"
+#include "bases/pattern/lookupfield.h"
+#include "bases/pattern/manuallink.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dbhelpers.h"
@@ -12,9 +15,6 @@
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/pattern/keypreview.h"
-#include "masterdata/pattern/lookupfield.h"
-#include "masterdata/pattern/manuallink.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
@@ -317,12 +317,12 @@ void TBatchScreen::wireLookups() {
             l->setLookup([this](const QString& typed) { return PartnerLookup(typed); });
             l->setResolvers(
                 [this](const QString& code) {
-                    SqlRequest q(QStringLiteral("SELECT CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CUST_CODE"));
+                    mw::SqlRequest q(QStringLiteral("SELECT CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CUST_CODE"));
                     q.bind(QStringLiteral("PUB_CODE"), v_pub_code()).bind(QStringLiteral("CUST_CODE"), code);
                     return docbase::Value(q);
                 },
                 [this](const QString& name) {
-                    SqlRequest q(QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_NAME = :CUST_NAME"));
+                    mw::SqlRequest q(QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_NAME = :CUST_NAME"));
                     q.bind(QStringLiteral("PUB_CODE"), v_pub_code()).bind(QStringLiteral("CUST_NAME"), name);
                     return docbase::Value(q);
                 });
@@ -1156,7 +1156,7 @@ void TBatchScreen::Timer2Timer() {
     if (!menuTag.isEmpty()) {
         Timer2->stop();
         try {
-            SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+            mw::SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
             q.bind(QStringLiteral("MENU_TAG"), menuTag);
             const QString name = Trim(docbase::Value(q));
             MakeFolderPath(pattern::ManualFolder());

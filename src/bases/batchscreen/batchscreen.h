@@ -6,7 +6,7 @@
 // the family descriptor and states its look-ups, columns and value rules.
 #include "bases/batchscreen/batchlogic.h"
 #include "bases/docscreen/docscreen.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 #include "platform/middleware/dataset.h"
 
 #include "platform/grid/gridtypes.h"
@@ -124,7 +124,7 @@ protected:
     virtual QString MultiLookup(const QString& text, const QString& seriesCode, QString* names,
                                 QString* values) const;
     // The books an upload row names (barcode prefix and price).
-    virtual SqlRequest UploadBookSql(const UploadRow& row) const = 0;
+    virtual mw::SqlRequest UploadBookSql(const UploadRow& row) const = 0;
     // The partner look-up, and what happens when one is taken (false: refused, nothing set).
     virtual pattern::FindRequest PartnerLookup(const QString& typed) const {
         Q_UNUSED(typed);

@@ -1,11 +1,15 @@
 #include "bases/docscreen/docscreen.h"
 
 #include "bases/docscreen/lookupwiring.h"
+#include "core/screenrights.h"
 
 #include "bases/docscreen/doctexts.h"
+#include "bases/pattern/keypreview.h"
+#include "bases/pattern/listscreen.h"
+#include "bases/pattern/lookupfield.h"
+#include "bases/pattern/manuallink.h"
 #include "core/caretlist.h"
 #include "core/common.h"
-#include "masterdata/pattern/listscreen.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
@@ -15,10 +19,7 @@
 #include "core/session.h"
 #include "dialogs/datafind.h"
 #include "dialogs/datamulti.h"
-#include "dialogs/excelf.h"
-#include "masterdata/pattern/keypreview.h"
-#include "masterdata/pattern/lookupfield.h"
-#include "masterdata/pattern/manuallink.h"
+#include "dialogs/gridchoicedialog.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
@@ -623,8 +624,8 @@ void TDocScreen::SetButtons() {
     if (_mode == 1000) btn_open->setEnabled(true);
     if (browse) {
         for (QToolButton* b : {btn_open, btn_ins, btn_edit, btn_del, btn_print})
-            b->setEnabled(tagOf(b) != 99);
-        btn_copy->setEnabled(tagOf(btn_ins) != 99 && tagOf(btn_copy) != 99);
+            b->setEnabled(tagOf(b) != kMissingRightTag);
+        btn_copy->setEnabled(tagOf(btn_ins) != kMissingRightTag && tagOf(btn_copy) != kMissingRightTag);
         btn_excel->setEnabled(true);
         btn_select->setEnabled(true);
         btn_allconf->setEnabled(true);
@@ -707,7 +708,7 @@ void TDocScreen::focusCriteria() {
 // ---- search and the lines ------------------------------------------------------------------------
 
 void TDocScreen::btn_openClick() {
-    if (tagOf(btn_open) == 99) {
+    if (tagOf(btn_open) == kMissingRightTag) {
         btn_open->setEnabled(false);
         return;
     }
@@ -735,7 +736,7 @@ void TDocScreen::OpenList() {
     m_onlyDocument = false;
     qr_main01.close();
     qr_main02.close();
-    const SqlRequest r = ListSql(c);
+    const mw::SqlRequest r = ListSql(c);
     qr_main01.clearSql();
     qr_main01.clearParams();
     qr_main01.setSql(r.lines);
@@ -774,7 +775,7 @@ void TDocScreen::OpenLines() {
         SetEmptyGridLook(0, view02);
         return;
     }
-    const SqlRequest r = LinesSql(currentKey());
+    const mw::SqlRequest r = LinesSql(currentKey());
     qr_main02.clearSql();
     qr_main02.clearParams();
     qr_main02.setSql(r.lines);
@@ -1478,7 +1479,7 @@ void TDocScreen::Timer2Timer() {
     if (!menuTag.isEmpty()) {
         Timer2->stop();
         try {
-            SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+            mw::SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
             q.bind(QStringLiteral("MENU_TAG"), menuTag);
             const QString name = Trim(Value(q));
             MakeFolderPath(pattern::ManualFolder());

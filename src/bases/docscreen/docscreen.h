@@ -8,7 +8,7 @@
 // dialog and line rules; modes, buttons, keys, guards and saves are here.
 #include "bases/docscreen/docfamily.h"
 #include "bases/docscreen/doclogic.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/middleware/query.h"
 
@@ -159,8 +159,8 @@ protected:
     void ChangeHeaderPartner(const QString& caption, const QString& prompt, const QString& procName);
 
     // ---- what a member states ----
-    virtual SqlRequest ListSql(const Criteria& c) const = 0;
-    virtual SqlRequest LinesSql(const DocKey& key) const = 0;
+    virtual mw::SqlRequest ListSql(const Criteria& c) const = 0;
+    virtual mw::SqlRequest LinesSql(const DocKey& key) const = 0;
     virtual QList<grid::GridColumn> HeaderColumns() const = 0;
     virtual QList<grid::GridColumn> LineColumns() const = 0;
     // Text masks of columns ("9999-99-99"), by field name.

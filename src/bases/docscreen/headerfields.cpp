@@ -1,9 +1,9 @@
 #include "bases/docscreen/headerfields.h"
 
+#include "bases/pattern/patterndataset.h"
+#include "bases/pattern/wiring.h"
 #include "core/caretlist.h"
 #include "core/session.h"
-#include "masterdata/pattern/patterndataset.h"
-#include "masterdata/pattern/wiring.h"
 #include "platform/middleware/query.h"
 
 #include <QDate>

@@ -1,17 +1,17 @@
 // The books list and the book dialog against this program's copy of the test database, driven
 // offscreen as a staff member of the logistics firm (VT0001) or a publisher's user (HB0001).
+#include "bases/pattern/patterntexts.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "dialogs/datafind.h"
-#include "masterdata/books.h"
-#include "masterdata/bookstexts.h"
-#include "masterdata/pattern/patterntexts.h"
-#include "masterdata/pattern/wiring.h"
-#include "masterdata/tpap0060f.h"
-#include "masterdata/tpap0061f.h"
+#include "masterdata/bookscreen.h"
+#include "masterdialogs/bookdialog.h"
+#include "masterdialogs/books.h"
+#include "masterdialogs/bookstexts.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "support/onmodal.h"
@@ -439,7 +439,7 @@ TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
     connectAs(first, "VT0001");
     connectAs(second, "VT0001");
     auto allocateAndInsert = [](mw::Connection& c, const QString& name) {
-        const pattern::SqlRequest codeSql = books::NewCodeSql(QStringLiteral("001003"));
+        const mw::SqlRequest codeSql = books::NewCodeSql(QStringLiteral("001003"));
         mw::Query q(&c);
         q.setSql(codeSql.lines);
         for (const auto& [p, v] : codeSql.params)

@@ -1,19 +1,19 @@
 // The publishers and partners screens and dialogs against this program's copy of the test
 // database, driven offscreen as staff of the logistics firm (VT0001 supervisor, VT0002 not) or a
 // publisher's user (HB0001 of 001002).
+#include "bases/pattern/patterntexts.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/partners.h"
-#include "masterdata/pattern/patterntexts.h"
-#include "masterdata/pattern/wiring.h"
+#include "masterdata/partnerscreen.h"
+#include "masterdata/publisherdialog.h"
 #include "masterdata/publishers.h"
-#include "masterdata/tpap0070f.h"
-#include "masterdata/tpap0071f.h"
-#include "masterdata/tpap0080f.h"
-#include "masterdata/tpap0081f.h"
+#include "masterdata/publisherscreen.h"
+#include "masterdialogs/partnerdialog.h"
+#include "masterdialogs/partners.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/query.h"
@@ -405,7 +405,7 @@ TEST_F(Masters, TwoSessionsAddingAPartnerAtOnceBothSucceed) {
     connectAs(first, "VT0001");
     connectAs(second, "HB0001");
     auto allocateAndInsert = [](mw::Connection& c, const QString& who) {
-        const pattern::SqlRequest codeSql = partners::NewCodeSql(QStringLiteral("001002"));
+        const mw::SqlRequest codeSql = partners::NewCodeSql(QStringLiteral("001002"));
         mw::Query q(&c);
         q.setSql(codeSql.lines);
         for (const auto& [p, v] : codeSql.params)

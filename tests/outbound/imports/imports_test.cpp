@@ -8,15 +8,16 @@
 #include "core/excelexport.h"
 #include "core/export/xlsxsheet.h"
 #include "core/popups.h"
+#include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "outbound/custimport.h"
-#include "outbound/importpane.h"
-#include "outbound/orderimports.h"
-#include "outbound/tpbp0072f.h"
-#include "outbound/tpbp0073f.h"
-#include "outbound/tpbp0076f.h"
-#include "outbound/tpbp0250f.h"
+#include "outbound/imports/custimport.h"
+#include "outbound/imports/customerregistrationscreen.h"
+#include "outbound/imports/educationworkbookdialog.h"
+#include "outbound/imports/importpane.h"
+#include "outbound/imports/orderimports.h"
+#include "outbound/imports/ordertextdialog.h"
+#include "outbound/imports/parcelworkbookdialog.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/storedproc.h"
@@ -736,14 +737,14 @@ TEST_F(Imports, RegistrationScreenLocksTheUsersOwnPublisherAndStaysOpenAfterSavi
     EXPECT_EQ(sv("SELECT comp_yn FROM dx_trx_hdr WHERE trx_date = '20310313'"), "Y");
 }
 
-TEST_F(Imports, TheStatementScreensEntryOpensEachDialogStyledAndModal) {
+TEST_F(Imports, EachDialogOpensByItsClassNameStyledAndModal) {
     for (const char* name : {"TPBP0072F", "TPBP0073F", "TPBP0076F"}) {
         QString opened;
         dxtest::onModal([&](QWidget* w) {
             opened = w->objectName();
             QTest::keyClick(w, Qt::Key_Escape);
         });
-        EXPECT_EQ(RunOrderImport(QString::fromLatin1(name), nullptr, {}), mrCancel);
+        EXPECT_EQ(RunRegisteredDialog(QString::fromLatin1(name), nullptr, {}), mrCancel);
         EXPECT_EQ(opened, QString::fromLatin1(name));
     }
     EXPECT_EQ(RunOrderImport(QStringLiteral("TPBP0099F"), nullptr, {}), mrCancel);

@@ -2,14 +2,14 @@
 // the entry dialog's checks and numbering, the prices of the inquiry, the posting dates, and the
 // save of partner rows that another station posted meanwhile. Consignments of the fixture are
 // dated in April 2039 and new-book plans in May 2039; every test removes what it made.
-#include "outbound/fixture.h"
-#include "outbound/newbook.h"
-#include "outbound/parcels.h"
-#include "outbound/tpbp0140f.h"
-#include "outbound/tpbp0141f.h"
-#include "outbound/tpbp0150f.h"
-#include "outbound/tpbp0190f.h"
 #include "core/fonts.h"
+#include "outbound/fixture.h"
+#include "outbound/newbooks/distributionscreen.h"
+#include "outbound/newbooks/newbooks.h"
+#include "outbound/parcels/parceldialog.h"
+#include "outbound/parcels/parcelinquiryscreen.h"
+#include "outbound/parcels/parcelregisterscreen.h"
+#include "outbound/parcels/parcels.h"
 #include "support/onmodal.h"
 
 #include <QDateEdit>
@@ -23,7 +23,7 @@ using namespace ofx;
 namespace pc = dx::parcels;
 namespace nb = dx::newbook;
 
-QString one(dx::mw::Connection& db, const dx::pattern::SqlRequest& r, const char* field) {
+QString one(dx::mw::Connection& db, const dx::mw::SqlRequest& r, const char* field) {
     dx::mw::Query q(&db);
     q.setSql(r.lines);
     for (const auto& p : r.params) q.addParam(p.first, p.second);
