@@ -3,7 +3,7 @@
 #include "outbound/slips/slipheaderdialog.h"
 #include "outbound/slips/slips.h"
 #include "outbound/slips/sliptexts.h"
-#include "qstringprint.h"
+#include "../qstringprint.h"
 
 #include <gtest/gtest.h>
 
