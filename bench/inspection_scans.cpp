@@ -21,8 +21,9 @@
 namespace {
 
 // A scan through the screen (key events, lookup, write, lists and counts shown) may take this many
-// times the bare lookup and insert.
-constexpr double kScanGoal = 3;
+// times the bare lookup and insert: measured 1.7 to 2.3 on a shared, loaded machine, with half
+// again as margin.
+constexpr double kScanGoal = 3.5;
 
 void type(QWidget* w, const QString& text) {
     for (const QChar c : text) {

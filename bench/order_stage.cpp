@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         PQfinish(bare);
         std::printf("order file of %d lines read and staged: %.1f ms, bare COPY of the rows: %.1f ms\n", lines,
                     pair.project, pair.baseline);
-        bench::atMost("order_stage_" + bench::rowsLabel(lines), pair.project, pair.baseline, "ms", 100);
+        // A budget: measured 3.2 to 5.2 on a shared, loaded machine, with half again as margin.
+        bench::atMost("order_stage_" + bench::rowsLabel(lines), pair.project, pair.baseline, "ms", 8);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         s.exec(clear);

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         s.exec("UPDATE dx_cust_mst SET old_code = NULL WHERE old_code = 'BENCH-1'");
         std::printf("order workbook of %d lines read and saved as slips: %.1f ms, bare COPY of the rows: %.1f ms\n", lines,
                     pair.project, pair.baseline);
-        bench::atMost("order_workbook_" + bench::rowsLabel(lines), pair.project, pair.baseline, "ms", 100);
+        // A budget: measured 3.7 to 4.8 on a shared, loaded machine, with half again as margin.
+        bench::atMost("order_workbook_" + bench::rowsLabel(lines), pair.project, pair.baseline, "ms", 7);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         s.exec(clear);

@@ -27,8 +27,7 @@ port=$("$root/scripts/pg.sh" start-any "$tmp/pg")
 psql -q -X -h "$tmp/pg/run" -p "$port" -U dxsuper -d postgres -c "CREATE DATABASE dorvex_bench" >/dev/null
 export DORVEX_BENCH_DSN="host=$tmp/pg/run port=$port user=dxsuper dbname=dorvex_bench"
 # The schema and the demo data, which the benchmarks over documents and stock start from.
-DORVEX_GATE_PASSWORD="$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
-    "$build/dorvexdb" --dsn "$DORVEX_BENCH_DSN" upgrade >/dev/null
+"$build/dorvexdb" --dsn "$DORVEX_BENCH_DSN" upgrade >/dev/null
 "$build/dorvexdb" --dsn "$DORVEX_BENCH_DSN" demo >/dev/null
 export QT_QPA_PLATFORM=offscreen
 

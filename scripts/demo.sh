@@ -128,12 +128,9 @@ ini_set() {
     mv "$tmp" "$file"
 }
 
-# The gate role's password lives only in the client's settings file (mode 600). Only the keys the
-# demo database needs are written; whatever else the file holds stays.
+# Only the keys the demo database needs are written to the client's settings file (mode 600);
+# whatever else the file holds stays, but for the retired shared login's keys.
 conf="$build/Dorvex.conf"
-gate=
-[ -f "$conf" ] && gate=$(sed -n 's/^[[:space:]]*GatePassword[[:space:]]*=[[:space:]]*//p' "$conf" | tr -d '\r' | head -1)
-[ -n "$gate" ] || gate=$(secret)
 
 if ! psql -X -tA -h "$sock" -p "$port" -U dxsuper -d postgres \
         -c "SELECT 1 FROM pg_database WHERE datname = 'dorvex'" | grep -q 1; then
@@ -142,15 +139,14 @@ if ! psql -X -tA -h "$sock" -p "$port" -U dxsuper -d postgres \
 else
     first=
 fi
-DORVEX_GATE_PASSWORD="$gate" "$build/dorvexdb" --dsn "$dsn" upgrade
+"$build/dorvexdb" --dsn "$dsn" upgrade
 "$build/dorvexdb" --dsn "$dsn" demo
 
 (umask 077; [ -f "$conf" ] || : >"$conf")
 chmod 600 "$conf"
 ini_set "$conf" Database Host 127.0.0.1
 ini_set "$conf" Database Name dorvex
-ini_set "$conf" Database GateRole dx_gate
-ini_set "$conf" Database GatePassword "$gate"
+sed -i '/^[[:space:]]*Gate\(Role\|Password\)[[:space:]]*=/d' "$conf"
 ini_set "$conf" Admin UserId ADMIN
 
 # Login.ini belongs to the program; the demo sets the port it listens on and, once, the version

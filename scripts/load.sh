@@ -61,8 +61,7 @@ db=dorvex_load
 psql_super() { psql -q -X -v ON_ERROR_STOP=1 -h "$sock" -p "$port" -U dxsuper "$@"; }
 psql_super -d postgres -c "CREATE DATABASE $db"
 dsn="host=$sock port=$port user=dxsuper dbname=$db"
-DORVEX_GATE_PASSWORD="$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
-    "$build/dorvexdb" --dsn "$dsn" --dir "$dbdir" upgrade >/dev/null
+"$build/dorvexdb" --dsn "$dsn" --dir "$dbdir" upgrade >/dev/null
 "$build/dorvexdb" --dsn "$dsn" --dir "$dbdir" demo >/dev/null
 
 today=$(TZ=Asia/Seoul date +%Y%m%d)
@@ -71,6 +70,9 @@ psql_super -d "$db" -v lines="$lines" -v today="$today" -f "$scripts/fixture.sql
 # The stations log in as the staff user LD0001 (over the socket, which trusts the cluster's users).
 DORVEX_PASSWORD="L$(head -c 9 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
     "$build/dorvexdb" --dsn "$dsn" --dir "$dbdir" set-password LD0001 >/dev/null
+# Every user's role has a connection limit; the fifty stations here share one user, so its limit
+# goes for this throwaway cluster.
+psql_super -d "$db" -c "ALTER ROLE dxu_ld0001 CONNECTION LIMIT -1"
 echo "load.sh: fixture of $lines slip lines built in $(( $(date +%s) - start )) s"
 
 # pgbench KIND CLIENTS RATE SECONDS|-tN: one kind's stations; per-transaction log in $tmp/KIND.*

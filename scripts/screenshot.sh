@@ -24,10 +24,9 @@ sock="$tmp/pg/run"
 dsn="host=$sock port=$port user=dxsuper dbname=dorvex"
 
 secret() { head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n'; }
-gate=$(secret)
 pass=$(secret | cut -c1-8 | tr a-z A-Z)
 psql -q -X -h "$sock" -p "$port" -U dxsuper -d postgres -c "CREATE DATABASE dorvex" >/dev/null
-DORVEX_GATE_PASSWORD="$gate" "$build/dorvexdb" --dsn "$dsn" upgrade >/dev/null
+"$build/dorvexdb" --dsn "$dsn" upgrade >/dev/null
 "$build/dorvexdb" --dsn "$dsn" demo >/dev/null
 DORVEX_PASSWORD="$pass" "$build/dorvexdb" --dsn "$dsn" set-password ADMIN >/dev/null
 
@@ -37,8 +36,7 @@ app="$tmp/app"
     umask 077
     mkdir -p "$app"
     cp "$build/dorvex_shot" "$app/dorvex"
-    printf '[Database]\nHost=127.0.0.1\nName=dorvex\nGateRole=dx_gate\nGatePassword=%s\n\n[Admin]\nUserId=ADMIN\n' \
-        "$gate" >"$app/Dorvex.conf"
+    printf '[Database]\nHost=127.0.0.1\nName=dorvex\n\n[Admin]\nUserId=ADMIN\n' >"$app/Dorvex.conf"
     printf '[SET]\r\nPORT=%s\r\nVERSION=202501150\r\n' "$port" >"$app/Login.ini"
     printf 'ADMIN\n%s\n' "$pass" >"$app/shot-login"
 )

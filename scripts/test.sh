@@ -34,8 +34,7 @@ export DORVEX_TEST_PGPORT="$port"
 export DORVEX_TEST_TEMPLATE=dorvex_tmpl
 export DORVEX_TEST_ADMIN_ID=ADMIN
 DORVEX_TEST_ADMIN_PASSWORD="T$(head -c 9 /dev/urandom | od -An -tx1 | tr -d ' \n' | cut -c1-7)"
-DORVEX_TEST_GATE_PASSWORD="$(head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n')"
-export DORVEX_TEST_ADMIN_PASSWORD DORVEX_TEST_GATE_PASSWORD
+export DORVEX_TEST_ADMIN_PASSWORD
 # The plain staff user and the publisher user the privilege test logs in as.
 export DORVEX_TEST_STAFF_ID=VT0003 DORVEX_TEST_PUB_ID=HB0002
 DORVEX_TEST_STAFF_PASSWORD="S$(head -c 9 /dev/urandom | od -An -tx1 | tr -d ' \n' | cut -c1-7 | tr a-f A-F)"
@@ -45,7 +44,7 @@ export DORVEX_TEST_STAFF_PASSWORD DORVEX_TEST_PUB_PASSWORD
 dsn="host=$DORVEX_TEST_PGSOCKET port=$port user=dxsuper dbname=$DORVEX_TEST_TEMPLATE"
 psql -q -X -h "$DORVEX_TEST_PGSOCKET" -p "$port" -U dxsuper -d postgres \
     -c "CREATE DATABASE $DORVEX_TEST_TEMPLATE" >/dev/null
-DORVEX_GATE_PASSWORD="$DORVEX_TEST_GATE_PASSWORD" "$build/dorvexdb" --dsn "$dsn" upgrade
+"$build/dorvexdb" --dsn "$dsn" upgrade
 "$build/dorvexdb" --dsn "$dsn" demo
 DORVEX_PASSWORD="$DORVEX_TEST_ADMIN_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password ADMIN
 DORVEX_PASSWORD="$DORVEX_TEST_STAFF_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_STAFF_ID"

@@ -21,13 +21,16 @@ int main(int argc, char** argv) {
     dx::InstallFontSubstitutions();
     dx::CheckSecondInstance();
 
-    // Reads Login.ini, connects as the gate role and makes the shared styling objects.
+    // Reads Login.ini, finds the server and makes the shared styling objects.
     dx::TMainF mainForm;
-    if (start.versionCheck && dx::ServerConnected) dx::RunVersionCheck(dx::SecondInstanceYn);
     dx::ApplyVisualStyle(dx::kSapphireKamri);
 
-    // A verified download takes over; this run ends without a login.
-    if (dx::HandOverDownloadedExe()) return 0;
+    // The version check reads the version row and the file store as the user, so it follows the
+    // login; a verified download then takes over and this run ends.
+    mainForm.AfterLogin = [&start] {
+        if (start.versionCheck && dx::ServerConnected) dx::RunVersionCheck(dx::SecondInstanceYn);
+        return dx::HandOverDownloadedExe();
+    };
 
     // Showing the frame starts the login; the program ends when the frame closes.
     mainForm.show();

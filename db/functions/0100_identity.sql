@@ -2,7 +2,7 @@
 -- group role that holds the table rights. Its password is a SCRAM verifier set on the role; its
 -- LOGIN attribute follows the rows (retired user, suspended publisher, no password yet: NOLOGIN).
 -- The SECURITY DEFINER functions here run as dx_role_owner (role management: CREATEROLE, nothing
--- else) or dx_owner (reads for the gate and the row policies); each fixes its search_path with
+-- else) or dx_owner (reads for the row policies); each fixes its search_path with
 -- pg_temp last, so a caller cannot slip objects of its own in front of ours.
 
 -- The administrator's user ID; the client keeps the same value in its settings.
@@ -28,6 +28,23 @@ AS $$
                    THEN 'dx_staff'::name
                ELSE 'dx_publisher'::name
            END
+$$;
+
+-- The session defaults and connection limit of a user's login role, set again whenever the role
+-- is synchronised (every upgrade does so for all): a user may change its own defaults, which only
+-- ever affects its own sessions, and the next synchronisation restores them. A statement, a wait
+-- for a lock and an open transaction without requests each end; the limit keeps one user from
+-- taking the connections the server has for everybody.
+CREATE OR REPLACE FUNCTION dx_limit_user_role(p_role name) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $$
+BEGIN
+    EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 10', p_role);
+    EXECUTE format('ALTER ROLE %I SET statement_timeout = %L', p_role, '60s');
+    EXECUTE format('ALTER ROLE %I SET lock_timeout = %L', p_role, '10s');
+    EXECUTE format('ALTER ROLE %I SET idle_in_transaction_session_timeout = %L', p_role, '10min');
+END;
 $$;
 
 -- Creates the user's role when missing, puts it in its one group and sets LOGIN or NOLOGIN.
@@ -89,6 +106,7 @@ BEGIN
     IF v_login IS DISTINCT FROM v_can_login THEN
         EXECUTE format('ALTER ROLE %I %s', v_role, CASE WHEN v_login THEN 'LOGIN' ELSE 'NOLOGIN' END);
     END IF;
+    PERFORM dx_limit_user_role(v_role);
 END;
 $$;
 
@@ -249,27 +267,6 @@ BEGIN
 END;
 $$;
 
--- Gate: before the login the client knows only the typed name or ID.
-CREATE OR REPLACE FUNCTION dx_gate_user_id(p_name varchar) RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT u.user_id FROM dx_user u
-     WHERE btrim(p_name) <> '' AND (u.user_name = btrim(p_name) OR upper(u.user_id) = upper(btrim(p_name)))
-     ORDER BY u.user_id
-     LIMIT 1
-$$;
-
--- 'NONE' unknown ID, 'PUB_STOP' publisher suspended, 'RETIRED' user retired, 'OK'.
-CREATE OR REPLACE FUNCTION dx_gate_login_status(p_user_id varchar) RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT COALESCE((
-        SELECT CASE WHEN p.use_yn = 'N' THEN 'PUB_STOP'
-                    WHEN u.ret_yn = 'Y' THEN 'RETIRED'
-                    ELSE 'OK' END
-          FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-         WHERE upper(u.user_id) = upper(btrim(p_user_id))
-         LIMIT 1), 'NONE')::varchar
-$$;
+-- Before the login nobody is connected: a user proves its password by logging in as its own role.
+DROP FUNCTION IF EXISTS dx_gate_user_id(varchar);
+DROP FUNCTION IF EXISTS dx_gate_login_status(varchar);

@@ -42,7 +42,8 @@ AS $$
 $$;
 
 -- The login-log row of the session: the user and the time are the session's own; an address or
--- computer name the workstation could not tell is what the server sees of the connection.
+-- computer name the workstation could not tell is what the server sees of the connection. The
+-- address the server sees is kept beside the one the workstation reports, which it could forge.
 CREATE OR REPLACE FUNCTION dx_login_log_write(p_port varchar, p_msg varchar, p_ip varchar, p_comname varchar,
                                               p_program varchar) RETURNS void
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -56,10 +57,10 @@ BEGIN
         RAISE EXCEPTION 'the session is not a user''s own login' USING ERRCODE = 'insufficient_privilege';
     END IF;
     INSERT INTO user_login_log (login_port, login_msg, login_ip, login_comname, login_program, login_date,
-                                login_username, login_user_id)
+                                login_username, login_user_id, login_server_ip)
     SELECT left(p_port, 10), left(p_msg, 400), left(COALESCE(NULLIF(btrim(p_ip), ''), v_addr), 50),
            left(COALESCE(NULLIF(btrim(p_comname), ''), v_addr), 100), left(p_program, 50), LOCALTIMESTAMP(0),
-           u.user_name, u.user_id
+           u.user_name, u.user_id, left(v_addr, 50)
       FROM dx_user u WHERE u.user_id = v_user;
 END;
 $$;

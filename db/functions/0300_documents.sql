@@ -557,11 +557,13 @@ BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
     EXECUTE format('SELECT pub_code, %I AS doc_date FROM %I WHERE header_id = $1', f.date_col, f.hdr_table)
         INTO h USING p_header_id;
-    -- The months the movements are dated in: the document's, and those of what the ledger holds
-    -- for it (a reversal writes the dates of the rows it takes back).
+    -- The months the movements are dated in: a posting writes the document's date, a reversal the
+    -- dates of the rows it takes back. Only a reversal reads what the ledger holds for the
+    -- document, which grows with every confirmation taken back.
     late_to := dx_stock_post_order(h.pub_code,
-        ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
-               WHERE i.header_id = p_header_id));
+        CASE WHEN p_sign > 0 THEN ARRAY[left(h.doc_date, 6)::varchar]
+             ELSE ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
+                         WHERE i.header_id = p_header_id) END);
     IF p_sign > 0 THEN
         src := format($q$
             SELECT h.in_gb AS loc_gu, d.pub_code, d.good_code, COALESCE(d.price, 0) AS price,

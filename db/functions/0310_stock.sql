@@ -4,8 +4,17 @@
 -- the indexes; they run with the caller's rights, so row-level security applies.
 
 -- Stock of each class at the start of p_date, per warehouse class, publisher, book and price;
--- the rows written late into the closed month are found through their own small index;
 -- p_loc_gu NULL gives every class. Rows whose three classes are all 0 are left out.
+-- A closed month counts exactly the ledger rows dated up to its end that are below its high-water
+-- mark; every row dated up to its end written later is marked late (see dx_stock_month_close).
+-- So stock at a date is read from the nearest closed month, never from the start of the ledger:
+-- - after the latest closed month before the date: its figures, the rows written late into it or
+--   before (above its mark, through their own small index), and the rows dated after it;
+-- - with no closed month before the date: the first closed month after the date's month, less
+--   the rows it counted from the date to its end, plus the rows dated before the date that were
+--   written late after it (a month that is being closed again has no figures until it commits,
+--   so the date's own month is never the one read back from);
+-- - with neither: the ledger from its start.
 CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty(p_pub_code varchar, p_date varchar, p_loc_gu varchar)
     RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric,
                    a_qty_end numeric, b_qty_end numeric, c_qty_end numeric)
@@ -16,6 +25,12 @@ AS $$
           FROM public.dx_stock_month_run r
          WHERE r.pub_code = p_pub_code AND r.yyyymm < substr(p_date, 1, 6)
          ORDER BY r.yyyymm DESC
+         LIMIT 1),
+    nm AS MATERIALIZED (
+        SELECT r.yyyymm AS m, r.io_hwm, r.yyyymm || '99' AS hi
+          FROM public.dx_stock_month_run r
+         WHERE r.pub_code = p_pub_code AND r.yyyymm > substr(p_date, 1, 6) AND NOT EXISTS (SELECT FROM lm)
+         ORDER BY r.yyyymm
          LIMIT 1),
     -- The last day counted by the closed month, as a row, so that it reaches the ledger's index
     -- as a bound of the scan.
@@ -28,18 +43,35 @@ AS $$
              WHERE s.yyyymm = (SELECT lm.m FROM lm) AND s.pub_code = p_pub_code
                AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
             UNION ALL
+            SELECT s.loc_gu, s.pub_code, s.good_code, s.price, s.a_qty_end, s.b_qty_end, s.c_qty_end
+              FROM public.dx_stock_month s
+             WHERE s.yyyymm = (SELECT nm.m FROM nm) AND s.pub_code = p_pub_code
+               AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
+            UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
               FROM lb JOIN public.dx_stock_io i ON i.io_date > lb.lo
               JOIN public.dx_stock_measure m ON m.measure = i.measure
              WHERE i.pub_code = p_pub_code AND i.io_date < p_date
-               AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+               AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu) AND NOT EXISTS (SELECT FROM nm)
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
               FROM lm JOIN public.dx_stock_io i ON i.late AND i.io_id > lm.io_hwm AND i.io_date <= lm.m || '99'
               JOIN public.dx_stock_measure m ON m.measure = i.measure
-             WHERE i.pub_code = p_pub_code AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
+             WHERE i.pub_code = p_pub_code AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+            UNION ALL
+            SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                   -i.qty * m.a_sign, -i.qty * m.b_sign, -i.qty * m.c_sign
+              FROM nm JOIN public.dx_stock_io i ON i.io_date <= nm.hi AND i.io_id + 0 <= nm.io_hwm  -- a filter, not a scan
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND i.io_date >= p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+            UNION ALL
+            SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                   i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
+              FROM nm JOIN public.dx_stock_io i ON i.late AND i.io_id > nm.io_hwm
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND i.io_date < p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
      GROUP BY x.loc_gu, x.pub_code, x.good_code, x.price
     HAVING sum(x.a) <> 0 OR sum(x.b) <> 0 OR sum(x.c) <> 0
 $$;

@@ -11,8 +11,8 @@ BEGIN
     FOR r IN SELECT c.oid::regclass AS t, pg_get_userbyid(c.relowner) AS owner FROM pg_class c
               WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v', 'm', 'p', 'S', 'f') LOOP
         EXECUTE format('REVOKE ALL ON %s FROM %s', r.t,
-                       (SELECT string_agg(g, ', ') FROM unnest(ARRAY['PUBLIC', 'dx_gate', 'dx_staff', 'dx_publisher',
-                                                                     'dx_admin', 'dx_owner', 'dx_role_owner']) g
+                       (SELECT string_agg(g, ', ') FROM unnest(ARRAY['PUBLIC', 'dx_staff', 'dx_publisher', 'dx_admin',
+                                                                     'dx_owner', 'dx_role_owner']) g
                          WHERE g <> r.owner));
     END LOOP;
     FOR r IN SELECT pol.polname AS n, pol.polrelid::regclass AS t FROM pg_policy pol
@@ -27,12 +27,12 @@ BEGIN
                 AND NOT EXISTS (SELECT 1 FROM pg_depend d
                                  WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %s', r.f,
-                       (SELECT string_agg(g, ', ') FROM unnest(ARRAY['PUBLIC', 'dx_gate', 'dx_staff', 'dx_publisher',
-                                                                     'dx_admin', 'dx_owner', 'dx_role_owner']) g
+                       (SELECT string_agg(g, ', ') FROM unnest(ARRAY['PUBLIC', 'dx_staff', 'dx_publisher', 'dx_admin',
+                                                                     'dx_owner', 'dx_role_owner']) g
                          WHERE g <> r.owner));
     END LOOP;
     -- No temporary objects: a temporary table or view is what a caller would put in front of ours.
-    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC, dx_gate, dx_staff, dx_publisher, dx_admin',
+    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC, dx_staff, dx_publisher, dx_admin',
                    current_database());
 END $$;
 

@@ -1,9 +1,10 @@
 -- Rights of the foundation tables (db/PRIVILEGES.md explains the model). Groups: dx_staff (the
 -- logistics firm's staff), dx_publisher (a publisher's users), dx_admin (the administrator, also a
--- member of dx_staff), the gate dx_gate used before the login, and the function owners dx_owner
--- (reads for the gate and the row policies) and dx_role_owner (login roles; CREATEROLE only).
+-- member of dx_staff), and the function owners dx_owner (reads for the row policies and the login
+-- log) and dx_role_owner (login roles; CREATEROLE only). Nobody logs in but as a user's own role.
 
 -- Function owners.
+ALTER FUNCTION dx_limit_user_role(name) OWNER TO dx_role_owner;
 ALTER FUNCTION dx_sync_user_role(varchar) OWNER TO dx_role_owner;
 ALTER FUNCTION dx_sync_all_user_roles() OWNER TO dx_role_owner;
 ALTER FUNCTION dx_drop_user_role(varchar) OWNER TO dx_role_owner;
@@ -12,8 +13,6 @@ ALTER FUNCTION dx_pub_role_trg() OWNER TO dx_role_owner;
 ALTER FUNCTION dx_set_user_password(varchar, varchar) OWNER TO dx_role_owner;
 ALTER FUNCTION dx_set_own_password(varchar) OWNER TO dx_role_owner;
 ALTER FUNCTION dx_session_user_id() OWNER TO dx_owner;
-ALTER FUNCTION dx_gate_user_id(varchar) OWNER TO dx_owner;
-ALTER FUNCTION dx_gate_login_status(varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_server_msg(varchar, varchar) OWNER TO dx_owner;
 
 GRANT EXECUTE ON FUNCTION dx_admin_user_id(), dx_user_role_name(varchar), dx_group_role(varchar, varchar),
@@ -33,10 +32,6 @@ INSERT INTO dx_role_password (role_name)
 SELECT a.rolname FROM pg_authid a
  WHERE a.rolname LIKE 'dxu\_%' AND a.rolpassword IS NOT NULL
 ON CONFLICT (role_name) DO NOTHING;
-
--- The gate: the version row and its two functions (and the file store, see 0010_middleware).
-GRANT SELECT ON app_version TO dx_gate;
-GRANT EXECUTE ON FUNCTION dx_gate_user_id(varchar), dx_gate_login_status(varchar) TO dx_gate;
 
 -- Functions every user calls.
 GRANT EXECUTE ON FUNCTION dx_session_user_id(), dx_set_own_password(varchar),

@@ -246,14 +246,15 @@ void TPAP0040F::DeleteClick() {
     if (!m_detailActive) {
         if (!Ask(admin::texts::askDeleteType)) return;
         SaveErrYn = QStringLiteral("N");
-        PatternServices().deleteRecordSql(QStringLiteral("DX_LOOKUPS"), QStringLiteral("TYPE_CODE"), type);
+        PatternServices().deleteRecordSql(QStringLiteral("DX_LOOKUPS"), QStringLiteral("TYPE_CODE"), QStringList{type});
         // A type whose codes could not be deleted stays.
         if (SaveErrYn == u"N")
-            PatternServices().deleteRecordSql(QStringLiteral("DX_LOOKUP_TYPES"), QStringLiteral("TYPE_CODE"), type);
+            PatternServices().deleteRecordSql(QStringLiteral("DX_LOOKUP_TYPES"), QStringLiteral("TYPE_CODE"),
+                                              QStringList{type});
     } else {
         if (m_detail->recordCount() == 0 || !Ask(admin::texts::askDeleteCode)) return;
         PatternServices().deleteRecordSql(QStringLiteral("DX_LOOKUPS"), QStringLiteral("TYPE_CODE^LOOKUP_CODE"),
-                                          type + u'^' + m_detail->value(QStringLiteral("LOOKUP_CODE")).toString());
+                                          QStringList{type, m_detail->value(QStringLiteral("LOOKUP_CODE")).toString()});
     }
     OpenList();
     qr_main01().locate(QStringLiteral("TYPE_CODE"), type);

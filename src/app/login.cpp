@@ -4,7 +4,6 @@
 #include "core/helpers.h"
 #include "core/loginini.h"
 #include "core/session.h"
-#include "core/settings.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/query.h"
 
@@ -14,7 +13,8 @@ namespace {
 namespace text {
 const QString emptyId = QStringLiteral(" 사원번호를 입력하십시오. ");
 const QString unknownId = QStringLiteral("등록되지 않은 사원번호입니다.");
-const QString wrongPassword = QStringLiteral("패스워드가 일치하지 않습니다.");
+// An unknown ID and a wrong password look the same to whoever tries IDs.
+const QString wrongPassword = QStringLiteral("사원번호 또는 패스워드가 일치하지 않습니다.");
 const QString publisherSuspended = QStringLiteral(" 사용중지된 업체 아이디 입니다.");
 const QString retired = QStringLiteral(" 사용중지된  아이디 입니다.");
 const QString oldPassword = QStringLiteral(" 기존 비밀번호를 확인바랍니다.!!");
@@ -40,43 +40,16 @@ SELECT u.user_id, u.user_name, p.grp_code, u.ret_yn, u.level1::varchar AS level1
  WHERE upper(u.user_id) = upper(:USER_ID)
  ORDER BY u.user_id)";
 
-QString scalar(mw::Connection& db, const QString& sql, const QString& name, const QString& value) {
-    mw::Query q(&db);
-    q.setSql(sql);
-    q.addParam(name, value);
-    q.open();
-    return q.recordCount() > 0 ? q.field(0).asString() : QString();
-}
-
-QString gateStatus(mw::Connection& db, const QString& userId) {
-    return scalar(db, QStringLiteral("SELECT dx_gate_login_status(:USER_ID)"), QStringLiteral("USER_ID"),
-                  userId);
-}
-
-// Back to the gate role after a login that the user's row refuses, or that failed after the
-// password check. When the running session cannot change its login (the connection dropped), a
-// fresh gate session replaces it; failing that, no session is left at all, never the user's.
-void returnToGate(mw::Connection& db) {
-    const Settings& s = AppSettings();
+// Ends the session after a login that the user's row refuses, or that failed after the password
+// check: no session stays before the login, so the next attempt (as anybody) starts as the first.
+void leaveSession(mw::Connection& db) {
     if (db.inTransaction()) {
         try {
             db.rollBack();
         } catch (const mw::DxError&) {
         }
     }
-    try {
-        db.reconnect(s.gateRole, s.gatePassword);
-        return;
-    } catch (const mw::DxError&) {
-    }
-    try {
-        mw::ConnectParams p = ServerConnectParams();
-        p.user = s.gateRole;
-        p.password = s.gatePassword;
-        db.connect(p);
-    } catch (const mw::DxError&) {
-        db.disconnect();
-    }
+    db.disconnect();
 }
 
 void clearLoginState() {
@@ -135,33 +108,27 @@ QString PasswordRefusalText(PasswordRefusal refusal) {
     return {};
 }
 
-QString ResolveLoginName(mw::Connection& db, const QString& typed) {
-    if (typed.trimmed().isEmpty()) return {};
-    return scalar(db, QStringLiteral("SELECT dx_gate_user_id(:CHK_NAME)"), QStringLiteral("CHK_NAME"),
-                  typed.trimmed());
-}
-
 LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QString& password,
                         LoginUserRow* row) {
     const QString userId = userField.trimmed().toUpper();
     if (userId.isEmpty()) return LoginRefusal::EmptyId;
-    const QString status = gateStatus(db, userId);
-    if (status == QLatin1String("NONE")) return LoginRefusal::UnknownId;
 
     // An empty password is never a user's; sending none would let libpq fall back to a password file.
     const QString secret = password.trimmed().toUpper();
     if (secret.isEmpty()) return LoginRefusal::WrongPassword;
 
-    // The server checks the password before the role's LOGIN attribute, so a wrong password is
-    // reported as such even for a suspended ID; a right one on a suspended ID is "not permitted".
+    // The server checks the password first and answers an unknown role as a wrong password; only
+    // after a right one does it tell that the role may not log in (the user retired, or its
+    // publisher suspended: the role's LOGIN follows both rows).
+    mw::ConnectParams p = ServerConnectParams();
+    p.user = LoginRoleName(userId);
+    p.password = secret;
     try {
-        db.reconnect(LoginRoleName(userId), secret);
+        db.connect(p);
     } catch (const mw::DxError& e) {
+        db.disconnect();
         if (e.sqlstate() == kWrongPassword) return LoginRefusal::WrongPassword;
-        if (e.sqlstate() == kNotPermitted) {
-            if (status == QLatin1String("PUB_STOP")) return LoginRefusal::PublisherSuspended;
-            if (status == QLatin1String("RETIRED")) return LoginRefusal::Retired;
-        }
+        if (e.sqlstate() == kNotPermitted) return LoginRefusal::Retired;
         throw;
     }
 
@@ -172,7 +139,7 @@ LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QStr
     try {
         haveRow = readUserRow(db, userId, &found);
     } catch (...) {
-        returnToGate(db);
+        leaveSession(db);
         throw;
     }
     if (!haveRow)
@@ -182,7 +149,7 @@ LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QStr
     else if (found.retYn == QLatin1String("Y"))
         refusal = LoginRefusal::Retired;
     if (refusal != LoginRefusal::None) {
-        returnToGate(db);
+        leaveSession(db);
         return refusal;
     }
     if (row) *row = found;
@@ -196,8 +163,8 @@ void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& user
     if (base.isEmpty()) base = BuildSessionMsg();
     const QString message = base + u'@' + row.userName + u'@' + row.pubName;
 
-    // The announcement and the login-log row go together or not at all; any failure returns the
-    // session to the gate role, so the next attempt (as anybody) starts as the first did.
+    // The announcement and the login-log row go together or not at all; any failure ends the
+    // session, so the next attempt (as anybody) starts as the first did.
     try {
         db.startTransaction();
         db.sendMsgToServerNoResult(QStringLiteral("MSG"), message);
@@ -212,7 +179,7 @@ void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& user
         q.execSql();
         db.commit();
     } catch (...) {
-        returnToGate(db);
+        leaveSession(db);
         clearLoginState();
         SessionMsg = base;
         throw;

@@ -1,8 +1,8 @@
 #pragma once
 // The login and the password change, apart from their dialogs. The database decides who may
-// connect: before the login the session runs as the gate role, which can only resolve a typed
-// name and tell whether an ID exists and whether it or its publisher is suspended; the password is
-// proved by logging in as the user's own role, whose password is the user's password in capitals.
+// connect: there is no session before the login, which proves the password by logging in as the
+// user's own role (its password is the user's password in capitals) and reads the user's row as
+// that role. Nothing tells an unknown ID from a wrong password.
 #include "core/loginrole.h"
 #include "platform/middleware/connection.h"
 
@@ -23,21 +23,18 @@ struct LoginUserRow {
 };
 
 
-// The ID of the user whose name is typed, or whose ID is typed in any letter case; with several
-// users of that name the first. Empty when there is none. Runs on the gate session.
-QString ResolveLoginName(mw::Connection& db, const QString& typed);
-
-// The checks of the login. db runs as the gate role. On None, db runs as the user's own role and
-// row holds the user's row; on a refusal db is the gate session again, and also when reading the
-// row fails after the password check. Failures other than the refusals (the server unreachable,
-// a login refused for another reason) raise mw::DxError.
+// The checks of the login. db holds no session before. On None, db runs as the user's own role
+// and row holds the user's row; on a refusal, and also when reading the row fails after the
+// password check, db holds no session again. An unknown ID is refused as WrongPassword; Retired
+// also stands for a publisher suspended when the server refuses the role's login before the row
+// can be read. Failures other than the refusals (the server unreachable, the role's connection
+// limit reached) raise mw::DxError.
 LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QString& password,
                         LoginUserRow* row);
 
 // After LoginCheck: announces the session ("MSG") and writes the login-log row in one transaction,
 // then fills the session state and remembers userField in Login.ini. On any failure nothing of it
-// stays: db is the gate session again (or closed when even that cannot be opened), the session
-// state is empty and the error reaches the caller.
+// stays: db holds no session, the session state is empty and the error reaches the caller.
 void ApplyLogin(mw::Connection& db, const LoginUserRow& row, const QString& userField);
 
 // Closes this session's login-log row; never fails.

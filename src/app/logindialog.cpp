@@ -118,15 +118,8 @@ bool TFLogin::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == Edit1) {
-                // A user may type a name instead of an ID.
-                if (!Edit1->text().trimmed().isEmpty()) {
-                    try {
-                        const QString id = ResolveLoginName(m_db, Edit1->text());
-                        if (!id.isEmpty()) Edit1->setText(id);
-                    } catch (const mw::DxError& e) {
-                        ShowMsgBox(e.message(), MsgError);
-                    }
-                }
+                // Nobody is connected before the login, so a typed name cannot be looked up: the
+                // user types the ID, and Enter moves on to the password.
                 Edit2->setFocus();
                 return true;
             }

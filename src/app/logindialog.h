@@ -19,7 +19,7 @@ class TFLogin : public QDialog {
 public:
     explicit TFLogin(mw::Connection& db, QWidget* parent = nullptr);
 
-    QLineEdit* Edit1 = nullptr; // user ID or name
+    QLineEdit* Edit1 = nullptr; // user ID
     QLineEdit* Edit2 = nullptr; // password
     QPushButton* btn_ok = nullptr;
     QPushButton* btn_cancel = nullptr;

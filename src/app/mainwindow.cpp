@@ -346,7 +346,7 @@ void TMainF::buildLayout() {
 
 void TMainF::FormCreate() {
     ReadLoginIni();
-    // The session starts as the gate role; the login moves it to the user's own role.
+    // No session yet: the login opens it as the user's own role.
     DMF = new TDMF(this);
     DMF->DataModuleCreate();
     m_db = &DMF->Request1;
@@ -378,6 +378,12 @@ bool TMainF::FormShow() {
         LoggedIn = false;
     }
     if (!LoggedIn) {
+        terminateProgram();
+        return false;
+    }
+    if (AfterLogin && AfterLogin()) {
+        LogoutUpdate(db());
+        db().disconnect();
         terminateProgram();
         return false;
     }

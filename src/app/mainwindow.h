@@ -3,6 +3,7 @@
 // with their rights applied, and the orderly end of the session.
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -29,7 +30,7 @@ TInfo NodeInfo(const QTreeWidgetItem* node);
 class TMainF : public QMainWindow {
     Q_OBJECT
 public:
-    // The program's frame: creates the data module and connects; the first showing logs in.
+    // The program's frame: creates the data module and finds the server; the first showing logs in.
     explicit TMainF(QWidget* parent = nullptr);
     // A frame on a session that is already logged in (db must outlive it): no connect, no login
     // dialog; ShowSession() fills it.
@@ -70,8 +71,14 @@ public:
     QMenu* pmFavMenu = nullptr;
     QMenu* pmWindowsMenu = nullptr;
 
+    // Run once the login has opened the user's own session, before the menu is built (the
+    // start-up's version check needs that session); true ends the run: the login-log row is
+    // closed and the program terminates.
+    std::function<bool()> AfterLogin;
+
     void FormCreate();
-    // The first showing: the login, then ShowSession. False when the program ends instead.
+    // The first showing: the login, AfterLogin, then ShowSession. False when the program ends
+    // instead.
     bool FormShow();
     // Status bar, caption, administrator entries, tree and favourites of the logged-in user.
     void ShowSession();

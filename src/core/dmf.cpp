@@ -1,4 +1,5 @@
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 
 #include "core/caretlist.h"
 #include "core/common.h"
@@ -6,6 +7,7 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "platform/middleware/dxerror.h"
+#include "platform/middleware/ping.h"
 
 #include <QSaveFile>
 
@@ -74,6 +76,34 @@ QString keyCondition(const QStringList& keys, const QStringList& values, Binds& 
     return terms.join(QStringLiteral(" AND "));
 }
 
+// Runs a write; any failure shows the write error once and sets SaveErrYn to "Y".
+void reportedWrite(const std::function<void()>& body) {
+    QString failure;
+    try {
+        body();
+        return;
+    } catch (const WriteRefused& e) {
+        failure = e.message;
+    } catch (const mw::DxError& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    ShowMsgBox(text::writeError.arg(failure), MsgInformation);
+    SaveErrYn = QStringLiteral("Y");
+}
+
+void runWrite(mw::Query& q, const QString& sql, const Binds& binds, bool mustChangeRow) {
+    q.close();
+    q.clearSql();
+    q.clearParams();
+    q.setSql(sql);
+    for (const auto& [name, value] : binds)
+        q.addParam(name, value);
+    const int changed = q.execSql();
+    if (mustChangeRow && changed == 0) throw WriteRefused{text::noRowChanged};
+}
+
 } // namespace
 
 bool IsPlainIdentifier(const QString& name) {
@@ -130,15 +160,11 @@ mw::ConnectParams ServerConnectParams() {
 void TDMF::DataModuleCreate() {
     Request1.disconnect();
     try {
-        const Settings& s = AppSettings();
-        mw::ConnectParams p = ServerConnectParams();
+        // No session before the login: the login opens it as the user's own role. Here the
+        // server need only answer at its address.
+        const mw::ConnectParams p = ServerConnectParams();
         SessionMsg = BuildSessionMsg();
-        // The layer identifies the program by application_name "DXW"; SessionMsg, the client's
-        // identity, travels with the login message and the login log.
-        p.user = s.gateRole;
-        p.password = s.gatePassword;
-        Request1.connect(p);
-        ServerConnected = true;
+        ServerConnected = mw::ServerAnswers(p);
     } catch (const std::exception&) {
         ServerConnected = false;
     }
@@ -183,30 +209,11 @@ void TDMF::ExecSql(const QString& sql) {
 }
 
 void TDMF::guardedWrite(const std::function<void()>& body) {
-    QString failure;
-    try {
-        body();
-        return;
-    } catch (const WriteRefused& e) {
-        failure = e.message;
-    } catch (const mw::DxError& e) {
-        failure = e.message();
-    } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
-    }
-    ShowMsgBox(text::writeError.arg(failure), MsgInformation);
-    SaveErrYn = QStringLiteral("Y");
+    reportedWrite(body);
 }
 
 void TDMF::execWrite(const QString& sql, const Binds& binds, bool mustChangeRow) {
-    qr_update.close();
-    qr_update.clearSql();
-    qr_update.clearParams();
-    qr_update.setSql(sql);
-    for (const auto& [name, value] : binds)
-        qr_update.addParam(name, value);
-    const int changed = qr_update.execSql();
-    if (mustChangeRow && changed == 0) throw WriteRefused{text::noRowChanged};
+    runWrite(qr_update, sql, binds, mustChangeRow);
 }
 
 void TDMF::InsertRecordSql(mw::Dataset& dataset, const QString& table, const QString& keyNames) {
@@ -276,36 +283,50 @@ void TDMF::UpdateRecordSql(mw::Dataset& dataset, const QString& table, const QSt
     });
 }
 
+namespace {
+QStringList caretValues(const QString& keyValues, int count) {
+    QStringList values;
+    for (int i = 1; i <= count; ++i)
+        values << GetToken(keyValues, i);
+    return values;
+}
+} // namespace
+
 void TDMF::DeleteRecordSql(const QString& table, const QString& keyNames, const QString& keyValues) {
-    SaveErrYn = QStringLiteral("N");
-    guardedWrite([&] {
-        requireIdentifier(table);
-        const QStringList keys = keyColumns(keyNames);
-        QStringList values;
-        for (int i = 1; i <= keys.size(); ++i)
-            values << GetToken(keyValues, i);
-        Binds binds;
-        const QString where = keyCondition(keys, values, binds);
-        execWrite(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), binds, false);
-    });
+    DeleteRecordValues(*this, table, keyNames, caretValues(keyValues, qMin(TokenCount(keyNames), kMaxKeyColumns)));
 }
 
 void TDMF::CancelRecordSql(const QString& table, const QString& keyNames, const QString& keyValues,
                            const QString& userId) {
+    CancelRecordValues(*this, table, keyNames, caretValues(keyValues, qMin(TokenCount(keyNames), kMaxKeyColumns)),
+                       userId);
+}
+
+void DeleteRecordValues(TDMF& dm, const QString& table, const QString& keyNames, const QStringList& keyValues) {
     SaveErrYn = QStringLiteral("N");
-    guardedWrite([&] {
+    reportedWrite([&] {
         requireIdentifier(table);
         const QStringList keys = keyColumns(keyNames);
-        QStringList values;
-        for (int i = 1; i <= keys.size(); ++i)
-            values << GetToken(keyValues, i);
+        Binds binds;
+        const QString where = keyCondition(keys, keyValues, binds);
+        runWrite(dm.qr_update, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), binds, false);
+    });
+}
+
+void CancelRecordValues(TDMF& dm, const QString& table, const QString& keyNames, const QStringList& keyValues,
+                        const QString& userId) {
+    SaveErrYn = QStringLiteral("N");
+    reportedWrite([&] {
+        requireIdentifier(table);
+        const QStringList keys = keyColumns(keyNames);
         Binds binds;
         binds.append({QStringLiteral("MOD_EMP"), userId});
-        const QString where = keyCondition(keys, values, binds);
-        execWrite(QStringLiteral("UPDATE %1 SET CANCEL_YN = 'Y', MOD_EMP = :MOD_EMP, "
-                                 "MOD_DATE = LOCALTIMESTAMP(0) WHERE %2")
-                      .arg(table, where),
-                  binds, true);
+        const QString where = keyCondition(keys, keyValues, binds);
+        runWrite(dm.qr_update,
+                 QStringLiteral("UPDATE %1 SET CANCEL_YN = 'Y', MOD_EMP = :MOD_EMP, "
+                                "MOD_DATE = LOCALTIMESTAMP(0) WHERE %2")
+                     .arg(table, where),
+                 binds, true);
     });
 }
 

@@ -35,9 +35,10 @@ public:
     mw::Query qr_update{&Request1}; // statements: the generic writes, the login log, favourites
     mw::Query qr_multi{&Request1};  // the rows picked in the multi-pick dialog
 
-    // The creation handler, run by the main window right after it made the module: connects as
-    // the gate role to the configured host and database on IniPort, builds SessionMsg and sets
-    // ServerConnected. A failure is not reported here (the main window reports it).
+    // The creation handler, run by the main window right after it made the module: builds
+    // SessionMsg and sets ServerConnected when a server answers at the configured host and
+    // database on IniPort. No session is opened: the login opens Request1 as the user's own role.
+    // A failure is not reported here (the main window reports it).
     void DataModuleCreate();
 
     // Text of the first field of the first row; empty without a row. qr_temp stays open on the
@@ -60,7 +61,8 @@ public:
     // A statement that changes no row is a failure.
     void UpdateRecordSql(mw::Dataset& dataset, const QString& table, const QString& keyNames,
                          const QString& extra = QString());
-    // Removing a row that is already gone succeeds.
+    // Removing a row that is already gone succeeds. A caret list cannot carry a value holding "^":
+    // keys read from outside go through DeleteRecordValues (core/keyvalues.h).
     void DeleteRecordSql(const QString& table, const QString& keyNames, const QString& keyValues);
     // CANCEL_YN = 'Y', MOD_EMP = userId, MOD_DATE = server time; changing no row is a failure.
     void CancelRecordSql(const QString& table, const QString& keyNames, const QString& keyValues,

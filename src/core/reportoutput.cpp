@@ -97,6 +97,7 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
     if (pages <= 0) fail(txt::noPages, fileName);
     QSaveFile file(fileName);
     openForWrite(file);
+    keepLargeFreeBlocks();
 
     const QSizeF pageMm = report.pageSizeMm();
     const bool landscape = pageMm.width() > pageMm.height();

@@ -50,8 +50,6 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
 
     text("Database/Host", s.dbHost);
     text("Database/Name", s.dbName);
-    text("Database/GateRole", s.gateRole);
-    text("Database/GatePassword", s.gatePassword);
     text("Database/SslMode", s.dbSslMode);
     s.statementTimeout = seconds(ini, "Database/StatementTimeout", s.statementTimeout);
     s.lockTimeout = seconds(ini, "Database/LockTimeout", s.lockTimeout);
@@ -87,7 +85,7 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
 
     if (!s.updateSignerKey.isEmpty() && QFileInfo(s.updateSignerKey).isRelative())
         s.updateSignerKey = QFileInfo(file).absoluteDir().filePath(s.updateSignerKey);
-    if (!s.gatePassword.isEmpty() || !s.updatePassword.isEmpty() || !s.smtpPassword.isEmpty() ||
+    if (!s.updatePassword.isEmpty() || !s.smtpPassword.isEmpty() ||
         !s.partnerPassword.isEmpty() ||
         !s.addressKey.isEmpty()) {
         if (readableByOthers(file)) {

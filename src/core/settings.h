@@ -7,12 +7,10 @@
 namespace dx {
 
 struct Settings {
-    // [Database]: the server the client connects to (the middleware host) and the gate role used
-    // before login.
+    // [Database]: the server the client connects to (the middleware host); every session logs in
+    // as the user's own role with the typed password.
     QString dbHost = QStringLiteral("127.0.0.1");
     QString dbName = QStringLiteral("dorvex");
-    QString gateRole = QStringLiteral("dx_gate");
-    QString gatePassword;
     // libpq's sslmode; verify-full for a server reached over a network (with the server's CA in
     // ~/.postgresql/root.crt); empty: libpq's default.
     QString dbSslMode;

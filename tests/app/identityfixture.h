@@ -59,20 +59,10 @@ inline void useTestServer(const QTemporaryDir& dir) {
     dx::Settings s;
     s.dbHost = QString::fromStdString(dxtest::tcpHost());
     s.dbName = QString::fromStdString(dxtest::dbName());
-    s.gateRole = "dx_gate";
-    s.gatePassword = QString::fromStdString(dxtest::gatePassword());
     s.adminUserId = QString::fromStdString(dxtest::adminUserId());
     dx::SetAppSettings(s);
     dx::SetLoginIniPath(dir.filePath("Login.ini"));
     dx::IniPort = QString::number(dxtest::tcpPort());
-}
-
-// A session as the gate role, as the program has before the login.
-inline void connectGate(dx::mw::Connection& db) {
-    dx::mw::ConnectParams p = dx::ServerConnectParams();
-    p.user = dx::AppSettings().gateRole;
-    p.password = dx::AppSettings().gatePassword;
-    db.connect(p);
 }
 
 // Answers every pop-up with `answer` and records what was asked.

@@ -57,7 +57,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         apptest::useTestServer(dir);
-        apptest::connectGate(db);
     }
     void TearDown() override {
         SetLoginIniPath({});
@@ -84,23 +83,25 @@ std::string tryConnect(const QString& userId, const QString& password) {
 
 } // namespace
 
-// Every refusal with its message, in the order the checks run: an unknown ID first, then the
-// password, then the publisher, then the user.
-TEST_F(LoginTest, RefusalsInOrderWithTheirMessages) {
+// Every refusal with its message: an unknown ID and a wrong password look alike, so nobody can
+// try out which IDs exist; the password is checked before the publisher and the user, whose
+// suspension the server tells only after a right password.
+TEST_F(LoginTest, RefusalsWithTheirMessages) {
     const Users& u = users();
+    const QString badLogin = "사원번호 또는 패스워드가 일치하지 않습니다.";
+    const QString stopped = " 사용중지된  아이디 입니다.";
     struct Case {
         const char* what;
         QString user, password, message;
-        bool userCleared;
     } cases[] = {
-        {"unknown ID", "ZNOBODY1", kPassword, "등록되지 않은 사원번호입니다.", true},
-        {"wrong password", u.staff.id, "WRONG", "패스워드가 일치하지 않습니다.", false},
-        {"password before publisher", u.suspendedPub.id, "WRONG", "패스워드가 일치하지 않습니다.", false},
-        {"suspended publisher", u.suspendedPub.id, kPassword, " 사용중지된 업체 아이디 입니다.", false},
-        {"password before retirement", u.retired.id, "WRONG", "패스워드가 일치하지 않습니다.", false},
-        {"retired", u.retired.id, kPassword, " 사용중지된  아이디 입니다.", false},
-        {"publisher before retirement", u.both.id, kPassword, " 사용중지된 업체 아이디 입니다.", false},
-        {"empty password", u.staff.id, "", "패스워드가 일치하지 않습니다.", false},
+        {"unknown ID", "ZNOBODY1", kPassword, badLogin},
+        {"wrong password", u.staff.id, "WRONG", badLogin},
+        {"password before publisher", u.suspendedPub.id, "WRONG", badLogin},
+        {"suspended publisher", u.suspendedPub.id, kPassword, stopped},
+        {"password before retirement", u.retired.id, "WRONG", badLogin},
+        {"retired", u.retired.id, kPassword, stopped},
+        {"retired at a suspended publisher", u.both.id, kPassword, stopped},
+        {"empty password", u.staff.id, "", badLogin},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,16 +113,27 @@ TEST_F(LoginTest, RefusalsInOrderWithTheirMessages) {
         QTest::mouseClick(login.btn_ok, Qt::LeftButton);
         EXPECT_EQ(popups.messages(), QStringList{c.message});
         EXPECT_NE(login.result(), QDialog::Accepted);
-        EXPECT_EQ(login.Edit1->text().isEmpty(), c.userCleared);
+        EXPECT_EQ(login.Edit1->text(), c.user) << "the ID stays for another try";
         EXPECT_TRUE(login.Edit2->text().isEmpty());
         EXPECT_FALSE(LoggedIn);
-        EXPECT_EQ(db.user(), "dx_gate") << "a refused login leaves the gate session";
+        EXPECT_FALSE(db.isConnected()) << "a refused login leaves no session";
     }
     PopupLog popups;
     TFLogin login(db);
     login.show();
     QTest::mouseClick(login.btn_ok, Qt::LeftButton);
     EXPECT_EQ(popups.messages(), QStringList{" 사원번호를 입력하십시오. "});
+}
+
+// When the row refuses a login the server let in (the role's LOGIN out of step with the rows),
+// the row's own message is shown and the session ends.
+TEST_F(LoginTest, TheRowDecidesAfterTheServerLetsTheUserIn) {
+    const Users& u = users();
+    dxtest::superExec("ALTER ROLE " + LoginRoleName(u.suspendedPub.id).toStdString() + " LOGIN");
+    EXPECT_EQ(LoginCheck(db, u.suspendedPub.id, kPassword, nullptr), LoginRefusal::PublisherSuspended);
+    EXPECT_FALSE(db.isConnected());
+    dxtest::superExec("SELECT dx_sync_user_role(" + q(u.suspendedPub.id) + ")");
+    EXPECT_EQ(tryConnect(u.suspendedPub.id, kPassword), "28000");
 }
 
 TEST_F(LoginTest, SuspendedIdsCannotConnectAtAll) {
@@ -142,19 +154,19 @@ TEST_F(LoginTest, SuspendedIdsCannotConnectAtAll) {
     PQfinish(c);
 }
 
-TEST_F(LoginTest, LoginByIdOrNameFillsTheSession) {
+// Before the login nobody is connected, so the field takes the ID, in any letter case; Enter
+// moves on to the password.
+TEST_F(LoginTest, LoginByIdFillsTheSession) {
     const Users& u = users();
     struct Case {
         const char* what;
         QString text;
-        bool typed; // keyed in (Latin letters) or pasted (the name)
-    } cases[] = {{"ID in small letters", u.staff.id.toLower(), true}, {"user name", u.staff.name, false}};
+    } cases[] = {{"ID in small letters", u.staff.id.toLower()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearSession();
         apptest::useTestServer(dir);
         mw::Connection session;
-        apptest::connectGate(session);
         SessionMsg = BuildSessionMsg();
         PopupLog popups;
         TFLogin login(session);
@@ -162,10 +174,7 @@ TEST_F(LoginTest, LoginByIdOrNameFillsTheSession) {
         login.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
         EXPECT_EQ(QApplication::focusWidget(), login.Edit1) << "no last user yet";
-        if (c.typed)
-            QTest::keyClicks(login.Edit1, c.text);
-        else
-            login.Edit1->setText(c.text);
+        QTest::keyClicks(login.Edit1, c.text);
         QTest::keyClick(login.Edit1, Qt::Key_Return);
         EXPECT_EQ(login.Edit1->text(), u.staff.id) << "the field shows the ID in capitals";
         EXPECT_EQ(QApplication::focusWidget(), login.Edit2);
@@ -203,9 +212,10 @@ TEST_F(LoginTest, LoginByIdOrNameFillsTheSession) {
             "2020|" + expectedComputer() + "|Dorvex.exe|시험사용자|-");
         // The row names the session's user; without a local address the server's view of the
         // connection stands in, whatever the machine's name service says.
-        EXPECT_EQ(dxtest::superValue("SELECT login_user_id || '|' || (login_ip <> '')::text FROM user_login_log"
-                                     " WHERE login_msg = " + msg),
-                  u.staff.id.toStdString() + "|true");
+        EXPECT_EQ(dxtest::superValue("SELECT login_user_id || '|' || (login_ip <> '')::text || '|' || login_server_ip"
+                                     " FROM user_login_log WHERE login_msg = " + msg),
+                  u.staff.id.toStdString() + "|true|" + dxtest::tcpHost())
+            << "beside the address the workstation reports, the one the server sees";
         LogoutUpdate(session);
         EXPECT_EQ(dxtest::superValue("SELECT login_out || (out_date IS NOT NULL)::text FROM user_login_log"
                                      " WHERE login_msg = " +
@@ -293,7 +303,6 @@ TEST_F(LoginTest, PasswordChangeProvesTheOldPasswordAndSetsTheNew) {
     EXPECT_EQ(tryConnect(u.changer.id, kPassword), "28P01");
 
     mw::Connection again;
-    apptest::connectGate(again);
     EXPECT_EQ(LoginCheck(again, u.changer.id, kPassword.toLower(), nullptr), LoginRefusal::WrongPassword);
     EXPECT_EQ(LoginCheck(again, u.changer.id, next.toLower(), nullptr), LoginRefusal::None);
 }
@@ -330,9 +339,9 @@ TEST_F(LoginTest, NoTableHoldsAPasswordOrItsHash) {
 }
 
 // The login log cannot be written for one user: the attempt fails with the server's message and
-// leaves nothing behind (no session announcement, no session state, the gate session again), so
-// the next attempt, as the same or another user, starts as the first did.
-TEST_F(LoginTest, AFailureAfterThePasswordCheckReturnsToTheGate) {
+// leaves nothing behind (no session announcement, no session state, no session), so the next
+// attempt, as the same or another user, starts as the first did.
+TEST_F(LoginTest, AFailureAfterThePasswordCheckLeavesNoSession) {
     const Users& u = users();
     dxtest::superExec(R"(
         CREATE OR REPLACE FUNCTION t_refuse_login_log() RETURNS trigger LANGUAGE plpgsql AS $$
@@ -354,7 +363,7 @@ TEST_F(LoginTest, AFailureAfterThePasswordCheckReturnsToTheGate) {
         } catch (const mw::DxError& e) {
             EXPECT_TRUE(e.message().contains("login log refused")) << e.message().toStdString();
         }
-        EXPECT_EQ(db.user(), AppSettings().gateRole);
+        EXPECT_FALSE(db.isConnected());
         EXPECT_FALSE(LoggedIn);
         EXPECT_TRUE(LoginUserId.isEmpty());
         EXPECT_EQ(SessionMsg, base) << "nothing appended to the session message";

@@ -100,7 +100,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         apptest::useTestServer(dir);
-        apptest::connectGate(db);
         LoginUserRow row;
         ASSERT_EQ(LoginCheck(db, apptest::uniqueId('M'), kPassword, &row), LoginRefusal::None);
         ApplyLogin(db, row, row.userId);

@@ -315,7 +315,7 @@ TEST(StartupSettings, AnExposedPasswordFileIsRefused) {
     const QString conf = dir.filePath("Dorvex.conf");
     QFile f(conf);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Database]\nHost=db.example\nGatePassword=secret\nSslMode=verify-full\nLockTimeout=3\n");
+    f.write("[Database]\nHost=db.example\nSslMode=verify-full\nLockTimeout=3\n[Mail]\nPassword=secret\n");
     f.close();
     std::vector<dx::PopupRequest> seen;
     const dx::PopupResponder previous = dx::SetPopupResponder([&](const dx::PopupRequest& r) {

@@ -152,14 +152,12 @@ TEST_F(LoginIniTest, FirstOfDuplicateSectionsAndKeysWins) {
 TEST(Settings, ReadsKeysAndKeepsDefaults) {
     QTemporaryDir dir;
     const QString conf = dir.filePath("Dorvex.conf");
-    writeAll(conf, "[Database]\nHost=10.1.1.1\nName=dx\nGateRole=gate\nGatePassword=s3cret\n"
+    writeAll(conf, "[Database]\nHost=10.1.1.1\nName=dx\n"
                    "[Admin]\nUserId=ADMIN\n[Update]\nSignerKey=keys/update.pem\n[Mail]\nPort=x\n");
     QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const Settings s = LoadSettings(conf);
     EXPECT_EQ(s.dbHost, "10.1.1.1");
     EXPECT_EQ(s.dbName, "dx");
-    EXPECT_EQ(s.gateRole, "gate");
-    EXPECT_EQ(s.gatePassword, "s3cret");
     EXPECT_EQ(s.adminUserId, "ADMIN");
     EXPECT_EQ(s.updateSignerKey, dir.filePath("keys/update.pem"));
     EXPECT_EQ(s.smtpPort, 587);
@@ -167,13 +165,12 @@ TEST(Settings, ReadsKeysAndKeepsDefaults) {
 
     const Settings none = LoadSettings(dir.filePath("missing.conf"));
     EXPECT_EQ(none.dbName, "dorvex");
-    EXPECT_EQ(none.gateRole, "dx_gate");
 }
 
 TEST(Settings, WarnsAboutAReadablePasswordFileWithoutTheSecret) {
     QTemporaryDir dir;
     const QString conf = dir.filePath("Dorvex.conf");
-    writeAll(conf, "[Database]\nGatePassword=TopSecretValue\n");
+    writeAll(conf, "[Mail]\nPassword=TopSecretValue\n");
     QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     testing::internal::CaptureStderr();
     LoadSettings(conf);

@@ -236,7 +236,9 @@ SELECT set_eq(format($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_
                          FROM pkg_stock_qty.fun_stock_qty('001002', %L, NULL)$$, d),
               format($$SELECT loc, good, price, a, b, c FROM pg_temp.brute(%L, NULL)$$, d),
               'after the interleaved closings, stock at the start of ' || d || ' equals the sum over the documents')
-  FROM (SELECT to_char(date '2031-01-01' + floor(random() * 200)::int, 'YYYYMMDD') FROM generate_series(1, 8)) x(d);
+  FROM (SELECT to_char(date '2031-01-01' + floor(random() * 200)::int, 'YYYYMMDD') FROM generate_series(1, 8)
+        UNION SELECT to_char(date '2031-01-01' + make_interval(months => k, days => day), 'YYYYMMDD')
+                FROM generate_series(0, 6) k, unnest(ARRAY[0, 13]) day) x(d);
 SELECT set_eq($$SELECT loc_gu, good_code, price, qty_a, qty_b, qty_c FROM dx_stock_bal
                  WHERE pub_code = '001002' AND (qty_a <> 0 OR qty_b <> 0 OR qty_c <> 0)$$,
               $$SELECT loc, good, price, a, b, c FROM pg_temp.brute('99999999', NULL)$$,

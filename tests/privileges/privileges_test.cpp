@@ -1,5 +1,5 @@
-// The privilege model, table-driven: every line of cases/*.tsv runs as one role (gate, a publisher
-// user, a plain staff user, the administrator) in a transaction of its own that is rolled back,
+// The privilege model, table-driven: every line of cases/*.tsv runs as one role (a login role in no
+// group, a publisher user, a plain staff user, the administrator) in a transaction of its own that is rolled back,
 // and must be allowed, refused or give the stated number of rows. Every table and callable function
 // of the schema must appear in some case.
 #include "support/testdb.h"
@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +89,7 @@ std::string lower(std::string s) {
 }
 
 // A user's password is the upper-cased text (the login dialog and the database tool upper-case
-// what is typed); the gate password is taken as it stands.
+// what is typed).
 std::string upper(std::string s) {
     for (char& ch : s)
         ch = char(std::toupper(static_cast<unsigned char>(ch)));
@@ -102,13 +103,35 @@ std::string userOf(const std::string& role) {
     return {};
 }
 
+// A login role of the cluster that belongs to no group of ours: what any other login could do.
+std::string noGroupRole() {
+    return "dxtest_nogroup_" + std::to_string(getpid());
+}
+std::string noGroupPassword() {
+    return "NoGroup-" + std::to_string(getpid());
+}
+struct NoGroupRole {
+    NoGroupRole() {
+        dxtest::superExec("DROP ROLE IF EXISTS " + noGroupRole());
+        dxtest::superExec("CREATE ROLE " + noGroupRole() + " LOGIN PASSWORD '" + noGroupPassword() + "'");
+    }
+    ~NoGroupRole() {
+        try {
+            dxtest::superExec("DROP ROLE IF EXISTS " + noGroupRole());
+        } catch (...) {
+        }
+    }
+};
+
 PGconn* connectionFor(const std::string& role) {
+    static std::unique_ptr<NoGroupRole> noGroup;
+    if (role == "nogroup" && !noGroup) noGroup = std::make_unique<NoGroupRole>();
     static std::map<std::string, std::unique_ptr<Conn>> open;
     auto& slot = open[role];
     if (slot && PQstatus(slot->c) == CONNECTION_OK) return slot->c;
     slot = std::make_unique<Conn>();
-    if (role == "gate")
-        slot->c = login("dx_gate", dxtest::gatePassword());
+    if (role == "nogroup")
+        slot->c = login(noGroupRole(), noGroupPassword());
     else if (role == "pub")
         slot->c = login("dxu_" + lower(userOf(role)), upper(env("DORVEX_TEST_PUB_PASSWORD")));
     else if (role == "staff")
@@ -136,6 +159,7 @@ std::string placeholders(const Case& c) {
     std::string s = replaceAll(c.sql, "{PUB_A}", pubA);
     s = replaceAll(s, "{PUB_B}", pubB);
     s = replaceAll(s, "{GRP}", grp);
+    s = replaceAll(s, "{PUB_ROLE}", "dxu_" + lower(env("DORVEX_TEST_PUB_ID")));
     return replaceAll(s, "{USER}", userOf(c.role));
 }
 
@@ -170,7 +194,7 @@ TEST_P(Privileges, Case) {
     const Case& c = GetParam();
     SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + " as " + c.role + ": " + c.sql);
     ASSERT_NE(c.expect, "malformed") << "a case is role<TAB>expect<TAB>sql";
-    ASSERT_TRUE(c.role == "gate" || c.role == "pub" || c.role == "staff" || c.role == "admin") << "role " << c.role;
+    ASSERT_TRUE(c.role == "nogroup" || c.role == "pub" || c.role == "staff" || c.role == "admin") << "role " << c.role;
     const Outcome o = run(connectionFor(c.role), placeholders(c));
     if (c.expect == "ok") {
         EXPECT_TRUE(o.ok) << o.state << " " << o.message;
@@ -250,14 +274,15 @@ TEST(PublisherRows, NoRowOfAnotherPublisherAnywhere) {
 // With TEMP granted anyway (an administrator's slip), a temporary view named like a table that a
 // SECURITY DEFINER function reads is not what the function reads.
 TEST(TemporarySchema, ShadowingObjectsAreHarmless) {
-    dxtest::superExec("GRANT TEMPORARY ON DATABASE \"" + dxtest::dbName() + "\" TO dx_gate");
-    Conn gate;
-    gate.c = login("dx_gate", dxtest::gatePassword());
+    const std::string role = "dxu_" + lower(env("DORVEX_TEST_PUB_ID"));
+    dxtest::superExec("GRANT TEMPORARY ON DATABASE \"" + dxtest::dbName() + "\" TO " + role);
+    Conn user;
+    user.c = login(role, upper(env("DORVEX_TEST_PUB_PASSWORD")));
     auto value = [&](const char* sql) {
-        PGresult* r = PQexec(gate.c, sql);
+        PGresult* r = PQexec(user.c, sql);
         std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)
                             ? PQgetvalue(r, 0, 0)
-                            : (PQresultStatus(r) == PGRES_TUPLES_OK ? "<null>" : std::string("ERR ") + PQerrorMessage(gate.c));
+                            : (PQresultStatus(r) == PGRES_TUPLES_OK ? "<null>" : std::string("ERR ") + PQerrorMessage(user.c));
         PQclear(r);
         return v;
     };
@@ -265,10 +290,149 @@ TEST(TemporarySchema, ShadowingObjectsAreHarmless) {
                     " '001001'::varchar AS pub_code, 'N'::varchar AS ret_yn; SELECT 1"),
               "1");
     EXPECT_EQ(value("CREATE TEMP VIEW pg_roles AS SELECT 'x'::name AS rolname, true AS rolsuper; SELECT 1"), "1");
-    EXPECT_EQ(value("SELECT dx_gate_user_id('EVIL')"), "<null>");
-    EXPECT_EQ(value("SELECT dx_gate_login_status('EVIL')"), "NONE");
-    EXPECT_EQ(value("SELECT dx_gate_user_id('ADMIN')"), "ADMIN");
-    dxtest::superExec("REVOKE TEMPORARY ON DATABASE \"" + dxtest::dbName() + "\" FROM dx_gate");
+    EXPECT_EQ(value("SELECT dx_session_user_id()"), env("DORVEX_TEST_PUB_ID"));
+    EXPECT_EQ(value("SELECT dx_admin_user_id()"), dxtest::adminUserId());
+    dxtest::superExec("REVOKE TEMPORARY ON DATABASE \"" + dxtest::dbName() + "\" FROM " + role);
+}
+
+// No login is shared: every role of ours that can log in is one user's own, and the groups and
+// function owners cannot log in at all.
+TEST(LoginRoles, OnlyTheUsersOwnRolesLogIn) {
+    EXPECT_EQ(dxtest::superValue("SELECT string_agg(rolname, ' ') FROM pg_roles"
+                                 " WHERE rolname IN ('dx_staff', 'dx_publisher', 'dx_admin', 'dx_owner',"
+                                 "                   'dx_role_owner') AND rolcanlogin"),
+              "");
+    // Members of the groups, and roles holding rights on our tables or functions, are users' roles
+    // (of this database or, the cluster's roles being shared, of another one).
+    EXPECT_EQ(dxtest::superValue(
+                  "SELECT string_agg(r.rolname, ' ') FROM pg_roles r"
+                  " WHERE r.rolcanlogin AND NOT r.rolsuper"
+                  "   AND (EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid"
+                  "                 WHERE m.member = r.oid AND g.rolname IN ('dx_staff', 'dx_publisher', 'dx_admin'))"
+                  "        OR EXISTS (SELECT 1 FROM information_schema.role_table_grants t"
+                  "                    WHERE t.grantee = r.rolname AND t.table_schema = 'public')"
+                  "        OR EXISTS (SELECT 1 FROM information_schema.role_routine_grants f"
+                  "                    WHERE f.grantee = r.rolname AND f.routine_schema = 'public'))"
+                  "   AND r.rolname NOT LIKE 'dxu\\_%'"),
+              "");
+    // Each user's role: its time-outs and a connection limit.
+    EXPECT_EQ(dxtest::superValue(
+                  "SELECT string_agg(r.rolname, ' ') FROM dx_user u JOIN pg_roles r ON r.rolname = 'dxu_' || lower(u.user_id)"
+                  " WHERE r.rolconnlimit < 1 OR NOT EXISTS ("
+                  "   SELECT 1 FROM pg_db_role_setting s WHERE s.setrole = r.oid AND s.setdatabase = 0"
+                  "      AND s.setconfig @> ARRAY['statement_timeout=60s', 'lock_timeout=10s',"
+                  "                               'idle_in_transaction_session_timeout=10min'])"),
+              "");
+}
+
+std::string valueOf(PGconn* c, const std::string& sql) {
+    PGresult* r = PQexec(c, sql.c_str());
+    std::string v;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK)
+        v = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? PQgetvalue(r, 0, 0) : "<null>";
+    else if (PQresultStatus(r) == PGRES_COMMAND_OK)
+        v = "ok";
+    else {
+        const char* st = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        v = std::string("err=") + (st ? st : "?");
+    }
+    PQclear(r);
+    return v;
+}
+
+// Two users of one publisher made for this test, with passwords of their own.
+struct TwoUsers {
+    std::string a = "ZA" + std::to_string(getpid() % 1000000), b = "ZB" + std::to_string(getpid() % 1000000);
+    std::string pwA = "PA" + std::to_string(getpid()), pwB = "PB" + std::to_string(getpid());
+    TwoUsers() {
+        const Case probe{"", 0, "pub", "", "{PUB_A}"};
+        const std::string pub = placeholders(probe);
+        for (const auto& [id, pw] : {std::pair{a, pwA}, std::pair{b, pwB}}) {
+            dxtest::superExec("INSERT INTO dx_user (user_id, user_name, pub_code, auth_gub, level1, ret_yn) VALUES ('" +
+                              id + "', '" + id + "', '" + pub + "', '01', 1, 'N') ON CONFLICT (user_id) DO NOTHING");
+            setPassword(id, pw);
+        }
+    }
+    ~TwoUsers() {
+        for (const std::string& id : {a, b}) {
+            try {
+                dxtest::superExec("DELETE FROM dx_user WHERE user_id = '" + id + "'");
+            } catch (...) {
+            }
+        }
+    }
+    static std::string role(const std::string& id) { return "dxu_" + lower(id); }
+    static void setPassword(const std::string& id, const std::string& pw) {
+        PGconn* c = PQconnectdb(dxtest::superDsn().c_str());
+        char* v = PQencryptPasswordConn(c, upper(pw).c_str(), role(id).c_str(), "scram-sha-256");
+        const std::string verifier = v ? v : "";
+        PQfreemem(v);
+        PQfinish(c);
+        dxtest::superExec("SELECT dx_set_user_password('" + id + "', '" + verifier + "')");
+    }
+    static std::string settings(const std::string& id) {
+        return dxtest::superValue("SELECT array_to_string(s.setconfig, ',') FROM pg_db_role_setting s"
+                                  " JOIN pg_roles r ON r.oid = s.setrole WHERE r.rolname = '" + role(id) +
+                                  "' AND s.setdatabase = 0");
+    }
+};
+
+// What a user may still do to its own role (its defaults, its password) stays with its own
+// sessions: the other user logs in and works as before, keeps its time-outs, cannot be ended by
+// the first, and the next synchronisation of the roles restores the first's defaults.
+TEST(LoginRoles, AUsersChangesToItsOwnRoleReachNoOtherUser) {
+    TwoUsers u;
+    const std::string before = TwoUsers::settings(u.b);
+    ASSERT_NE(before, "");
+    Conn a, b;
+    a.c = login(TwoUsers::role(u.a), upper(u.pwA));
+    b.c = login(TwoUsers::role(u.b), upper(u.pwB));
+    const std::string pidB = valueOf(b.c, "SELECT pg_backend_pid()");
+
+    EXPECT_EQ(valueOf(a.c, "ALTER ROLE CURRENT_USER RESET ALL"), "ok");
+    EXPECT_EQ(valueOf(a.c, "ALTER ROLE CURRENT_USER SET statement_timeout = 0"), "ok");
+    EXPECT_EQ(valueOf(a.c, "ALTER ROLE CURRENT_USER PASSWORD 'CHANGED-BY-A'"), "ok");
+    EXPECT_EQ(valueOf(a.c, "ALTER ROLE " + TwoUsers::role(u.b) + " PASSWORD 'x'"), "err=42501");
+    EXPECT_EQ(valueOf(a.c, "ALTER ROLE " + TwoUsers::role(u.b) + " RESET ALL"), "err=42501");
+    EXPECT_EQ(valueOf(a.c, "ALTER ROLE CURRENT_USER CONNECTION LIMIT -1"), "err=42501");
+    EXPECT_EQ(valueOf(a.c, "SELECT pg_terminate_backend(" + pidB + ")"), "err=42501");
+    EXPECT_EQ(valueOf(a.c, "SELECT pg_cancel_backend(" + pidB + ")"), "err=42501");
+
+    EXPECT_EQ(valueOf(b.c, "SELECT 1"), "1") << "the other user's session lives on";
+    EXPECT_EQ(TwoUsers::settings(u.b), before);
+    Conn again;
+    again.c = login(TwoUsers::role(u.b), upper(u.pwB));
+    EXPECT_EQ(valueOf(again.c, "SHOW statement_timeout"), "1min");
+    EXPECT_EQ(valueOf(again.c, "SHOW idle_in_transaction_session_timeout"), "10min");
+
+    // The role's own defaults come back with the next synchronisation (every upgrade runs one).
+    EXPECT_NE(TwoUsers::settings(u.a), before);
+    dxtest::superExec("SELECT dx_sync_user_role('" + u.a + "')");
+    EXPECT_EQ(TwoUsers::settings(u.a), before);
+}
+
+// A user cannot take more connections than its role's limit.
+TEST(LoginRoles, TheConnectionLimitHolds) {
+    TwoUsers u;
+    const int limit = std::stoi(dxtest::superValue("SELECT rolconnlimit FROM pg_roles WHERE rolname = '" +
+                                                   TwoUsers::role(u.a) + "'"));
+    ASSERT_GT(limit, 0);
+    ASSERT_LE(limit, 20);
+    std::vector<std::unique_ptr<Conn>> open;
+    for (int i = 0; i < limit; ++i) {
+        open.push_back(std::make_unique<Conn>());
+        open.back()->c = login(TwoUsers::role(u.a), upper(u.pwA));
+    }
+    try {
+        Conn extra;
+        extra.c = login(TwoUsers::role(u.a), upper(u.pwA));
+        ADD_FAILURE() << "connection " << limit + 1 << " was let in";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("too many connections"), std::string::npos) << e.what();
+    }
+    // The other user of the same publisher still gets in.
+    Conn other;
+    EXPECT_NO_THROW(other.c = login(TwoUsers::role(u.b), upper(u.pwB)));
 }
 
 } // namespace

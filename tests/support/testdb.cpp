@@ -74,7 +74,6 @@ std::string tcpHost() { return "127.0.0.1"; }
 int tcpPort() { return std::stoi(env("DORVEX_TEST_PGPORT")); }
 std::string adminUserId() { return env("DORVEX_TEST_ADMIN_ID"); }
 std::string adminPassword() { return env("DORVEX_TEST_ADMIN_PASSWORD"); }
-std::string gatePassword() { return env("DORVEX_TEST_GATE_PASSWORD"); }
 
 void superExec(const std::string& sql) { execOn(superDsn(), sql); }
 

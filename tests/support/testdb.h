@@ -17,10 +17,9 @@ std::string dbName();
 // Address for logins over TCP (password checked by the server).
 std::string tcpHost();
 int tcpPort();
-// The demo administrator and the gate role's password, as the test script set them.
+// The demo administrator and its password, as the test script set them.
 std::string adminUserId();
 std::string adminPassword();
-std::string gatePassword();
 
 // Runs one statement as superuser on this program's database; throws std::runtime_error on failure.
 void superExec(const std::string& sql);

@@ -26,15 +26,6 @@ void applyFile(PgConn& db, const QString& folder, const SqlFile& f) {
     }
 }
 
-std::string gateConnectionLimit() {
-    const char* v = std::getenv("DORVEX_GATE_CONNECTION_LIMIT");
-    if (!v || !*v) return "20";
-    const std::string text = v;
-    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos || std::stoi(text) < 1)
-        throw DbError("DORVEX_GATE_CONNECTION_LIMIT must be a whole number from 1");
-    return text;
-}
-
 // Every SECURITY DEFINER function of ours must fix its search_path with pg_temp last and belong
 // to one of the two function owners (no superuser, no role a user is a member of): otherwise a
 // caller's temporary objects, or a function slip, run with rights the caller lacks.
@@ -69,6 +60,20 @@ void createRoleIfMissing(PgConn& db, const std::string& role, const std::string&
         db.exec("CREATE ROLE " + role + " " + attributes);
 }
 
+// The role all clients once shared before the login: whoever held its password could change it,
+// or its settings, for every other holder. Its rights in this database go with it; should another
+// database of the cluster still grant it something, it at least can no longer log in.
+void dropSharedLogin(PgConn& db, const std::string& role) {
+    if (db.exec("SELECT 1 FROM pg_roles WHERE rolname = $1", {role}).empty()) return;
+    db.exec("ALTER ROLE " + role + " NOLOGIN PASSWORD NULL");
+    db.exec("DROP OWNED BY " + role);
+    try {
+        db.exec("DROP ROLE " + role);
+    } catch (const DbError& e) {
+        fprintf(stderr, "dorvexdb: warning: role %s is kept without LOGIN: %s\n", role.c_str(), e.what());
+    }
+}
+
 } // namespace
 
 std::vector<SqlFile> readSqlFolder(const QString& dbDir, const QString& folder) {
@@ -89,7 +94,7 @@ std::vector<SqlFile> readSqlFolder(const QString& dbDir, const QString& folder) 
     return out;
 }
 
-void ensureRoles(PgConn& db, const std::string& gatePassword) {
+void ensureRoles(PgConn& db) {
     const std::string group = "NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION INHERIT";
     createRoleIfMissing(db, "dx_staff", group);
     createRoleIfMissing(db, "dx_publisher", group);
@@ -104,22 +109,7 @@ void ensureRoles(PgConn& db, const std::string& gatePassword) {
     db.exec("ALTER ROLE dx_owner " + group + " NOBYPASSRLS");
     createRoleIfMissing(db, "dx_role_owner", group);
     db.exec("ALTER ROLE dx_role_owner NOLOGIN NOSUPERUSER NOCREATEDB CREATEROLE NOREPLICATION NOBYPASSRLS INHERIT");
-    createRoleIfMissing(db, "dx_gate", "LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOINHERIT");
-    // Every employee knows the gate password: few sessions, each short.
-    const std::string limit = gateConnectionLimit();
-    db.exec("ALTER ROLE dx_gate NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS CONNECTION LIMIT " +
-            limit);
-    db.exec("ALTER ROLE dx_gate SET statement_timeout = '5s'");
-    db.exec("ALTER ROLE dx_gate SET lock_timeout = '2s'");
-    db.exec("ALTER ROLE dx_gate SET idle_in_transaction_session_timeout = '10s'");
-    if (!gatePassword.empty()) {
-        const std::string verifier = db.scramVerifier(gatePassword, "dx_gate");
-        char* lit = PQescapeLiteral(db.raw(), verifier.c_str(), verifier.size());
-        if (!lit) throw DbError(PQerrorMessage(db.raw()));
-        const std::string sql = std::string("ALTER ROLE dx_gate PASSWORD ") + lit;
-        PQfreemem(lit);
-        db.exec(sql);
-    }
+    dropSharedLogin(db, "dx_gate");
 }
 
 void upgrade(PgConn& db, const QString& dbDir) {
@@ -211,7 +201,11 @@ void setPasswordInTransaction(PgConn& db, const std::string& userId, const std::
         const std::string id = *found.rows[0][0], role = *found.rows[0][1];
         db.exec("SELECT dx_set_user_password($1, $2)", {id, db.scramVerifier(upper, role)});
         const auto st = db.exec(
-            "SELECT dx_gate_login_status($1), rolcanlogin FROM pg_roles WHERE rolname = $2", {id, role});
+            "SELECT CASE WHEN p.use_yn = 'N' THEN 'publisher suspended' WHEN u.ret_yn = 'Y' THEN 'retired'"
+            "            ELSE 'no password' END, r.rolcanlogin"
+            "  FROM dx_user u JOIN pg_roles r ON r.rolname = $2 LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code"
+            " WHERE u.user_id = $1",
+            {id, role});
         printf("password of %s set", id.c_str());
         if (!st.empty() && st.rows[0][1] && *st.rows[0][1] == "f")
             printf(" (the login stays refused: %s)", st.value().c_str());

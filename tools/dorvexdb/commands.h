@@ -14,8 +14,8 @@ struct SqlFile {
 };
 std::vector<SqlFile> readSqlFolder(const QString& dbDir, const QString& folder);
 
-// Group roles and the gate role; the gate's password only when one is given.
-void ensureRoles(PgConn& db, const std::string& gatePassword);
+// The group roles and the function owners; drops the retired shared login role dx_gate.
+void ensureRoles(PgConn& db);
 // Applies the schema files not yet applied (refusing when an applied file changed), then the
 // functions and grants; finally brings every user's login role in step with the rows.
 void upgrade(PgConn& db, const QString& dbDir);

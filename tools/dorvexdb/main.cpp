@@ -21,8 +21,7 @@ const char* kUsage =
     "  CONNINFO  libpq connection string of a superuser (default: the PG* environment variables)\n"
     "  DBDIR     the db/ folder of the sources (default: DORVEX_SOURCE_DIR/db)\n"
     "commands:\n"
-    "  upgrade                                 create or upgrade schema, functions, grants and roles;\n"
-    "                                          the gate password comes from DORVEX_GATE_PASSWORD\n"
+    "  upgrade                                 create or upgrade schema, functions, grants and roles\n"
     "  demo                                    load the demo data\n"
     "  set-password USER_ID                    new password from DORVEX_PASSWORD or standard input\n"
     "  add-user USER_ID NAME PUB_CODE AUTH_GUB add a user; password as for set-password\n";
@@ -103,7 +102,7 @@ int run(int argc, char** argv) {
     db.exec("SET statement_timeout = 0");
     db.exec("SET idle_in_transaction_session_timeout = 0");
     if (cmd == "upgrade") {
-        dxdb::ensureRoles(db, envOr("DORVEX_GATE_PASSWORD"));
+        dxdb::ensureRoles(db);
         dxdb::upgrade(db, dbDir);
     } else if (cmd == "demo") {
         dxdb::loadDemo(db, dbDir);

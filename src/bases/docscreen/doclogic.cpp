@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/doctexts.h"
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 #include "core/session.h"
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/query.h"
@@ -32,10 +33,6 @@ void load(mw::Query& q, const mw::SqlRequest& r) {
 const QString& ident(const QString& name) {
     if (!IsPlainIdentifier(name)) throw std::invalid_argument("not a plain column name");
     return name;
-}
-
-QString keyValues(const DocKey& k) {
-    return k.pubCode + u'^' + k.date + u'^' + k.num;
 }
 
 } // namespace
@@ -121,16 +118,16 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
     any.bind(QStringLiteral("PUB_CODE"), key.pubCode)
         .bind(QStringLiteral("DOC_DATE"), key.date)
         .bind(QStringLiteral("DOC_NUM"), key.num);
-    const QString cancelValues = key.date + u'^' + key.pubCode + u'^' + key.num;
+    const QStringList cancelValues{key.date, key.pubCode, key.num};
     d.Request1.startTransaction();
     try {
         const bool hasLines = !Value(any).isEmpty();
         if (hasLines) {
-            d.CancelRecordSql(family.lineTable, family.documentCancelKeys(), cancelValues, userId);
+            CancelRecordValues(d, family.lineTable, family.documentCancelKeys(), cancelValues, userId);
             if (SaveErrYn != u"Y")
-                d.CancelRecordSql(family.headerTable, family.documentCancelKeys(), cancelValues, userId);
+                CancelRecordValues(d, family.headerTable, family.documentCancelKeys(), cancelValues, userId);
         } else {
-            d.DeleteRecordSql(family.headerTable, family.documentCancelKeys(), cancelValues);
+            DeleteRecordValues(d, family.headerTable, family.documentCancelKeys(), cancelValues);
         }
         if (SaveErrYn == u"Y") {
             d.Request1.rollBack();
@@ -145,7 +142,8 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
 }
 
 bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineNum, const QString& userId) {
-    dm().CancelRecordSql(family.lineTable, family.lineKeys(), keyValues(key) + u'^' + lineNum, userId);
+    CancelRecordValues(dm(), family.lineTable, family.lineKeys(), QStringList{key.pubCode, key.date, key.num, lineNum},
+                       userId);
     return SaveErrYn != u"Y";
 }
 

@@ -607,7 +607,7 @@ void TListScreen::btn_delClick() {
     QStringList values;
     for (const QString& f : keyFields)
         values << m_data->value(f).toString();
-    const QString keyValues = values.join(u'^');
+    const QStringList keyValues = values;
     bool refused = false;
     const bool checked = guarded([&] {
         for (const DeleteGuard& g : DeleteGuards())

@@ -34,7 +34,7 @@ Services defaults() {
     s.setDefaultStyle = [](QWidget*) {};
     s.getSqlValue = [](const mw::SqlRequest&) -> QString { noDataModule(); };
     s.execSql = [](const mw::SqlRequest&) { noDataModule(); };
-    s.deleteRecordSql = [](const QString&, const QString&, const QString&) {
+    s.deleteRecordSql = [](const QString&, const QString&, const QStringList&) {
         SaveErrYn = QStringLiteral("Y");
     };
     s.insertRecordSql = [](PatternDataset&, const QString&, const QString&) {

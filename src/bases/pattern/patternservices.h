@@ -43,8 +43,9 @@ struct Services {
     std::function<QString(const mw::SqlRequest&)> getSqlValue;
     // A statement; failures throw.
     std::function<void(const mw::SqlRequest&)> execSql;
-    // The generic writes: they report a failure themselves and set SaveErrYn ("N" / "Y").
-    std::function<void(const QString& table, const QString& keyNames, const QString& keyValues)>
+    // The generic writes: they report a failure themselves and set SaveErrYn ("N" / "Y"). The key
+    // values of a delete go as a list, so a value may hold any character.
+    std::function<void(const QString& table, const QString& keyNames, const QStringList& keyValues)>
         deleteRecordSql;
     std::function<void(PatternDataset& data, const QString& table, const QString& keyNames)> insertRecordSql;
     std::function<void(PatternDataset& data, const QString& table, const QString& keyNames)> updateRecordSql;

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 #include "core/excelexport.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -156,12 +157,12 @@ Services WiredServices() {
         load(q, r);
         q.execSql();
     };
-    s.deleteRecordSql = [](const QString& table, const QString& keyNames, const QString& keyValues) {
+    s.deleteRecordSql = [](const QString& table, const QString& keyNames, const QStringList& keyValues) {
         if (!DMF) {
             SaveErrYn = QStringLiteral("Y");
             return;
         }
-        DMF->DeleteRecordSql(table, keyNames, keyValues);
+        DeleteRecordValues(*DMF, table, keyNames, keyValues);
     };
     s.insertRecordSql = [](PatternDataset& data, const QString& table, const QString& keyNames) {
         dataModule().InsertRecordSql(queryOf(data), table, keyNames);

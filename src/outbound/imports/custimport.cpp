@@ -255,10 +255,11 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
                                               {QStringLiteral("PRICE"), price},
                                               {QStringLiteral("CODE"), emptyAsNull(barCode)}});
                 if (!book) ++r.unmatched;
-                // Repeated lines of one book at one rate in one order are one row. The key's parts
-                // are compared whole, so that no code can stand for the start of a longer one.
+                // Repeated lines of one book at one price and rate in one order are one row; copies
+                // at another price stay a row of their own. The key's parts are compared whole, so
+                // that no code can stand for the start of a longer one.
                 auto same = std::find_if(r.rows.begin(), r.rows.end(), [&](const Row& x) {
-                    return x.chkNo.compare(header->chkNo, Qt::CaseInsensitive) == 0 &&
+                    return x.chkNo.compare(header->chkNo, Qt::CaseInsensitive) == 0 && x.price == price &&
                            x.barCode.compare(barCode, Qt::CaseInsensitive) == 0 &&
                            x.rateText.compare(rateText, Qt::CaseInsensitive) == 0;
                 });
@@ -292,6 +293,11 @@ ReadResult ReadOrderText(mw::Connection& db, const ReadRequest& rq, const QByteA
     } catch (const BadInput& e) {
         r.rows.clear();
         r.message = e.message();
+        return r;
+    }
+    if (r.rows.empty()) {
+        // The publisher line and nothing after it: no order was read.
+        r.message = file + QStringLiteral(":") + texts::noData;
         return r;
     }
     std::stable_sort(r.rows.begin(), r.rows.end(),

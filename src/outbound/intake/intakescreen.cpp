@@ -9,6 +9,7 @@
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/keyvalues.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
@@ -574,10 +575,10 @@ void TPBP0060F::N1Click() {
         ShowMsgBox(t::alreadyMatched, MsgInformation);
         return;
     }
-    ShareKey = order->key.pubCode + u'^' + order->key.ordDate + u'^' + order->key.orderCode + u'^' + order->orderName;
+    // The imported order code and name may hold a caret: they go to the dialog as they are.
     TPBP0062F dialog(this);
     if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    if (dialog.prg_run() != mrOk) return;
+    if (dialog.prg_run(order->key.pubCode, order->key.ordDate, order->key.orderCode, order->orderName) != mrOk) return;
     // The dialog's procedure has moved the order; the row follows on the screen only.
     qr_main01.edit();
     qr_main01.fieldByName(QStringLiteral("CUST_CODE")).setValue(GetToken(ShareKey, 1));
@@ -759,8 +760,9 @@ void TPBP0060F::btn_delClick() {
     QStringList keys;
     for (const char* k : {"PUB_CODE", "ORD_DATE", "CUST_CODE", "ORDER_CODE", "LINE_NUM"})
         keys << qr_main04.fieldByName(QString::fromLatin1(k)).asString();
-    DMF->DeleteRecordSql(QStringLiteral("ORD_AUTO_DTL"), QStringLiteral("PUB_CODE^ORD_DATE^CUST_CODE^ORDER_CODE^LINE_NUM"),
-                         keys.join(u'^'));
+    // The order code comes from the imported file and may hold any character: the keys go as a list.
+    DeleteRecordValues(*DMF, QStringLiteral("ORD_AUTO_DTL"),
+                       QStringLiteral("PUB_CODE^ORD_DATE^CUST_CODE^ORDER_CODE^LINE_NUM"), keys);
     if (SaveErrYn == u"N") qr_main04.deleteRecord();
 }
 

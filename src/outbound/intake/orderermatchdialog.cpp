@@ -63,10 +63,15 @@ TPBP0062F::TPBP0062F(QWidget* owner) : QDialog(owner) {
 }
 
 int TPBP0062F::prg_run() {
-    v_pub_code = GetToken(ShareKey, 1);
-    v_ord_date = GetToken(ShareKey, 2);
-    v_order_code = GetToken(ShareKey, 3);
-    v_order_name = GetToken(ShareKey, 4);
+    return prg_run(GetToken(ShareKey, 1), GetToken(ShareKey, 2), GetToken(ShareKey, 3), GetToken(ShareKey, 4));
+}
+
+int TPBP0062F::prg_run(const QString& pubCode, const QString& ordDate, const QString& orderCode,
+                       const QString& orderName) {
+    v_pub_code = pubCode;
+    v_ord_date = ordDate;
+    v_order_code = orderCode;
+    v_order_name = orderName;
     edt_order_code->setText(v_order_code);
     edt_order_name->setText(v_order_name);
     return exec();

@@ -29,6 +29,8 @@ public:
 
     // ShareKey = PUB_CODE^ORD_DATE^ORDER_CODE^ORDER_NAME; mrOk leaves CUST_CODE^CUST_NAME in it.
     int prg_run();
+    // The same with the order's key given as it is (an imported code may hold a caret).
+    int prg_run(const QString& pubCode, const QString& ordDate, const QString& orderCode, const QString& orderName);
     void btn_postClick();
     void custLookup();
     void custRecheck();

@@ -304,7 +304,8 @@ StageResult stageAll(mw::Connection& db, const StageTarget& t, const std::vector
 
 StageResult StageOrders(mw::Connection& db, const StageTarget& target, const std::vector<OrderLine>& lines,
                         const std::function<void(int, int)>& progress) {
-    if (!target.sheet && lines.empty()) return {false, texts::noData, 0, {}};
+    // A file of which no line was read stages nothing and says so, a workbook as a text file.
+    if (lines.empty()) return {false, texts::noData, 0, {}};
     StageResult r;
     db.startTransaction();
     try {

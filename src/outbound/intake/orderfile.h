@@ -69,7 +69,8 @@ struct StageResult {
     QString firstDate; // text file: the date of the first line; workbook: the chosen date
 };
 
-// Stages the lines in one transaction: a failure rolls everything of the run back. An order
+// Stages the lines in one transaction: a failure rolls everything of the run back; no lines at
+// all are refused with texts::noData. An order
 // starts where the date, orderer code or orderer name changes; the staging procedure clears an
 // earlier staging of its key first, except when the same key already came up in this run, whose
 // lines then go on after those staged so far. The lines reach the server in blocks; progress(done,

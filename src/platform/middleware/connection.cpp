@@ -1,4 +1,5 @@
 #include "platform/middleware/connection.h"
+#include "platform/middleware/ping.h"
 
 #include <optional>
 #include <functional>
@@ -172,6 +173,29 @@ PGconn* Connection::open(const ConnectParams& p, const QString& password) {
     PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     return conn;
+}
+
+bool ServerAnswers(const ConnectParams& p) {
+    std::vector<QByteArray> keys, values;
+    auto put = [&](const char* key, const QString& value) {
+        if (value.isEmpty()) return;
+        keys.emplace_back(key);
+        values.push_back(value.toUtf8());
+    };
+    put("host", p.host);
+    if (p.port > 0) put("port", QString::number(p.port));
+    put("dbname", p.dbname);
+    put("user", p.user);
+    if (p.connectTimeout > 0) put("connect_timeout", QString::number(p.connectTimeout));
+    put("sslmode", p.sslMode);
+    std::vector<const char*> k, v;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    return PQpingParams(k.data(), v.data(), 0) == PQPING_OK;
 }
 
 void Connection::connect(const ConnectParams& params) {

@@ -4,8 +4,7 @@
 // file store. Every failure raises dx::mw::DxError (the server's message and SQLSTATE).
 //
 //   dx::mw::Connection db;
-//   db.connect({host, port, "dorvex", "dx_gate", gatePassword});
-//   db.reconnect(loginRole, password);                    // after the login checks
+//   db.connect({host, port, "dorvex", loginRole, password}); // the user's own login role
 //
 //   dx::mw::Query q(&db);
 //   q.setSql("SELECT pub_code, pub_name FROM dx_pub_mst WHERE grp_code = :GRP AND pub_code = ANY(:CODES)");

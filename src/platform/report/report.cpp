@@ -9,6 +9,10 @@
 #include <QPrinter>
 #include <QUrl>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace dx {
 
 namespace {
@@ -116,6 +120,18 @@ void BandReport::drawPage(QPainter& painter, int pageIndex) const {
     put(pageFooter, pageFooter.height, mm(paperMm.height() - marginsMm.bottom()) - pageFooter.height, -1);
 }
 
+void keepLargeFreeBlocks() {
+#ifdef __GLIBC__
+    static const bool set = [] {
+        constexpr int kMapAbove = 32 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, kMapAbove);
+        mallopt(M_TRIM_THRESHOLD, 2 * kMapAbove);
+        return true;
+    }();
+    Q_UNUSED(set);
+#endif
+}
+
 void renderReportPage(const Report& report, QPainter& painter, int pageIndex) {
     QPaintDevice* dev = painter.device();
     painter.save();
@@ -151,6 +167,7 @@ QPageLayout pageLayoutForMm(QSizeF sizeMm) {
 void printReport(const Report& report, QPrinter& printer) {
     const int pages = report.pageCount();
     if (pages <= 0) return;
+    keepLargeFreeBlocks();
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutForMm(report.pageSizeMm()));
     QPainter painter;

@@ -79,7 +79,8 @@ struct FakeFtp : FtpFetcher {
 
 class VersionCheck : public ::testing::Test {
 protected:
-    // The store as the administrator keeps it; the check itself reads it as the gate role.
+    // The store as the administrator keeps it; the check itself reads it as a publisher's user,
+    // the least a logged-in session may be.
     static void store(const QString& name, const QByteArray& data) {
         mw::Connection super;
         super.connect(dxtest::superParams());
@@ -106,12 +107,12 @@ protected:
         s.updatePassword = "not-logged";
         SetAppSettings(s);
 
-        mw::ConnectParams gate = dxtest::superParams();
-        gate.host = QString::fromStdString(dxtest::tcpHost());
-        gate.port = dxtest::tcpPort();
-        gate.user = "dx_gate";
-        gate.password = QString::fromStdString(dxtest::gatePassword());
-        dm.Request1.connect(gate);
+        mw::ConnectParams user = dxtest::superParams();
+        user.host = QString::fromStdString(dxtest::tcpHost());
+        user.port = dxtest::tcpPort();
+        user.user = QStringLiteral("dxu_") + QString::fromLocal8Bit(qgetenv("DORVEX_TEST_PUB_ID")).toLower();
+        user.password = QString::fromLocal8Bit(qgetenv("DORVEX_TEST_PUB_PASSWORD")).toUpper();
+        dm.Request1.connect(user);
         DMF = &dm;
         ServerConnected = true;
         previous = SetPopupResponder([this](const PopupRequest& r) {

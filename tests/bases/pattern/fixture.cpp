@@ -182,16 +182,16 @@ Services::Services(World& w) {
         w.values << r;
         return w.valueOf ? w.valueOf(r) : QString();
     };
-    s.deleteRecordSql = [&w](const QString& table, const QString& names, const QString& values) {
-        w.deletes << table + u'|' + names + u'|' + values;
+    s.deleteRecordSql = [&w](const QString& table, const QString& names, const QStringList& values) {
+        w.deletes << table + u'|' + names + u'|' + values.join(u'^');
         if (w.failWrites) {
             dx::SaveErrYn = QStringLiteral("Y");
             return;
         }
         dx::SaveErrYn = QStringLiteral("N");
         w.table.removeIf([&](const Row& r) {
-            return r.value(QStringLiteral("PUB_CODE")).toString() == dx::GetToken(values, 1) &&
-                   r.value(QStringLiteral("ITEM_CODE")).toString() == dx::GetToken(values, 2);
+            return r.value(QStringLiteral("PUB_CODE")).toString() == values.value(0) &&
+                   r.value(QStringLiteral("ITEM_CODE")).toString() == values.value(1);
         });
     };
     s.insertRecordSql = [&w](dx::pattern::PatternDataset& d, const QString&, const QString&) {

@@ -333,34 +333,31 @@ TEST_F(Dmf, ReadsOfValuesAndServerTime) {
     EXPECT_LE(qAbs(server.secsTo(check)), 5);
 }
 
-TEST(DmfConnect, DataModuleCreateConnectsAsTheGateRole) {
+// Before the login there is no session: the module only finds out whether the server answers.
+TEST(DmfConnect, DataModuleCreateFindsTheServerWithoutLoggingIn) {
     const Settings saved = AppSettings();
     const QString savedPort = IniPort;
     const struct {
         const char* what;
-        std::string password;
         QString port;
         bool connected;
     } cases[] = {
-        {"gate role", dxtest::gatePassword(), QString::number(dxtest::tcpPort()), true},
-        {"wrong password", dxtest::gatePassword() + "x", QString::number(dxtest::tcpPort()), false},
-        {"port not a number", dxtest::gatePassword(), "99x", false},
+        {"the server", QString::number(dxtest::tcpPort()), true},
+        {"no server at that port", "1", false},
+        {"port not a number", "99x", false},
     };
     for (const auto& c : cases) {
         Settings s = saved;
         s.dbHost = QString::fromStdString(dxtest::tcpHost());
         s.dbName = QString::fromStdString(dxtest::dbName());
-        s.gateRole = "dx_gate";
-        s.gatePassword = QString::fromStdString(c.password);
         SetAppSettings(s);
         IniPort = c.port;
         ServerConnected = !c.connected;
         TDMF dm;
         dm.DataModuleCreate();
         EXPECT_EQ(ServerConnected, c.connected) << c.what;
-        EXPECT_EQ(dm.Request1.isConnected(), c.connected) << c.what;
+        EXPECT_FALSE(dm.Request1.isConnected()) << c.what;
         if (c.connected) {
-            EXPECT_EQ(dm.Request1.user(), "dx_gate");
             EXPECT_EQ(TokenCount(SessionMsg), 4) << SessionMsg.toStdString();
             EXPECT_EQ(GetToken(SessionMsg, 3), "Dorvex.exe");
         }

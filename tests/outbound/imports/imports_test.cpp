@@ -29,8 +29,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -332,9 +330,11 @@ TEST_F(Imports, TextFileOfAnotherPublisherIsRefusedToItsOwnUser) {
     EXPECT_EQ(other.message, texts::noPublisher);
     EXPECT_EQ(other.pubCode, u"xxxxx");
     EXPECT_TRUE(readText(twoOrders(), QStringLiteral("001002")).ok);
-    // Six lines: the publisher is found and there is nothing to read.
+    // Six lines: the publisher is found and there is nothing to read, which is said.
     const ReadResult six = readText(textFile({}));
-    EXPECT_TRUE(six.ok);
+    EXPECT_FALSE(six.ok);
+    EXPECT_EQ(six.pubCode, u"001002");
+    EXPECT_EQ(six.message, QStringLiteral("order.txt:") + texts::noData);
     EXPECT_TRUE(six.rows.empty());
 }
 
@@ -580,22 +580,99 @@ TEST_F(Imports, RegistrationDateOutsideTheYearsRefusesTheRunAtItsFirstSlip) {
     EXPECT_EQ(count("SELECT count(*) FROM dx_trx_hdr WHERE trx_date = '20510101'"), 0);
 }
 
-TEST_F(Imports, WorkbooksSavedByLibreOfficeReadAlike) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
-    const QString source = writeBook(file("lo.xlsx"), 11, {sheetRow("20310309-L1", 2, "8800000000011")});
-    QDir(dir.path()).mkdir(QStringLiteral("out"));
-    for (const char* format : {"xls", "xlsx"}) {
-        QProcess p;
-        p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                          QString::fromLatin1(format), QStringLiteral("--outdir"), file("out"), source});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const ReadResult r = readSheet(Layout::BelkoSheet, file("out") + QStringLiteral("/lo.") + format);
-        ASSERT_TRUE(r.ok) << format << ": " << r.message.toStdString();
-        ASSERT_EQ(r.rows.size(), 1u);
-        EXPECT_EQ(r.rows[0].qty, 2);
-        EXPECT_EQ(r.rows[0].bookYn, u"Y");
-    }
+// The workbooks of each screen saved by openpyxl (.xlsx) and by xlwt (.xls, its second sheet
+// active), behind a decoy first sheet of the same layout: read and saved end to end.
+QString screenFixture(const QString& name) {
+    return QDir(qEnvironmentVariable("DORVEX_WORKBOOK_FIXTURES")).filePath(QStringLiteral("screens/") + name);
+}
+
+class OtherWriters : public Imports, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OtherWriters, EducationPublisherWorkbookSavesTheActiveSheet) {
+    const ReadResult r =
+        readSheet(Layout::BelkoSheet, screenFixture(QStringLiteral("belko.") + QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.unmatched, 0);
+    EXPECT_EQ(r.rows[0].ordNo, u"20310330-A1");
+    EXPECT_EQ(r.rows[0].takPost, u"04001"); // text that looks like a number stays as written
+    SaveContext c = context(Layout::BelkoSheet);
+    c.custCode = QStringLiteral("00020001");
+    c.rate = BelkoRate(c.custCode, QStringLiteral("00020001"));
+    const SaveResult s = SaveImport(dm.Request1, r.rows, c);
+    ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
+    EXPECT_EQ(s.slips, 2);
+    EXPECT_EQ(sv("SELECT string_agg(h.pub_ordno || ':' || d.qty::int || ':' || d.out_price::int || ':' || d.amt::int,"
+                 " ',' ORDER BY h.pub_ordno, d.line_num) FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id)"
+                 " WHERE h.trx_date = '20310330'"),
+              "20310330-A1:1:10000:10000,20310330-B1:2:10800:21600,20310330-B1:1:10800:10800");
+}
+
+TEST_P(OtherWriters, ListedPublisherWorkbookSavesTheActiveSheet) {
+    const ReadResult r =
+        readSheet(Layout::ListedSheet, screenFixture(QStringLiteral("belko.") + QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.rows.size(), 3u);
+    SaveContext c = context(Layout::ListedSheet);
+    c.custCode = QStringLiteral("00020001");
+    c.outType = QStringLiteral("01");
+    const SaveResult s = SaveImport(dm.Request1, r.rows, c);
+    ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
+    EXPECT_EQ(s.slips, 2);
+    EXPECT_EQ(sv("SELECT string_agg(h.pub_ordno || ':' || h.cust_code || ':' || d.qty::int || ':' || d.amt::int,"
+                 " ',' ORDER BY h.pub_ordno, d.line_num) FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id)"
+                 " WHERE h.trx_date = '20310330'"),
+              "20310330-A1:00020001:1:0,20310330-B1:00020001:2:0,20310330-B1:00020001:1:0");
+}
+
+TEST_P(OtherWriters, RegistrationWorkbookSavesTheActiveSheet) {
+    const ReadResult r = readSheet(Layout::Registration,
+                                   screenFixture(QStringLiteral("registration.") + QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.unmatched, 0);
+    SaveContext c = context(Layout::Registration);
+    c.slipDate = QStringLiteral("20310331");
+    c.compYn = QStringLiteral("C");
+    const SaveResult s = SaveImport(dm.Request1, r.rows, c);
+    ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
+    EXPECT_EQ(s.slips, 2);
+    EXPECT_EQ(
+        sv("SELECT string_agg(pub_ordno || ':' || cust_code || ':' || delivery_amt::int || ':' ||"
+           " (SELECT string_agg(d.qty::int || 'x' || d.out_price::int, '+' ORDER BY d.line_num) FROM dx_trx_dtl d"
+           " WHERE d.header_id = h.header_id), ',' ORDER BY trx_num) FROM dx_trx_hdr h WHERE trx_date = '20310331'"),
+        "20310331-1:00020005:3000:2x12000+1x11111,20310331-2:00020006:0:1x12000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OtherWriters, ::testing::Values("xlsx", "xls"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(Imports, TextFileKeepsCopiesOfAnotherPriceInARowOfTheirOwn) {
+    const QByteArray content = textFile(
+        {header(QStringLiteral("A20310301-0005"), QStringLiteral("2031-03-01"), QStringLiteral("C00000001"),
+                QStringLiteral("택배"), QStringLiteral("위탁"), QStringLiteral(";서점")),
+         rec("1", "8800000000011", "2", "12000", "65", "15600"),
+         rec("2", "8800000000011", "1", "13500", "65", "8775")});
+    ReadResult r = readText(content);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0].qty, 2);
+    EXPECT_EQ(r.rows[0].price, 12000);
+    EXPECT_EQ(r.rows[0].amt, 15600);
+    EXPECT_EQ(r.rows[1].qty, 1);
+    EXPECT_EQ(r.rows[1].price, 13500);
+    EXPECT_EQ(r.rows[1].amt, 8775);
+    // The book is on file at 12,000 only; the second row is taken as that book here to be saved.
+    EXPECT_EQ(r.rows[1].bookYn, u"N");
+    r.rows[1].bookYn = QStringLiteral("Y");
+    r.rows[1].goodCode = r.rows[0].goodCode;
+    const SaveResult s = SaveImport(dm.Request1, r.rows, context(Layout::OrderText));
+    ASSERT_TRUE(s.ok) << s.message.toStdString() << s.detail.toStdString();
+    EXPECT_EQ(s.slips, 1);
+    EXPECT_EQ(sv("SELECT string_agg(d.line_num || ':' || d.qty::int || ':' || d.price::int || ':' || d.amt::int, ','"
+                 " ORDER BY d.line_num) FROM dx_trx_dtl d JOIN dx_trx_hdr h USING (header_id)"
+                 " WHERE h.pub_ordno = '20310301-0005'"),
+              "0001:2:12000:15600,0002:1:13500:8775");
 }
 
 TEST_F(Imports, TwoStationsSavingAtOnceGetSlipsOfTheirOwn) {

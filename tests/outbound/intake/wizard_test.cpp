@@ -184,18 +184,18 @@ TEST_F(Wizard, AnOrderBecomesAConfirmedSlipThroughTheBookMatching) {
 }
 
 TEST_F(Wizard, AnOrderMatchedWhollyOnTheServerGoesStraightToTheSlipAndDroppedLinesStayOut) {
-    stage("00020001", "OP2", {{barcode(1), 12000, 1}, {barcode(2), 9000, 1}});
+    stage("00020001", "OP^2", {{barcode(1), 12000, 1}, {barcode(2), 9000, 1}});
     open();
-    pick("OP2");
+    pick("OP^2");
     w->btn_processClick();
     w->btn_nextClick();
     ASSERT_EQ(page(), u"P04");
     ASSERT_EQ(w->qr_main04.recordCount(), 2);
-    // A line deleted on the slip page is gone from the order.
+    // A line deleted on the slip page is gone from the order (the imported code holds a caret).
     w->qr_main04.first();
     w->btn_delClick();
     EXPECT_EQ(w->qr_main04.recordCount(), 1);
-    EXPECT_EQ(sv("SELECT count(*) FROM ord_auto_dtl WHERE order_code = 'OP2'"), "1");
+    EXPECT_EQ(sv("SELECT count(*) FROM ord_auto_dtl WHERE order_code = 'OP^2'"), "1");
 }
 
 TEST_F(Wizard, OrdersThatCannotGoOnStayOnTheList) {

@@ -1,5 +1,6 @@
 // The database tool and the identity it keeps: schema bookkeeping, passwords as SCRAM verifiers of
-// the upper-cased text, LOGIN following the user and publisher rows, the gate role's narrow view.
+// the upper-cased text, LOGIN following the user and publisher rows, no shared login, every user's
+// role with its time-outs and connection limit.
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@ struct ToolRun {
 ToolRun runTool(const QStringList& args, const QByteArray& stdinText = {}, const QString& password = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DORVEX_GATE_PASSWORD"); // never change the gate password other programs use
     env.remove("DORVEX_PASSWORD");
     if (!password.isEmpty()) env.insert("DORVEX_PASSWORD", password);
     p.setProcessEnvironment(env);
@@ -244,52 +244,51 @@ TEST_F(DorvexDbTest, SessionRunsAsTheUsersGroup) {
 TEST_F(DorvexDbTest, LoginFollowsUserAndPublisherRows) {
     struct Case {
         const char* what;
-        std::string disable, enable, status;
+        std::string disable, enable;
     };
     const std::vector<Case> cases = {
         {"retired user",
          "UPDATE dx_user SET ret_yn = 'Y', ret_dt = '20240101' WHERE user_id = '" + pubUserId + "'",
-         "UPDATE dx_user SET ret_yn = 'N', ret_dt = NULL WHERE user_id = '" + pubUserId + "'", "RETIRED"},
+         "UPDATE dx_user SET ret_yn = 'N', ret_dt = NULL WHERE user_id = '" + pubUserId + "'"},
         {"suspended publisher", "UPDATE dx_pub_mst SET use_yn = 'N' WHERE pub_code = '" + pub + "'",
-         "UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '" + pub + "'", "PUB_STOP"},
+         "UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '" + pub + "'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(tryLogin(role(pubUserId), "PUB1X"), "");
         dxtest::superExec(c.disable);
         EXPECT_EQ(tryLogin(role(pubUserId), "PUB1X"), "28000");
-        EXPECT_EQ(dxtest::superValue("SELECT dx_gate_login_status('" + pubUserId + "')"), c.status);
+        EXPECT_EQ(tryLogin(role(pubUserId), "WRONG"), "28P01") << "the password is checked first";
         dxtest::superExec(c.enable);
         EXPECT_EQ(tryLogin(role(pubUserId), "PUB1X"), "");
-        EXPECT_EQ(dxtest::superValue("SELECT dx_gate_login_status('" + pubUserId + "')"), "OK");
     }
 }
 
-TEST_F(DorvexDbTest, GateRoleSeesOnlyItsFunctions) {
-    PGconn* gate = nullptr;
-    ASSERT_EQ(tryLogin("dx_gate", dxtest::gatePassword(), &gate), "");
-    const std::string admin = dxtest::adminUserId();
-    struct Case {
-        std::string sql, expect;
-    };
-    const std::vector<Case> cases = {
-        {"SELECT dx_gate_user_id('" + admin + "')", admin},
-        {"SELECT dx_gate_user_id(lower('" + admin + "'))", admin},
-        {"SELECT dx_gate_user_id('시험출판사')", pubUserId}, // by name
-        {"SELECT dx_gate_user_id('no such one')", ""},
-        {"SELECT dx_gate_login_status('no such one')", "NONE"},
-        {"SELECT dx_gate_login_status('" + pubUserId + "')", "OK"},
-        {"SELECT count(*) > 0 FROM app_version", "t"},
-        {"SELECT count(*) FROM dx_user", "ERR:42501"},
-        {"SELECT count(*) FROM dx_pub_mst", "ERR:42501"},
-        {"SELECT count(*) FROM dx_role_user", "ERR:42501"},
-        {"SELECT dx_session_user_id()", "ERR:42501"},
-        {"SELECT dx_set_own_password('x')", "ERR:42501"},
-        {"SELECT fn_lookup_name('YN', 'Y', '2')", "ERR:42501"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(query(gate, c.sql), c.expect) << c.sql;
-    PQfinish(gate);
+// The role all clients once shared goes with the upgrade, rights and all; every user's role gets
+// its time-outs and connection limit, and gets them back after the user reset its own.
+TEST_F(DorvexDbTest, UpgradeDropsTheSharedLoginAndLimitsEveryUsersRole) {
+    dxtest::superExec("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'dx_gate') THEN"
+                      " CREATE ROLE dx_gate LOGIN PASSWORD 'shared'; END IF; END $$");
+    dxtest::superExec("GRANT SELECT ON app_version TO dx_gate");
+    PGconn* conn = nullptr;
+    ASSERT_EQ(tryLogin(role(staffId), "STAFF1X", &conn), "");
+    EXPECT_EQ(query(conn, "ALTER ROLE CURRENT_USER RESET ALL"), "");
+    PQfinish(conn);
+
+    const ToolRun run = runTool({"upgrade"});
+    ASSERT_EQ(run.rc, 0) << run.err.toStdString();
+    EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM pg_roles WHERE rolname = 'dx_gate'"), "0");
+    EXPECT_EQ(tryLogin("dx_gate", "shared"), "28P01");
+    for (const std::string& id : {staffId, pubUserId}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(dxtest::superValue("SELECT rolconnlimit FROM pg_roles WHERE rolname = '" + role(id) + "'"), "10");
+        EXPECT_EQ(dxtest::superValue("SELECT array_to_string(s.setconfig, ',') FROM pg_db_role_setting s"
+                                     " JOIN pg_roles r ON r.oid = s.setrole WHERE r.rolname = '" + role(id) + "'"),
+                  "statement_timeout=60s,lock_timeout=10s,idle_in_transaction_session_timeout=10min");
+    }
+    ASSERT_EQ(tryLogin(role(pubUserId), "PUB1X", &conn), "");
+    EXPECT_EQ(query(conn, "SHOW lock_timeout"), "10s");
+    PQfinish(conn);
 }
 
 TEST_F(DorvexDbTest, OwnPasswordChangeTakesOnlyAVerifier) {

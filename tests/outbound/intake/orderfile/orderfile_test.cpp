@@ -421,10 +421,31 @@ TEST_F(Staging, AWorkbookIsOneOrderOfTheChosenPartnerDateAndPublisher) {
                  " WHERE ord_date = '20301104' AND cust_code = '00020003' AND order_code = '1'"),
               "1:9788912345678:작은 책방의 하루:한빛나래출판:편집부:12000:5 2:8801234567890:둘째 책:한빛나래출판:편집부:0:0");
     EXPECT_EQ(sv("SELECT order_name || '/' || mat_yn FROM ord_auto_hdr WHERE order_code = '1'"), "셋째서점/Y");
-    // A workbook without lines still succeeds, with the chosen date.
+    // A workbook of which no line was read stages nothing and says so.
     const auto empty = orders::StageOrders(db, target, {});
-    EXPECT_TRUE(empty.ok);
-    EXPECT_EQ(empty.firstDate, u"20301104");
+    EXPECT_FALSE(empty.ok);
+    EXPECT_EQ(empty.message, orders::texts::noData);
+}
+
+// The same order saved by openpyxl (.xlsx) and by xlwt (.xls), each behind a decoy first sheet
+// with another book: the active sheet's lines are staged.
+TEST_F(Staging, WorkbooksOfOtherProgramsStageTheirActiveSheet) {
+    target.sheet = true;
+    target.sheetDate = QStringLiteral("20301104");
+    target.sheetCustCode = QStringLiteral("00020003");
+    target.sheetCustName = QStringLiteral("셋째서점");
+    target.pubName = QStringLiteral("한빛나래출판");
+    for (const char* name : {"site.xlsx", "site.xls"}) {
+        const QString path =
+            QDir(qEnvironmentVariable("DORVEX_WORKBOOK_FIXTURES")).filePath(QStringLiteral("screens/") + QString::fromLatin1(name));
+        const auto r = orders::StageOrders(db, target, orders::LoadOrderFile(path, true));
+        ASSERT_TRUE(r.ok) << name << ": " << r.message.toStdString();
+        EXPECT_EQ(sv("SELECT string_agg(line_num || ':' || bar_code || ':' || good_desc || ':' || price || ':' || qty,"
+                     " ' ' ORDER BY line_num) FROM ord_auto_dtl"
+                     " WHERE ord_date = '20301104' AND cust_code = '00020003' AND order_code = '1'"),
+                  "1:9788912345678:작은 책방의 하루:12000:5 2:8801234567890:둘째 책:0:0")
+            << name;
+    }
 }
 
 } // namespace
