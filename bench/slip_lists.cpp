@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPixmap>
+#include <libpq-fe.h>
 
 namespace {
 

@@ -9,10 +9,16 @@ namespace dx {
 
 // The one registry of screen classes. Every screen unit registers its form class under its class
 // name ("TPAP0060F") from a static registrar; the main window creates screens only through it.
+// A screen may also live in a plugin beside the program (the folder "screens"): a Qt plugin of
+// the interface kScreenPluginIid whose metadata lists its classes ({"screens": ["TPBP0050F"]}).
+// The registry reads that list without loading the plugin, and loads the plugin, whose screens
+// then register themselves, when one of them is first created.
 using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
+inline constexpr char kScreenPluginIid[] = "org.dorvex.ScreenPlugin";
 
 bool RegisterScreenClass(const QString& className, ScreenFactory factory);
-// Creates an instance of the class, or nullptr when no such class is registered.
+// Creates an instance of the class (loading its plugin first when it lives in one), or nullptr
+// when no such class is registered or its plugin does not load.
 QWidget* CreateScreen(const QString& className, QWidget* parent = nullptr);
 bool IsScreenRegistered(const QString& className);
 QStringList RegisteredScreenClasses();

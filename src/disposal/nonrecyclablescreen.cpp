@@ -51,12 +51,12 @@ TPBP0200F::TPBP0200F(QWidget* parent)
 QList<grid::GridColumn> TPBP0200F::HeaderColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter;
     return HeaderColumnsWith({
-        DocColumn("CHK_YN", QStringLiteral("선택"), 40, c),
-        DocColumn("COMP_YN", QStringLiteral("확정"), 40, c),
-        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 80),
-        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 100),
-        DocColumn("SEND_YN", QStringLiteral("폐기등록"), 60, c),
-        DocColumn("SEND_DATE", QStringLiteral("폐기등록일"), 80, c),
+        grid::MakeColumn("CHK_YN", QStringLiteral("선택"), 40, c),
+        grid::MakeColumn("COMP_YN", QStringLiteral("확정"), 40, c),
+        grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 80),
+        grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 100),
+        grid::MakeColumn("SEND_YN", QStringLiteral("폐기등록"), 60, c),
+        grid::MakeColumn("SEND_DATE", QStringLiteral("폐기등록일"), 80, c),
     });
 }
 
@@ -65,23 +65,21 @@ QList<grid::GridColumn> TPBP0200F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString whole = QStringLiteral(",0.;-,0.");
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+        grid::MakeColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]")),
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
-        DocColumn("GRADE", QStringLiteral("등급"), 40, c),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
-        DocColumn("QTY", QStringLiteral("부수"), 70, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        grid::MakeColumn("GRADE", QStringLiteral("등급"), 40, c),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 70, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 
-bool TPBP0200F::RunHeaderDialog() {
-    TPBP0201F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    return dialog.prg_run() == QDialog::Accepted;
+std::unique_ptr<docbase::THeaderDialog> TPBP0200F::CreateHeaderDialog() {
+    return std::make_unique<TPBP0201F>(this);
 }
 
 bool TPBP0200F::AcceptFoundBook(const FoundBook& book) {

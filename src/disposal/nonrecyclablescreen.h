@@ -21,7 +21,7 @@ public:
 protected:
     QList<grid::GridColumn> HeaderColumns() const override;
     QList<grid::GridColumn> LineColumns() const override;
-    bool RunHeaderDialog() override;
+    std::unique_ptr<docbase::THeaderDialog> CreateHeaderDialog() override;
     bool AcceptFoundBook(const docbase::FoundBook& book) override;
     bool LineEntryAllowed() override;
     void SetMemberButtons() override;

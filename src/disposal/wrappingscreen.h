@@ -26,7 +26,7 @@ public:
 protected:
     QList<grid::GridColumn> HeaderColumns() const override;
     QList<grid::GridColumn> LineColumns() const override;
-    bool RunHeaderDialog() override;
+    std::unique_ptr<docbase::THeaderDialog> CreateHeaderDialog() override;
 };
 
 } // namespace dx

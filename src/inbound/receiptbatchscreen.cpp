@@ -112,16 +112,16 @@ QList<grid::GridColumn> TPBP0020F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString num = QStringLiteral(",0.##;-,0.##"), whole = QStringLiteral(",0.;-,0.");
     return {
-        RowColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        RowColumn("BOOK_NAME", QStringLiteral("도서명"), 220),
-        RowColumn("PRICE", QStringLiteral("정가"), 70, r, num),
-        RowColumn("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
-        RowColumn("DUNG_QTY", QStringLiteral("속당부수"), 60, r, whole),
-        RowColumn("DUNG", QStringLiteral("덩이수"), 60, r, whole),
-        RowColumn("BAR_QTY", QStringLiteral("바부수"), 60, r, whole),
-        RowColumn("ETC", QStringLiteral("비고"), 150),
-        RowColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        RowColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 220),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, num),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("DUNG_QTY", QStringLiteral("속당부수"), 60, r, whole),
+        grid::MakeColumn("DUNG", QStringLiteral("덩이수"), 60, r, whole),
+        grid::MakeColumn("BAR_QTY", QStringLiteral("바부수"), 60, r, whole),
+        grid::MakeColumn("ETC", QStringLiteral("비고"), 150),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 

@@ -23,7 +23,6 @@ namespace t = inbound::texts;
 
 namespace {
 
-using docbase::DocColumn;
 
 const QString whole = QStringLiteral(",0.;-,0.");
 const QString copies = QStringLiteral(",0.##.;-,0.##.");
@@ -32,9 +31,6 @@ const QString copies = QStringLiteral(",0.##.;-,0.##.");
 
 TPBP0010F::TPBP0010F(QWidget* parent) : TDocScreen(ReceiptFamily(), parent) {
     setObjectName(QStringLiteral("TPBP0010F"));
-    // No statement, copy or batch confirmation on receipts.
-    for (QToolButton* b : {btn_print, btn_copy, btn_select, btn_allconf})
-        b->setVisible(false);
     for (const char* c : {"DUNG", "DUNG_QTY", "BAR_QTY"})
         if (QLineEdit* e = lineEdits.value(QString::fromLatin1(c)))
             connect(e, &QLineEdit::textEdited, this, [this] { m_bundleTyped = true; });
@@ -52,18 +48,18 @@ QList<grid::GridColumn> TPBP0010F::HeaderColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        DocColumn("TRX_DATE", QStringLiteral("입고일자"), 80, c, {}, SummaryKind::Count,
+        grid::MakeColumn("TRX_DATE", QStringLiteral("입고일자"), 80, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]건")),
-        DocColumn("RCV_NUM", QStringLiteral("순번"), 50, c),
-        DocColumn("PUB_NAME", QStringLiteral("출판사"), 120),
-        DocColumn("TYPE_NAME", QStringLiteral("입고구분"), 80),
-        DocColumn("BIND_NAME", QStringLiteral("제본소"), 120),
-        DocColumn("COMP_YN", QStringLiteral("확정여부"), 60, c),
-        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum,
+        grid::MakeColumn("RCV_NUM", QStringLiteral("순번"), 50, c),
+        grid::MakeColumn("PUB_NAME", QStringLiteral("출판사"), 120),
+        grid::MakeColumn("TYPE_NAME", QStringLiteral("입고구분"), 80),
+        grid::MakeColumn("BIND_NAME", QStringLiteral("제본소"), 120),
+        grid::MakeColumn("COMP_YN", QStringLiteral("확정여부"), 60, c),
+        grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum,
                   QStringLiteral(",0")),
-        DocColumn("COMMENTS", QStringLiteral("비고"), 200),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("COMMENTS", QStringLiteral("비고"), 200),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
@@ -76,18 +72,18 @@ QList<grid::GridColumn> TPBP0010F::LineColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+        grid::MakeColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]")),
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, copies),
-        DocColumn("QTY", QStringLiteral("부수"), 70, r, copies, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("DUNG_QTY", QStringLiteral("속당부수"), 70, r, whole),
-        DocColumn("DUNG", QStringLiteral("덩이수"), 60, r, whole),
-        DocColumn("BAR_QTY", QStringLiteral("바부수"), 60, r, whole),
-        DocColumn("ETC", QStringLiteral("비고"), 150),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, copies),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 70, r, copies, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("DUNG_QTY", QStringLiteral("속당부수"), 70, r, whole),
+        grid::MakeColumn("DUNG", QStringLiteral("덩이수"), 60, r, whole),
+        grid::MakeColumn("BAR_QTY", QStringLiteral("바부수"), 60, r, whole),
+        grid::MakeColumn("ETC", QStringLiteral("비고"), 150),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 
@@ -95,10 +91,8 @@ QHash<QString, QString> TPBP0010F::Masks() const {
     return {{QStringLiteral("TRX_DATE"), QStringLiteral("9999-99-99")}};
 }
 
-bool TPBP0010F::RunHeaderDialog() {
-    TPBP0011F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    return dialog.prg_run() == QDialog::Accepted;
+std::unique_ptr<docbase::THeaderDialog> TPBP0010F::CreateHeaderDialog() {
+    return std::make_unique<TPBP0011F>(this);
 }
 
 QStringList TPBP0010F::LineDisplayFields() const {

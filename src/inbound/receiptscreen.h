@@ -16,7 +16,7 @@ protected:
     QList<grid::GridColumn> HeaderColumns() const override;
     QList<grid::GridColumn> LineColumns() const override;
     QHash<QString, QString> Masks() const override;
-    bool RunHeaderDialog() override;
+    std::unique_ptr<docbase::THeaderDialog> CreateHeaderDialog() override;
     QStringList LineDisplayFields() const override;
     pattern::FindRequest BookLookup(const docbase::DocKey& key, const QString& text, bool barcode) const override;
     void NewLineValues(const docbase::FoundBook& book) override;

@@ -136,17 +136,17 @@ QList<grid::GridColumn> TPBP0090F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString whole = QStringLiteral(",0.;-,0.");
     return {
-        RowColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
-        RowColumn("BOOK_NAME", QStringLiteral(" 도서명"), 220),
-        RowColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
-        RowColumn("QTY", QStringLiteral("부수"), 60, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        RowColumn("OUT_RATE", QStringLiteral("반품율"), 60, r, QStringLiteral("0.00")),
-        RowColumn("OUT_PRICE", QStringLiteral("반품단가"), 70, r, whole),
-        RowColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        RowColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        RowColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        RowColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
-        RowColumn("BIGO", QStringLiteral("비고사항"), 150),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count, QStringLiteral("[ ,0 ]")),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral(" 도서명"), 220),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("OUT_RATE", QStringLiteral("반품율"), 60, r, QStringLiteral("0.00")),
+        grid::MakeColumn("OUT_PRICE", QStringLiteral("반품단가"), 70, r, whole),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BIGO", QStringLiteral("비고사항"), 150),
     };
 }
 

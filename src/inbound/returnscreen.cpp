@@ -35,7 +35,6 @@ namespace t = inbound::texts;
 
 namespace {
 
-using docbase::DocColumn;
 
 const QString amount = QStringLiteral(",0.;-,0.");
 
@@ -43,6 +42,7 @@ const QString amount = QStringLiteral(",0.;-,0.");
 
 TPBP0080F::TPBP0080F(QWidget* parent) : TDocScreen([this] {
     DocFamily f = ReturnFamily();
+    f.printButton = true;
     f.headerCommands = {{QStringLiteral("mi_partner"), t::menuPartner, [this] { ChangePartner(); }, {}}};
     f.lineCommands = {{QStringLiteral("mi_rate"), t::menuRate, [this] { ChangeOutRate('R'); }, {}},
                       {QStringLiteral("mi_price"), t::menuPrice, [this] { ChangeOutRate('D'); }, {}}};
@@ -50,8 +50,6 @@ TPBP0080F::TPBP0080F(QWidget* parent) : TDocScreen([this] {
 }(), parent) {
     setObjectName(QStringLiteral("TPBP0080F"));
     btn_print->setText(t::printButton);
-    for (QToolButton* b : {btn_copy, btn_select, btn_allconf})
-        b->setVisible(false);
     auto check = [this](const char* name, const QString& caption) {
         auto* c = new QCheckBox(caption);
         c->setObjectName(QString::fromLatin1(name));
@@ -77,26 +75,26 @@ QList<grid::GridColumn> TPBP0080F::HeaderColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        DocColumn("RET_DATE", QStringLiteral("반품일자"), 80, c, {}, SummaryKind::Count,
+        grid::MakeColumn("RET_DATE", QStringLiteral("반품일자"), 80, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]건")),
-        DocColumn("RET_NUM", QStringLiteral("순번"), 50, c),
-        DocColumn("PUB_NAME", QStringLiteral(" 출판사"), 110),
-        DocColumn("CUST_CODE", QStringLiteral("코드"), 70, c),
-        DocColumn("CUST_NAME", QStringLiteral("거래처명"), 150),
-        DocColumn("REGION", QStringLiteral("지역"), 60),
-        DocColumn("RET_NAME", QStringLiteral("반품구분"), 70),
-        DocColumn("GUB_NAME", QStringLiteral("배송구분"), 70),
-        DocColumn("COMP_YN", QStringLiteral("확정"), 40, c),
-        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum,
+        grid::MakeColumn("RET_NUM", QStringLiteral("순번"), 50, c),
+        grid::MakeColumn("PUB_NAME", QStringLiteral(" 출판사"), 110),
+        grid::MakeColumn("CUST_CODE", QStringLiteral("코드"), 70, c),
+        grid::MakeColumn("CUST_NAME", QStringLiteral("거래처명"), 150),
+        grid::MakeColumn("REGION", QStringLiteral("지역"), 60),
+        grid::MakeColumn("RET_NAME", QStringLiteral("반품구분"), 70),
+        grid::MakeColumn("GUB_NAME", QStringLiteral("배송구분"), 70),
+        grid::MakeColumn("COMP_YN", QStringLiteral("확정"), 40, c),
+        grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum,
                   QStringLiteral(",0")),
-        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum,
+        grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum,
                   QStringLiteral(",0")),
-        DocColumn("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("RCV_DATE", QStringLiteral("인수일자"), 80, c),
-        DocColumn("INV_DATE", QStringLiteral("명세서일자"), 80, c),
-        DocColumn("COMMENTS", QStringLiteral("비고"), 150),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("RCV_DATE", QStringLiteral("인수일자"), 80, c),
+        grid::MakeColumn("INV_DATE", QStringLiteral("명세서일자"), 80, c),
+        grid::MakeColumn("COMMENTS", QStringLiteral("비고"), 150),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
@@ -109,20 +107,20 @@ QList<grid::GridColumn> TPBP0080F::LineColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+        grid::MakeColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]")),
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        DocColumn("BOOK_NAME", QStringLiteral(" 도서명"), 220),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-        DocColumn("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("OUT_RATE", QStringLiteral("반품율"), 60, r, QStringLiteral("0.00")),
-        DocColumn("OUT_PRICE", QStringLiteral("반품단가"), 70, r, amount),
-        DocColumn("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
-        DocColumn("CONVERT_CODE", QStringLiteral("변환코드"), 90),
-        DocColumn("BIGO", QStringLiteral("비고사항"), 150),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral(" 도서명"), 220),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("OUT_RATE", QStringLiteral("반품율"), 60, r, QStringLiteral("0.00")),
+        grid::MakeColumn("OUT_PRICE", QStringLiteral("반품단가"), 70, r, amount),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("CONVERT_CODE", QStringLiteral("변환코드"), 90),
+        grid::MakeColumn("BIGO", QStringLiteral("비고사항"), 150),
     };
 }
 
@@ -132,10 +130,8 @@ QHash<QString, QString> TPBP0080F::Masks() const {
             {QStringLiteral("INV_DATE"), QStringLiteral("9999-99-99")}};
 }
 
-bool TPBP0080F::RunHeaderDialog() {
-    TPBP0081F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    return dialog.prg_run() == QDialog::Accepted;
+std::unique_ptr<docbase::THeaderDialog> TPBP0080F::CreateHeaderDialog() {
+    return std::make_unique<TPBP0081F>(this);
 }
 
 QStringList TPBP0080F::LineDisplayFields() const {

@@ -162,17 +162,6 @@ QStringList TLocationList::ListedCodes() const {
     return codes;
 }
 
-namespace {
-ListColumn locColumn(const char* field, const char* caption, int width) {
-    ListColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.alignment = Qt::AlignCenter;
-    return c;
-}
-} // namespace
-
 // ---- location master ---------------------------------------------------------------------------
 
 TPAP0150F::TPAP0150F(QWidget* parent) : TLocationList(parent) {
@@ -190,9 +179,9 @@ void TPAP0150F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPAP0150F::Columns() const {
-    QList<ListColumn> cols = {locColumn("LOC_CODE", "위치번호", 120), locColumn("GUB_NAME", "랙구분", 80),
-                              locColumn("CRE_NAME", "등록사원", 80),  locColumn("CRE_DATE", "등록일자", 140),
-                              locColumn("MOD_NAME", "수정사원", 80),  locColumn("MOD_DATE", "수정일자", 140)};
+    QList<ListColumn> cols = {pattern::MakeListColumn("LOC_CODE", u"위치번호", 120, Qt::AlignCenter), pattern::MakeListColumn("GUB_NAME", u"랙구분", 80, Qt::AlignCenter),
+                              pattern::MakeListColumn("CRE_NAME", u"등록사원", 80, Qt::AlignCenter),  pattern::MakeListColumn("CRE_DATE", u"등록일자", 140, Qt::AlignCenter),
+                              pattern::MakeListColumn("MOD_NAME", u"수정사원", 80, Qt::AlignCenter),  pattern::MakeListColumn("MOD_DATE", u"수정일자", 140, Qt::AlignCenter)};
     cols[0].footerCount = QStringLiteral("[ ,0 ] 건");
     return cols;
 }
@@ -249,7 +238,7 @@ void TPAP0230F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPAP0230F::Columns() const {
-    ListColumn c = locColumn("LOC_CODE", "위치번호", 160);
+    ListColumn c = pattern::MakeListColumn("LOC_CODE", u"위치번호", 160, Qt::AlignCenter);
     c.footerCount = QStringLiteral("[ ,0 ] 건");
     return {c};
 }

@@ -24,14 +24,6 @@ namespace setbooks {
 
 const QString pub = QStringLiteral("PUB_CODE");
 
-static ListColumn column(const char* field, const char* caption, Qt::Alignment align, int width) {
-    ListColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = QString::fromUtf8(caption);
-    c.alignment = align;
-    c.width = width;
-    return c;
-}
 
 mw::SqlRequest SetListSql(const QString& pubCode) {
     mw::SqlRequest sql;
@@ -185,11 +177,10 @@ void TPAP0200F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPAP0200F::Columns() const {
-    using setbooks::column;
-    QList<ListColumn> cols = {column("BAR_CODE", "바코드", Qt::AlignCenter, 120),
-                              column("ETC_NAME", "도서명", Qt::AlignLeft | Qt::AlignVCenter, 280),
-                              column("PRICE", "정가", Qt::AlignRight | Qt::AlignVCenter, 80),
-                              column("USE_YN", "사용유무", Qt::AlignCenter, 70)};
+    QList<ListColumn> cols = {pattern::MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignCenter),
+                              pattern::MakeListColumn("ETC_NAME", u"도서명", 280, Qt::AlignLeft | Qt::AlignVCenter),
+                              pattern::MakeListColumn("PRICE", u"정가", 80, Qt::AlignRight | Qt::AlignVCenter),
+                              pattern::MakeListColumn("USE_YN", u"사용유무", 70, Qt::AlignCenter)};
     cols[2].displayFormat = QStringLiteral(",0.;-,0.");
     cols[3].checkBox = true;
     return cols;
@@ -325,16 +316,15 @@ void TPAP0220F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPAP0220F::Columns() const {
-    using setbooks::column;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    QList<ListColumn> cols = {column("SET_BARCODE", "세트바코드", Qt::AlignCenter, 120),
-                              column("SET_NAME", "세트도서명", left, 220),
-                              column("SPRICE", "세트정가", right, 80),
-                              column("BAR_CODE", "바코드", Qt::AlignCenter, 120),
-                              column("BOOK_NAME", "도서명", left, 220),
-                              column("GPRICE", "정가", right, 80),
-                              column("SORT", "조회순서", right, 70)};
+    QList<ListColumn> cols = {pattern::MakeListColumn("SET_BARCODE", u"세트바코드", 120, Qt::AlignCenter),
+                              pattern::MakeListColumn("SET_NAME", u"세트도서명", 220, left),
+                              pattern::MakeListColumn("SPRICE", u"세트정가", 80, right),
+                              pattern::MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignCenter),
+                              pattern::MakeListColumn("BOOK_NAME", u"도서명", 220, left),
+                              pattern::MakeListColumn("GPRICE", u"정가", 80, right),
+                              pattern::MakeListColumn("SORT", u"조회순서", 70, right)};
     cols[0].footerCount = QStringLiteral("[ ,0 ] 건");
     for (int i : {2, 5, 6})
         cols[i].displayFormat = QStringLiteral(",0.;-,0.");

@@ -73,54 +73,46 @@ QList<ListColumn> ListColumns() {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const QString whole = QStringLiteral(",0.;-,0.");
     const QString twoPlaces = QStringLiteral(",0.##.;-,0.##.");
-    auto col = [](const char* field, const QString& caption, Qt::Alignment align, int width) {
-        ListColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = caption;
-        c.alignment = align;
-        c.width = width;
-        return c;
-    };
     QList<ListColumn> cols;
-    cols << col("BAR_CODE", s(u"바코드"), centre, 110);
+    cols << pattern::MakeListColumn("BAR_CODE", s(u"바코드"), 110, centre);
     cols.last().footerCount = QStringLiteral(",0");
-    cols << col("CONVERT_CODE", s(u"변환코드"), left, 90);
-    cols << col("USE_YN", s(u"사용여부"), centre, 60);
+    cols << pattern::MakeListColumn("CONVERT_CODE", s(u"변환코드"), 90, left);
+    cols << pattern::MakeListColumn("USE_YN", s(u"사용여부"), 60, centre);
     cols.last().checkBox = true;
-    cols << col("BOOK_NAME", s(u" 도서명"), left, 240);
+    cols << pattern::MakeListColumn("BOOK_NAME", s(u" 도서명"), 240, left);
     cols.last().footerText = texts::footerDoubleClick;
-    cols << col("STAMP_YN", s(u"인지"), centre, 40);
+    cols << pattern::MakeListColumn("STAMP_YN", s(u"인지"), 40, centre);
     cols.last().checkBox = true;
-    cols << col("PUB_NAME", s(u"출판사"), left, 110);
-    cols << col("PRICE", s(u"정가"), right, 70);
+    cols << pattern::MakeListColumn("PUB_NAME", s(u"출판사"), 110, left);
+    cols << pattern::MakeListColumn("PRICE", s(u"정가"), 70, right);
     cols.last().displayFormat = whole;
-    cols << col("TYPE_NAME", s(u"도서구분"), left, 70);
-    cols << col("STATUS_NAME", s(u"도서상태"), left, 70);
-    cols << col("CLASS_NAME", s(u"도서분류"), left, 90);
-    cols << col("SERIES_NAME", s(u"시리즈명"), left, 110);
-    cols << col("AUTHOR", s(u"저자명"), left, 80);
-    cols << col("WRITER", s(u"역자명"), left, 80);
-    cols << col("PUBLISH_DATE", s(u"발행일자"), centre, 80);
+    cols << pattern::MakeListColumn("TYPE_NAME", s(u"도서구분"), 70, left);
+    cols << pattern::MakeListColumn("STATUS_NAME", s(u"도서상태"), 70, left);
+    cols << pattern::MakeListColumn("CLASS_NAME", s(u"도서분류"), 90, left);
+    cols << pattern::MakeListColumn("SERIES_NAME", s(u"시리즈명"), 110, left);
+    cols << pattern::MakeListColumn("AUTHOR", s(u"저자명"), 80, left);
+    cols << pattern::MakeListColumn("WRITER", s(u"역자명"), 80, left);
+    cols << pattern::MakeListColumn("PUBLISH_DATE", s(u"발행일자"), 80, centre);
     cols.last().editMask = QStringLiteral("9999-99-99");
-    cols << col("CHANGE_NUM", s(u"환산수량"), right, 60);
+    cols << pattern::MakeListColumn("CHANGE_NUM", s(u"환산수량"), 60, right);
     cols.last().displayFormat = whole;
-    cols << col("BUNCH_NUM", s(u"속당부수"), right, 60);
+    cols << pattern::MakeListColumn("BUNCH_NUM", s(u"속당부수"), 60, right);
     cols.last().displayFormat = whole;
-    cols << col("TAX_YN", s(u"과세유무"), centre, 60);
-    cols << col("SET_BARCODE", s(u"세트바코드"), left, 110);
-    cols << col("RELE_LOC", s(u"출고랙"), left, 70);
-    cols << col("KEEP_LOC", s(u"보관랙"), left, 70);
+    cols << pattern::MakeListColumn("TAX_YN", s(u"과세유무"), 60, centre);
+    cols << pattern::MakeListColumn("SET_BARCODE", s(u"세트바코드"), 110, left);
+    cols << pattern::MakeListColumn("RELE_LOC", s(u"출고랙"), 70, left);
+    cols << pattern::MakeListColumn("KEEP_LOC", s(u"보관랙"), 70, left);
     for (const auto& [field, caption] : {std::pair{"BOOK_WIDTH", u"가로"},
                                          {"BOOK_LENGTH", u"세로"},
                                          {"BOOK_HEIGHT", u"높이"},
                                          {"BOOK_WEIGHT", u"중량"}}) {
-        cols << col(field, s(caption), right, 60);
+        cols << pattern::MakeListColumn(field, s(caption), 60, right);
         cols.last().displayFormat = twoPlaces;
     }
-    cols << col("COMMENTS", s(u"비고"), left, 150);
-    cols << col("GOOD_CODE", s(u"상품코드"), centre, 100);
-    cols << col("USER_NAME", s(u"처리사원"), left, 70);
-    cols << col("MOD_DATE", s(u"처리일자"), centre, 130);
+    cols << pattern::MakeListColumn("COMMENTS", s(u"비고"), 150, left);
+    cols << pattern::MakeListColumn("GOOD_CODE", s(u"상품코드"), 100, centre);
+    cols << pattern::MakeListColumn("USER_NAME", s(u"처리사원"), 70, left);
+    cols << pattern::MakeListColumn("MOD_DATE", s(u"처리일자"), 130, centre);
     return cols;
 }
 

@@ -26,7 +26,6 @@ namespace t = transfer::texts;
 
 namespace {
 
-using docbase::DocColumn;
 
 const QString kPub = QStringLiteral("P_PUB_CODE");
 const QString kInGb = QStringLiteral("P_IN_GB");
@@ -143,15 +142,15 @@ QList<grid::GridColumn> TPBP0110F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString num = QStringLiteral(",0.##;-,0.##"), whole = QStringLiteral(",0.;-,0.");
     return {
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count,
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]")),
-        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
-        DocColumn("GRADE", QStringLiteral("등급"), 40, c),
-        DocColumn("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, num),
-        DocColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        grid::MakeColumn("GRADE", QStringLiteral("등급"), 40, c),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, num, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, num),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 

@@ -37,7 +37,6 @@ namespace t = transfer::texts;
 
 namespace {
 
-using docbase::DocColumn;
 
 const QString whole = QStringLiteral(",0.;-,0.");
 
@@ -55,11 +54,12 @@ QString secondWarehousePublisher() {
 
 } // namespace
 
-TPBP0100F::TPBP0100F(QWidget* parent) : TDocScreen(TransferFamily(publisherUser()), parent) {
+TPBP0100F::TPBP0100F(QWidget* parent) : TDocScreen([] {
+    DocFamily f = TransferFamily(publisherUser());
+    f.printButton = true;
+    return f;
+}(), parent) {
     setObjectName(QStringLiteral("TPBP0100F"));
-    // No copy and no batch confirmation on transfers.
-    for (QToolButton* b : {btn_copy, btn_select, btn_allconf})
-        b->setVisible(false);
     btn_print->setText(t::btnPrint);
     btn_preview = new QToolButton(ToolBar1);
     btn_preview->setObjectName(QStringLiteral("btn_preview"));
@@ -114,19 +114,19 @@ QList<grid::GridColumn> TPBP0100F::HeaderColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString sum = QStringLiteral(",0");
     QList<grid::GridColumn> cols{
-        DocColumn("MOV_DATE", QStringLiteral("이관일자"), 80, c, {}, SummaryKind::Count,
+        grid::MakeColumn("MOV_DATE", QStringLiteral("이관일자"), 80, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]건")),
-        DocColumn("MOV_NUM", QStringLiteral("순번"), 50, c),
-        DocColumn("PUB_NAME", QStringLiteral("출판사"), 120),
-        DocColumn("MOV_NAME", QStringLiteral("이관구분"), 80),
-        DocColumn("BILL_NAME", QStringLiteral("청구구분"), 70),
-        DocColumn("COMP_YN", QStringLiteral("확정"), 50, c),
-        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum, sum),
-        DocColumn("HWAN_QTY", QStringLiteral("환산수량"), 80, r, whole, SummaryKind::Sum, sum),
-        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 100, r, whole, SummaryKind::Sum, sum),
-        DocColumn("COMMENTS", QStringLiteral("비고"), 200),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("MOV_NUM", QStringLiteral("순번"), 50, c),
+        grid::MakeColumn("PUB_NAME", QStringLiteral("출판사"), 120),
+        grid::MakeColumn("MOV_NAME", QStringLiteral("이관구분"), 80),
+        grid::MakeColumn("BILL_NAME", QStringLiteral("청구구분"), 70),
+        grid::MakeColumn("COMP_YN", QStringLiteral("확정"), 50, c),
+        grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 80, r, whole, SummaryKind::Sum, sum),
+        grid::MakeColumn("HWAN_QTY", QStringLiteral("환산수량"), 80, r, whole, SummaryKind::Sum, sum),
+        grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 100, r, whole, SummaryKind::Sum, sum),
+        grid::MakeColumn("COMMENTS", QStringLiteral("비고"), 200),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
@@ -141,17 +141,17 @@ QList<grid::GridColumn> TPBP0100F::LineColumns() const {
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     const QString sum = QStringLiteral(",0");
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+        grid::MakeColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]")),
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
-        DocColumn("GRADE", QStringLiteral("등급"), 40, c),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
-        DocColumn("QTY", QStringLiteral("부수"), 70, r, whole, SummaryKind::Sum, sum),
-        DocColumn("HWAN_QTY", QStringLiteral("환산부수"), 70, r, whole, SummaryKind::Sum, sum),
-        DocColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, sum),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+        grid::MakeColumn("GRADE", QStringLiteral("등급"), 40, c),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, whole),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 70, r, whole, SummaryKind::Sum, sum),
+        grid::MakeColumn("HWAN_QTY", QStringLiteral("환산부수"), 70, r, whole, SummaryKind::Sum, sum),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, whole, SummaryKind::Sum, sum),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
 }
 
@@ -159,10 +159,8 @@ QHash<QString, QString> TPBP0100F::Masks() const {
     return {{QStringLiteral("MOV_DATE"), QStringLiteral("9999-99-99")}};
 }
 
-bool TPBP0100F::RunHeaderDialog() {
-    TPBP0101F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    return dialog.prg_run() == QDialog::Accepted;
+std::unique_ptr<docbase::THeaderDialog> TPBP0100F::CreateHeaderDialog() {
+    return std::make_unique<TPBP0101F>(this);
 }
 
 QStringList TPBP0100F::LineDisplayFields() const {

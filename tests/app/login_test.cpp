@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 using namespace dx;
 using apptest::PopupLog;

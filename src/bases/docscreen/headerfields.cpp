@@ -31,13 +31,13 @@ QStringList HeaderDisplayOnly(const PatternDataset& d, bool inserting, QStringLi
     return shown;
 }
 
-bool HeaderInsertDefaults(PatternDataset& d) {
-    const QString pub = GetToken(ShareKey, 1);
+bool HeaderInsertDefaults(PatternDataset& d, const QString& openKey) {
+    const QString pub = GetToken(openKey, 1);
     if (!pub.isEmpty()) {
         d.setValue(QStringLiteral("PUB_CODE"), pub);
-        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
+        d.setValue(QStringLiteral("PUB_NAME"), GetToken(openKey, 4));
     }
-    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    d.setValue(QStringLiteral("IN_GB"), GetToken(openKey, 5));
     return !pub.isEmpty();
 }
 

@@ -9,7 +9,7 @@ namespace dx::docbase {
 
 using pattern::FindRequest;
 
-void WirePublisherLookup(pattern::LookupField* field) {
+void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped) {
     field->setLookup([](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("PUB_CODE");
@@ -25,7 +25,8 @@ void WirePublisherLookup(pattern::LookupField* field) {
         return r;
     });
     field->setResolvers(
-        [](const QString& code) {
+        [onCodeTyped](const QString& code) {
+            if (onCodeTyped) onCodeTyped();
             mw::SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
             return Value(q);

@@ -90,8 +90,16 @@ TEditDialog::TEditDialog(QWidget* owner) : QDialog(owner) {
 TEditDialog::~TEditDialog() = default;
 
 int TEditDialog::prg_run() {
-    m_inserting = ShareMode == u"I";
+    const int result = Run(ShareMode, ShareKey);
+    if (!m_savedKey.isNull()) ShareKey = m_savedKey;
+    return result;
+}
+
+int TEditDialog::Run(const QString& mode, const QString& key) {
+    m_inserting = mode == u"I";
     m_rowGone = false;
+    m_key = key;
+    m_savedKey = QString();
     try {
         LoadRecord();
         if (!m_inserting && m_data->recordCount() == 0) {
@@ -120,7 +128,7 @@ int TEditDialog::prg_run() {
 
 void TEditDialog::LoadRecord() {
     m_data->close();
-    m_data->open(LoadSql(ShareKey));
+    m_data->open(LoadSql(m_key));
 }
 
 void TEditDialog::showEvent(QShowEvent* event) {
@@ -179,7 +187,7 @@ void TEditDialog::btn_postClick() {
         return;
     }
     if (SaveErrYn == u"Y" && !ClosesWhateverSaved()) return;
-    ShareKey = SavedKey();
+    m_savedKey = SavedKey();
     accept();
 }
 

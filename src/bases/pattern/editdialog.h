@@ -51,8 +51,13 @@ public:
     // prg_run found no row to edit (another user deleted it); the caller searches again.
     bool rowGone() const { return m_rowGone; }
 
-    // Reads ShareMode and ShareKey, loads, prepares and shows the dialog modally. Accepted only
-    // after a save; ShareKey then holds the saved key.
+    // Opens the dialog for mode ("I" a new row, "U" the row of key), loads, prepares and shows it
+    // modally. Accepted only after a save; savedKey() then holds the saved key.
+    int Run(const QString& mode, const QString& key);
+    // The key the dialog was opened with, and the key of the row it saved.
+    const QString& openKey() const { return m_key; }
+    const QString& savedKey() const { return m_savedKey; }
+    // Run with ShareMode and ShareKey; after a save ShareKey holds the saved key.
     int prg_run();
 
     void LoadRecord();
@@ -141,6 +146,8 @@ private:
     KeyPreview* m_keys;
     bool m_inserting = false;
     bool m_rowGone = false;
+    QString m_key;
+    QString m_savedKey;
 };
 
 } // namespace dx::pattern

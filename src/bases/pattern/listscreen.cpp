@@ -662,25 +662,8 @@ void TListScreen::Timer2Timer() {
     const QString menuTag = Trim(LinkLabel1->toolTip());
     if (!menuTag.isEmpty()) {
         Timer2->stop();
-        // Whatever fails here, the link simply stays hidden.
-        try {
-            mw::SqlRequest q(QStringLiteral("SELECT OLD_PRG_NAME FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
-            q.bind(QStringLiteral("MENU_TAG"), menuTag);
-            const QString name = Trim(PatternServices().getSqlValue(q));
-            MakeFolderPath(ManualFolder());
-            const QString local = ManualFilePath(name);
-            if (!local.isEmpty()) {
-                if (QFileInfo::exists(local)) {
-                    ShowManualLink(local);
-                } else {
-                    QString answer;
-                    if (PatternServices().sendMsgToServer(texts::manualServerCommand, name, &answer) &&
-                        PatternServices().downloadServerFile(name, local))
-                        ShowManualLink(local);
-                }
-            }
-        } catch (const std::exception&) {
-        }
+        // Whatever fails there, the link simply stays hidden.
+        if (const QString local = FindManual(menuTag); !local.isEmpty()) ShowManualLink(local);
     }
     if (++link_cnt >= 10) Timer2->stop();
 }
@@ -688,8 +671,7 @@ void TListScreen::Timer2Timer() {
 void TListScreen::ShowManualLink(const QString& path) {
     if (!IsOpenableManual(path)) return;
     m_manualFile = path;
-    LinkLabel1->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>").arg(path.toHtmlEscaped(), texts::manualCaption));
+    LinkLabel1->setText(ManualLinkText(path));
     if (m_criteriaLayout->indexOf(LinkLabel1) < 0) m_criteriaLayout->addWidget(LinkLabel1);
     LinkLabel1->setVisible(true);
 }

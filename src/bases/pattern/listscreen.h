@@ -51,6 +51,18 @@ struct ListColumn {
     bool editing = false;
 };
 
+// A list column: the cells aligned (and centred vertically), an optional number format.
+inline ListColumn MakeListColumn(const char* field, QStringView caption, int width, Qt::Alignment align = Qt::AlignLeft,
+                                 const QString& format = {}) {
+    ListColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = caption.toString();
+    c.width = width;
+    c.alignment = align | Qt::AlignVCenter;
+    c.displayFormat = format;
+    return c;
+}
+
 // text through a mask of 9s (one character each) and literals: "20240115" under "9999-99-99"
 // gives "2024-01-15". An empty text stays empty; characters beyond the mask are dropped.
 QString ApplyTextMask(const QString& mask, const QString& text);

@@ -63,4 +63,8 @@ QString FindManual(const QString& menuTag) {
     }
 }
 
+QString ManualLinkText(const QString& path) {
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(path.toHtmlEscaped(), texts::manualCaption);
+}
+
 } // namespace dx::pattern

@@ -24,4 +24,7 @@ bool IsOpenableManual(const QString& path);
 // yet: its local path, or empty when it has none or anything fails.
 QString FindManual(const QString& menuTag);
 
+// The link label's text for the manual at path.
+QString ManualLinkText(const QString& path);
+
 } // namespace dx::pattern

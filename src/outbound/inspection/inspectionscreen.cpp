@@ -84,7 +84,7 @@ QList<int> types(std::initializer_list<int> t) {
 
 grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
                      const QString& format = {}) {
-    grid::GridColumn c = docbase::DocColumn(field, caption, width, align, format);
+    grid::GridColumn c = grid::MakeColumn(field, caption, width, align, format);
     c.sorting = false;
     c.filtering = false;
     return c;

@@ -49,7 +49,6 @@ using mw::SqlRequest;
 
 namespace {
 
-using docbase::DocColumn;
 
 void footer(grid::GridColumn& c, grid::SummaryKind kind, const QString& format) {
     c.footer.append({kind, format, {}});
@@ -219,14 +218,14 @@ QWidget* TPBP0060F::buildOrdersPage() {
 
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
-    QList<grid::GridColumn> cols{DocColumn("MAT_YN", QStringLiteral("매칭"), 40, c),
-                                 DocColumn("ORD_DATE", QStringLiteral("주문일자"), 80, c),
-                                 DocColumn("CUST_NAME", QStringLiteral(" 거래처명"), 160),
-                                 DocColumn("ORDER_NAME", QStringLiteral("주문거래처명"), 160),
-                                 DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount),
-                                 DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount),
-                                 DocColumn("COMP_YN", QStringLiteral("매출반영"), 60, c),
-                                 DocColumn("COMMENTS", QStringLiteral("메모"), 200)};
+    QList<grid::GridColumn> cols{grid::MakeColumn("MAT_YN", QStringLiteral("매칭"), 40, c),
+                                 grid::MakeColumn("ORD_DATE", QStringLiteral("주문일자"), 80, c),
+                                 grid::MakeColumn("CUST_NAME", QStringLiteral(" 거래처명"), 160),
+                                 grid::MakeColumn("ORDER_NAME", QStringLiteral("주문거래처명"), 160),
+                                 grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount),
+                                 grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount),
+                                 grid::MakeColumn("COMP_YN", QStringLiteral("매출반영"), 60, c),
+                                 grid::MakeColumn("COMMENTS", QStringLiteral("메모"), 200)};
     footer(cols[1], SummaryKind::Count, QStringLiteral("[ ,0 ]"));
     footer(cols[4], SummaryKind::Sum, QStringLiteral(",0"));
     footer(cols[5], SummaryKind::Sum, QStringLiteral(",0"));
@@ -294,23 +293,23 @@ QWidget* TPBP0060F::buildOrderPage() {
 QWidget* TPBP0060F::buildMatchPage() {
     auto* page = new QWidget(NB);
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
-    QList<grid::GridColumn> lines{DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-                                  DocColumn("GOOD_DESC", QStringLiteral("도서명"), 220),
-                                  DocColumn("PUB_NAME", QStringLiteral("출판사"), 100),
-                                  DocColumn("AUTHOR", QStringLiteral("저자명"), 80),
-                                  DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                  DocColumn("QTY", QStringLiteral("주문부수"), 60, r, amount)};
+    QList<grid::GridColumn> lines{grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+                                  grid::MakeColumn("GOOD_DESC", QStringLiteral("도서명"), 220),
+                                  grid::MakeColumn("PUB_NAME", QStringLiteral("출판사"), 100),
+                                  grid::MakeColumn("AUTHOR", QStringLiteral("저자명"), 80),
+                                  grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+                                  grid::MakeColumn("QTY", QStringLiteral("주문부수"), 60, r, amount)};
     footer(lines[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
     footer(lines[5], grid::SummaryKind::Sum, QStringLiteral(",0"));
     gr_main02 = makeGrid(page, "gr_main02", qr_main02, lines);
     connect(&qr_main02, &mw::Dataset::currentRowChanged, this, [this] { matchRowChanged(); });
     connect(&qr_main02, &mw::Dataset::rowsRemoved, this, [this] { matchRowChanged(); });
 
-    QList<grid::GridColumn> books{DocColumn("GOOD_CODE", QStringLiteral("상품코드"), 100, c),
-                                  DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-                                  DocColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
-                                  DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                  DocColumn("QTY", QStringLiteral("재고부수"), 70, r, amount)};
+    QList<grid::GridColumn> books{grid::MakeColumn("GOOD_CODE", QStringLiteral("상품코드"), 100, c),
+                                  grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+                                  grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
+                                  grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+                                  grid::MakeColumn("QTY", QStringLiteral("재고부수"), 70, r, amount)};
     gr_main03 = makeGrid(page, "gr_main03", qr_main03, books);
     view03()->installEventFilter(this);
 
@@ -382,12 +381,12 @@ QWidget* TPBP0060F::buildSlipPage() {
 
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        DocColumn("GOOD_DESC", QStringLiteral("도서명"), 240),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-        DocColumn("QTY", QStringLiteral("부수"), 60, r, amount),
-        DocColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.##")),
-        DocColumn("AMT", QStringLiteral("금액"), 90, r, amount)};
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        grid::MakeColumn("GOOD_DESC", QStringLiteral("도서명"), 240),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, amount),
+        grid::MakeColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.##")),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, amount)};
     footer(cols[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
     footer(cols[3], grid::SummaryKind::Sum, QStringLiteral(",0"));
     footer(cols[5], grid::SummaryKind::Sum, QStringLiteral(",0"));

@@ -29,17 +29,6 @@ namespace dx {
 using namespace pattern;
 namespace nt = newbook::texts;
 
-namespace {
-ListColumn col(const char* field, const char16_t* caption, int width, Qt::Alignment align = Qt::AlignLeft) {
-    ListColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = QString::fromUtf16(caption);
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    return c;
-}
-} // namespace
-
 // ---- the lower grid --------------------------------------------------------------------------
 
 TPBP0190Lines::TPBP0190Lines(TPBP0190F* owner) : TListScreen(owner), m_owner(owner) {
@@ -60,9 +49,9 @@ void TPBP0190Lines::BuildSearch(mw::SqlRequest& sql) {
 
 QList<ListColumn> TPBP0190Lines::Columns() const {
     QList<ListColumn> c;
-    c << col("CUST_CODE", u"코드", 75, Qt::AlignHCenter) << col("CUST_NAME", u"거래처명", 200)
-      << col("QTY", u"부수", 60, Qt::AlignRight) << col("OUT_RATE", u"출고율", 60, Qt::AlignRight)
-      << col("CONF_YN", u"매출반영", 60, Qt::AlignHCenter);
+    c << pattern::MakeListColumn("CUST_CODE", u"코드", 75, Qt::AlignHCenter) << pattern::MakeListColumn("CUST_NAME", u"거래처명", 200)
+      << pattern::MakeListColumn("QTY", u"부수", 60, Qt::AlignRight) << pattern::MakeListColumn("OUT_RATE", u"출고율", 60, Qt::AlignRight)
+      << pattern::MakeListColumn("CONF_YN", u"매출반영", 60, Qt::AlignHCenter);
     c[2].displayFormat = QStringLiteral(",#.;-,#.");
     c[2].editing = true;
     c[3].displayFormat = QStringLiteral(",#.##.;-,0.##.");
@@ -213,10 +202,10 @@ void TPBP0190F::BuildSearch(mw::SqlRequest& sql) {
 
 QList<ListColumn> TPBP0190F::Columns() const {
     QList<ListColumn> c;
-    c << col("TRX_DATE", u"배본일자", 85, Qt::AlignHCenter) << col("BAR_CODE", u"바코드", 120, Qt::AlignHCenter)
-      << col("BOOK_NAME", u"도서명", 260) << col("PRICE", u"정가", 70, Qt::AlignRight)
-      << col("TOT_QTY", u"합계부수", 70, Qt::AlignRight) << col("ST_QTY", u"재고부수", 70, Qt::AlignRight)
-      << col("CONF_YN", u"매출반영", 60, Qt::AlignHCenter);
+    c << pattern::MakeListColumn("TRX_DATE", u"배본일자", 85, Qt::AlignHCenter) << pattern::MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignHCenter)
+      << pattern::MakeListColumn("BOOK_NAME", u"도서명", 260) << pattern::MakeListColumn("PRICE", u"정가", 70, Qt::AlignRight)
+      << pattern::MakeListColumn("TOT_QTY", u"합계부수", 70, Qt::AlignRight) << pattern::MakeListColumn("ST_QTY", u"재고부수", 70, Qt::AlignRight)
+      << pattern::MakeListColumn("CONF_YN", u"매출반영", 60, Qt::AlignHCenter);
     c[0].editMask = QStringLiteral("9999-99-99");
     for (int i : {3, 4, 5}) c[i].displayFormat = QStringLiteral(",0.;-,0.");
     return c;

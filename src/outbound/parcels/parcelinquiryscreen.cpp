@@ -63,24 +63,16 @@ void TPBP0150F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPBP0150F::Columns() const {
-    auto col = [](const char* field, const char16_t* caption, int width, Qt::Alignment align = Qt::AlignLeft) {
-        ListColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = QString::fromUtf16(caption);
-        c.width = width;
-        c.alignment = align | Qt::AlignVCenter;
-        return c;
-    };
     const auto right = Qt::AlignRight;
     QList<ListColumn> c;
-    c << col("DELI_FRNAME", u"받는사람", 130) << col("SEND_NAME", u"상품명", 110) << col("DELI_BOX4", u"극소", 40, right)
-      << col("DELI_BOX3", u"소", 40, right) << col("DELI_BOX2", u"중", 40, right) << col("DELI_BOX1", u"대", 40, right)
-      << col("T_AMT", u"택배비", 70, right) << col("D_AMT", u"도선료", 70, right)
-      << col("TOT_AMT", u"금액(택배비+도선료)", 120, right) << col("DELI_FRPOST", u"우편번호", 70, Qt::AlignHCenter)
-      << col("DELI_TPHP", u"전화번호1", 100) << col("DELI_FRTEL", u"전화번호2", 100) << col("DELI_FRJUSO", u" 주소", 220)
-      << col("DELI_TONAME", u"특기사항", 110) << col("GULJAE_NAME", u"운임1", 60) << col("GUB_NAME", u"운임2", 50)
-      << col("DELI_ORDNO", u"주문번호", 150) << col("CHK_NAME", u" 비고", 120) << col("DELI_PUBNO", u"출판사주문번호", 110)
-      << col("COMMENTS", u"매출비고사항", 150);
+    c << pattern::MakeListColumn("DELI_FRNAME", u"받는사람", 130) << pattern::MakeListColumn("SEND_NAME", u"상품명", 110) << pattern::MakeListColumn("DELI_BOX4", u"극소", 40, right)
+      << pattern::MakeListColumn("DELI_BOX3", u"소", 40, right) << pattern::MakeListColumn("DELI_BOX2", u"중", 40, right) << pattern::MakeListColumn("DELI_BOX1", u"대", 40, right)
+      << pattern::MakeListColumn("T_AMT", u"택배비", 70, right) << pattern::MakeListColumn("D_AMT", u"도선료", 70, right)
+      << pattern::MakeListColumn("TOT_AMT", u"금액(택배비+도선료)", 120, right) << pattern::MakeListColumn("DELI_FRPOST", u"우편번호", 70, Qt::AlignHCenter)
+      << pattern::MakeListColumn("DELI_TPHP", u"전화번호1", 100) << pattern::MakeListColumn("DELI_FRTEL", u"전화번호2", 100) << pattern::MakeListColumn("DELI_FRJUSO", u" 주소", 220)
+      << pattern::MakeListColumn("DELI_TONAME", u"특기사항", 110) << pattern::MakeListColumn("GULJAE_NAME", u"운임1", 60) << pattern::MakeListColumn("GUB_NAME", u"운임2", 50)
+      << pattern::MakeListColumn("DELI_ORDNO", u"주문번호", 150) << pattern::MakeListColumn("CHK_NAME", u" 비고", 120) << pattern::MakeListColumn("DELI_PUBNO", u"출판사주문번호", 110)
+      << pattern::MakeListColumn("COMMENTS", u"매출비고사항", 150);
     for (ListColumn& l : c) {
         if (l.fieldName.startsWith(u"DELI_BOX")) l.displayFormat = QStringLiteral(",0.;-,0.");
         if (l.fieldName.endsWith(u"_AMT")) l.displayFormat = QStringLiteral(",#.;-,#.");

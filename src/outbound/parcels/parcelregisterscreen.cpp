@@ -51,29 +51,21 @@ void TPBP0140F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPBP0140F::Columns() const {
-    auto col = [](const char* field, const char16_t* caption, int width, Qt::Alignment align = Qt::AlignLeft) {
-        ListColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = QString::fromUtf16(caption);
-        c.width = width;
-        c.alignment = align | Qt::AlignVCenter;
-        return c;
-    };
     const auto centre = Qt::AlignHCenter;
     const auto right = Qt::AlignRight;
     QList<ListColumn> c;
-    c << col("DELI_NO", u"송장번호", 110, centre) << col("DELI_TONAME", u"출판사명", 110)
-      << col("DELI_TOTEL", u"출판사전화번호", 100) << col("DELI_FRNAME", u"고객명", 130)
-      << col("DELI_FRTEL", u"고객전화번호", 100) << col("DELI_TPHP", u"고객핸드폰", 100)
-      << col("DELI_FRJUSO", u"고객주소", 220) << col("DELI_FRPOST", u"고객우편번호", 80, centre)
-      << col("GULJAE_NAME", u"결재방법", 60, centre) << col("DELI_SEND", u"화물내용", 90)
-      << col("DELI_ETC", u"특기사항", 90) << col("DELI_RYANG", u"발송수량", 65, right)
-      << col("DELI_BOX", u"박스합", 55, right) << col("DELI_BOX1", u"대", 40, right)
-      << col("DELI_BOX2", u"중", 40, right) << col("DELI_BOX3", u"소", 40, right)
-      << col("DELI_BOX4", u"극소", 40, right) << col("DELI_TOJUSO", u"출판사주소", 200)
-      << col("DELI_TOPOST", u"우편번호", 70, centre) << col("DELI_ORDNO", u"출고전표번호", 150, centre)
-      << col("DELI_PUBNO", u"출판사주문번호", 110) << col("MOD_NAME", u"처리사원", 70, centre)
-      << col("MOD_DATE", u"처리일자", 130, centre);
+    c << pattern::MakeListColumn("DELI_NO", u"송장번호", 110, centre) << pattern::MakeListColumn("DELI_TONAME", u"출판사명", 110)
+      << pattern::MakeListColumn("DELI_TOTEL", u"출판사전화번호", 100) << pattern::MakeListColumn("DELI_FRNAME", u"고객명", 130)
+      << pattern::MakeListColumn("DELI_FRTEL", u"고객전화번호", 100) << pattern::MakeListColumn("DELI_TPHP", u"고객핸드폰", 100)
+      << pattern::MakeListColumn("DELI_FRJUSO", u"고객주소", 220) << pattern::MakeListColumn("DELI_FRPOST", u"고객우편번호", 80, centre)
+      << pattern::MakeListColumn("GULJAE_NAME", u"결재방법", 60, centre) << pattern::MakeListColumn("DELI_SEND", u"화물내용", 90)
+      << pattern::MakeListColumn("DELI_ETC", u"특기사항", 90) << pattern::MakeListColumn("DELI_RYANG", u"발송수량", 65, right)
+      << pattern::MakeListColumn("DELI_BOX", u"박스합", 55, right) << pattern::MakeListColumn("DELI_BOX1", u"대", 40, right)
+      << pattern::MakeListColumn("DELI_BOX2", u"중", 40, right) << pattern::MakeListColumn("DELI_BOX3", u"소", 40, right)
+      << pattern::MakeListColumn("DELI_BOX4", u"극소", 40, right) << pattern::MakeListColumn("DELI_TOJUSO", u"출판사주소", 200)
+      << pattern::MakeListColumn("DELI_TOPOST", u"우편번호", 70, centre) << pattern::MakeListColumn("DELI_ORDNO", u"출고전표번호", 150, centre)
+      << pattern::MakeListColumn("DELI_PUBNO", u"출판사주문번호", 110) << pattern::MakeListColumn("MOD_NAME", u"처리사원", 70, centre)
+      << pattern::MakeListColumn("MOD_DATE", u"처리일자", 130, centre);
     for (ListColumn& l : c) {
         if (l.fieldName == u"DELI_RYANG" || l.fieldName == u"DELI_BOX") l.displayFormat = QStringLiteral(",0.;-,0.");
         if (l.fieldName.startsWith(u"DELI_BOX") && l.fieldName.size() == 9) l.displayFormat = QStringLiteral(",#.;-,#.");

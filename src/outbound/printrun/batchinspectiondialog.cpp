@@ -26,7 +26,6 @@ namespace dx {
 
 namespace {
 
-using docbase::DocColumn;
 
 QToolButton* tool(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QToolButton(parent);
@@ -92,15 +91,15 @@ TPBP0077F::TPBP0077F(QWidget* owner) : QDialog(owner) {
     main->addLayout(g);
 
     QList<grid::GridColumn> cols{
-        DocColumn("TRX_DATE", QStringLiteral("매출일자"), 85, Qt::AlignHCenter),
-        DocColumn("TRX_NUM", QStringLiteral("순번"), 50, Qt::AlignHCenter),
-        DocColumn("CUST_NAME", QStringLiteral("거래처명"), 160),
-        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, Qt::AlignRight, QStringLiteral(",0")),
-        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, Qt::AlignRight, QStringLiteral(",0")),
-        DocColumn("JIP_YN", QStringLiteral("명세서"), 50, Qt::AlignHCenter),
-        DocColumn("END_YN", QStringLiteral("검수"), 45, Qt::AlignHCenter),
-        DocColumn("M_CNT", QStringLiteral("비고건수"), 60, Qt::AlignRight),
-        DocColumn("COMMENTS", QStringLiteral("비고사항"), 160)};
+        grid::MakeColumn("TRX_DATE", QStringLiteral("매출일자"), 85, Qt::AlignHCenter),
+        grid::MakeColumn("TRX_NUM", QStringLiteral("순번"), 50, Qt::AlignHCenter),
+        grid::MakeColumn("CUST_NAME", QStringLiteral("거래처명"), 160),
+        grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 70, Qt::AlignRight, QStringLiteral(",0")),
+        grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 90, Qt::AlignRight, QStringLiteral(",0")),
+        grid::MakeColumn("JIP_YN", QStringLiteral("명세서"), 50, Qt::AlignHCenter),
+        grid::MakeColumn("END_YN", QStringLiteral("검수"), 45, Qt::AlignHCenter),
+        grid::MakeColumn("M_CNT", QStringLiteral("비고건수"), 60, Qt::AlignRight),
+        grid::MakeColumn("COMMENTS", QStringLiteral("비고사항"), 160)};
     cols[0].footer.append({grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"), {}});
     cols[3].footer.append({grid::SummaryKind::Sum, QStringLiteral(",0"), {}});
     cols[4].footer.append({grid::SummaryKind::Sum, QStringLiteral(",0"), {}});

@@ -37,31 +37,23 @@ void TPBP0230F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPBP0230F::Columns() const {
-    auto col = [](const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft) {
-        ListColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = caption;
-        c.width = width;
-        c.alignment = align | Qt::AlignVCenter;
-        return c;
-    };
     const auto centre = Qt::AlignHCenter;
     const QString money = QStringLiteral(",0.;-,0.");
     QList<ListColumn> c;
-    c << col("CRE_DATE", QStringLiteral("출력시간"), 140, centre);
-    c << col("USER_NAME", QStringLiteral("출력사원"), 80, centre);
-    c << col("TRX_DATE", QStringLiteral("출고일자"), 85, centre);
+    c << pattern::MakeListColumn("CRE_DATE", QStringLiteral("출력시간"), 140, centre);
+    c << pattern::MakeListColumn("USER_NAME", QStringLiteral("출력사원"), 80, centre);
+    c << pattern::MakeListColumn("TRX_DATE", QStringLiteral("출고일자"), 85, centre);
     c.last().editMask = QStringLiteral("9999-99-99");
-    c << col("TRX_NUM", QStringLiteral("전표번호"), 65, centre);
-    c << col("JIP_YN", QStringLiteral("명세서"), 50, centre);
+    c << pattern::MakeListColumn("TRX_NUM", QStringLiteral("전표번호"), 65, centre);
+    c << pattern::MakeListColumn("JIP_YN", QStringLiteral("명세서"), 50, centre);
     c.last().checkBox = true;
-    c << col("END_YN", QStringLiteral("검수"), 45, centre);
+    c << pattern::MakeListColumn("END_YN", QStringLiteral("검수"), 45, centre);
     c.last().checkBox = true;
-    c << col("PUB_NAME", QStringLiteral("출판사"), 140);
-    c << col("CUST_NAME", QStringLiteral("거래처명"), 180);
-    c << col("TOT_QTY", QStringLiteral("합계부수"), 80, Qt::AlignRight);
+    c << pattern::MakeListColumn("PUB_NAME", QStringLiteral("출판사"), 140);
+    c << pattern::MakeListColumn("CUST_NAME", QStringLiteral("거래처명"), 180);
+    c << pattern::MakeListColumn("TOT_QTY", QStringLiteral("합계부수"), 80, Qt::AlignRight);
     c.last().displayFormat = money;
-    c << col("TOT_AMT", QStringLiteral("합계금액"), 100, Qt::AlignRight);
+    c << pattern::MakeListColumn("TOT_AMT", QStringLiteral("합계금액"), 100, Qt::AlignRight);
     c.last().displayFormat = money;
     return c;
 }

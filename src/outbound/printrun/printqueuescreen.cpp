@@ -24,16 +24,6 @@ const QString askClear = QStringLiteral(" 선택된 모든 전표의 명세서 �
 const QString failed = QStringLiteral(" %1 건의 전표는 처리하지 못했습니다. ");
 } // namespace text
 
-ListColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-               const QString& format = {}) {
-    ListColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.alignment = align | Qt::AlignVCenter;
-    c.displayFormat = format;
-    return c;
-}
 } // namespace
 
 void ShowQueueFooters(grid::GridView* view, const QString& countField) {
@@ -87,21 +77,21 @@ QList<ListColumn> TPBP0210F::Columns() const {
     const auto right = Qt::AlignRight;
     const QString money = QStringLiteral(",0.;-,0.");
     QList<ListColumn> c;
-    c << col("R_NO", QStringLiteral("출력순번"), 70, centre);
-    c << col("CHK_YN", QStringLiteral("선택"), 45, centre);
+    c << pattern::MakeListColumn("R_NO", QStringLiteral("출력순번"), 70, centre);
+    c << pattern::MakeListColumn("CHK_YN", QStringLiteral("선택"), 45, centre);
     c.last().checkBox = true;
-    c << col("TRX_DATE", QStringLiteral("출고일자"), 85, centre);
+    c << pattern::MakeListColumn("TRX_DATE", QStringLiteral("출고일자"), 85, centre);
     c.last().editMask = QStringLiteral("9999-99-99");
-    c << col("TRX_NUM", QStringLiteral("전표번호"), 65, centre);
-    c << col("JIP_YN", QStringLiteral("명세서"), 50, centre);
+    c << pattern::MakeListColumn("TRX_NUM", QStringLiteral("전표번호"), 65, centre);
+    c << pattern::MakeListColumn("JIP_YN", QStringLiteral("명세서"), 50, centre);
     c.last().checkBox = true;
-    c << col("END_YN", QStringLiteral("검수"), 45, centre);
+    c << pattern::MakeListColumn("END_YN", QStringLiteral("검수"), 45, centre);
     c.last().checkBox = true;
-    c << col("PUB_NAME", QStringLiteral("출판사"), 140);
-    c << col("CUST_NAME", QStringLiteral("거래처명"), 180);
-    c << col("TOT_QTY", QStringLiteral("합계부수"), 80, right, money);
-    c << col("TOT_AMT", QStringLiteral("합계금액"), 100, right, money);
-    c << col("CRE_DATE", QStringLiteral("처리시간"), 140, centre);
+    c << pattern::MakeListColumn("PUB_NAME", QStringLiteral("출판사"), 140);
+    c << pattern::MakeListColumn("CUST_NAME", QStringLiteral("거래처명"), 180);
+    c << pattern::MakeListColumn("TOT_QTY", QStringLiteral("합계부수"), 80, right, money);
+    c << pattern::MakeListColumn("TOT_AMT", QStringLiteral("합계금액"), 100, right, money);
+    c << pattern::MakeListColumn("CRE_DATE", QStringLiteral("처리시간"), 140, centre);
     return c;
 }
 

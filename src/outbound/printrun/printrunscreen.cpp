@@ -41,7 +41,7 @@ namespace {
 
 grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
                      const QString& format = {}) {
-    grid::GridColumn c = docbase::DocColumn(field, caption, width, align, format);
+    grid::GridColumn c = grid::MakeColumn(field, caption, width, align, format);
     c.focusing = false;
     return c;
 }

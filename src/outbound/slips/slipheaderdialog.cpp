@@ -2,7 +2,7 @@
 
 #include "bases/docscreen/doclogic.h"
 #include "bases/docscreen/doctexts.h"
-#include "bases/docscreen/headerfields.h"
+#include "bases/docscreen/lookupwiring.h"
 #include "bases/pattern/wiring.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
@@ -34,47 +34,48 @@ QString field(const PatternDataset& d, const char* name) {
     return d.value(QString::fromLatin1(name)).toString();
 }
 
+docbase::HeaderDialogKind slipKind() {
+    docbase::HeaderDialogKind k;
+    k.kind = QStringLiteral("CH");
+    k.table = QStringLiteral("DX_TRX_HDR");
+    k.dateColumn = QStringLiteral("TRX_DATE");
+    k.numColumn = QStringLiteral("TRX_NUM");
+    k.dateObject = "edt_trx_date";
+    k.dateCaption = QStringLiteral("출고일자");
+    k.inGbCaption = QStringLiteral("출고창고");
+    k.title = t::dialogTitle;
+    k.insertCaption = t::insertCaption;
+    k.editCaption = t::editCaption;
+    // An edit leaves status, totals, inspection and print columns to their own writers.
+    k.editable = {QStringLiteral("OUT_TYPE"),      QStringLiteral("SEL_TYPE"),     QStringLiteral("SAL_TYPE"),
+                  QStringLiteral("ORD_TYPE"),      QStringLiteral("COMMENTS"),     QStringLiteral("DELIVERY_NAME"),
+                  QStringLiteral("DELIVERY_TEL"),  QStringLiteral("DELIVERY_HP"),  QStringLiteral("DELIVERY_ADDR"),
+                  QStringLiteral("DELIVERY_POST")};
+    k.joined = {QStringLiteral("B.CUST_NAME")};
+    k.flagsNo = {QStringLiteral("TAX_YN"), QStringLiteral("JIP_YN"), QStringLiteral("END_YN")};
+    k.zeros = {QStringLiteral("PRT_CNT"), QStringLiteral("LUMP"), QStringLiteral("TOT_QTY"), QStringLiteral("TOT_AMT"),
+               QStringLiteral("TOT_VAT")};
+    return k;
+}
+
 } // namespace
 
-TPBP0031F::TPBP0031F(QWidget* owner) : TEditDialog(owner) {
+TPBP0031F::TPBP0031F(QWidget* owner) : THeaderDialog(owner, slipKind()) {
     setObjectName(QStringLiteral("TPBP0031F"));
-    setWindowTitle(t::dialogTitle);
     setMinimumWidth(420);
     QWidget* b = body();
-    auto* g = new QGridLayout(b);
-    int row = 0;
-    auto label = [&](const QString& text) { g->addWidget(new QLabel(text, b), row, 0); };
-
-    label(QStringLiteral("출고일자"));
-    edt_trx_date = docbase::AddHeaderDate(g, row++, b, "edt_trx_date", &btn_today);
-
-    label(QStringLiteral("출판사"));
-    edt_pub_name = new LookupField(b);
-    edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
-    g->addWidget(edt_pub_name, row++, 1, 1, 2);
-    label(QStringLiteral("출고창고"));
-    cmb_in_gb = new QComboBox(b);
-    cmb_in_gb->setObjectName(QStringLiteral("cmb_in_gb"));
-    g->addWidget(cmb_in_gb, row++, 1, 1, 2);
-    label(QStringLiteral("거래처"));
-    edt_cust_name = new LookupField(b);
+    edt_cust_name = AddRow(QStringLiteral("거래처"), new LookupField(b));
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
-    g->addWidget(edt_cust_name, row++, 1, 1, 2);
     auto combo = [&](const char* name, const QString& caption) {
-        label(caption);
-        auto* c = new QComboBox(b);
+        auto* c = AddRow(caption, new QComboBox(b));
         c->setObjectName(QString::fromLatin1(name));
-        g->addWidget(c, row++, 1, 1, 2);
         return c;
     };
     cmb_out_type = combo("cmb_out_type", QStringLiteral("출고구분"));
     cmb_sel_type = combo("cmb_sel_type", QStringLiteral("재고구분"));
     cmb_sal_type = combo("cmb_sal_type", QStringLiteral("배본구분"));
     cmb_ord_type = combo("cmb_ord_type", QStringLiteral("주문구분"));
-    label(QStringLiteral("비고"));
-    edt_comments = new QLineEdit(b);
-    edt_comments->setObjectName(QStringLiteral("edt_comments"));
-    g->addWidget(edt_comments, row++, 1, 1, 2);
+    AddNoteRow();
 
     auto* box = new QGroupBox(t::deliveryPanel, b);
     pnl_delivery = box;
@@ -95,24 +96,20 @@ TPBP0031F::TPBP0031F(QWidget* owner) : TEditDialog(owner) {
     edt_deli_addr->setObjectName(QStringLiteral("edt_deli_addr"));
     dg->addWidget(edt_deli_addr, 3, 1);
     edt_deli_post = text("edt_deli_post", QStringLiteral("우편번호"), 4);
-    g->addWidget(box, row++, 0, 1, 3);
+    AddWideRow(box);
 
     if (DMF) {
-        FillLookupImageCombo(QStringLiteral("IN_GB"), cmb_in_gb);
         FillLookupImageCombo(QStringLiteral("OUT_TYPE"), cmb_out_type);
         FillLookupImageCombo(QStringLiteral("SAL_TYPE"), cmb_sal_type);
         FillLookupImageCombo(QStringLiteral("ORD_TYPE"), cmb_ord_type);
         FillLookupImageCombo(QStringLiteral("SEL_TYPE"), cmb_sel_type);
     }
 
-    BindLookup(edt_pub_name, QStringLiteral("PUB_CODE"), QStringLiteral("PUB_NAME"));
-    Bind(cmb_in_gb, QStringLiteral("IN_GB"));
     BindLookup(edt_cust_name, QStringLiteral("CUST_CODE"), QStringLiteral("CUST_NAME"));
     Bind(cmb_out_type, QStringLiteral("OUT_TYPE"));
     Bind(cmb_sel_type, QStringLiteral("SEL_TYPE"));
     Bind(cmb_sal_type, QStringLiteral("SAL_TYPE"));
     Bind(cmb_ord_type, QStringLiteral("ORD_TYPE"));
-    Bind(edt_comments, QStringLiteral("COMMENTS"));
     Bind(edt_deli_name, QStringLiteral("DELIVERY_NAME"));
     Bind(edt_deli_tel, QStringLiteral("DELIVERY_TEL"));
     Bind(edt_deli_hp, QStringLiteral("DELIVERY_HP"));
@@ -120,32 +117,8 @@ TPBP0031F::TPBP0031F(QWidget* owner) : TEditDialog(owner) {
     Bind(edt_deli_post, QStringLiteral("DELIVERY_POST"));
     edt_deli_hp->setMaxLength(30);
 
-    edt_pub_name->setLookup([](const QString& typed) {
-        FindRequest r;
-        r.fcId = QStringLiteral("PUB_CODE");
-        r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
-                               " AND PUB_NAME LIKE concat('%', :PUB_NAME, '%') AND DIST_YN = 'N' AND USE_YN = 'Y'");
-        r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
-        r.caption = QStringLiteral("출판사조회");
-        r.mode = QStringLiteral("S");
-        r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
-        r.paramValues = LoginGrpCode + u'^' + typed;
-        r.paramCount = 2;
-        return r;
-    });
-    edt_pub_name->setResolvers(
-        [this](const QString& code) {
-            // A publisher typed anew lets go of the partner of the one before.
-            edt_cust_name->setCodeAndText({}, {});
-            mw::SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
-            return docbase::Value(q);
-        },
-        [](const QString& name) {
-            mw::SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
-            q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
-            return docbase::Value(q);
-        });
+    // A publisher typed or picked anew lets go of the partner of the one before.
+    docbase::WirePublisherLookup(edt_pub_name, [this] { edt_cust_name->setCodeAndText({}, {}); });
     connect(edt_pub_name, &LookupField::picked, this, [this] { edt_cust_name->setCodeAndText({}, {}); });
     edt_cust_name->setLookup([this](const QString& typed) {
         FindRequest r;
@@ -187,13 +160,6 @@ TPBP0031F::TPBP0031F(QWidget* owner) : TEditDialog(owner) {
     connect(cmb_ord_type, &QComboBox::currentIndexChanged, this, [this] { UpdateDeliveryPanel(); });
 }
 
-QStringList TPBP0031F::EditableColumns() {
-    return {QStringLiteral("OUT_TYPE"),      QStringLiteral("SEL_TYPE"),      QStringLiteral("SAL_TYPE"),
-            QStringLiteral("ORD_TYPE"),      QStringLiteral("COMMENTS"),      QStringLiteral("DELIVERY_NAME"),
-            QStringLiteral("DELIVERY_TEL"),  QStringLiteral("DELIVERY_HP"),   QStringLiteral("DELIVERY_ADDR"),
-            QStringLiteral("DELIVERY_POST"), QStringLiteral("MOD_EMP"),       QStringLiteral("MOD_DATE")};
-}
-
 QString TPBP0031F::SalTypeOfPartner(const QString& o) {
     if (o == u"8") return QStringLiteral("A");
     if (o == u"9") return QStringLiteral("7");
@@ -205,61 +171,29 @@ QString TPBP0031F::DeliGubun(const QString& s) {
     return s == u"1" || s == u"2" || s == u"C" ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-mw::SqlRequest TPBP0031F::LoadSql(const QString& shareKey) const {
-    mw::SqlRequest r;
-    r.add(QStringLiteral("SELECT A.*, B.CUST_NAME, C.PUB_NAME FROM DX_TRX_HDR A"));
+void TPBP0031F::AddLoadJoins(mw::SqlRequest& r) const {
     r.add(QStringLiteral("  LEFT JOIN DX_CUST_MST B ON B.CUST_CODE = A.CUST_CODE AND B.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral("  LEFT JOIN DX_PUB_MST C ON C.PUB_CODE = A.PUB_CODE"));
-    r.add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE AND A.TRX_DATE = :TRX_DATE AND A.TRX_NUM = :TRX_NUM"));
-    r.add(QStringLiteral("   AND A.CANCEL_YN = 'N'"));
-    r.bind(QStringLiteral("PUB_CODE"), GetToken(shareKey, 1));
-    r.bind(QStringLiteral("TRX_DATE"), GetToken(shareKey, 2));
-    r.bind(QStringLiteral("TRX_NUM"), GetToken(shareKey, 3));
-    return r;
 }
 
-QString TPBP0031F::InsertCaption() const {
-    return t::insertCaption;
-}
-QString TPBP0031F::EditCaption() const {
-    return t::editCaption;
+bool TPBP0031F::DateClosedFor(const docbase::DocKey& key) const {
+    return key.inGb == u"1" && docbase::DateClosed(outbound::OutboundFamily(), key);
 }
 
-QString TPBP0031F::SavedKey() const {
-    return docbase::HeaderKey(qr_main01(), QStringLiteral("TRX_DATE"), QStringLiteral("TRX_NUM"));
-}
-
-QStringList TPBP0031F::DisplayOnlyFields() const {
-    // An edit leaves status, totals, inspection and print columns to their own writers.
-    return docbase::HeaderDisplayOnly(
-        qr_main01(), inserting(), {QStringLiteral("CUST_NAME"), QStringLiteral("PUB_NAME")},
-        QStringLiteral("TRX_DATE"), QStringLiteral("TRX_NUM"), EditableColumns());
-}
-
-void TPBP0031F::InsertDefaults() {
-    PatternDataset& d = qr_main01();
-    m_pubGiven = docbase::HeaderInsertDefaults(d);
+void TPBP0031F::MemberDefaults(PatternDataset& d) {
     d.setValue(QStringLiteral("OUT_TYPE"), QStringLiteral("01"));
     d.setValue(QStringLiteral("ORD_TYPE"), QStringLiteral("1"));
     d.setValue(QStringLiteral("SEL_TYPE"), QStringLiteral("A"));
 }
 
-void TPBP0031F::PrepareEditors() {
-    const QString date = inserting() ? GetToken(ShareKey, 2) : field(qr_main01(), "TRX_DATE");
-    edt_trx_date->setDate(QDate::fromString(date, QStringLiteral("yyyyMMdd")));
-    cmb_in_gb->setEnabled(false);
-    edt_trx_date->setEnabled(inserting());
-    btn_today->setEnabled(inserting());
-    edt_pub_name->setEnabled(inserting() && !m_pubGiven);
+void TPBP0031F::MemberEditors() {
     edt_cust_name->setEnabled(inserting());
     cmb_sel_type->setEnabled(inserting() || field(qr_main01(), "COMP_YN") != u"Y");
     cmb_sal_type->setEnabled(LoginDistYn == u"Y" || field(qr_main01(), "IN_GB") == u"2");
     UpdateDeliveryPanel();
 }
 
-QWidget* TPBP0031F::FirstEditor() const {
-    if (!inserting()) return edt_comments;
-    return m_pubGiven ? edt_cust_name->edit() : edt_pub_name->edit();
+QWidget* TPBP0031F::FirstAfterPublisher() const {
+    return edt_cust_name->edit();
 }
 
 void TPBP0031F::UpdateDeliveryPanel() {
@@ -268,24 +202,13 @@ void TPBP0031F::UpdateDeliveryPanel() {
     adjustSize();
 }
 
-QList<CheckStep> TPBP0031F::Checks() const {
-    const auto date = [this] { return edt_trx_date->date().toString(QStringLiteral("yyyyMMdd")); };
+QList<CheckStep> TPBP0031F::DateChecks() const {
+    return {CheckStep::Question([this] { return inserting() && edt_date->date() < QDate::currentDate(); },
+                                t::askPastDate, edt_date)};
+}
+
+QList<CheckStep> TPBP0031F::MemberChecks() const {
     return {
-        CheckStep::Refuse(
-            [this, date] {
-                const QString pub = edt_pub_name->code();
-                if (pub.isEmpty() || cmb_in_gb->currentData().toString() != u"1") return false;
-                docbase::DocKey k;
-                k.pubCode = pub;
-                k.date = date();
-                k.inGb = QStringLiteral("1");
-                return docbase::DateClosed(outbound::OutboundFamily(), k);
-            },
-            docbase::texts::closedDate, nullptr),
-        CheckStep::Question([this] { return inserting() && edt_trx_date->date() < QDate::currentDate(); },
-                            t::askPastDate, edt_trx_date),
-        CheckStep::Refuse([this] { return edt_pub_name->text().trimmed().isEmpty(); }, t::choosePublisher,
-                          edt_pub_name->edit()),
         CheckStep::Refuse([this] { return edt_cust_name->text().trimmed().isEmpty(); }, t::choosePartner,
                           edt_cust_name->edit()),
         CheckStep::Refuse([this] { return cmb_out_type->currentIndex() < 0; }, t::chooseOutType, cmb_out_type),
@@ -294,28 +217,10 @@ QList<CheckStep> TPBP0031F::Checks() const {
     };
 }
 
-void TPBP0031F::BeforePost() {
-    PatternDataset& d = qr_main01();
-    d.setValue(QStringLiteral("MOD_EMP"), LoginUserId);
-    if (!inserting()) return;
-    // Every try of a new slip draws its number afresh, under the server's lock for that date and
-    // publisher, inside the transaction of the insert.
-    const QString date = edt_trx_date->date().toString(QStringLiteral("yyyyMMdd"));
-    const QString pub = d.value(QStringLiteral("PUB_CODE")).toString();
-    mw::SqlRequest q(QStringLiteral("SELECT dx_next_doc_num('CH', :TRX_DATE, :PUB_CODE)"));
-    q.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("PUB_CODE"), pub);
-    const QString num = docbase::Value(q);
-    d.setValue(QStringLiteral("TRX_DATE"), date);
-    d.setValue(QStringLiteral("TRX_NUM"), num);
-    d.setValue(QStringLiteral("INV_DATE"), date);
-    d.setValue(QStringLiteral("HEADER_ID"), QStringLiteral("CH") + date + pub + num);
+void TPBP0031F::NewHeaderValues(PatternDataset& d) {
+    d.setValue(QStringLiteral("INV_DATE"), DateText());
     d.setValue(QStringLiteral("TRX_TYPE_ID"), QStringLiteral("1"));
     d.setValue(QStringLiteral("DELI_GUBUN"), DeliGubun(d.value(QStringLiteral("SAL_TYPE")).toString()));
-    for (const char* f : {"TAX_YN", "COMP_YN", "CANCEL_YN", "JIP_YN", "END_YN"})
-        d.setValue(QString::fromLatin1(f), QStringLiteral("N"));
-    for (const char* f : {"PRT_CNT", "LUMP", "TOT_QTY", "TOT_AMT", "TOT_VAT"})
-        d.setValue(QString::fromLatin1(f), 0);
-    d.setValue(QStringLiteral("CRE_EMP"), LoginUserId);
 }
 
 void TPBP0031F::PartnerPicked() {

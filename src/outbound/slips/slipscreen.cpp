@@ -31,7 +31,6 @@ namespace t = outbound::texts;
 
 namespace {
 
-using docbase::DocColumn;
 
 StatementPrinter& statementPrinter() {
     static StatementPrinter p;
@@ -52,6 +51,9 @@ void SetStatementPrinter(StatementPrinter printer) {
 
 TPBP0030F::TPBP0030F(QWidget* parent) : TDocScreen([this] {
     DocFamily f = OutboundFamily();
+    f.printButton = true;
+    f.copyButton = true;
+    f.batchConfirmButtons = true;
     f.headerCommands = {{QStringLiteral("mi_partner"), t::menuPartner, [this] { ChangePartner(); }, {}}};
     f.lineCommands = {{QStringLiteral("mi_rate"), t::menuRate, [this] { ChangeOutRate(ChangeKind::Rate); }, {}},
                       {QStringLiteral("mi_price"), t::menuPrice, [this] { ChangeOutRate(ChangeKind::Price); }, {}},
@@ -74,36 +76,36 @@ QList<grid::GridColumn> TPBP0030F::HeaderColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     QList<grid::GridColumn> cols{
-        DocColumn("TRX_DATE", QStringLiteral("출고일자"), 80, c, {}, SummaryKind::Count,
+        grid::MakeColumn("TRX_DATE", QStringLiteral("출고일자"), 80, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]건")),
-        DocColumn("TRX_NUM", QStringLiteral("전표번호"), 60, c),
-        DocColumn("PUB_NAME", QStringLiteral("출판사"), 110),
-        DocColumn("CUST_CODE", QStringLiteral("코드"), 70, c),
-        DocColumn("CUST_NAME", QStringLiteral("거래처명"), 150),
-        DocColumn("OUT_NAME", QStringLiteral("출고구분"), 70),
-        DocColumn("SAL_NAME", QStringLiteral("배본구분"), 70),
-        DocColumn("CHK_YN", QStringLiteral("선택"), 40, c),
-        DocColumn("COMP_YN", QStringLiteral("확정"), 40, c),
-        DocColumn("JIP_YN", QStringLiteral("명세서"), 45, c),
-        DocColumn("END_YN", QStringLiteral("검수"), 40, c),
-        DocColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum,
+        grid::MakeColumn("TRX_NUM", QStringLiteral("전표번호"), 60, c),
+        grid::MakeColumn("PUB_NAME", QStringLiteral("출판사"), 110),
+        grid::MakeColumn("CUST_CODE", QStringLiteral("코드"), 70, c),
+        grid::MakeColumn("CUST_NAME", QStringLiteral("거래처명"), 150),
+        grid::MakeColumn("OUT_NAME", QStringLiteral("출고구분"), 70),
+        grid::MakeColumn("SAL_NAME", QStringLiteral("배본구분"), 70),
+        grid::MakeColumn("CHK_YN", QStringLiteral("선택"), 40, c),
+        grid::MakeColumn("COMP_YN", QStringLiteral("확정"), 40, c),
+        grid::MakeColumn("JIP_YN", QStringLiteral("명세서"), 45, c),
+        grid::MakeColumn("END_YN", QStringLiteral("검수"), 40, c),
+        grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount, SummaryKind::Sum,
                   QStringLiteral(",0")),
-        DocColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum,
+        grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount, SummaryKind::Sum,
                   QStringLiteral(",0")),
-        DocColumn("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("DELIVERY_AMT", QStringLiteral("배송비"), 70, r, amount, SummaryKind::Sum,
+        grid::MakeColumn("TOT_VAT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("DELIVERY_AMT", QStringLiteral("배송비"), 70, r, amount, SummaryKind::Sum,
                   QStringLiteral(",0")),
-        DocColumn("IN_NAME", QStringLiteral("출고창고"), 70),
-        DocColumn("ORD_NAME", QStringLiteral("주문구분"), 60),
-        DocColumn("SEL_NAME", QStringLiteral("재고구분"), 60),
-        DocColumn("COMMENTS", QStringLiteral("비고"), 150),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
-        DocColumn("DELIVERY_NAME", QStringLiteral("수취인"), 80),
-        DocColumn("DELIVERY_TEL", QStringLiteral("수취인연락처"), 100),
-        DocColumn("DELIVERY_HP", QStringLiteral("수취인핸드폰"), 100),
-        DocColumn("DELIVERY_POST", QStringLiteral("우편번호"), 60),
-        DocColumn("DELIVERY_ADDR", QStringLiteral("주소"), 200),
+        grid::MakeColumn("IN_NAME", QStringLiteral("출고창고"), 70),
+        grid::MakeColumn("ORD_NAME", QStringLiteral("주문구분"), 60),
+        grid::MakeColumn("SEL_NAME", QStringLiteral("재고구분"), 60),
+        grid::MakeColumn("COMMENTS", QStringLiteral("비고"), 150),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("DELIVERY_NAME", QStringLiteral("수취인"), 80),
+        grid::MakeColumn("DELIVERY_TEL", QStringLiteral("수취인연락처"), 100),
+        grid::MakeColumn("DELIVERY_HP", QStringLiteral("수취인핸드폰"), 100),
+        grid::MakeColumn("DELIVERY_POST", QStringLiteral("우편번호"), 60),
+        grid::MakeColumn("DELIVERY_ADDR", QStringLiteral("주소"), 200),
     };
     for (grid::GridColumn& g : cols) {
         g.focusing = g.fieldName == u"CHK_YN" || g.fieldName == u"CUST_NAME";
@@ -120,19 +122,19 @@ QList<grid::GridColumn> TPBP0030F::LineColumns() const {
     using grid::SummaryKind;
     const Qt::Alignment c = Qt::AlignHCenter, r = Qt::AlignRight;
     return {
-        DocColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
+        grid::MakeColumn("LINE_NUM", QStringLiteral("순번"), 50, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]")),
-        DocColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
-        DocColumn("BOOK_NAME", QStringLiteral("도서명"), 220),
-        DocColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-        DocColumn("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.00")),
-        DocColumn("OUT_PRICE", QStringLiteral("출고단가"), 70, r, amount),
-        DocColumn("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 70),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
-        DocColumn("BIGO", QStringLiteral("비고사항"), 150),
+        grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
+        grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 220),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.00")),
+        grid::MakeColumn("OUT_PRICE", QStringLiteral("출고단가"), 70, r, amount),
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("TAX_AMT", QStringLiteral("부가세"), 70, r, amount, SummaryKind::Sum, QStringLiteral(",0")),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 70),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("BIGO", QStringLiteral("비고사항"), 150),
     };
 }
 
@@ -140,10 +142,8 @@ QHash<QString, QString> TPBP0030F::Masks() const {
     return {{QStringLiteral("TRX_DATE"), QStringLiteral("9999-99-99")}};
 }
 
-bool TPBP0030F::RunHeaderDialog() {
-    TPBP0031F dialog(this);
-    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-    return dialog.prg_run() == QDialog::Accepted;
+std::unique_ptr<docbase::THeaderDialog> TPBP0030F::CreateHeaderDialog() {
+    return std::make_unique<TPBP0031F>(this);
 }
 
 QStringList TPBP0030F::LineDisplayFields() const {

@@ -5,7 +5,6 @@
 #include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
-#include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdata/partnerscreen.h"
@@ -27,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -640,39 +638,6 @@ TEST_F(Masters, PublisherUserSeesOwnPartnersAndCannotChangeTheStaffOnlyFields) {
         q.setSql(QString::fromLatin1(sql));
         EXPECT_THROW(q.execSql(), mw::DxError) << sql;
     }
-}
-
-} // namespace
-
-namespace {
-
-// Not a check: renders both lists with demo data and a dialog of each into the folder
-// DORVEX_SCREENSHOT_DIR names (scripts/screenshots.sh), for people to look at.
-TEST_F(Masters, Screenshots) {
-    const QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    InstallFontSubstitutions();
-    login("VT0001");
-    open(pubList);
-    pubList->btn_openClick();
-    QTest::qWait(100);
-    EXPECT_TRUE(pubList->grab().save(folder + "/tpap0070f.png"));
-    runDialog<TPAP0071F>("U", "001004", [&](TPAP0071F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "/tpap0071f.png"));
-    });
-    delete pubList;
-    pubList = nullptr;
-    open(custList);
-    choosePublisher("001004");
-    custList->btn_openClick();
-    QTest::qWait(100);
-    EXPECT_TRUE(custList->grab().save(folder + "/tpap0080f.png"));
-    runDialog<TPAP0081F>("U", "001004^00040003", [&](TPAP0081F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "/tpap0081f.png"));
-    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <libpq-fe.h>
 #include <thread>
 
 using namespace dx;

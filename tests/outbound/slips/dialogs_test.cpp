@@ -5,13 +5,11 @@
 
 #include "bases/docscreen/doctexts.h"
 #include "bases/pattern/lookupfield.h"
-#include "core/fonts.h"
 #include "outbound/slips/slipcopydialog.h"
 #include "outbound/slips/slipheaderdialog.h"
 #include "outbound/slips/sliptexts.h"
 #include "support/onmodal.h"
 
-#include <QDir>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,7 +37,7 @@ protected:
         return dialog.prg_run() == QDialog::Accepted;
     }
     static void fillNew(dx::TPBP0031F* d) {
-        d->edt_trx_date->setDate(QDate(2024, 3, 5));
+        d->edt_date->setDate(QDate(2024, 3, 5));
         d->edt_cust_name->setCodeAndText(QStringLiteral("00020001"),
                                          qv("SELECT cust_name FROM dx_cust_mst WHERE cust_code = '00020001'"));
         d->edt_cust_name->setValidated(true);
@@ -149,33 +147,4 @@ TEST_F(Dialogs, TheSlipCopyLoadsOnlyConfirmedSlipsAndCopiesInOneTransaction) {
     EXPECT_EQ(sv("SELECT string_agg(cust_code, ',' ORDER BY cust_code) FROM dx_trx_hdr WHERE trx_date = '20240306'"),
               "00020002,00020003");
     EXPECT_TRUE(d.targets().isEmpty());
-}
-
-// Not a check: renders the slip screen browsing and in line entry, and the header dialog, with
-// demo data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
-TEST_F(Dialogs, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    openScreen();
-    const QDate today = QDate::currentDate();
-    screen->edt_fdate->setDate(today.addDays(-1));
-    screen->edt_tdate->setDate(today);
-    search();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0030f.png"));
-    screen->qr_main01.locate({QStringLiteral("TRX_NUM")}, {QStringLiteral("0003")});
-    screen->OpenLines();
-    toLines();
-    screen->btn_insClick();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0030f_entry.png"));
-    screen->btn_cancelClick();
-    const QString key = QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0003^한빛나래출판^1");
-    runHeader("U", key, [&](dx::TPBP0031F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "tpbp0031f.png"));
-    });
 }

@@ -3,6 +3,7 @@
 #include "../fixture.h"
 
 #include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/stockbox.h"
 #include "platform/grid/gridview.h"
 
 #include <QLineEdit>
@@ -224,8 +225,8 @@ TEST_F(Screen, TheStockBoxFollowsConfirmationAndUnconfirmation) {
     ASSERT_TRUE(locate("0001"));
     toLines();
     screen->btn_insClick();
-    EXPECT_EQ(screen->edt_qty_a->text(), QString::number(undone.qtyA, 'f', 0));
-    EXPECT_EQ(screen->edt_qty_rsv->text(), QString::number(undone.qtyRsv, 'f', 0));
+    EXPECT_EQ(screen->grp_stock->edt_qty_a->text(), QString::number(undone.qtyA, 'f', 0));
+    EXPECT_EQ(screen->grp_stock->edt_qty_rsv->text(), QString::number(undone.qtyRsv, 'f', 0));
 }
 
 TEST_F(Screen, ModesSetTheButtonsAndEscapeLeavesLineEntry) {
@@ -240,6 +241,9 @@ TEST_F(Screen, ModesSetTheButtonsAndEscapeLeavesLineEntry) {
         return on.join(u',');
     };
     EXPECT_EQ(enabled(), QStringLiteral("open,close"));
+    // The slips ask for every optional button.
+    for (QToolButton* b : {screen->btn_print, screen->btn_copy, screen->btn_select, screen->btn_allconf})
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
     search();
     EXPECT_EQ(enabled(), QStringLiteral("open,ins,edit,del,excel,print,copy,select,allconf,close"));
     ASSERT_TRUE(locate("0001"));
