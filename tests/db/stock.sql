@@ -6,23 +6,23 @@ SELECT no_plan();
 \ir support/setup.sql
 SELECT setseed(0.4242);
 
--- Every stock effect of the confirmed documents, worked out from the documents: warehouse class,
--- book, price, day and the change of A, B and C.
+-- Every stock effect of the publisher's confirmed documents, worked out from the documents:
+-- warehouse class, book, price, day and the change of A, B and C.
 CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price numeric, day text,
                                                    a numeric, b numeric, c numeric, ipgo numeric,
                                                    chulgo numeric, banpum numeric)
     LANGUAGE sql AS $$
     SELECT h.in_gb, d.good_code, d.price, h.trx_date, d.qty, 0, 0, d.qty, 0, 0
       FROM po_rcv_hdr h JOIN po_rcv_trx d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
     UNION ALL
     SELECT h.in_gb, d.good_code, d.price, h.trx_date, -d.qty, 0, 0, 0, d.qty, 0
       FROM dx_trx_hdr h JOIN dx_trx_dtl d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
     UNION ALL
     SELECT h.in_gb, d.good_code, d.price, h.ret_date, 0, d.qty, 0, 0, 0, d.qty
       FROM dx_ret_hdr h JOIN dx_ret_dtl d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
     UNION ALL
     SELECT h.in_gb, d.good_code, d.price, h.mov_date,
            CASE WHEN h.mov_type = '1' THEN -d.qty WHEN h.mov_type IN ('2', '3') THEN d.qty
@@ -33,7 +33,7 @@ CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price nu
                 ELSE 0 END,
            CASE WHEN h.mov_type = '5' THEN d.qty ELSE 0 END, 0, 0, 0
       FROM dx_move_hdr h JOIN dx_move_dtl d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
 $$;
 
 -- Stock at the start of a day by brute force.
@@ -114,7 +114,8 @@ SELECT set_eq($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end
 -- document taken back: stock at a later date still counts them.
 SET SESSION AUTHORIZATION dxu_vt0001;
 SELECT cmp_ok(pg_temp.random_docs(30, '2031-01-15', 40), '>', 10, 'documents dated in closed months, confirmed late');
-SELECT is(pg_temp.comp((SELECT min(header_id) FROM dx_trx_hdr WHERE comp_yn = 'Y' AND trx_date < '20310201'), 'N'),
+SELECT is(pg_temp.comp((SELECT min(header_id) FROM dx_trx_hdr
+                     WHERE comp_yn = 'Y' AND pub_code = '001002' AND trx_date BETWEEN '20310101' AND '20310131'), 'N'),
           'OK', 'a January slip taken back after the closing');
 SELECT cmp_ok(pg_temp.random_docs(40, '2031-03-01', 60), '>', 20, 'more documents in March and April');
 RESET SESSION AUTHORIZATION;
@@ -136,6 +137,7 @@ SELECT set_eq($$SELECT loc_gu, good_code, price, qty_a, qty_b, qty_c FROM dx_sto
 SELECT set_eq($$SELECT loc_gu, good_code, price, qty_d FROM dx_stock_bal WHERE pub_code = '001002' AND qty_d <> 0$$,
               $$SELECT h.in_gb, d.good_code, d.price, sum(d.qty) FROM dx_pyegi_hdr h JOIN dx_pyegi_dtl d USING (header_id)
                  WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.send_yn = 'N'
+                   AND h.pub_code = '001002'
                  GROUP BY 1, 2, 3 HAVING sum(d.qty) <> 0$$,
               'planned for disposal: the confirmed disposal-planned lines');
 
@@ -200,9 +202,9 @@ BEGIN
         PERFORM pg_temp.random_docs(4, date '2031-01-01' + floor(random() * 150)::int, 30);
         IF random() < 0.5 THEN
             SELECT x.header_id INTO hid
-              FROM (SELECT header_id FROM dx_trx_hdr WHERE comp_yn = 'Y' AND pub_code = '001002'
-                    UNION ALL SELECT header_id FROM po_rcv_hdr WHERE comp_yn = 'Y' AND pub_code = '001002'
-                    UNION ALL SELECT header_id FROM dx_ret_hdr WHERE comp_yn = 'Y' AND pub_code = '001002') x
+              FROM (SELECT header_id FROM dx_trx_hdr WHERE comp_yn = 'Y' AND pub_code = '001002' AND trx_date >= '2031'
+                    UNION ALL SELECT header_id FROM po_rcv_hdr WHERE comp_yn = 'Y' AND pub_code = '001002' AND trx_date >= '2031'
+                    UNION ALL SELECT header_id FROM dx_ret_hdr WHERE comp_yn = 'Y' AND pub_code = '001002' AND ret_date >= '2031') x
              ORDER BY random() LIMIT 1;
             PERFORM pg_temp.comp(hid, 'N');
         END IF;
