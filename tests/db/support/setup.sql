@@ -61,6 +61,12 @@ BEGIN
 END;
 $$;
 
+-- The balance of one book and price in one warehouse class as text "a/b/c/d".
+CREATE FUNCTION pg_temp.bal(p_loc text, p_pub text, p_good text, p_price numeric) RETURNS text
+    LANGUAGE sql AS $$
+    SELECT COALESCE((SELECT qty_a || '/' || qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
+                      WHERE loc_gu = p_loc AND pub_code = p_pub AND good_code = p_good AND price = p_price), '0/0/0/0')
+$$;
 -- What the test itself moved in one book and price of one warehouse class, as text "a/b/c/d":
 -- the balance less the balance when the test began (the demo data has stock of its own).
 CREATE TEMP TABLE bal_at_start AS SELECT loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d FROM dx_stock_bal;
