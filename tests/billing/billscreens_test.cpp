@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QLocale>
@@ -316,6 +317,44 @@ TEST_F(BillingTest, PublisherUserListsOnlyItsOwn) {
                                                                  QStringLiteral("001"), QString(), false),
                                     {QStringLiteral("PUB_CODE")});
     EXPECT_EQ(ledger, QStringList({QStringLiteral("001002")}));
+}
+
+TEST_F(BillingTest, RateCardListLeavesRetiredPublishersOutUnlessAsked) {
+    dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'N' WHERE pub_code = '001003'");
+    auto list = std::make_unique<dx::TPDP0010F>();
+    list->show();
+    list->btn_openClick();
+    const int trading = list->qr_main01().recordCount();
+    list->chk_use_yn->setChecked(true);
+    list->btn_openClick();
+    const int all = list->qr_main01().recordCount();
+    dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '001003'");
+    EXPECT_EQ(trading, 1);
+    EXPECT_EQ(all, 2);
+}
+
+TEST_F(BillingTest, DepositListInsertsAgainAndDeletesLogically) {
+    auto list = std::make_unique<dx::TPDP0030F>();
+    list->show();
+    dxtest::onModal([&](QWidget* w) {
+        auto* d = qobject_cast<dx::TPDP0031F*>(w);
+        ASSERT_NE(d, nullptr);
+        d->dtm_pay_date->setDate(QDate(2039, 3, 20));
+        d->edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+        d->edt_pay_amt->setText(QStringLiteral("1,000"));
+        d->edt_comments->setText(QStringLiteral("3월 입금"));
+        // The next deposit's dialog opens at once; it is cancelled.
+        dxtest::onModal([](QWidget* next) { qobject_cast<dx::TPDP0031F*>(next)->btn_cancClick(); });
+        d->btn_postClick();
+    });
+    list->btn_insClick();
+    EXPECT_EQ(list->dtm_fdate->date(), QDate(2039, 3, 20));
+    EXPECT_EQ(list->dtm_tdate->date(), QDate(2039, 3, 20));
+    ASSERT_EQ(list->qr_main01().recordCount(), 1);
+    EXPECT_EQ(list->qr_main01().value(QStringLiteral("PAY_NUM")).toString(), QStringLiteral("0001"));
+    list->btn_delClick();
+    EXPECT_EQ(list->qr_main01().recordCount(), 0);
+    EXPECT_EQ(sv("SELECT cancel_yn || mod_emp FROM dx_payment_tbl WHERE pay_date = '20390320'"), "YVT0001");
 }
 
 QString pdfText(const QString& file) {
