@@ -24,6 +24,9 @@ CREATE OR REPLACE FUNCTION fn_day_add_dot(p_date varchar) RETURNS varchar
     LANGUAGE sql IMMUTABLE
     SET search_path = pg_catalog
 AS $$ SELECT CASE WHEN length(p_date) = 8 THEN substr(p_date, 1, 4) || '.' || substr(p_date, 5, 2) || '.' || substr(p_date, 7, 2)
+                  -- A month "YYYYMM", and a business registration number of ten digits.
+                  WHEN length(p_date) = 6 THEN substr(p_date, 1, 4) || '.' || substr(p_date, 5, 2)
+                  WHEN length(p_date) = 10 THEN substr(p_date, 1, 3) || '-' || substr(p_date, 4, 2) || '-' || substr(p_date, 6, 5)
                   ELSE p_date END::varchar $$;
 
 -- Halves to the even neighbour, as the client rounds a net unit price.

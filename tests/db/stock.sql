@@ -6,23 +6,23 @@ SELECT no_plan();
 \ir support/setup.sql
 SELECT setseed(0.4242);
 
--- Every stock effect of the confirmed documents, worked out from the documents: warehouse class,
--- book, price, day and the change of A, B and C.
+-- Every stock effect of the publisher's confirmed documents, worked out from the documents:
+-- warehouse class, book, price, day and the change of A, B and C.
 CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price numeric, day text,
                                                    a numeric, b numeric, c numeric, ipgo numeric,
                                                    chulgo numeric, banpum numeric)
     LANGUAGE sql AS $$
     SELECT h.in_gb, d.good_code, d.price, h.trx_date, d.qty, 0, 0, d.qty, 0, 0
       FROM po_rcv_hdr h JOIN po_rcv_trx d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
     UNION ALL
     SELECT h.in_gb, d.good_code, d.price, h.trx_date, -d.qty, 0, 0, 0, d.qty, 0
       FROM dx_trx_hdr h JOIN dx_trx_dtl d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
     UNION ALL
     SELECT h.in_gb, d.good_code, d.price, h.ret_date, 0, d.qty, 0, 0, 0, d.qty
       FROM dx_ret_hdr h JOIN dx_ret_dtl d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
     UNION ALL
     SELECT h.in_gb, d.good_code, d.price, h.mov_date,
            CASE WHEN h.mov_type = '1' THEN -d.qty WHEN h.mov_type IN ('2', '3') THEN d.qty
@@ -33,7 +33,7 @@ CREATE FUNCTION pg_temp.doc_moves() RETURNS TABLE (loc text, good text, price nu
                 ELSE 0 END,
            CASE WHEN h.mov_type = '5' THEN d.qty ELSE 0 END, 0, 0, 0
       FROM dx_move_hdr h JOIN dx_move_dtl d ON d.header_id = h.header_id
-     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+     WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.pub_code = '001002'
 $$;
 
 -- Stock at the start of a day by brute force.

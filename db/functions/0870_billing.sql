@@ -1,0 +1,661 @@
+-- Publisher billing: the bill run and its re-work, the arithmetic every bill row keeps, the
+-- deletion with its password, the balance brought forward, and the deposit numbering.
+--
+-- How a bill is made (the period is the bill month clipped to the contract dates; a re-work may
+-- move either end). Copies are converted copies: a quantity times the book's conversion factor,
+-- rounded up, per document line for outbound and per day for everything else, as the daily
+-- outbound inquiry counts them. Only the logistics warehouse (class '1') counts.
+--   storage basic      CH_KP_QTY, CH_KP_AMT      the card's base copies and base amount
+--   storage extra      CH_KP_OV_QTY              average daily stock (good + returned, half to even)
+--                                                over the period, less the base copies, at least 0
+--   handling basic     CH_MT_QTY, CH_MT_AMT      the card's base copies and base amount
+--   handling extra     CH_MT_OV_QTY              general outbound copies of the period less the base
+--   direct shipping    CH_MT_JIK_QTY             outbound copies of delivery kinds 6, 9 and B
+--   titles shipped     CH_MT_JONG_QTY            per day, the books and prices shipped, summed
+--   head-office pickup CH_MT_SUGEO_QTY           inbound copies of inbound kind 3
+--   returned titles    CH_BP_JONG_QTY            per day, the books and prices returned (return kind
+--                                                not 6, books not out of print), summed
+--   returned copies    CH_BP_QTY_QTY             returned copies
+--   restoration        CH_BP_JAESENG_QTY         returned-to-good transfers flagged billable
+--   city returns       CH_BP_JIKJUB_QTY          returned copies collected directly (return kind 1)
+--   provincial returns CH_BP_JIBANG_QTY          bundles of the other returns
+--   wrapping           CH_BP_RAPPING_QTY         wrapped copies of billable wrapping documents
+--   statements         CH_ET_MYUNG_QTY           outbound slips
+--   packing board      CH_ET_DAEMJI_QTY          bundles of the outbound slips
+--   boxes 1 to 4       CH_ET_BOXn_QTY            boxes of the publisher's parcel consignments
+--   labels             CH_ET_LABEL_QTY           parcel consignments
+--   online retailer    CH_ET_LUMARIS_QTY         0 (entered by hand)
+--   disposal           CH_ET_PAEGI_QTY           copies transferred to disposed stock
+--   end of service     CH_ET_END_CHULGO_Q        copies handed back to the publisher (not summed)
+--   programme fee      CH_PROGRAM                the card's fee
+--   parcels            CH_TAKBAE, CH_TAKBAE_AMT  consignments; their boxes at the group's box rates
+--   hired vehicle      CH_YOUNG                  slips of delivery kind B (amount by hand)
+--   freight            CH_HWAMUL                 slips of delivery kind 4 (amount by hand)
+-- Every rate is the card's; an amount is rate times quantity, half to even; the month's sum is
+-- the 27 amounts, the tax 10 % of it truncated toward zero, and the arrears the balance brought
+-- forward (pkg_chunggu.fun_chunggu).
+
+-- The twenty rate-and-quantity amounts and the totals of a bill row; the server keeps them, so
+-- whatever a client writes, a stored bill adds up. A tax of 0 on a changed row stays 0 (the bill
+-- was saved without tax); otherwise it is 10 % of the sum.
+CREATE OR REPLACE FUNCTION dx_chunggu_tbl_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    owner boolean := current_user = 'dx_owner'
+                     OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false);
+BEGIN
+    IF TG_OP = 'UPDATE' AND NOT owner THEN
+        IF OLD.clos_mont < to_char(LOCALTIMESTAMP(0) - interval '1 month', 'YYYYMM')
+           OR NEW.clos_mont < to_char(LOCALTIMESTAMP(0) - interval '1 month', 'YYYYMM') THEN
+            RAISE EXCEPTION ' 당월기준 한달이전 자료만 수정이 가능합니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        IF (NEW.clos_mont, NEW.pub_code, NEW.start_date, NEW.end_date)
+               IS DISTINCT FROM (OLD.clos_mont, OLD.pub_code, OLD.start_date, OLD.end_date)
+           OR NEW.ch_misu_amt IS DISTINCT FROM OLD.ch_misu_amt THEN
+            RAISE EXCEPTION ' 청구월, 출판사, 청구기간과 전월미수금은 청구서 생성으로만 정해집니다 '
+                USING ERRCODE = 'check_violation';
+        END IF;
+        NEW.mod_emp := dx_session_user_id();
+        NEW.mod_date := LOCALTIMESTAMP(0);
+    END IF;
+    NEW.ch_kp_ov_amt := dx_round_even(COALESCE(NEW.ch_kp_over, 0) * COALESCE(NEW.ch_kp_ov_qty, 0));
+    NEW.ch_mt_ov_amt := dx_round_even(COALESCE(NEW.ch_mt_over, 0) * COALESCE(NEW.ch_mt_ov_qty, 0));
+    NEW.ch_mt_jik_amt := dx_round_even(COALESCE(NEW.ch_mt_jik, 0) * COALESCE(NEW.ch_mt_jik_qty, 0));
+    NEW.ch_mt_jong_amt := dx_round_even(COALESCE(NEW.ch_mt_jong, 0) * COALESCE(NEW.ch_mt_jong_qty, 0));
+    NEW.ch_mt_sugeo_amt := dx_round_even(COALESCE(NEW.ch_mt_sugeo, 0) * COALESCE(NEW.ch_mt_sugeo_qty, 0));
+    NEW.ch_bp_jong_amt := dx_round_even(COALESCE(NEW.ch_bp_jong, 0) * COALESCE(NEW.ch_bp_jong_qty, 0));
+    NEW.ch_bp_qty_amt := dx_round_even(COALESCE(NEW.ch_bp_qty, 0) * COALESCE(NEW.ch_bp_qty_qty, 0));
+    NEW.ch_bp_jaeseng_amt := dx_round_even(COALESCE(NEW.ch_bp_jaeseng, 0) * COALESCE(NEW.ch_bp_jaeseng_qty, 0));
+    NEW.ch_bp_jikjub_amt := dx_round_even(COALESCE(NEW.ch_bp_jikjub, 0) * COALESCE(NEW.ch_bp_jikjub_qty, 0));
+    NEW.ch_bp_jibang_amt := dx_round_even(COALESCE(NEW.ch_bp_jibang, 0) * COALESCE(NEW.ch_bp_jibang_qty, 0));
+    NEW.ch_bp_rapping_amt := dx_round_even(COALESCE(NEW.ch_bp_rapping, 0) * COALESCE(NEW.ch_bp_rapping_qty, 0));
+    NEW.ch_bp_jungban_amt := dx_round_even(COALESCE(NEW.ch_bp_jungban, 0) * COALESCE(NEW.ch_bp_jungban_qty, 0));
+    NEW.ch_et_myung_amt := dx_round_even(COALESCE(NEW.ch_et_myung, 0) * COALESCE(NEW.ch_et_myung_qty, 0));
+    NEW.ch_et_daemji_amt := dx_round_even(COALESCE(NEW.ch_et_daemji, 0) * COALESCE(NEW.ch_et_daemji_qty, 0));
+    NEW.ch_et_box1_amt := dx_round_even(COALESCE(NEW.ch_et_box1, 0) * COALESCE(NEW.ch_et_box1_qty, 0));
+    NEW.ch_et_box2_amt := dx_round_even(COALESCE(NEW.ch_et_box2, 0) * COALESCE(NEW.ch_et_box2_qty, 0));
+    NEW.ch_et_box3_amt := dx_round_even(COALESCE(NEW.ch_et_box3, 0) * COALESCE(NEW.ch_et_box3_qty, 0));
+    NEW.ch_et_box4_amt := dx_round_even(COALESCE(NEW.ch_et_box4, 0) * COALESCE(NEW.ch_et_box4_qty, 0));
+    NEW.ch_et_label_amt := dx_round_even(COALESCE(NEW.ch_et_label, 0) * COALESCE(NEW.ch_et_label_qty, 0));
+    NEW.ch_et_lumaris_amt := dx_round_even(COALESCE(NEW.ch_et_lumaris, 0) * COALESCE(NEW.ch_et_lumaris_qty, 0));
+    NEW.ch_et_paegi_amt := dx_round_even(COALESCE(NEW.ch_et_paegi, 0) * COALESCE(NEW.ch_et_paegi_qty, 0));
+    NEW.ch_et_end_chulgo_a := dx_round_even(COALESCE(NEW.ch_et_end_chulgo, 0) * COALESCE(NEW.ch_et_end_chulgo_q, 0));
+    NEW.ch_hap_amt := COALESCE(NEW.ch_kp_amt, 0) + NEW.ch_kp_ov_amt + COALESCE(NEW.ch_mt_amt, 0) + NEW.ch_mt_ov_amt
+        + NEW.ch_mt_jik_amt + NEW.ch_mt_jong_amt + NEW.ch_mt_sugeo_amt + NEW.ch_bp_jong_amt + NEW.ch_bp_qty_amt
+        + NEW.ch_bp_jikjub_amt + NEW.ch_bp_jibang_amt + NEW.ch_bp_jaeseng_amt + NEW.ch_et_myung_amt
+        + NEW.ch_et_daemji_amt + NEW.ch_et_box1_amt + NEW.ch_et_box2_amt + NEW.ch_et_box3_amt + NEW.ch_et_box4_amt
+        + COALESCE(NEW.ch_program, 0) + COALESCE(NEW.ch_takbae_amt, 0) + COALESCE(NEW.ch_young_amt, 0)
+        + COALESCE(NEW.ch_hwamul_amt, 0) + COALESCE(NEW.ch_other_amt, 0) + NEW.ch_et_label_amt
+        + NEW.ch_et_lumaris_amt + NEW.ch_bp_rapping_amt + NEW.ch_et_paegi_amt;
+    IF TG_OP = 'UPDATE' AND COALESCE(NEW.ch_vat_amt, 0) = 0 THEN
+        NEW.ch_vat_amt := 0;
+    ELSE
+        NEW.ch_vat_amt := trunc(NEW.ch_hap_amt * 10 / 100);
+    END IF;
+    NEW.ch_tot_amt := NEW.ch_hap_amt + NEW.ch_vat_amt;
+    NEW.ch_tot_sum := NEW.ch_tot_amt + COALESCE(NEW.ch_misu_amt, 0);
+    RETURN NEW;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER dx_chunggu_tbl_amounts BEFORE INSERT OR UPDATE ON dx_chunggu_tbl
+    FOR EACH ROW EXECUTE FUNCTION dx_chunggu_tbl_trg();
+
+-- The balance each publisher of a group owed at the start of a month: its bills of earlier months
+-- less its live deposits dated before the month. Runs with the caller's rights, so a publisher's
+-- user gets its own row only.
+CREATE OR REPLACE FUNCTION pkg_chunggu.fun_chunggu(p_f_mon varchar, p_grp_code varchar)
+    RETURNS TABLE (pub_code varchar, curr_left numeric)
+    LANGUAGE sql STABLE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT x.pub_code, sum(x.amt)
+      FROM (SELECT c.pub_code, COALESCE(c.ch_tot_amt, 0) AS amt FROM public.dx_chunggu_tbl c
+             WHERE c.clos_mont < p_f_mon
+            UNION ALL
+            SELECT p.pub_code, -p.pay_amt FROM public.dx_payment_tbl p
+             WHERE p.cancel_yn = 'N' AND p.pay_date < p_f_mon || '01') x
+      JOIN public.dx_pub_mst m ON m.pub_code = x.pub_code
+     WHERE m.grp_code = p_grp_code
+     GROUP BY x.pub_code
+$$;
+
+-- NULL when the session may run, re-work and delete the bills of the group (and of the publisher,
+-- when one is named): staff of the group whose authority group may open the bill screen.
+CREATE OR REPLACE FUNCTION dx_bill_access_msg(p_grp_code varchar, p_emp_no varchar, p_pub_code varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+BEGIN
+    msg := dx_doc_access_msg(p_pub_code, p_emp_no, p_grp_code);
+    IF msg IS NOT NULL THEN
+        RETURN msg;
+    END IF;
+    IF (SELECT a.dist_yn FROM dx_session_actor() a) IS DISTINCT FROM 'Y' THEN
+        RETURN ' 물류 사용자만 청구서를 처리할 수 있습니다. ';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM dx_role_user r JOIN dx_menu_mst m ON m.menu_tag = r.menu_tag
+                    WHERE r.emp_no = dx_session_auth_gub() AND r.resp_show = 'Y' AND m.menu_class = 'PDP0020F') THEN
+        RETURN ' 청구서관리 화면의 사용권한이 없습니다. ';
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+-- The default period of a bill: the month clipped to the contract dates (a date that is not a
+-- valid date does not clip); empty when the contract does not reach into the month.
+CREATE OR REPLACE FUNCTION dx_bill_period(p_mont varchar, p_fymd varchar, p_eymd varchar,
+                                          OUT start_date varchar, OUT end_date varchar)
+    LANGUAGE sql IMMUTABLE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT greatest(p_mont || '01', CASE WHEN dx_valid_ymd(p_fymd) THEN p_fymd END)::varchar,
+           least(to_char((to_date(p_mont || '01', 'YYYYMMDD') + interval '1 month' - interval '1 day'), 'YYYYMMDD'),
+                 CASE WHEN dx_valid_ymd(p_eymd) THEN p_eymd END)::varchar
+$$;
+
+-- Makes the bills of month p_mont for the publishers p_pubs with their periods (p_starts,
+-- p_ends), the daily basis rows first and the bills from them. The caller has checked the
+-- session, removed the rows it replaces and holds the month's lock.
+CREATE OR REPLACE FUNCTION dx_bill_build(p_mont varchar, p_grp_code varchar, p_pubs varchar[], p_starts varchar[],
+                                         p_ends varchar[], p_emp varchar) RETURNS integer
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    n integer;
+BEGIN
+    INSERT INTO dx_bill_chunggu (clos_mont, pub_code, trx_date, chulgo_h, jiksong_h, ch_etc_h, stock_a_h, stock_b_h,
+                                 bl_box1, bl_box2, bl_box3, bl_box4, bl_myung, bl_daemji, bp_dntn_h, bp_gene_h,
+                                 jaeseng, delivery, sugeo_ibgo, stock_a_j, stock_b_j, chul_jong, ban_jong, bl_jibang,
+                                 rapping, paegi, end_chulgo, young, hwamul)
+    WITH t AS MATERIALIZED (
+        SELECT u.pub_code, u.s, u.e FROM unnest(p_pubs, p_starts, p_ends) AS u(pub_code, s, e)),
+    days AS (
+        SELECT t.pub_code, to_char(d, 'YYYYMMDD')::varchar AS trx_date
+          FROM t CROSS JOIN LATERAL generate_series(to_date(t.s, 'YYYYMMDD'), to_date(t.e, 'YYYYMMDD'),
+                                                    interval '1 day') d),
+    -- The ledger rows of the periods with the book's conversion factor.
+    io AS MATERIALIZED (
+        SELECT i.pub_code, i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty,
+               COALESCE(g.change_num, 1) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn, g.good_type
+          FROM t JOIN dx_stock_io i ON i.pub_code = t.pub_code AND i.io_date BETWEEN t.s AND t.e
+          JOIN dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
+         WHERE i.loc_gu = '1' AND i.measure <> 'PYEGI'),
+    -- Outbound per document line (a line confirmed, taken back and confirmed again counts once).
+    ol AS (
+        SELECT io.pub_code, io.io_date, io.header_id, io.good_code, io.price, io.hwan, io.bill_yn, sum(io.qty) AS q
+          FROM io WHERE io.measure = 'CHULGO'
+         GROUP BY io.pub_code, io.io_date, io.header_id, io.line_num, io.good_code, io.price, io.hwan, io.bill_yn
+        HAVING sum(io.qty) <> 0),
+    olh AS (
+        SELECT ol.*, COALESCE(h.sal_type, '') AS sal_type, COALESCE(h.lump, 0) AS lump
+          FROM ol JOIN dx_trx_hdr h ON h.header_id = ol.header_id),
+    ob AS (
+        SELECT olh.pub_code, olh.io_date AS trx_date,
+               COALESCE(sum(ceil(olh.q * olh.hwan)) FILTER (WHERE olh.bill_yn <> 'N' AND olh.sal_type NOT IN ('6', '9', 'B')), 0)
+                   AS chulgo_h,
+               COALESCE(sum(ceil(olh.q * olh.hwan)) FILTER (WHERE olh.bill_yn <> 'N' AND olh.sal_type IN ('6', '9', 'B')), 0)
+                   AS jiksong_h,
+               COALESCE(sum(ceil(olh.q * olh.hwan)) FILTER (WHERE olh.bill_yn = 'N'), 0) AS ch_etc_h,
+               count(DISTINCT (olh.good_code, olh.price)) FILTER (WHERE olh.bill_yn <> 'N') AS chul_jong,
+               count(DISTINCT olh.header_id) AS myung,
+               count(DISTINCT olh.header_id) FILTER (WHERE olh.sal_type = 'B') AS young,
+               count(DISTINCT olh.header_id) FILTER (WHERE olh.sal_type = '4') AS hwamul
+          FROM olh GROUP BY olh.pub_code, olh.io_date),
+    obl AS (
+        SELECT x.pub_code, x.io_date AS trx_date, sum(x.lump) AS daemji
+          FROM (SELECT DISTINCT olh.pub_code, olh.io_date, olh.header_id, olh.lump FROM olh) x
+         GROUP BY x.pub_code, x.io_date),
+    rl AS (
+        SELECT io.pub_code, io.io_date, io.header_id, io.good_code, io.price, io.hwan, io.good_type, sum(io.qty) AS q
+          FROM io WHERE io.measure = 'BANPUM'
+         GROUP BY io.pub_code, io.io_date, io.header_id, io.line_num, io.good_code, io.price, io.hwan, io.good_type
+        HAVING sum(io.qty) <> 0),
+    rlh AS (
+        SELECT rl.*, COALESCE(h.ret_gubun, '') AS ret_gubun, COALESCE(h.lump, 0) AS lump
+          FROM rl JOIN dx_ret_hdr h ON h.header_id = rl.header_id),
+    rt AS (
+        SELECT rlh.pub_code, rlh.io_date AS trx_date, ceil(sum(rlh.q * rlh.hwan)) AS bp_gene_h,
+               ceil(COALESCE(sum(rlh.q * rlh.hwan) FILTER (WHERE rlh.ret_gubun = '1'), 0)) AS bp_dntn_h,
+               count(DISTINCT (rlh.good_code, rlh.price))
+                   FILTER (WHERE rlh.ret_gubun <> '6' AND COALESCE(rlh.good_type, '') <> '5') AS ban_jong
+          FROM rlh GROUP BY rlh.pub_code, rlh.io_date),
+    rtl AS (
+        SELECT x.pub_code, x.io_date AS trx_date, sum(x.lump) AS bl_jibang
+          FROM (SELECT DISTINCT rlh.pub_code, rlh.io_date, rlh.header_id, rlh.lump FROM rlh WHERE rlh.ret_gubun <> '1') x
+         GROUP BY x.pub_code, x.io_date),
+    mv AS (
+        SELECT io.pub_code, io.io_date AS trx_date,
+               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure = 'MOV_GBB' AND mh.bill_yn = 'Y'), 0)) AS jaeseng,
+               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure IN ('MOV_GBC_A', 'MOV_GBC_B')), 0)) AS paegi,
+               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure = 'MOV_CHUL'), 0)) AS end_chulgo,
+               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure = 'IPGO' AND rh.in_type = '3'), 0)) AS sugeo
+          FROM io
+          LEFT JOIN dx_move_hdr mh ON io.measure = 'MOV_GBB' AND mh.header_id = io.header_id
+          LEFT JOIN po_rcv_hdr rh ON io.measure = 'IPGO' AND rh.header_id = io.header_id
+         WHERE io.measure IN ('MOV_GBB', 'MOV_GBC_A', 'MOV_GBC_B', 'MOV_CHUL', 'IPGO')
+         GROUP BY io.pub_code, io.io_date),
+    rp AS (
+        SELECT h.pub_code, h.trx_date, ceil(sum(d.qty * COALESCE(g.change_num, 1))) AS rapping
+          FROM t JOIN dx_rapp_hdr h ON h.pub_code = t.pub_code AND h.trx_date BETWEEN t.s AND t.e
+          JOIN dx_rapp_dtl d ON d.header_id = h.header_id
+          JOIN dx_good_mst g ON g.pub_code = d.pub_code AND g.good_code = d.good_code
+         WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.in_gb = '1'
+           AND COALESCE(h.bill_yn, 'Y') = 'Y'
+         GROUP BY h.pub_code, h.trx_date),
+    dl AS (
+        SELECT c.deli_tocode AS pub_code, c.deli_ymd AS trx_date, count(*) AS delivery,
+               sum(COALESCE(c.deli_box1, 0)) AS box1, sum(COALESCE(c.deli_box2, 0)) AS box2,
+               sum(COALESCE(c.deli_box3, 0)) AS box3, sum(COALESCE(c.deli_box4, 0)) AS box4
+          FROM t JOIN dx_delivery_tbl c ON c.grp_code = p_grp_code AND c.deli_tocode = t.pub_code
+                                       AND c.deli_ymd BETWEEN t.s AND t.e
+         GROUP BY c.deli_tocode, c.deli_ymd),
+    -- The day's change of good and returned stock: each movement kind rounded up over the day.
+    sm AS (
+        SELECT io.pub_code, io.io_date, io.measure, ceil(sum(io.qty * io.hwan)) AS qh, sum(io.qty * io.price) AS qj
+          FROM io GROUP BY io.pub_code, io.io_date, io.measure),
+    sd AS (
+        SELECT sm.pub_code, sm.io_date AS trx_date, sum(sm.qh * m.a_sign) AS da_h, sum(sm.qh * m.b_sign) AS db_h,
+               sum(sm.qj * m.a_sign) AS da_j, sum(sm.qj * m.b_sign) AS db_j
+          FROM sm JOIN dx_stock_measure m ON m.measure = sm.measure
+         GROUP BY sm.pub_code, sm.io_date),
+    op AS (
+        SELECT t.pub_code, COALESCE(ceil(sum(o.a * o.hwan)), 0) AS a_h, COALESCE(ceil(sum(o.b * o.hwan)), 0) AS b_h,
+               COALESCE(sum(o.a * o.price), 0) AS a_j, COALESCE(sum(o.b * o.price), 0) AS b_j
+          FROM t LEFT JOIN LATERAL (
+                SELECT s.a_qty_end AS a, s.b_qty_end AS b, s.price, COALESCE(g.change_num, 1) AS hwan
+                  FROM pkg_stock_qty.fun_stock_qty(t.pub_code, t.s, '1') s
+                  JOIN dx_good_mst g ON g.pub_code = s.pub_code AND g.good_code = s.good_code) o ON true
+         GROUP BY t.pub_code)
+    SELECT p_mont, d.pub_code, d.trx_date, COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
+           op.a_h + sum(COALESCE(sd.da_h, 0)) OVER w, op.b_h + sum(COALESCE(sd.db_h, 0)) OVER w,
+           COALESCE(dl.box1, 0), COALESCE(dl.box2, 0), COALESCE(dl.box3, 0), COALESCE(dl.box4, 0),
+           COALESCE(ob.myung, 0), COALESCE(obl.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
+           COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0), COALESCE(mv.sugeo, 0),
+           op.a_j + sum(COALESCE(sd.da_j, 0)) OVER w, op.b_j + sum(COALESCE(sd.db_j, 0)) OVER w,
+           COALESCE(ob.chul_jong, 0), COALESCE(rt.ban_jong, 0), COALESCE(rtl.bl_jibang, 0), COALESCE(rp.rapping, 0),
+           COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0), COALESCE(ob.hwamul, 0)
+      FROM days d
+      JOIN op ON op.pub_code = d.pub_code
+      LEFT JOIN ob ON ob.pub_code = d.pub_code AND ob.trx_date = d.trx_date
+      LEFT JOIN obl ON obl.pub_code = d.pub_code AND obl.trx_date = d.trx_date
+      LEFT JOIN rt ON rt.pub_code = d.pub_code AND rt.trx_date = d.trx_date
+      LEFT JOIN rtl ON rtl.pub_code = d.pub_code AND rtl.trx_date = d.trx_date
+      LEFT JOIN mv ON mv.pub_code = d.pub_code AND mv.trx_date = d.trx_date
+      LEFT JOIN rp ON rp.pub_code = d.pub_code AND rp.trx_date = d.trx_date
+      LEFT JOIN dl ON dl.pub_code = d.pub_code AND dl.trx_date = d.trx_date
+      LEFT JOIN sd ON sd.pub_code = d.pub_code AND sd.trx_date = d.trx_date
+    WINDOW w AS (PARTITION BY d.pub_code ORDER BY d.trx_date);
+
+    INSERT INTO dx_chunggu_tbl (clos_mont, pub_code, start_date, end_date,
+            ch_kp_qty, ch_kp_amt, ch_kp_over, ch_kp_ov_qty, ch_mt_qty, ch_mt_amt, ch_mt_over, ch_mt_ov_qty,
+            ch_mt_jik, ch_mt_jik_qty, ch_mt_jong, ch_mt_jong_qty, ch_mt_sugeo, ch_mt_sugeo_qty,
+            ch_bp_jong, ch_bp_jong_qty, ch_bp_qty, ch_bp_qty_qty, ch_bp_jaeseng, ch_bp_jaeseng_qty,
+            ch_bp_jikjub, ch_bp_jikjub_qty, ch_bp_jibang, ch_bp_jibang_qty, ch_bp_rapping, ch_bp_rapping_qty,
+            ch_bp_jungban, ch_bp_jungban_qty, ch_et_myung, ch_et_myung_qty, ch_et_daemji, ch_et_daemji_qty,
+            ch_et_box1, ch_et_box1_qty, ch_et_box2, ch_et_box2_qty, ch_et_box3, ch_et_box3_qty, ch_et_box4, ch_et_box4_qty,
+            ch_et_label, ch_et_label_qty, ch_et_lumaris, ch_et_lumaris_qty, ch_et_paegi, ch_et_paegi_qty,
+            ch_et_end_chulgo, ch_et_end_chulgo_q, ch_program, ch_takbae, ch_takbae_amt, ch_young, ch_young_amt,
+            ch_hwamul, ch_hwamul_amt, ch_other_memo, ch_other_amt, ch_etc_wol, ch_misu_amt,
+            cre_date, cre_emp, mod_date, mod_emp)
+    SELECT p_mont, t.pub_code, t.s, t.e,
+           COALESCE(b.bill_kp_qty, 0), COALESCE(b.bill_kp_amt, 0), COALESCE(b.bill_kp_over, 0),
+           greatest(0, a.avg_stock - COALESCE(b.bill_kp_qty, 0)),
+           COALESCE(b.bill_mt_qty, 0), COALESCE(b.bill_mt_amt, 0), COALESCE(b.bill_mt_over, 0),
+           greatest(0, a.chulgo - COALESCE(b.bill_mt_qty, 0)),
+           COALESCE(b.bill_mt_jik, 0), a.jiksong, COALESCE(b.bill_mt_jong, 0), a.chul_jong,
+           COALESCE(b.bill_mt_sugeo, 0), a.sugeo,
+           COALESCE(b.bill_bp_jong, 0), a.ban_jong, COALESCE(b.bill_bp_qty, 0), a.bp_gene,
+           COALESCE(b.bill_bp_jaeseng, 0), a.jaeseng, COALESCE(b.bill_bp_jikjub, 0), a.bp_dntn,
+           COALESCE(b.bill_bp_jibang, 0), a.jibang, COALESCE(b.bill_rapping, 0), a.rapping,
+           COALESCE(b.bill_bp_jungban, 0), 0, COALESCE(b.bill_et_myung, 0), a.myung,
+           COALESCE(b.bill_et_daemji, 0), a.daemji,
+           COALESCE(b.bill_et_box1, 0), a.box1, COALESCE(b.bill_et_box2, 0), a.box2,
+           COALESCE(b.bill_et_box3, 0), a.box3, COALESCE(b.bill_et_box4, 0), a.box4,
+           COALESCE(b.bill_et_label, 0), a.delivery, COALESCE(b.bill_et_lumaris, 0), 0,
+           COALESCE(b.bill_et_paegi, 0), a.paegi, COALESCE(b.bill_et_end_chulgo, 0), a.end_chulgo,
+           COALESCE(b.bill_program, 0), a.delivery,
+           a.box1 * COALESCE(r.bill_deli_box1, 0) + a.box2 * COALESCE(r.bill_deli_box2, 0)
+               + a.box3 * COALESCE(r.bill_deli_box3, 0) + a.box4 * COALESCE(r.bill_deli_box4, 0),
+           a.young, 0, a.hwamul, 0, NULL, 0, COALESCE(b.bill_etc_wol, 0), COALESCE(f.curr_left, 0),
+           LOCALTIMESTAMP(0), p_emp, LOCALTIMESTAMP(0), p_emp
+      FROM unnest(p_pubs, p_starts, p_ends) AS t(pub_code, s, e)
+      JOIN dx_bill_mst b ON b.pub_code = t.pub_code
+     CROSS JOIN LATERAL (
+            SELECT COALESCE(dx_round_even(sum(c.stock_a_h + c.stock_b_h) / NULLIF(count(*), 0)), 0) AS avg_stock,
+                   COALESCE(sum(c.chulgo_h), 0) AS chulgo, COALESCE(sum(c.jiksong_h), 0) AS jiksong,
+                   COALESCE(sum(c.chul_jong), 0) AS chul_jong, COALESCE(sum(c.sugeo_ibgo), 0) AS sugeo,
+                   COALESCE(sum(c.ban_jong), 0) AS ban_jong, COALESCE(sum(c.bp_gene_h), 0) AS bp_gene,
+                   COALESCE(sum(c.jaeseng), 0) AS jaeseng, COALESCE(sum(c.bp_dntn_h), 0) AS bp_dntn,
+                   COALESCE(sum(c.bl_jibang), 0) AS jibang, COALESCE(sum(c.rapping), 0) AS rapping,
+                   COALESCE(sum(c.bl_myung), 0) AS myung, COALESCE(sum(c.bl_daemji), 0) AS daemji,
+                   COALESCE(sum(c.bl_box1), 0) AS box1, COALESCE(sum(c.bl_box2), 0) AS box2,
+                   COALESCE(sum(c.bl_box3), 0) AS box3, COALESCE(sum(c.bl_box4), 0) AS box4,
+                   COALESCE(sum(c.delivery), 0) AS delivery, COALESCE(sum(c.paegi), 0) AS paegi,
+                   COALESCE(sum(c.end_chulgo), 0) AS end_chulgo, COALESCE(sum(c.young), 0) AS young,
+                   COALESCE(sum(c.hwamul), 0) AS hwamul
+              FROM dx_bill_chunggu c WHERE c.clos_mont = p_mont AND c.pub_code = t.pub_code) a
+      LEFT JOIN dx_bill_delivery r ON r.grp_code = p_grp_code
+      LEFT JOIN pkg_chunggu.fun_chunggu(p_mont, p_grp_code) f ON f.pub_code = t.pub_code;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n;
+END;
+$$;
+
+-- Runs of one group's month are taken one at a time, so that two stations starting a run at once
+-- give the bills of the later one, never a mixture or a duplicate.
+CREATE OR REPLACE FUNCTION dx_bill_lock(p_grp_code varchar, p_mont varchar) RETURNS void
+    LANGUAGE sql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT pg_advisory_xact_lock(hashtext('dx_chunggu_tbl'), hashtext(p_grp_code || '|' || p_mont)) $$;
+
+CREATE OR REPLACE FUNCTION dx_bill_month_ok(p_mont varchar) RETURNS boolean
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $$ SELECT COALESCE(p_mont ~ '^[0-9]{4}(0[1-9]|1[0-2])$', false) $$;
+
+-- The bill run of a month for every publisher of the group that has a rate card in force and a
+-- contract reaching into the month; the month's earlier bills of the group (hand edits included)
+-- and their basis rows are replaced.
+CREATE OR REPLACE FUNCTION dx_chunggu_all_prs(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
+                                              OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+    who varchar := dx_session_user_id();
+    pubs varchar[];
+    starts varchar[];
+    ends varchar[];
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        err_msg := ' 청구년월을 확인하세요. ';
+        RETURN;
+    END IF;
+    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
+    DELETE FROM dx_bill_chunggu c USING dx_pub_mst p
+     WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
+    DELETE FROM dx_chunggu_tbl c USING dx_pub_mst p
+     WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
+    SELECT array_agg(x.pub_code ORDER BY x.pub_code), array_agg(x.start_date ORDER BY x.pub_code),
+           array_agg(x.end_date ORDER BY x.pub_code)
+      INTO pubs, starts, ends
+      FROM (SELECT b.pub_code, d.start_date, d.end_date
+              FROM dx_bill_mst b JOIN dx_pub_mst p ON p.pub_code = b.pub_code
+             CROSS JOIN LATERAL dx_bill_period(p_clos_mont, b.bill_fymd, b.bill_eymd) d
+             WHERE p.grp_code = p_grp_code AND COALESCE(p.dist_yn, 'N') = 'N'
+               AND (b.bill_yymm IS NULL OR b.bill_yymm <= p_clos_mont) AND d.start_date <= d.end_date) x;
+    IF pubs IS NOT NULL THEN
+        PERFORM dx_bill_build(p_clos_mont, p_grp_code, pubs, starts, ends, who);
+    END IF;
+    err_msg := 'OK';
+END;
+$$;
+
+-- One publisher's bill made again: p_start and p_end move the period's ends (NULL: the default
+-- end, or with p_keep the end the bill has now). The bill's hand edits are discarded.
+CREATE OR REPLACE FUNCTION dx_bill_rework(p_clos_mont varchar, p_pub_code varchar, p_grp_code varchar,
+                                          p_emp_no varchar, p_start varchar, p_end varchar, p_keep boolean)
+    RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+    who varchar := dx_session_user_id();
+    b dx_bill_mst%ROWTYPE;
+    cur record;
+    s varchar;
+    e varchar;
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        RETURN ' 청구년월을 확인하세요. ';
+    END IF;
+    IF p_start IS NOT NULL AND NOT dx_valid_ymd(p_start) THEN
+        RETURN ' 시작일자 입력오류 ';
+    END IF;
+    IF p_end IS NOT NULL AND NOT dx_valid_ymd(p_end) THEN
+        RETURN ' 종료일자 입력오류 ';
+    END IF;
+    IF p_start IS NOT NULL AND p_end IS NOT NULL AND p_start > p_end THEN
+        RETURN ' 시작일자가 종료일자보다 늦습니다. ';
+    END IF;
+    msg := dx_bill_access_msg(p_grp_code, p_emp_no, p_pub_code);
+    IF msg IS NOT NULL THEN
+        RETURN msg;
+    END IF;
+    SELECT * INTO b FROM dx_bill_mst WHERE pub_code = p_pub_code;
+    IF NOT FOUND THEN
+        RETURN ' 기본자료가 등록되지 않은 출판사입니다. ';
+    END IF;
+    PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
+    SELECT c.start_date, c.end_date INTO cur FROM dx_chunggu_tbl c
+     WHERE c.clos_mont = p_clos_mont AND c.pub_code = p_pub_code;
+    SELECT d.start_date, d.end_date INTO s, e FROM dx_bill_period(p_clos_mont, b.bill_fymd, b.bill_eymd) d;
+    IF p_keep AND cur.start_date IS NOT NULL THEN
+        s := cur.start_date;
+        e := cur.end_date;
+    END IF;
+    s := COALESCE(p_start, s);
+    e := COALESCE(p_end, e);
+    IF s > e THEN
+        RETURN CASE WHEN p_start IS NULL AND p_end IS NULL THEN ' 계약기간이 청구년월에 해당하지 않습니다. '
+                    ELSE ' 시작일자가 종료일자보다 늦습니다. ' END;
+    END IF;
+    DELETE FROM dx_bill_chunggu WHERE clos_mont = p_clos_mont AND pub_code = p_pub_code;
+    DELETE FROM dx_chunggu_tbl WHERE clos_mont = p_clos_mont AND pub_code = p_pub_code;
+    PERFORM dx_bill_build(p_clos_mont, p_grp_code, ARRAY[p_pub_code]::varchar[], ARRAY[s]::varchar[],
+                          ARRAY[e]::varchar[], who);
+    RETURN 'OK';
+END;
+$$;
+
+CREATE OR REPLACE FUNCTION dx_chunggu_tbl_prs(p_clos_mont varchar, p_pub_code varchar, p_grp_code varchar,
+                                              p_emp_no varchar, p_job_gub varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_bill_rework(p_clos_mont, p_pub_code, p_grp_code, p_emp_no, NULL, NULL, false) $$;
+
+CREATE OR REPLACE FUNCTION dx_chunggu_tbl_prs_st(p_clos_mont varchar, p_start_date varchar, p_pub_code varchar,
+                                                 p_grp_code varchar, p_emp_no varchar, p_job_gub varchar,
+                                                 OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_bill_rework(p_clos_mont, p_pub_code, p_grp_code, p_emp_no, COALESCE(p_start_date, ''), NULL, true) $$;
+
+CREATE OR REPLACE FUNCTION dx_chunggu_tbl_prs_et(p_clos_mont varchar, p_end_date varchar, p_pub_code varchar,
+                                                 p_grp_code varchar, p_emp_no varchar, p_job_gub varchar,
+                                                 OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_bill_rework(p_clos_mont, p_pub_code, p_grp_code, p_emp_no, NULL, COALESCE(p_end_date, ''), true) $$;
+
+CREATE OR REPLACE FUNCTION dx_chunggu_tbl_prs_fromto(p_clos_mont varchar, p_start_date varchar, p_end_date varchar,
+                                                     p_pub_code varchar, p_grp_code varchar, p_emp_no varchar,
+                                                     p_job_gub varchar, OUT err_msg varchar)
+    LANGUAGE sql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT dx_bill_rework(p_clos_mont, p_pub_code, p_grp_code, p_emp_no, COALESCE(p_start_date, ''),
+                            COALESCE(p_end_date, ''), false) $$;
+
+-- Compares a typed text with the deletion password (the order password of the publisher the
+-- setting names) and answers only whether they match. A match lets this session delete one bill.
+CREATE OR REPLACE FUNCTION dx_bill_del_pw_check(p_password varchar) RETURNS boolean
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    v_pub varchar;
+    v_pw bytea;
+    ok boolean;
+BEGIN
+    IF dx_bill_access_msg(NULL, NULL, NULL) IS NOT NULL OR COALESCE(p_password, '') = '' THEN
+        RETURN false;
+    END IF;
+    SELECT s.value INTO v_pub FROM dx_bill_setting s WHERE s.name = 'delete_pw_pub_code';
+    SELECT p.ord_pw INTO v_pw FROM dx_pub_mst p WHERE p.pub_code = v_pub;
+    ok := v_pw IS NOT NULL
+          AND pgp_sym_decrypt(v_pw, (SELECT s.value FROM dx_secret s WHERE s.name = 'order_site_key')) = p_password;
+    DELETE FROM dx_bill_del_pass WHERE pid = pg_backend_pid() OR checked_at < LOCALTIMESTAMP(0) - interval '1 day';
+    IF ok THEN
+        INSERT INTO dx_bill_del_pass (pid, backend_start, user_id, checked_at)
+        VALUES (pg_backend_pid(), now(), dx_session_user_id(), LOCALTIMESTAMP(0));
+    END IF;
+    RETURN ok;
+END;
+$$;
+
+-- Deletes a bill and its basis rows. The session must have given the deletion password just
+-- before (dx_bill_del_pw_check); each match allows one delete.
+CREATE OR REPLACE FUNCTION dx_chunggu_tbl_del(p_clos_mont varchar, p_pub_code varchar, p_emp_no varchar,
+                                              OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+    grp varchar := dx_session_grp_code();
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        err_msg := ' 청구년월을 확인하세요. ';
+        RETURN;
+    END IF;
+    msg := dx_bill_access_msg(NULL, p_emp_no, p_pub_code);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    DELETE FROM dx_bill_del_pass
+     WHERE pid = pg_backend_pid() AND user_id = dx_session_user_id()
+       AND checked_at >= LOCALTIMESTAMP(0) - interval '10 minutes';
+    IF NOT FOUND THEN
+        err_msg := '비밀번호를 확인하세요. ';
+        RETURN;
+    END IF;
+    PERFORM dx_bill_lock(grp, p_clos_mont);
+    DELETE FROM dx_bill_chunggu WHERE clos_mont = p_clos_mont AND pub_code = p_pub_code;
+    DELETE FROM dx_chunggu_tbl WHERE clos_mont = p_clos_mont AND pub_code = p_pub_code;
+    err_msg := CASE WHEN FOUND THEN 'OK' ELSE ' 삭제할 청구서가 없습니다. ' END;
+END;
+$$;
+
+-- The next deposit number of a publisher and date: the highest so far, deleted deposits
+-- included, plus one, four digits. The lock is held until the caller's transaction ends: call it
+-- in the transaction that inserts the deposit.
+CREATE OR REPLACE FUNCTION fn_new_pay_num(p_pub_code varchar, p_pay_date varchar) RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    top integer;
+BEGIN
+    IF NOT (dx_session_is_group_staff(p_pub_code) OR pg_has_role(session_user, 'dx_admin', 'MEMBER')) THEN
+        RAISE EXCEPTION ' 해당 출판사의 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF NOT dx_valid_ymd(p_pay_date) THEN
+        RAISE EXCEPTION ' 입금일자를 확인하세요.!! ' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('dx_payment_tbl'), hashtext(p_pub_code || '|' || p_pay_date));
+    SELECT COALESCE(max(p.pay_num::integer), 0) INTO top FROM dx_payment_tbl p
+     WHERE p.pub_code = p_pub_code AND p.pay_date = p_pay_date;
+    IF top >= 9999 THEN
+        RAISE EXCEPTION 'duplicate key value: no deposit number left for %', p_pay_date USING ERRCODE = 'unique_violation';
+    END IF;
+    RETURN lpad((top + 1)::text, 4, '0');
+END;
+$$;
+
+-- Deposits written by users: the number is the server's (drawn here when the row brings none)
+-- and the key never changes; a deleted deposit stays deleted.
+CREATE OR REPLACE FUNCTION dx_payment_guard_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        IF NEW.pay_num IS NULL THEN
+            NEW.pay_num := fn_new_pay_num(NEW.pub_code, NEW.pay_date);
+        ELSIF NEW.pay_num IS DISTINCT FROM fn_new_pay_num(NEW.pub_code, NEW.pay_date) THEN
+            RAISE EXCEPTION ' 입금번호는 서버가 정합니다 (%) ', NEW.pay_num USING ERRCODE = 'unique_violation';
+        END IF;
+        IF NEW.cancel_yn IS DISTINCT FROM 'N' THEN
+            RAISE EXCEPTION ' 삭제된 입금은 등록할 수 없습니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        NEW.cre_emp := dx_session_user_id();
+        NEW.cre_date := LOCALTIMESTAMP(0);
+    ELSE
+        IF (NEW.pub_code, NEW.pay_date, NEW.pay_num) IS DISTINCT FROM (OLD.pub_code, OLD.pay_date, OLD.pay_num) THEN
+            RAISE EXCEPTION ' 입금의 출판사, 일자와 번호는 바꿀 수 없습니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        IF OLD.cancel_yn = 'Y' AND NEW.cancel_yn IS DISTINCT FROM 'Y' THEN
+            RAISE EXCEPTION ' 삭제된 입금은 되살릴 수 없습니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        NEW.cre_emp := OLD.cre_emp;
+        NEW.cre_date := OLD.cre_date;
+    END IF;
+    NEW.mod_emp := dx_session_user_id();
+    NEW.mod_date := LOCALTIMESTAMP(0);
+    RETURN NEW;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER dx_payment_guard BEFORE INSERT OR UPDATE ON dx_payment_tbl
+    FOR EACH ROW EXECUTE FUNCTION dx_payment_guard_trg();
+
+-- Rate cards and contract pages written by users carry the writer and the server's time.
+CREATE OR REPLACE FUNCTION dx_bill_audit_trg() RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        NEW.cre_emp := dx_session_user_id();
+        NEW.cre_date := LOCALTIMESTAMP(0);
+    ELSE
+        IF NEW.pub_code IS DISTINCT FROM OLD.pub_code THEN
+            RAISE EXCEPTION ' 출판사는 바꿀 수 없습니다 ' USING ERRCODE = 'check_violation';
+        END IF;
+        NEW.cre_emp := OLD.cre_emp;
+        NEW.cre_date := OLD.cre_date;
+    END IF;
+    NEW.mod_emp := dx_session_user_id();
+    NEW.mod_date := LOCALTIMESTAMP(0);
+    RETURN NEW;
+END;
+$$;
+
+CREATE OR REPLACE TRIGGER dx_bill_mst_audit BEFORE INSERT OR UPDATE ON dx_bill_mst
+    FOR EACH ROW EXECUTE FUNCTION dx_bill_audit_trg();
+CREATE OR REPLACE TRIGGER dx_pub_mst_img_audit BEFORE INSERT OR UPDATE ON dx_pub_mst_img
+    FOR EACH ROW EXECUTE FUNCTION dx_bill_audit_trg();
+
+ALTER FUNCTION dx_bill_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_build(varchar, varchar, varchar[], varchar[], varchar[], varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_lock(varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_chunggu_all_prs(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_rework(varchar, varchar, varchar, varchar, varchar, varchar, boolean) OWNER TO dx_owner;
+ALTER FUNCTION dx_chunggu_tbl_prs(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_chunggu_tbl_prs_st(varchar, varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_chunggu_tbl_prs_et(varchar, varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_chunggu_tbl_prs_fromto(varchar, varchar, varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_del_pw_check(varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_chunggu_tbl_del(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION fn_new_pay_num(varchar, varchar) OWNER TO dx_owner;
