@@ -311,24 +311,29 @@ BEGIN
                                         ctrl_amut, curr_left, open_yn, cre_date, cre_emp, mod_date, mod_emp)
         SELECT p_pub_code, p_month, x.cust_code, sum(x.prev), sum(x.sale), sum(x.retu), sum(x.coll), sum(x.ctrl),
                sum(x.prev + x.sale - x.retu - x.coll + x.ctrl), 'N', LOCALTIMESTAMP(0), p_who, LOCALTIMESTAMP(0), p_who
-          FROM (SELECT b.cust_code, b.curr_left AS prev, 0 AS sale, 0 AS retu, 0 AS coll, 0 AS ctrl
+          FROM (SELECT b.cust_code, b.curr_left AS prev, 0::numeric AS sale, 0::numeric AS retu, 0::numeric AS coll,
+                       0::numeric AS ctrl
                   FROM pkg_balance.fun_balance_all(p_pub_code, lo) b
                 UNION ALL
-                SELECT h.cust_code, 0, h.tot_amt, 0, 0, 0 FROM dx_trx_hdr h
+                SELECT h.cust_code, 0, sum(h.tot_amt), 0, 0, 0 FROM dx_trx_hdr h
                  WHERE h.pub_code = p_pub_code AND h.trx_date BETWEEN lo AND hi AND h.comp_yn = 'Y'
                    AND h.cancel_yn = 'N' AND h.cust_code IS NOT NULL
+                 GROUP BY 1
                 UNION ALL
-                SELECT h.cust_code, 0, 0, h.tot_amt, 0, 0 FROM dx_ret_hdr h
+                SELECT h.cust_code, 0, 0, sum(h.tot_amt), 0, 0 FROM dx_ret_hdr h
                  WHERE h.pub_code = p_pub_code AND h.ret_date BETWEEN lo AND hi AND h.comp_yn = 'Y'
                    AND h.cancel_yn = 'N' AND h.cust_code IS NOT NULL
+                 GROUP BY 1
                 UNION ALL
-                SELECT e.cust_code, 0, 0, 0, e.coll_amt, 0 FROM ar_coll_tbl e
+                SELECT e.cust_code, 0, 0, 0, sum(e.coll_amt), 0 FROM ar_coll_tbl e
                  WHERE e.pub_code = p_pub_code AND e.coll_date BETWEEN lo AND hi AND e.cancel_yn = 'N'
                    AND e.cust_code IS NOT NULL
+                 GROUP BY 1
                 UNION ALL
-                SELECT e.cust_code, 0, 0, 0, 0, e.ctrl_amt FROM ar_pay_ctrl e
+                SELECT e.cust_code, 0, 0, 0, 0, sum(e.ctrl_amt) FROM ar_pay_ctrl e
                  WHERE e.pub_code = p_pub_code AND e.ctrl_date BETWEEN lo AND hi AND e.cancel_yn = 'N'
-                   AND e.cust_code IS NOT NULL) x
+                   AND e.cust_code IS NOT NULL
+                 GROUP BY 1) x
          GROUP BY x.cust_code
         HAVING sum(x.prev) <> 0 OR sum(x.sale) <> 0 OR sum(x.retu) <> 0 OR sum(x.coll) <> 0 OR sum(x.ctrl) <> 0
         ON CONFLICT (pub_code, clos_mont, cust_code) DO NOTHING;
@@ -339,24 +344,29 @@ BEGIN
                                         ctrl_amut, curr_left, open_yn, cre_date, cre_emp, mod_date, mod_emp)
         SELECT p_pub_code, p_month, x.cust_code, sum(x.prev), sum(x.sale), sum(x.retu), sum(x.coll), sum(x.ctrl),
                sum(x.prev + x.sale - x.retu - x.coll + x.ctrl), 'N', LOCALTIMESTAMP(0), p_who, LOCALTIMESTAMP(0), p_who
-          FROM (SELECT b.cust_code, b.curr_left AS prev, 0 AS sale, 0 AS retu, 0 AS coll, 0 AS ctrl
+          FROM (SELECT b.cust_code, b.curr_left AS prev, 0::numeric AS sale, 0::numeric AS retu, 0::numeric AS coll,
+                       0::numeric AS ctrl
                   FROM pkg_balance.fun_balance_custs(p_pub_code, lo, p_custs) b
                 UNION ALL
-                SELECT h.cust_code, 0, h.tot_amt, 0, 0, 0 FROM dx_trx_hdr h
+                SELECT h.cust_code, 0, sum(h.tot_amt), 0, 0, 0 FROM dx_trx_hdr h
                  WHERE h.pub_code = p_pub_code AND h.cust_code = ANY (p_custs) AND h.trx_date BETWEEN lo AND hi
                    AND h.comp_yn = 'Y' AND h.cancel_yn = 'N'
+                 GROUP BY 1
                 UNION ALL
-                SELECT h.cust_code, 0, 0, h.tot_amt, 0, 0 FROM dx_ret_hdr h
+                SELECT h.cust_code, 0, 0, sum(h.tot_amt), 0, 0 FROM dx_ret_hdr h
                  WHERE h.pub_code = p_pub_code AND h.cust_code = ANY (p_custs) AND h.ret_date BETWEEN lo AND hi
                    AND h.comp_yn = 'Y' AND h.cancel_yn = 'N'
+                 GROUP BY 1
                 UNION ALL
-                SELECT e.cust_code, 0, 0, 0, e.coll_amt, 0 FROM ar_coll_tbl e
+                SELECT e.cust_code, 0, 0, 0, sum(e.coll_amt), 0 FROM ar_coll_tbl e
                  WHERE e.pub_code = p_pub_code AND e.cust_code = ANY (p_custs) AND e.coll_date BETWEEN lo AND hi
                    AND e.cancel_yn = 'N'
+                 GROUP BY 1
                 UNION ALL
-                SELECT e.cust_code, 0, 0, 0, 0, e.ctrl_amt FROM ar_pay_ctrl e
+                SELECT e.cust_code, 0, 0, 0, 0, sum(e.ctrl_amt) FROM ar_pay_ctrl e
                  WHERE e.pub_code = p_pub_code AND e.cust_code = ANY (p_custs) AND e.ctrl_date BETWEEN lo AND hi
-                   AND e.cancel_yn = 'N') x
+                   AND e.cancel_yn = 'N'
+                 GROUP BY 1) x
          GROUP BY x.cust_code
         HAVING sum(x.prev) <> 0 OR sum(x.sale) <> 0 OR sum(x.retu) <> 0 OR sum(x.coll) <> 0 OR sum(x.ctrl) <> 0
         ON CONFLICT (pub_code, clos_mont, cust_code) DO NOTHING;
@@ -677,11 +687,15 @@ CREATE OR REPLACE FUNCTION io_close_cust_guard_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    who varchar := dx_session_user_id();
+    who varchar;
 BEGIN
-    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+    IF current_user = 'dx_owner' THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
+    IF (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+        RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+    END IF;
+    who := dx_session_user_id();
     IF TG_OP = 'DELETE' THEN
         RETURN OLD;
     END IF;
