@@ -259,8 +259,13 @@ TEST_F(Stocktaking, QuantityConfirmedWithinItsLimits) {
 TEST_F(Stocktaking, TwoHundredScansAtScannerSpeed) {
     std::unique_ptr<dx::TPEP0060F> s(openCount("김실사"));
     scan(s.get(), "101-A01");
+    // The publisher's books in use (the scan finds only those).
     std::vector<std::string> codes;
-    for (int i = 1; i <= 150; ++i) codes.push_back(barcodeOf(i));
+    for (const QString& c : QString::fromStdString(sv("SELECT string_agg(bar_code, ',' ORDER BY good_code) FROM dx_good_mst"
+                                                      " WHERE pub_code = '001002' AND use_yn = 'Y' AND good_code < '010020000151'"))
+                                .split(u','))
+        codes.push_back(c.toStdString());
+    ASSERT_GT(codes.size(), 100u);
     // A scan that arrives while the previous one is being written waits its turn.
     int arrivedDuringWrite = 0;
     s->afterCountWrite = [&] {
@@ -269,7 +274,7 @@ TEST_F(Stocktaking, TwoHundredScansAtScannerSpeed) {
     scan(s.get(), codes[0]);
     s->afterCountWrite = {};
     EXPECT_EQ(s->waitingScans(), 0);
-    for (int i = 2; i < 200; ++i) scan(s.get(), codes[size_t(i % 150)]);
+    for (size_t i = 2; i < 200; ++i) scan(s.get(), codes[i % codes.size()]);
     EXPECT_EQ(numbers("김실사"), "200 200 00001 00200");
     shot(s.get(), "count-entry");
     EXPECT_EQ(s->qr_main01().recordCount(), 200);
