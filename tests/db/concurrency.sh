@@ -7,18 +7,7 @@
 # transfers of one publisher and date; registering the same disposal-planned documents for disposal
 # (one registration).
 set -euo pipefail
-: "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
-: "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
-db="t_conc_$$"
-work=$(mktemp -d)
-q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
-cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
-trap cleanup EXIT
-q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
-fail=0
-check() { # description expected actual
-    if [ "$2" = "$3" ]; then echo "ok - $1"; else echo "not ok - $1: expected [$2], got [$3]"; fail=1; fi
-}
+. "$(dirname "$0")/support/sessions.sh" t_conc
 sessions=8 per=25
 
 # Numbering: each session makes $per slips, one transaction each, all on the same date.
