@@ -18,7 +18,7 @@ std::string sized(std::string sql, int books) {
     return sql;
 }
 
-void removeFixture(stockbench::Session& s) {
+void removeStocktaking(stockbench::Session& s) {
     s.exec(R"(
 SET session_replication_role = replica;
 DELETE FROM dx_move_dtl WHERE pub_code = '001002' AND mov_date >= '2081' AND mov_date < '2082';
@@ -124,16 +124,16 @@ int main(int argc, char** argv) {
     const int books = rows / 2;
     stockbench::Session s;
     try {
-        removeFixture(s);
+        removeStocktaking(s);
         makeFixture(s, books);
         const bench::Pair t = bench::alternate(3, [&] { return project(s); }, [&] { return baseline(s); });
         std::printf("%d book-price rows: recording and adjustment %.0f ms, bare statements %.0f ms\n", books * 2,
                     t.project, t.baseline);
         bench::atMost("stock-taking", t.project, t.baseline, "ms", 2);
-        removeFixture(s);
+        removeStocktaking(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        removeFixture(s);
+        removeStocktaking(s);
         return 1;
     }
     return bench::printGoals();
