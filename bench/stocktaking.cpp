@@ -37,8 +37,9 @@ SET session_replication_role = origin;
 }
 
 void vacuum(stockbench::Session& s) {
-    for (const char* t : {"dx_stock_io", "dx_stock_bal", "dx_move_hdr", "dx_move_dtl", "silsa_stock_invent",
-                          "silsa_stock_control", "bench_st_control", "bench_st_dtl", "bench_st_io", "bench_st_bal"})
+    for (const char* t :
+         {"dx_stock_io", "dx_stock_bal", "dx_move_hdr", "dx_move_dtl", "silsa_stock_invent",
+          "silsa_stock_control", "bench_st_control", "bench_st_dtl", "bench_st_io", "bench_st_bal"})
         s.exec(std::string("VACUUM ANALYZE ") + t);
 }
 
@@ -50,16 +51,19 @@ SELECT '001002', '01002' || lpad((200000 + g)::text, 7, '0'), (9790000000000 + g
        'Y', 'A01-01'
   FROM generate_series(1, $N) g;
 INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id)
-SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, '20810101', 'IPGO', 10, 0, 'BENCHST' )" + kBooks + R"(;
+SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, '20810101', 'IPGO', 10, 0, 'BENCHST' )" +
+                     kBooks + R"(;
 INSERT INTO dx_stock_bal (loc_gu, pub_code, good_code, price, qty_a)
-SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, 10 )" + kBooks + R"(;
+SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, 10 )" +
+                     kBooks + R"(;
 INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)
 VALUES ('BENCHST1', 'A', 'A', 'Y', 99, 1, 'Y');
 INSERT INTO silsa_stock_invent (trx_date, user_name, trx_num, pub_code, good_code, loc_code, price, a_qty, b_qty,
                                 crs_yn, crs_value, silsa_id)
 SELECT '20810110', 'BENCH' || (k % 20), lpad((k / 20 + 1)::text, 5, '0'), '001002',
        '01002' || lpad((200000 + g)::text, 7, '0'), '101-A0' || (k % 7), p, 9 + (k % 3) * 2, 0, 'Y', 99, 'BENCHST1'
-  FROM (SELECT g, p, row_number() OVER () AS k )" + kBooks + R"() x;
+  FROM (SELECT g, p, row_number() OVER () AS k )" +
+                     kBooks + R"() x;
 SET session_replication_role = origin;
 CREATE TABLE bench_st_control (LIKE silsa_stock_control INCLUDING ALL);
 CREATE TABLE bench_st_dtl (LIKE dx_move_dtl INCLUDING ALL);
@@ -76,10 +80,12 @@ double project(stockbench::Session& s) {
     std::string control, complete;
     const double ms = bench::timeMs([&] {
         control = s.value("SELECT err_msg FROM silsa_stock_control_ins('20810110', '001002')");
-        complete = s.value("SELECT err_msg FROM silsa_stock_complete('20810110', '001002', 'A', '20810110', 'VT0001', '001')");
+        complete = s.value("SELECT err_msg FROM silsa_stock_complete('20810110', '001002', 'A', '20810110', "
+                           "'VT0001', '001')");
     });
     s.exec("ROLLBACK; RESET SESSION AUTHORIZATION");
-    if (control != "OK" || complete != "OK") throw std::runtime_error("stock-taking: " + control + " / " + complete);
+    if (control != "OK" || complete != "OK")
+        throw std::runtime_error("stock-taking: " + control + " / " + complete);
     vacuum(s);
     return ms;
 }
@@ -126,9 +132,10 @@ int main(int argc, char** argv) {
     try {
         removeStocktaking(s);
         makeFixture(s, books);
-        const bench::Pair t = bench::alternate(3, [&] { return project(s); }, [&] { return baseline(s); });
-        std::printf("%d book-price rows: recording and adjustment %.0f ms, bare statements %.0f ms\n", books * 2,
-                    t.project, t.baseline);
+        const bench::Pair t = bench::alternate(
+            3, [&] { return project(s); }, [&] { return baseline(s); });
+        std::printf("%d book-price rows: recording and adjustment %.0f ms, bare statements %.0f ms\n",
+                    books * 2, t.project, t.baseline);
         bench::atMost("stock-taking", t.project, t.baseline, "ms", 2);
         removeStocktaking(s);
     } catch (const std::exception& e) {

@@ -50,8 +50,9 @@ std::unique_ptr<BandReport> TeamCountSheet(const TeamSheetHead& head, std::vecto
         const double top = y + mm(27), h = mm(6);
         p.setFont(reportFontPt(kFace, 9, true));
         p.drawRect(QRectF(0, top, w, h));
-        const QStringList caps = {QStringLiteral("위치번호"), QStringLiteral("도서명"), QStringLiteral("출판사"),
-                                  QStringLiteral("정가"),     QStringLiteral("A조부수"), QStringLiteral("B조부수"),
+        const QStringList caps = {QStringLiteral("위치번호"), QStringLiteral("도서명"),
+                                  QStringLiteral("출판사"),   QStringLiteral("정가"),
+                                  QStringLiteral("A조부수"),  QStringLiteral("B조부수"),
                                   QStringLiteral("비고")};
         for (int i = 0; i < 7; ++i) {
             if (i > 0) p.drawLine(QPointF(mm(kCols[i]), top), QPointF(mm(kCols[i]), top + h));
@@ -89,7 +90,8 @@ std::unique_ptr<BandReport> TeamCountSheet(const TeamSheetHead& head, std::vecto
         const QRectF line(0, c.rect.top() + mm(1), mm(kCols[7]), mm(6));
         p.setFont(reportFontPt(kFace, 9));
         p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, printed);
-        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QString::number(c.page + 1) + QStringLiteral("(Page)"));
+        p.drawText(line, Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(c.page + 1) + QStringLiteral("(Page)"));
         p.restore();
     };
     return r;

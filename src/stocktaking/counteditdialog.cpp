@@ -25,8 +25,8 @@ using stocktaking::Grade;
 
 namespace {
 
-grid::GridColumn col(const QString& field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}, bool editing = false) {
+grid::GridColumn col(const QString& field, const QString& caption, int width,
+                     Qt::Alignment align = Qt::AlignLeft, const QString& format = {}, bool editing = false) {
     grid::GridColumn c;
     c.fieldName = field;
     c.caption = caption;
@@ -58,8 +58,9 @@ TCountEditDialog::TCountEditDialog(Grade grade, QWidget* owner)
     setWindowTitle(t::editDialog);
     resize(760, 600);
     auto* main = new QVBoxLayout(this);
-    auto half = [&](const QString& caption, QPushButton** button, const QString& buttonText, const char* buttonName,
-                    const char* gridName, mw::Query* rows, stocktaking::CellWriterModel** model) {
+    auto half = [&](const QString& caption, QPushButton** button, const QString& buttonText,
+                    const char* buttonName, const char* gridName, mw::Query* rows,
+                    stocktaking::CellWriterModel** model) {
         auto* box = new QGroupBox(caption, this);
         auto* l = new QVBoxLayout(box);
         *button = new QPushButton(buttonText, box);
@@ -74,12 +75,14 @@ TCountEditDialog::TCountEditDialog(Grade grade, QWidget* owner)
         main->addWidget(box, 1);
         return v;
     };
-    gr_main01dbtableview1 = half(QStringLiteral("A  조"), &btn_copy, t::copyA, "btn_copy", "gr_main01", m_upper.get(),
-                                 &m_upperModel);
-    gr_main02dbtableview1 = half(QStringLiteral("B  조"), &Button1, t::copyB, "Button1", "gr_main02", m_lower.get(),
-                                 &m_lowerModel);
-    m_upperModel->setWriter([this](int row, const QString& f, const QVariant& v) { return writeCell(*m_upper, row, f, v); });
-    m_lowerModel->setWriter([this](int row, const QString& f, const QVariant& v) { return writeCell(*m_lower, row, f, v); });
+    gr_main01dbtableview1 = half(QStringLiteral("A  조"), &btn_copy, t::copyA, "btn_copy", "gr_main01",
+                                 m_upper.get(), &m_upperModel);
+    gr_main02dbtableview1 = half(QStringLiteral("B  조"), &Button1, t::copyB, "Button1", "gr_main02",
+                                 m_lower.get(), &m_lowerModel);
+    m_upperModel->setWriter(
+        [this](int row, const QString& f, const QVariant& v) { return writeCell(*m_upper, row, f, v); });
+    m_lowerModel->setWriter(
+        [this](int row, const QString& f, const QVariant& v) { return writeCell(*m_lower, row, f, v); });
     connect(btn_copy, &QPushButton::clicked, this, Guard([this] { btn_copyClick(); }));
     connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
 }
@@ -139,7 +142,8 @@ bool TCountEditDialog::writeCell(mw::Query& rows, int row, const QString& field,
     rows.moveTo(row);
     if (rows.fieldByName(QStringLiteral("TRX_DATE")).asString().isEmpty()) return false;
     const bool loc = field.compare(QStringLiteral("LOC_CODE"), Qt::CaseInsensitive) == 0;
-    const QString locCode = loc ? value.toString().toUpper() : rows.fieldByName(QStringLiteral("LOC_CODE")).asString();
+    const QString locCode =
+        loc ? value.toString().toUpper() : rows.fieldByName(QStringLiteral("LOC_CODE")).asString();
     const QVariant qty = loc ? rows.fieldByName(stocktaking::QtyColumn(m_grade)).value() : value;
     bool ok = false;
     Guarded([&] {

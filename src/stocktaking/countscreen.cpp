@@ -45,8 +45,8 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name, int width) {
     return e;
 }
 
-grid::GridColumn col(const QString& field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                     const QString& format = {}) {
+grid::GridColumn col(const QString& field, const QString& caption, int width,
+                     Qt::Alignment align = Qt::AlignLeft, const QString& format = {}) {
     grid::GridColumn c;
     c.fieldName = field;
     c.caption = caption;
@@ -111,7 +111,8 @@ TCountScreen::TCountScreen(Grade grade, QWidget* parent, std::optional<stocktaki
         col(kNum, QStringLiteral("순번"), 60, Qt::AlignHCenter),
         col(QStringLiteral("LOC_CODE"), QStringLiteral("위치번호"), 90, Qt::AlignHCenter),
         col(QStringLiteral("BOOK_NAME"), QStringLiteral("도서명"), 280),
-        col(stocktaking::QtyColumn(grade), QStringLiteral("부수"), 70, Qt::AlignRight, QStringLiteral(",0.;-,0.")),
+        col(stocktaking::QtyColumn(grade), QStringLiteral("부수"), 70, Qt::AlignRight,
+            QStringLiteral(",0.;-,0.")),
         col(QStringLiteral("PRICE"), QStringLiteral("정가"), 80, Qt::AlignRight, QStringLiteral(",0.;-,0.")),
         col(QStringLiteral("SILSA_ID"), QStringLiteral("실사ID"), 80, Qt::AlignHCenter),
         col(QStringLiteral("BAR_CODE"), QStringLiteral("바코드"), 120, Qt::AlignHCenter),
@@ -286,7 +287,9 @@ int TCountScreen::currentRow() const {
 
 void TCountScreen::showCurrent() {
     const bool any = !m_rows->isEmpty() && m_rows->currentRow() >= 0;
-    auto s = [&](const char* f) { return any ? m_rows->fieldByName(QString::fromLatin1(f)).asString() : QString(); };
+    auto s = [&](const char* f) {
+        return any ? m_rows->fieldByName(QString::fromLatin1(f)).asString() : QString();
+    };
     edt_qty->setText(any ? QString::number(m_rows->field(3).asFloat(), 'f', 0) : QString());
     edt_price->setText(any ? QString::number(m_rows->field(4).asFloat(), 'f', 0) : QString());
     edt_book_name->setText(s("BOOK_NAME"));
@@ -429,10 +432,11 @@ void TCountScreen::ConfirmQty() {
 
 void TCountScreen::DeleteCurrent() {
     if (m_rows->isEmpty() || m_rows->field(0).asString().isEmpty()) return;
-    if (!pattern::Ask(t::askDeleteBook + m_rows->field(2).asString() + QStringLiteral("\r\r") + t::askDeleteTail))
+    if (!pattern::Ask(t::askDeleteBook + m_rows->field(2).asString() + QStringLiteral("\r\r") +
+                      t::askDeleteTail))
         return;
-    const QString answer =
-        stocktaking::DeleteCount(m_context.date, m_context.userName, m_rows->field(0).asString(), la_com_name->text());
+    const QString answer = stocktaking::DeleteCount(m_context.date, m_context.userName,
+                                                    m_rows->field(0).asString(), la_com_name->text());
     if (answer != QLatin1String("OK")) {
         pattern::Inform(answer);
         return;
@@ -467,13 +471,26 @@ bool TCountScreen::scanKey(QKeyEvent* k) {
         Scan(text);
         return true;
     }
-    case Qt::Key_PageUp: MoveRows(-11); return true;
-    case Qt::Key_PageDown: MoveRows(11); return true;
-    case Qt::Key_Up: MoveRows(-1); return true;
-    case Qt::Key_Down: MoveRows(1); return true;
-    case Qt::Key_Delete: Guarded([this] { DeleteCurrent(); }); return true;
-    case Qt::Key_F1: Guarded([this] { NameSearch(); }); return true;
-    default: return false;
+    case Qt::Key_PageUp:
+        MoveRows(-11);
+        return true;
+    case Qt::Key_PageDown:
+        MoveRows(11);
+        return true;
+    case Qt::Key_Up:
+        MoveRows(-1);
+        return true;
+    case Qt::Key_Down:
+        MoveRows(1);
+        return true;
+    case Qt::Key_Delete:
+        Guarded([this] { DeleteCurrent(); });
+        return true;
+    case Qt::Key_F1:
+        Guarded([this] { NameSearch(); });
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -97,7 +97,9 @@ TPEP0010F::TPEP0010F(QWidget* parent) : TListScreen(parent) {
             m_statuses.push_back({q.fieldByName(QStringLiteral("LOOKUP_CODE")).asString(),
                                   q.fieldByName(QStringLiteral("LOOKUP_NAME")).asString()});
     });
-    SetCellWriter([this](int row, const QString& field, const QVariant& value) { return WriteCell(row, field, value); });
+    SetCellWriter([this](int row, const QString& field, const QVariant& value) {
+        return WriteCell(row, field, value);
+    });
 }
 
 QWidget* TPEP0010F::FirstCriterion() const {
@@ -178,8 +180,9 @@ bool TPEP0010F::WriteCell(int row, const QString& field, const QVariant& value) 
             done = writeRow(row, date, value.toString());
         } else if (field.compare(QStringLiteral("TRX_DATE"), Qt::CaseInsensitive) == 0) {
             const QString typed = value.isNull() ? QString()
-                                  : value.typeId() == QMetaType::QString ? value.toString().remove(u'-').trimmed()
-                                                                          : QString::number(value.toLongLong());
+                                  : value.typeId() == QMetaType::QString
+                                      ? value.toString().remove(u'-').trimmed()
+                                      : QString::number(value.toLongLong());
             const QString refusal = stocktaking::DateRefusal(typed);
             if (!refusal.isEmpty()) {
                 pattern::Inform(refusal);

@@ -106,7 +106,8 @@ TResultsScreen::TResultsScreen(Grade grade, QWidget* parent) : TListScreen(paren
         b->setText(caption);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
-        if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar1->layout())) bar->insertWidget(bar->indexOf(btn_close), b);
+        if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar1->layout()))
+            bar->insertWidget(bar->indexOf(btn_close), b);
         return b;
     };
     btn_stqty = button("btn_stqty", QStringLiteral("전산재고"));
@@ -301,7 +302,9 @@ void TResultsScreen::btn_stqtyClick() {
     if (!pattern::Ask(t::askSystemStock.arg(edt_pub_name->text(), cmb_trx_date->currentText()))) return;
     QString answer;
     pattern::PatternServices().showWorking();
-    const bool ran = Guarded([&] { answer = stocktaking::RecordSystemStock(cmb_trx_date->currentData().toString(), v_pub_code()); });
+    const bool ran = Guarded([&] {
+        answer = stocktaking::RecordSystemStock(cmb_trx_date->currentData().toString(), v_pub_code());
+    });
     pattern::PatternServices().hideWorking();
     if (!ran) return;
     if (answer != QLatin1String("OK")) {
@@ -321,7 +324,8 @@ void TResultsScreen::btn_ctrlClick() {
     QString answer;
     pattern::PatternServices().showWorking();
     const bool ran = Guarded([&] {
-        answer = stocktaking::CompleteAdjustment(m_grade, date, v_pub_code(), adjDate, LoginUserId, LoginGrpCode);
+        answer =
+            stocktaking::CompleteAdjustment(m_grade, date, v_pub_code(), adjDate, LoginUserId, LoginGrpCode);
     });
     pattern::PatternServices().hideWorking();
     if (!ran) return;

@@ -7,8 +7,8 @@
 #include "stocktaking/stocktakingtexts.h"
 
 #include <QJsonArray>
-#include <cmath>
 #include <QJsonDocument>
+#include <cmath>
 #include <stdexcept>
 
 namespace dx::stocktaking {
@@ -142,13 +142,16 @@ QString NormalizedName(const QString& typed) {
 
 std::vector<CountRow> ReadCounts(const CountContext& c) {
     SqlRequest r;
-    r.add(QStringLiteral("SELECT I.TRX_NUM, I.LOC_CODE, I.GOOD_CODE, I.BAR_CODE, I.PRICE, I.SILSA_ID, I.MOD_DATE,"));
+    r.add(QStringLiteral(
+        "SELECT I.TRX_NUM, I.LOC_CODE, I.GOOD_CODE, I.BAR_CODE, I.PRICE, I.SILSA_ID, I.MOD_DATE,"));
     r.add(QStringLiteral("       ") + qtyOf(c.grade, QStringLiteral("I")) + QStringLiteral(" AS QTY,"));
     r.add(QStringLiteral("       G.BOOK_NAME, P.PUB_NAME"));
     r.add(QStringLiteral("  FROM SILSA_STOCK_INVENT I"));
-    r.add(QStringLiteral("  LEFT JOIN DX_GOOD_MST G ON G.PUB_CODE = I.PUB_CODE AND G.GOOD_CODE = I.GOOD_CODE"));
+    r.add(
+        QStringLiteral("  LEFT JOIN DX_GOOD_MST G ON G.PUB_CODE = I.PUB_CODE AND G.GOOD_CODE = I.GOOD_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_PUB_MST P ON P.PUB_CODE = I.PUB_CODE"));
-    r.add(QStringLiteral(" WHERE I.TRX_DATE = :TRX_DATE AND I.USER_NAME = :USER_NAME AND I.SILSA_ID = :SILSA_ID"));
+    r.add(QStringLiteral(
+        " WHERE I.TRX_DATE = :TRX_DATE AND I.USER_NAME = :USER_NAME AND I.SILSA_ID = :SILSA_ID"));
     r.add(QStringLiteral("   AND ") + qtyOf(c.grade, QStringLiteral("I")) + QStringLiteral(" <> 0"));
     r.add(QStringLiteral(" ORDER BY I.TRX_NUM"));
     r.bind(QStringLiteral("TRX_DATE"), c.date).bind(QStringLiteral("USER_NAME"), c.userName);
@@ -173,7 +176,8 @@ std::vector<CountRow> ReadCounts(const CountContext& c) {
     return out;
 }
 
-pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode, const QString& text, bool barcode) {
+pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode, const QString& text,
+                                 bool barcode) {
     pattern::FindRequest f;
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     QStringList sql = {
@@ -190,7 +194,8 @@ pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode,
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN");
     f.caption = texts::bookSearch;
     f.mode = barcode ? QStringLiteral("N") : QStringLiteral("S");
-    f.paramNames = barcode ? QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE") : QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
+    f.paramNames = barcode ? QStringLiteral("GRP_CODE^PUB_CODE^BAR_CODE")
+                           : QStringLiteral("GRP_CODE^PUB_CODE^BOOK_NAME");
     // A typed name is matched as the column is: without blanks and in upper case.
     f.paramValues = grpCode + u'^' + pubCode + u'^' + (barcode ? text.trimmed() : NormalizedName(text));
     f.paramCount = 3;
@@ -199,10 +204,14 @@ pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode,
 
 QString InsertCount(const CountContext& c, const CountRow& row, const QString& description) {
     SqlRequest r;
-    r.add(QStringLiteral("INSERT INTO SILSA_STOCK_INVENT (TRX_DATE, USER_NAME, TRX_NUM, PUB_CODE, GOOD_CODE, BAR_CODE,"));
-    r.add(QStringLiteral("       LOC_CODE, PRICE, A_QTY, B_QTY, SET_YN, CRS_YN, CRS_VALUE, SILSA_ID, DESCRIPTION)"));
-    r.add(QStringLiteral("VALUES (:TRX_DATE, :USER_NAME, '00000', :PUB_CODE, :GOOD_CODE, :BAR_CODE, upper(:LOC_CODE),"));
-    r.add(QStringLiteral("        :PRICE, :A_QTY, :B_QTY, 'N', :CRS_YN, :CRS_VALUE, :SILSA_ID, left(:DESCRIPTION, 100))"));
+    r.add(QStringLiteral(
+        "INSERT INTO SILSA_STOCK_INVENT (TRX_DATE, USER_NAME, TRX_NUM, PUB_CODE, GOOD_CODE, BAR_CODE,"));
+    r.add(QStringLiteral(
+        "       LOC_CODE, PRICE, A_QTY, B_QTY, SET_YN, CRS_YN, CRS_VALUE, SILSA_ID, DESCRIPTION)"));
+    r.add(QStringLiteral(
+        "VALUES (:TRX_DATE, :USER_NAME, '00000', :PUB_CODE, :GOOD_CODE, :BAR_CODE, upper(:LOC_CODE),"));
+    r.add(QStringLiteral(
+        "        :PRICE, :A_QTY, :B_QTY, 'N', :CRS_YN, :CRS_VALUE, :SILSA_ID, left(:DESCRIPTION, 100))"));
     r.add(QStringLiteral("RETURNING TRX_NUM"));
     const double qty = row.qty > 0 ? row.qty : 1;
     r.bind(QStringLiteral("TRX_DATE"), c.date).bind(QStringLiteral("USER_NAME"), c.userName);
@@ -229,7 +238,8 @@ void UpdateCountQty(const CountContext& c, const QString& trxNum, double qty, co
     if (exec(r) != 1) throw std::runtime_error(texts::writeError.arg(trxNum).toStdString());
 }
 
-QString DeleteCount(const QString& date, const QString& userName, const QString& trxNum, const QString& modelName) {
+QString DeleteCount(const QString& date, const QString& userName, const QString& trxNum,
+                    const QString& modelName) {
     mw::StoredProc p(&db(), QStringLiteral("SILSA_STOCK_INVENT_DEL_PRS"));
     p.addParam(QStringLiteral("P_TRX_DATE"), date);
     p.addParam(QStringLiteral("P_USER_NAME"), userName);
@@ -246,9 +256,11 @@ std::vector<TeamItem> TeamItems(Grade grade, const QString& date, const QString&
         // The good-stock screen names its quantity column "C", the returned-stock one "B"; the
         // fifth letter is the grade of the IDs.
         r.add(QStringLiteral("SELECT CRS_VALUE::text AS ITEM_VALUE,"));
-        r.add(QStringLiteral("       FN_SILSA_USERID(:TRX_DATE, :PUB_CODE, :QTY_GRADE, CRS_VALUE, :ID_GRADE) AS ITEM_TEXT"));
+        r.add(QStringLiteral(
+            "       FN_SILSA_USERID(:TRX_DATE, :PUB_CODE, :QTY_GRADE, CRS_VALUE, :ID_GRADE) AS ITEM_TEXT"));
         r.add(QStringLiteral("  FROM (SELECT DISTINCT CRS_VALUE FROM SILSA_STOCK_INVENT"));
-        r.add(QStringLiteral("         WHERE TRX_DATE = :TRX_DATE AND PUB_CODE = :PUB_CODE AND CRS_YN = 'Y'"));
+        r.add(
+            QStringLiteral("         WHERE TRX_DATE = :TRX_DATE AND PUB_CODE = :PUB_CODE AND CRS_YN = 'Y'"));
         r.add(QStringLiteral("           AND ") + qtyOf(grade) + QStringLiteral(" <> 0) X"));
         r.add(QStringLiteral(" ORDER BY CRS_VALUE"));
         r.bind(QStringLiteral("QTY_GRADE"), grade == Grade::Good ? QStringLiteral("C") : QStringLiteral("B"));
@@ -271,21 +283,26 @@ SqlRequest TeamCountsSql(Grade grade, const QString& date, const QString& pubCod
                          const QString& id2, bool differOnly) {
     const QString q = qtyOf(grade);
     SqlRequest r;
-    r.add(QStringLiteral("SELECT X.LOC_CODE, X.PUB_CODE, X.GOOD_CODE, X.PRICE, X.CRS_YN, G.BAR_CODE, G.BOOK_NAME,"));
+    r.add(QStringLiteral(
+        "SELECT X.LOC_CODE, X.PUB_CODE, X.GOOD_CODE, X.PRICE, X.CRS_YN, G.BAR_CODE, G.BOOK_NAME,"));
     r.add(QStringLiteral("       P.PUB_NAME, sum(X.AQTY) AS AQTY, sum(X.BQTY) AS BQTY"));
     r.add(QStringLiteral("  FROM (SELECT LOC_CODE, PUB_CODE, GOOD_CODE, PRICE, CRS_YN, sum(") + q +
           QStringLiteral(") AS AQTY, 0 AS BQTY"));
-    r.add(QStringLiteral("          FROM SILSA_STOCK_INVENT WHERE TRX_DATE = :TRX_DATE AND PUB_CODE = :PUB_CODE"));
+    r.add(QStringLiteral(
+        "          FROM SILSA_STOCK_INVENT WHERE TRX_DATE = :TRX_DATE AND PUB_CODE = :PUB_CODE"));
     r.add(QStringLiteral("           AND SILSA_ID = :SILSA_ID1 AND ") + q + QStringLiteral(" <> 0"));
     r.add(QStringLiteral("         GROUP BY LOC_CODE, PUB_CODE, GOOD_CODE, PRICE, CRS_YN"));
     r.add(QStringLiteral("        UNION ALL"));
-    r.add(QStringLiteral("        SELECT LOC_CODE, PUB_CODE, GOOD_CODE, PRICE, CRS_YN, 0, sum(") + q + QStringLiteral(")"));
-    r.add(QStringLiteral("          FROM SILSA_STOCK_INVENT WHERE TRX_DATE = :TRX_DATE AND PUB_CODE = :PUB_CODE"));
+    r.add(QStringLiteral("        SELECT LOC_CODE, PUB_CODE, GOOD_CODE, PRICE, CRS_YN, 0, sum(") + q +
+          QStringLiteral(")"));
+    r.add(QStringLiteral(
+        "          FROM SILSA_STOCK_INVENT WHERE TRX_DATE = :TRX_DATE AND PUB_CODE = :PUB_CODE"));
     r.add(QStringLiteral("           AND SILSA_ID = :SILSA_ID2 AND ") + q + QStringLiteral(" <> 0"));
     r.add(QStringLiteral("         GROUP BY LOC_CODE, PUB_CODE, GOOD_CODE, PRICE, CRS_YN) X"));
     r.add(QStringLiteral("  JOIN DX_GOOD_MST G ON G.GOOD_CODE = X.GOOD_CODE AND G.PUB_CODE = X.PUB_CODE"));
     r.add(QStringLiteral("  JOIN DX_PUB_MST P ON P.PUB_CODE = X.PUB_CODE"));
-    r.add(QStringLiteral(" GROUP BY X.LOC_CODE, X.PUB_CODE, X.GOOD_CODE, X.PRICE, X.CRS_YN, G.BAR_CODE, G.BOOK_NAME, P.PUB_NAME"));
+    r.add(QStringLiteral(" GROUP BY X.LOC_CODE, X.PUB_CODE, X.GOOD_CODE, X.PRICE, X.CRS_YN, G.BAR_CODE, "
+                         "G.BOOK_NAME, P.PUB_NAME"));
     if (differOnly) r.add(QStringLiteral("HAVING sum(X.AQTY) <> sum(X.BQTY)"));
     r.add(QStringLiteral(" ORDER BY FN_SILSA_LOC_SORT(X.LOC_CODE), G.BOOK_NAME, X.LOC_CODE, X.PRICE"));
     r.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("PUB_CODE"), pubCode);
@@ -296,14 +313,19 @@ SqlRequest TeamCountsSql(Grade grade, const QString& date, const QString& pubCod
 SqlRequest TeamEntriesSql(Grade grade, const QString& date, const QString& pubCode, const QString& silsaId,
                           const QString& goodCode) {
     SqlRequest r;
-    r.add(QStringLiteral("SELECT I.TRX_DATE, I.USER_NAME, I.TRX_NUM, I.PUB_CODE, I.GOOD_CODE, I.BAR_CODE, I.LOC_CODE,"));
-    r.add(QStringLiteral("       I.PRICE, I.A_QTY, I.B_QTY, I.CRS_YN, I.CRS_VALUE, I.SILSA_ID, I.DESCRIPTION,"));
+    r.add(QStringLiteral(
+        "SELECT I.TRX_DATE, I.USER_NAME, I.TRX_NUM, I.PUB_CODE, I.GOOD_CODE, I.BAR_CODE, I.LOC_CODE,"));
+    r.add(QStringLiteral(
+        "       I.PRICE, I.A_QTY, I.B_QTY, I.CRS_YN, I.CRS_VALUE, I.SILSA_ID, I.DESCRIPTION,"));
     r.add(QStringLiteral("       G.BOOK_NAME, P.PUB_NAME"));
     r.add(QStringLiteral("  FROM SILSA_STOCK_INVENT I"));
-    r.add(QStringLiteral("  LEFT JOIN DX_GOOD_MST G ON G.PUB_CODE = I.PUB_CODE AND G.GOOD_CODE = I.GOOD_CODE"));
+    r.add(
+        QStringLiteral("  LEFT JOIN DX_GOOD_MST G ON G.PUB_CODE = I.PUB_CODE AND G.GOOD_CODE = I.GOOD_CODE"));
     r.add(QStringLiteral("  LEFT JOIN DX_PUB_MST P ON P.PUB_CODE = I.PUB_CODE"));
-    r.add(QStringLiteral(" WHERE I.TRX_DATE = :TRX_DATE AND I.PUB_CODE = :PUB_CODE AND I.SILSA_ID = :SILSA_ID"));
-    r.add(QStringLiteral("   AND I.GOOD_CODE = :GOOD_CODE AND ") + qtyOf(grade, QStringLiteral("I")) + QStringLiteral(" <> 0"));
+    r.add(QStringLiteral(
+        " WHERE I.TRX_DATE = :TRX_DATE AND I.PUB_CODE = :PUB_CODE AND I.SILSA_ID = :SILSA_ID"));
+    r.add(QStringLiteral("   AND I.GOOD_CODE = :GOOD_CODE AND ") + qtyOf(grade, QStringLiteral("I")) +
+          QStringLiteral(" <> 0"));
     r.add(QStringLiteral(" ORDER BY I.USER_NAME, I.TRX_NUM"));
     r.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("PUB_CODE"), pubCode);
     r.bind(QStringLiteral("SILSA_ID"), silsaId).bind(QStringLiteral("GOOD_CODE"), goodCode);
@@ -317,7 +339,8 @@ void CorrectEntry(Grade grade, const QString& date, const QString& userName, con
           QStringLiteral(" = COALESCE(:QTY, 0)"));
     r.add(QStringLiteral(" WHERE TRX_DATE = :TRX_DATE AND USER_NAME = :USER_NAME AND TRX_NUM = :TRX_NUM"));
     r.bind(QStringLiteral("LOC_CODE"), locCode.trimmed());
-    r.bind(QStringLiteral("QTY"), qty.isNull() || qty.toString().isEmpty() ? QVariant() : QVariant(qty.toDouble()));
+    r.bind(QStringLiteral("QTY"),
+           qty.isNull() || qty.toString().isEmpty() ? QVariant() : QVariant(qty.toDouble()));
     r.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("USER_NAME"), userName);
     r.bind(QStringLiteral("TRX_NUM"), trxNum);
     if (exec(r) != 1) throw std::runtime_error(texts::writeError.arg(trxNum).toStdString());
@@ -325,15 +348,18 @@ void CorrectEntry(Grade grade, const QString& date, const QString& userName, con
 
 void CopySilsaStock(Grade grade, const CopySource& s, const QString& targetId) {
     SqlRequest r;
-    r.add(QStringLiteral("INSERT INTO SILSA_STOCK_INVENT (TRX_DATE, USER_NAME, TRX_NUM, PUB_CODE, GOOD_CODE, LOC_CODE,"));
+    r.add(QStringLiteral(
+        "INSERT INTO SILSA_STOCK_INVENT (TRX_DATE, USER_NAME, TRX_NUM, PUB_CODE, GOOD_CODE, LOC_CODE,"));
     r.add(QStringLiteral("       PRICE, ") + qtyOf(grade) +
           QStringLiteral(", CRS_VALUE, DESCRIPTION, CRS_YN, SET_YN, SILSA_ID)"));
-    r.add(QStringLiteral("VALUES (:TRX_DATE, :USER_NAME, '00000', :PUB_CODE, :GOOD_CODE, :LOC_CODE, :PRICE, :QTY,"));
+    r.add(QStringLiteral(
+        "VALUES (:TRX_DATE, :USER_NAME, '00000', :PUB_CODE, :GOOD_CODE, :LOC_CODE, :PRICE, :QTY,"));
     r.add(QStringLiteral("        :CRS_VALUE, left(:DESCRIPTION, 100), 'Y', 'N', :SILSA_ID)"));
     r.bind(QStringLiteral("TRX_DATE"), s.date).bind(QStringLiteral("USER_NAME"), texts::copiedUserName);
     r.bind(QStringLiteral("PUB_CODE"), s.pubCode).bind(QStringLiteral("GOOD_CODE"), s.goodCode);
     r.bind(QStringLiteral("LOC_CODE"), s.locCode).bind(QStringLiteral("PRICE"), std::trunc(s.price));
-    r.bind(QStringLiteral("QTY"), std::trunc(s.qty)).bind(QStringLiteral("CRS_VALUE"), std::trunc(s.crsValue));
+    r.bind(QStringLiteral("QTY"), std::trunc(s.qty))
+        .bind(QStringLiteral("CRS_VALUE"), std::trunc(s.crsValue));
     r.bind(QStringLiteral("DESCRIPTION"), s.description).bind(QStringLiteral("SILSA_ID"), targetId);
     exec(r);
 }
@@ -354,10 +380,13 @@ std::vector<Choice> SessionDates(const QString& pubCode) {
     return out;
 }
 
-SqlRequest ResultsSql(Grade grade, const QString& date, const QString& pubCode, const QString& sort, double chkQty) {
+SqlRequest ResultsSql(Grade grade, const QString& date, const QString& pubCode, const QString& sort,
+                      double chkQty) {
     SqlRequest r;
-    r.add(QStringLiteral("SELECT PUB_NAME, BAR_CODE, BOOK_NAME, ST_QTY, SB_QTY, PUB_CODE, GOOD_CODE, PRICE,"));
-    r.add(QStringLiteral("       array_to_json(LOC_CODES)::text AS LOCS, array_to_json(LOC_QTYS)::text AS QTYS, SL_QTY"));
+    r.add(
+        QStringLiteral("SELECT PUB_NAME, BAR_CODE, BOOK_NAME, ST_QTY, SB_QTY, PUB_CODE, GOOD_CODE, PRICE,"));
+    r.add(QStringLiteral(
+        "       array_to_json(LOC_CODES)::text AS LOCS, array_to_json(LOC_QTYS)::text AS QTYS, SL_QTY"));
     r.add(QStringLiteral("  FROM SILSA_STOCK_RESULT(:TRX_DATE, :PUB_CODE, :GRADE, :SORT_GUB, :CHK_QTY)"));
     r.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("PUB_CODE"), pubCode);
     r.bind(QStringLiteral("GRADE"), Letter(grade)).bind(QStringLiteral("SORT_GUB"), sort);
@@ -380,21 +409,22 @@ SqlRequest ResultsPivotSql(Grade grade, const QString& date, const QString& pubC
                            double chkQty, int pairs) {
     SqlRequest r = ResultsSql(grade, date, pubCode, sort, chkQty);
     r.lines.clear();
-    r.add(QStringLiteral("SELECT PUB_NAME, BAR_CODE, BOOK_NAME, ST_QTY, SB_QTY, PUB_CODE, GOOD_CODE, PRICE,"));
+    r.add(
+        QStringLiteral("SELECT PUB_NAME, BAR_CODE, BOOK_NAME, ST_QTY, SB_QTY, PUB_CODE, GOOD_CODE, PRICE,"));
     // The pair numbers and the column names are the only text made here, from numbers alone.
     for (int n = 1; n <= pairs; ++n) {
         const QString k = QString::number(n);
-        r.add(QStringLiteral("       LOC_CODES[") + k + QStringLiteral("] AS \"") + texts::locationPrefix + k +
-              QStringLiteral("\", COALESCE(LOC_QTYS[") + k + QStringLiteral("], 0) AS \"") + texts::copiesPrefix + k +
-              QStringLiteral("\","));
+        r.add(QStringLiteral("       LOC_CODES[") + k + QStringLiteral("] AS \"") + texts::locationPrefix +
+              k + QStringLiteral("\", COALESCE(LOC_QTYS[") + k + QStringLiteral("], 0) AS \"") +
+              texts::copiesPrefix + k + QStringLiteral("\","));
     }
     r.add(QStringLiteral("       SL_QTY"));
     r.add(QStringLiteral("  FROM SILSA_STOCK_RESULT(:TRX_DATE, :PUB_CODE, :GRADE, :SORT_GUB, :CHK_QTY)"));
     return r;
 }
 
-std::vector<ResultRow> ReadResults(Grade grade, const QString& date, const QString& pubCode, const QString& sort,
-                                   double chkQty) {
+std::vector<ResultRow> ReadResults(Grade grade, const QString& date, const QString& pubCode,
+                                   const QString& sort, double chkQty) {
     Rows rows(ResultsSql(grade, date, pubCode, sort, chkQty));
     std::vector<ResultRow> out;
     out.reserve(size_t(rows.q.recordCount()));
@@ -428,9 +458,10 @@ int PairCount(const std::vector<ResultRow>& rows) {
 bool HasCounts(Grade grade, const QString& date, const QString& pubCode) {
     SqlRequest r;
     r.add(QStringLiteral("SELECT count(*) FROM SILSA_STOCK_INVENT I"));
-    r.add(QStringLiteral(" WHERE I.TRX_DATE = :TRX_DATE AND I.PUB_CODE = :PUB_CODE AND ") + qtyOf(grade, QStringLiteral("I")) +
-          QStringLiteral(" <> 0"));
-    r.add(QStringLiteral("   AND EXISTS (SELECT 1 FROM SILSA_USER U WHERE U.USER_NAME = I.SILSA_ID AND U.ST_YN = 'Y')"));
+    r.add(QStringLiteral(" WHERE I.TRX_DATE = :TRX_DATE AND I.PUB_CODE = :PUB_CODE AND ") +
+          qtyOf(grade, QStringLiteral("I")) + QStringLiteral(" <> 0"));
+    r.add(QStringLiteral(
+        "   AND EXISTS (SELECT 1 FROM SILSA_USER U WHERE U.USER_NAME = I.SILSA_ID AND U.ST_YN = 'Y')"));
     r.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("PUB_CODE"), pubCode);
     Rows rows(r);
     rows.q.first();
@@ -444,8 +475,8 @@ QString RecordSystemStock(const QString& date, const QString& pubCode) {
     return procAnswer(p);
 }
 
-QString CompleteAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode, const QString& adjDate,
-                           const QString& empNo, const QString& grpCode) {
+QString CompleteAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode,
+                           const QString& adjDate, const QString& empNo, const QString& grpCode) {
     mw::StoredProc p(&db(), QStringLiteral("SILSA_STOCK_COMPLETE"));
     p.addParam(QStringLiteral("P_SILSA_DATE"), silsaDate);
     p.addParam(QStringLiteral("P_PUB_CODE"), pubCode);
@@ -486,10 +517,13 @@ QString DateRefusal(const QString& date) {
 void SaveVersion(const QString& pubCode, const QString& date, const QString& status, bool insert) {
     SqlRequest r;
     if (insert) {
-        r.add(QStringLiteral("INSERT INTO SILSA_STOCK_VERSION (PUB_CODE, TRX_DATE, STATUS, MOD_DATE, MOD_EMP)"));
-        r.add(QStringLiteral("VALUES (:PUB_CODE, :TRX_DATE, COALESCE(:STATUS, 'N'), LOCALTIMESTAMP(0), DX_SESSION_USER_ID())"));
+        r.add(QStringLiteral(
+            "INSERT INTO SILSA_STOCK_VERSION (PUB_CODE, TRX_DATE, STATUS, MOD_DATE, MOD_EMP)"));
+        r.add(QStringLiteral("VALUES (:PUB_CODE, :TRX_DATE, COALESCE(:STATUS, 'N'), LOCALTIMESTAMP(0), "
+                             "DX_SESSION_USER_ID())"));
     } else {
-        r.add(QStringLiteral("UPDATE SILSA_STOCK_VERSION SET TRX_DATE = :TRX_DATE, STATUS = COALESCE(:STATUS, 'N'),"));
+        r.add(QStringLiteral(
+            "UPDATE SILSA_STOCK_VERSION SET TRX_DATE = :TRX_DATE, STATUS = COALESCE(:STATUS, 'N'),"));
         r.add(QStringLiteral("       MOD_DATE = LOCALTIMESTAMP(0), MOD_EMP = DX_SESSION_USER_ID()"));
         r.add(QStringLiteral(" WHERE PUB_CODE = :PUB_CODE"));
     }

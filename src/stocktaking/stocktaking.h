@@ -80,13 +80,16 @@ struct CountRow {
 // The entries of the employee under the ID on the date, of the grade, in number order.
 std::vector<CountRow> ReadCounts(const CountContext& context);
 // The book look-up of a scan: a barcode prefix (mode "N") or a name (mode "S").
-pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode, const QString& text, bool barcode);
+pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode, const QString& text,
+                                 bool barcode);
 // Writes a new entry (quantity 1 unless given) and returns the number the server gave it.
 QString InsertCount(const CountContext& context, const CountRow& row, const QString& description);
 // A confirmed quantity of an entry.
-void UpdateCountQty(const CountContext& context, const QString& trxNum, double qty, const QString& description);
+void UpdateCountQty(const CountContext& context, const QString& trxNum, double qty,
+                    const QString& description);
 // Takes an entry out through the server, which keeps the workstation's name; ERR_MSG.
-QString DeleteCount(const QString& date, const QString& userName, const QString& trxNum, const QString& modelName);
+QString DeleteCount(const QString& date, const QString& userName, const QString& trxNum,
+                    const QString& modelName);
 
 // ---- counts by team and the edit dialog ----
 struct TeamItem {
@@ -115,7 +118,8 @@ void CopySilsaStock(Grade grade, const CopySource& source, const QString& target
 std::vector<Choice> SessionDates(const QString& pubCode);
 // sort "1": the largest count of a book first; "2": location order. chkQty > 0: only rows whose
 // difference is at least that many copies.
-SqlRequest ResultsSql(Grade grade, const QString& date, const QString& pubCode, const QString& sort, double chkQty);
+SqlRequest ResultsSql(Grade grade, const QString& date, const QString& pubCode, const QString& sort,
+                      double chkQty);
 // The number of location pairs the results need (chk_record), and the results with that many
 // pairs "위치번호n" / "부수n" between PRICE and SL_QTY.
 int PairsNeeded(Grade grade, const QString& date, const QString& pubCode);
@@ -128,15 +132,15 @@ struct ResultRow {
     QStringList locations;
     QList<double> copies;
 };
-std::vector<ResultRow> ReadResults(Grade grade, const QString& date, const QString& pubCode, const QString& sort,
-                                   double chkQty);
+std::vector<ResultRow> ReadResults(Grade grade, const QString& date, const QString& pubCode,
+                                   const QString& sort, double chkQty);
 // The number of location pairs the rows need.
 int PairCount(const std::vector<ResultRow>& rows);
 // Counts that would make the result (of IDs whose ST_YN is "Y"), of the grade.
 bool HasCounts(Grade grade, const QString& date, const QString& pubCode);
 QString RecordSystemStock(const QString& date, const QString& pubCode);
-QString CompleteAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode, const QString& adjDate,
-                           const QString& empNo, const QString& grpCode);
+QString CompleteAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode,
+                           const QString& adjDate, const QString& empNo, const QString& grpCode);
 // The adjustment date dialog's check: empty when adjDate ("YYYYMMDD") may be taken.
 QString AdjustDateRefusal(const QString& silsaDate, const QString& adjDate);
 

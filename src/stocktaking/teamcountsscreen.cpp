@@ -46,7 +46,8 @@ TTeamCountsScreen::TTeamCountsScreen(Grade grade, QWidget* parent) : TListScreen
     pattern::SetTag(btn_preview, 5);
     if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar1->layout()))
         bar->insertWidget(bar->indexOf(btn_print), btn_preview);
-    connect(btn_preview, &QToolButton::clicked, this, Guard([this] { PrintTeamCounts(QStringLiteral("V")); }));
+    connect(btn_preview, &QToolButton::clicked, this,
+            Guard([this] { PrintTeamCounts(QStringLiteral("V")); }));
 
     auto combo = [this](const char* name, int width) {
         auto* c = new QComboBox(pnl_view);
@@ -143,7 +144,8 @@ void TTeamCountsScreen::BuildSearch(mw::SqlRequest& sql) {
     m_id1 = GetToken(team, 1);
     m_id2 = GetToken(team, 2);
     sql = stocktaking::TeamCountsSql(m_grade, cmb_trx_date->currentData().toString(),
-                                     cmb_pub_name->currentData().toString(), m_id1, m_id2, chk_sub->isChecked());
+                                     cmb_pub_name->currentData().toString(), m_id1, m_id2,
+                                     chk_sub->isChecked());
 }
 
 QList<ListColumn> TTeamCountsScreen::Columns() const {
@@ -200,7 +202,8 @@ void TTeamCountsScreen::EditCounts() {
         return;
     }
     ShareKey = cmb_trx_date->currentData().toString() + u'^' + m_id1 + u'^' + m_id2 + u'^' +
-               cmb_pub_name->currentData().toString() + u'^' + qr_main01().value(QStringLiteral("GOOD_CODE")).toString();
+               cmb_pub_name->currentData().toString() + u'^' +
+               qr_main01().value(QStringLiteral("GOOD_CODE")).toString();
     runEditDialog(this);
 }
 
@@ -219,9 +222,11 @@ void TTeamCountsScreen::PrintTeamCounts(const QString& mode) {
         const int keep = d.currentRow();
         for (int i = 0; i < d.recordCount(); ++i) {
             d.setCurrentRow(i);
-            rows.push_back({d.value(QStringLiteral("LOC_CODE")).toString(), d.value(QStringLiteral("BOOK_NAME")).toString(),
-                            d.value(QStringLiteral("PUB_NAME")).toString(), d.value(QStringLiteral("PRICE")).toDouble(),
-                            d.value(QStringLiteral("AQTY")).toDouble(), d.value(QStringLiteral("BQTY")).toDouble()});
+            rows.push_back(
+                {d.value(QStringLiteral("LOC_CODE")).toString(),
+                 d.value(QStringLiteral("BOOK_NAME")).toString(),
+                 d.value(QStringLiteral("PUB_NAME")).toString(), d.value(QStringLiteral("PRICE")).toDouble(),
+                 d.value(QStringLiteral("AQTY")).toDouble(), d.value(QStringLiteral("BQTY")).toDouble()});
         }
         if (keep >= 0) d.setCurrentRow(keep);
     }

@@ -15,10 +15,10 @@
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/field.h"
 #include "platform/middleware/query.h"
+#include "stocktaking/counteditdialog.h"
 #include "stocktaking/countscreen.h"
 #include "stocktaking/countstartdialog.h"
 #include "stocktaking/datesscreen.h"
-#include "stocktaking/counteditdialog.h"
 #include "stocktaking/resultsscreen.h"
 #include "stocktaking/stocktaking.h"
 #include "stocktaking/stocktakingtexts.h"
@@ -55,7 +55,8 @@ std::string sv(const std::string& sql) {
 std::string barcodeOf(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "01002%07d", n);
-    return sv(std::string("SELECT bar_code FROM dx_good_mst WHERE pub_code = '001002' AND good_code = '") + b + "'");
+    return sv(std::string("SELECT bar_code FROM dx_good_mst WHERE pub_code = '001002' AND good_code = '") +
+              b + "'");
 }
 
 // ---- what a scan is, and the quantity and price checks ----
@@ -83,12 +84,14 @@ struct QtyCase {
 };
 class Quantities : public ::testing::TestWithParam<QtyCase> {};
 TEST_P(Quantities, Check) {
-    EXPECT_EQ(!st::QtyRefusal(QString::fromUtf8(GetParam().typed)).isEmpty(), GetParam().refused) << GetParam().typed;
+    EXPECT_EQ(!st::QtyRefusal(QString::fromUtf8(GetParam().typed)).isEmpty(), GetParam().refused)
+        << GetParam().typed;
 }
 INSTANTIATE_TEST_SUITE_P(Copies, Quantities,
-                         ::testing::Values(QtyCase{"1", false}, QtyCase{"30000", false}, QtyCase{"30,000", false},
-                                           QtyCase{"30001", true}, QtyCase{"0", true}, QtyCase{"", true},
-                                           QtyCase{"-3", true}, QtyCase{"2.5", true}));
+                         ::testing::Values(QtyCase{"1", false}, QtyCase{"30000", false},
+                                           QtyCase{"30,000", false}, QtyCase{"30001", true},
+                                           QtyCase{"0", true}, QtyCase{"", true}, QtyCase{"-3", true},
+                                           QtyCase{"2.5", true}));
 
 TEST(Prices, Check) {
     EXPECT_TRUE(st::PriceRefusal(0.0).isEmpty());
@@ -117,9 +120,10 @@ protected:
             return dx::PopupAnswer{dx::mrYes, {}};
         });
         clean();
-        dxtest::superExec("INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)"
-                          " VALUES ('TSTCRS-A', 'A', 'A', 'Y', 71, 1, 'Y'), ('TSTCRS-B', 'A', 'B', 'Y', 71, 2, 'N'),"
-                          " ('TSTNOR-A', 'A', 'A', 'N', 72, 3, 'Y')");
+        dxtest::superExec(
+            "INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)"
+            " VALUES ('TSTCRS-A', 'A', 'A', 'Y', 71, 1, 'Y'), ('TSTCRS-B', 'A', 'B', 'Y', 71, 2, 'N'),"
+            " ('TSTNOR-A', 'A', 'A', 'N', 72, 3, 'Y')");
         dm.Request1.connect(dxtest::superParams());
         dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
         dx::DMF = &dm;
@@ -138,7 +142,8 @@ protected:
     }
     void TearDown() override {
         if (HasFailure())
-            for (const QString& m : said) std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
+            for (const QString& m : said)
+                std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
         dx::SetPopupResponder(previous);
         dx::pattern::InstallPatternServices();
         dx::DMF = nullptr;
@@ -156,7 +161,8 @@ protected:
     QString pick(const dx::pattern::FindRequest& r) {
         dx::mw::Query q(&dm.Request1);
         q.setSql(r.sql);
-        for (int i = 1; i <= r.paramCount; ++i) q.addParam(dx::GetToken(r.paramNames, i), dx::GetToken(r.paramValues, i));
+        for (int i = 1; i <= r.paramCount; ++i)
+            q.addParam(dx::GetToken(r.paramNames, i), dx::GetToken(r.paramValues, i));
         q.open();
         lookups << r;
         if (dx::DecideFind(q.recordCount(), r.mode, r.caption).showDialog) ++listsShown;
@@ -192,8 +198,10 @@ protected:
         QTest::keyClick(s->edt_ean, Qt::Key_Return);
     }
     static std::string numbers(const char* user) {
-        return sv(std::string("SELECT count(*) || ' ' || count(DISTINCT trx_num) || ' ' || min(trx_num) || ' ' || max(trx_num)"
-                              " FROM silsa_stock_invent WHERE trx_date = '") + kDate + "' AND user_name = '" + user + "'");
+        return sv(std::string("SELECT count(*) || ' ' || count(DISTINCT trx_num) || ' ' || min(trx_num) || ' "
+                              "' || max(trx_num)"
+                              " FROM silsa_stock_invent WHERE trx_date = '") +
+                  kDate + "' AND user_name = '" + user + "'");
     }
     bool saidSomething(const QString& part) const {
         for (const QString& m : said)
@@ -201,14 +209,17 @@ protected:
         return false;
     }
     // A count entry written as the cluster's superuser (data load).
-    static void count(const char* user, const char* id, int book, const char* loc, int qty, const char* crs = "Y") {
+    static void count(const char* user, const char* id, int book, const char* loc, int qty,
+                      const char* crs = "Y") {
         char good[16];
         std::snprintf(good, sizeof good, "01002%07d", book);
-        dxtest::superExec(std::string("INSERT INTO silsa_stock_invent (trx_date, user_name, pub_code, good_code, loc_code,"
-                                      " price, a_qty, b_qty, crs_yn, crs_value, silsa_id, description)"
-                                      " SELECT '") + kDate + "', '" + user + "', '001002', good_code, '" + loc +
-                          "', price, " + std::to_string(qty) + ", 0, '" + crs + "', 71, '" + id +
-                          "', 'T PC' FROM dx_good_mst WHERE pub_code = '001002' AND good_code = '" + good + "'");
+        dxtest::superExec(
+            std::string("INSERT INTO silsa_stock_invent (trx_date, user_name, pub_code, good_code, loc_code,"
+                        " price, a_qty, b_qty, crs_yn, crs_value, silsa_id, description)"
+                        " SELECT '") +
+            kDate + "', '" + user + "', '001002', good_code, '" + loc + "', price, " + std::to_string(qty) +
+            ", 0, '" + crs + "', 71, '" + id +
+            "', 'T PC' FROM dx_good_mst WHERE pub_code = '001002' AND good_code = '" + good + "'");
     }
 
     dx::TDMF dm;
@@ -229,8 +240,10 @@ TEST_F(Stocktaking, ScansSetTheLocationAndWriteOneCopyEach) {
     scan(s.get(), barcodeOf(1));
     scan(s.get(), "9799999999999");
     EXPECT_TRUE(saidSomething(t::noBookForBarcode));
-    EXPECT_EQ(sv("SELECT string_agg(trx_num || ' ' || loc_code || ' ' || a_qty || ' ' || b_qty || ' ' || crs_yn || ' '"
-                 " || crs_value || ' ' || silsa_id, ',') FROM silsa_stock_invent WHERE trx_date = '" + kDate + "'"),
+    EXPECT_EQ(sv("SELECT string_agg(trx_num || ' ' || loc_code || ' ' || a_qty || ' ' || b_qty || ' ' || "
+                 "crs_yn || ' '"
+                 " || crs_value || ' ' || silsa_id, ',') FROM silsa_stock_invent WHERE trx_date = '" +
+                 kDate + "'"),
               "00001 101-A01 1 0 Y 71 TSTCRS-A");
     EXPECT_EQ(s->qr_main01().recordCount(), 1);
     // A prefix that two books share shows the pick list.
@@ -261,9 +274,11 @@ TEST_F(Stocktaking, TwoHundredScansAtScannerSpeed) {
     scan(s.get(), "101-A01");
     // The publisher's books in use (the scan finds only those).
     std::vector<std::string> codes;
-    for (const QString& c : QString::fromStdString(sv("SELECT string_agg(bar_code, ',' ORDER BY good_code) FROM dx_good_mst"
-                                                      " WHERE pub_code = '001002' AND use_yn = 'Y' AND good_code < '010020000151'"))
-                                .split(u','))
+    for (const QString& c :
+         QString::fromStdString(
+             sv("SELECT string_agg(bar_code, ',' ORDER BY good_code) FROM dx_good_mst"
+                " WHERE pub_code = '001002' AND use_yn = 'Y' AND good_code < '010020000151'"))
+             .split(u','))
         codes.push_back(c.toStdString());
     ASSERT_GT(codes.size(), 100u);
     // A scan that arrives while the previous one is being written waits its turn.
@@ -274,7 +289,8 @@ TEST_F(Stocktaking, TwoHundredScansAtScannerSpeed) {
     scan(s.get(), codes[0]);
     s->afterCountWrite = {};
     EXPECT_EQ(s->waitingScans(), 0);
-    for (size_t i = 2; i < 200; ++i) scan(s.get(), codes[i % codes.size()]);
+    for (size_t i = 2; i < 200; ++i)
+        scan(s.get(), codes[i % codes.size()]);
     EXPECT_EQ(numbers("김실사"), "200 200 00001 00200");
     shot(s.get(), "count-entry");
     EXPECT_EQ(s->qr_main01().recordCount(), 200);
@@ -311,8 +327,10 @@ TEST_F(Stocktaking, DeleteGoesThroughTheServerWithTheWorkstation) {
     scan(s.get(), barcodeOf(4));
     QTest::keyClick(s->edt_ean, Qt::Key_Delete);
     EXPECT_EQ(s->qr_main01().recordCount(), 1);
-    EXPECT_EQ(sv("SELECT string_agg(trx_num, ',') FROM silsa_stock_invent WHERE trx_date = '" + kDate + "'"), "00001");
-    EXPECT_EQ(sv("SELECT trx_num || ' ' || (COALESCE(model_name, '') = '" + s->la_com_name->text().toStdString() +
+    EXPECT_EQ(sv("SELECT string_agg(trx_num, ',') FROM silsa_stock_invent WHERE trx_date = '" + kDate + "'"),
+              "00001");
+    EXPECT_EQ(sv("SELECT trx_num || ' ' || (COALESCE(model_name, '') = '" +
+                 s->la_com_name->text().toStdString() +
                  "') || ' ' || del_emp FROM silsa_stock_invent_del WHERE trx_date = '" + kDate + "'"),
               "00002 true VT0001");
 }
@@ -323,14 +341,15 @@ TEST_F(Stocktaking, TeamComparisonAndEditDialog) {
     count("이실사", "TSTCRS-B", 1, "101-A01", 10);
     count("이실사", "TSTCRS-B", 3, "101-A02", 4);
     count("박실사", "TSTNOR-A", 4, "101-A03", 6, "N");
-    const std::vector<st::TeamItem> cross = st::TeamItems(st::Grade::Good, QString::fromStdString(kDate),
-                                                          QStringLiteral("001002"), true);
+    const std::vector<st::TeamItem> cross =
+        st::TeamItems(st::Grade::Good, QString::fromStdString(kDate), QStringLiteral("001002"), true);
     ASSERT_EQ(cross.size(), 1u);
     // Both eight-character IDs whole.
     EXPECT_EQ(cross[0].text, QStringLiteral("TSTCRS-A^TSTCRS-B"));
 
-    dxtest::superExec("INSERT INTO silsa_stock_version (pub_code, trx_date, status) VALUES ('001002', '" + kDate +
-                      "', 'Y') ON CONFLICT (pub_code) DO UPDATE SET trx_date = EXCLUDED.trx_date, status = 'Y'");
+    dxtest::superExec(
+        "INSERT INTO silsa_stock_version (pub_code, trx_date, status) VALUES ('001002', '" + kDate +
+        "', 'Y') ON CONFLICT (pub_code) DO UPDATE SET trx_date = EXCLUDED.trx_date, status = 'Y'");
     auto screen = std::make_unique<dx::TPEP0020F>();
     screen->resize(1300, 700);
     screen->show();
@@ -344,7 +363,8 @@ TEST_F(Stocktaking, TeamComparisonAndEditDialog) {
     for (int i = 0; i < d.recordCount(); ++i) {
         d.setCurrentRow(i);
         lines << d.value(QStringLiteral("GOOD_CODE")).toString().right(3) + u' ' +
-                     d.value(QStringLiteral("AQTY")).toString() + u'/' + d.value(QStringLiteral("BQTY")).toString();
+                     d.value(QStringLiteral("AQTY")).toString() + u'/' +
+                     d.value(QStringLiteral("BQTY")).toString();
     }
     // Equal counts drop out; one side 0 stays.
     EXPECT_EQ(lines.join(u','), QStringLiteral("002 5/0,003 0/4"));
@@ -370,9 +390,11 @@ TEST_F(Stocktaking, TeamComparisonAndEditDialog) {
     screen->EditCounts();
     EXPECT_EQ(key, QString::fromStdString(kDate) + QStringLiteral("^TSTCRS-A^TSTCRS-B^001002^010020000003"));
     EXPECT_EQ(sv("SELECT user_name || ' ' || trx_num || ' ' || silsa_id || ' ' || a_qty || ' ' || crs_yn"
-                 " FROM silsa_stock_invent WHERE trx_date = '" + kDate + "' AND user_name = '재고처리'"),
+                 " FROM silsa_stock_invent WHERE trx_date = '" +
+                 kDate + "' AND user_name = '재고처리'"),
               "재고처리 00001 TSTCRS-A 4 Y");
-    dxtest::superExec("DELETE FROM silsa_stock_version WHERE pub_code = '001002' AND trx_date = '" + kDate + "'");
+    dxtest::superExec("DELETE FROM silsa_stock_version WHERE pub_code = '001002' AND trx_date = '" + kDate +
+                      "'");
 }
 
 TEST_F(Stocktaking, ResultsSpreadOneHundredFiftyLocations) {
@@ -406,15 +428,17 @@ TEST_F(Stocktaking, ResultsSpreadOneHundredFiftyLocations) {
     EXPECT_EQ(d.value(QStringLiteral("부수2")).toDouble(), 0.0);
 
     // A second search with fewer locations drops the surplus columns.
-    dxtest::superExec("DELETE FROM silsa_stock_invent WHERE trx_date = '" + kDate + "' AND loc_code > 'L003'");
+    dxtest::superExec("DELETE FROM silsa_stock_invent WHERE trx_date = '" + kDate +
+                      "' AND loc_code > 'L003'");
     screen->btn_open->click();
     EXPECT_EQ(screen->chk_record(), 3);
     EXPECT_EQ(screen->gridView()->columnCount(), 9 + 6);
 }
 
 TEST_F(Stocktaking, StartDialogFixesTheCountContext) {
-    dxtest::superExec("INSERT INTO silsa_stock_version (pub_code, trx_date, status) VALUES ('001002', '" + kDate +
-                      "', 'Y') ON CONFLICT (pub_code) DO UPDATE SET trx_date = EXCLUDED.trx_date, status = 'Y'");
+    dxtest::superExec(
+        "INSERT INTO silsa_stock_version (pub_code, trx_date, status) VALUES ('001002', '" + kDate +
+        "', 'Y') ON CONFLICT (pub_code) DO UPDATE SET trx_date = EXCLUDED.trx_date, status = 'Y'");
     dx::TPEP0061F d(st::Grade::Good, nullptr);
     d.FillDates();
     d.FillIds();
@@ -435,7 +459,8 @@ TEST_F(Stocktaking, StartDialogFixesTheCountContext) {
     EXPECT_EQ(c.date + u' ' + c.pubCode + u' ' + c.silsaId + u' ' + c.userName + u' ' + c.crsYn + u' ' +
                   QString::number(c.crsValue),
               QString::fromStdString(kDate) + QStringLiteral(" 001002 TSTCRS-A 홍길동 Y 71"));
-    dxtest::superExec("DELETE FROM silsa_stock_version WHERE pub_code = '001002' AND trx_date = '" + kDate + "'");
+    dxtest::superExec("DELETE FROM silsa_stock_version WHERE pub_code = '001002' AND trx_date = '" + kDate +
+                      "'");
 }
 
 TEST_F(Stocktaking, DatesWrittenFromTheGrid) {
@@ -459,7 +484,8 @@ TEST_F(Stocktaking, DatesWrittenFromTheGrid) {
     EXPECT_TRUE(saidSomething(t::checkDate) && saidSomething(t::enterDate));
     EXPECT_TRUE(screen->WriteCell(row, QStringLiteral("TRX_DATE"), 20330501LL));
     EXPECT_TRUE(screen->WriteCell(row, QStringLiteral("STATUS"), QStringLiteral("N")));
-    EXPECT_EQ(sv("SELECT status || trx_date FROM silsa_stock_version WHERE pub_code = '001003'"), "N20330501");
+    EXPECT_EQ(sv("SELECT status || trx_date FROM silsa_stock_version WHERE pub_code = '001003'"),
+              "N20330501");
 }
 
 TEST_F(Stocktaking, AdjustmentDateNotBeforeTheStocktaking) {

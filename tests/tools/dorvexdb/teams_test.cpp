@@ -25,8 +25,9 @@ int loadTeams(const QByteArray& content) {
 }
 
 std::string teams() {
-    return dxtest::superValue("SELECT string_agg(user_name || ':' || st_grade || cross_gub || sup_yn || crs_value || st_yn,"
-                              " ',' ORDER BY user_name) FROM silsa_user");
+    return dxtest::superValue(
+        "SELECT string_agg(user_name || ':' || st_grade || cross_gub || sup_yn || crs_value || st_yn,"
+        " ',' ORDER BY user_name) FROM silsa_user");
 }
 
 TEST(LoadTeams, TheFileIsTheWholeList) {
