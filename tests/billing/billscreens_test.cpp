@@ -5,6 +5,8 @@
 // are of March 2039 and removed after each test.
 #include "bases/pattern/wiring.h"
 #include "billing/billingtexts.h"
+#include "billing/billprint.h"
+#include "core/settings.h"
 #include "billing/billscreen.h"
 #include "billing/billsql.h"
 #include "billing/depositscreen.h"
@@ -22,9 +24,13 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -311,6 +317,84 @@ TEST_F(BillingTest, PublisherUserListsOnlyItsOwn) {
                                                                  QStringLiteral("001"), QString(), false),
                                     {QStringLiteral("PUB_CODE")});
     EXPECT_EQ(ledger, QStringList({QStringLiteral("001002")}));
+}
+
+TEST_F(BillingTest, RateCardListLeavesRetiredPublishersOutUnlessAsked) {
+    dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'N' WHERE pub_code = '001003'");
+    auto list = std::make_unique<dx::TPDP0010F>();
+    list->show();
+    list->btn_openClick();
+    const int trading = list->qr_main01().recordCount();
+    list->chk_use_yn->setChecked(true);
+    list->btn_openClick();
+    const int all = list->qr_main01().recordCount();
+    dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '001003'");
+    EXPECT_EQ(trading, 1);
+    EXPECT_EQ(all, 2);
+}
+
+TEST_F(BillingTest, DepositListInsertsAgainAndDeletesLogically) {
+    auto list = std::make_unique<dx::TPDP0030F>();
+    list->show();
+    dxtest::onModal([&](QWidget* w) {
+        auto* d = qobject_cast<dx::TPDP0031F*>(w);
+        ASSERT_NE(d, nullptr);
+        d->dtm_pay_date->setDate(QDate(2039, 3, 20));
+        d->edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+        d->edt_pay_amt->setText(QStringLiteral("1,000"));
+        d->edt_comments->setText(QStringLiteral("3월 입금"));
+        // The next deposit's dialog opens at once; it is cancelled.
+        dxtest::onModal([](QWidget* next) { qobject_cast<dx::TPDP0031F*>(next)->btn_cancClick(); });
+        d->btn_postClick();
+    });
+    list->btn_insClick();
+    EXPECT_EQ(list->dtm_fdate->date(), QDate(2039, 3, 20));
+    EXPECT_EQ(list->dtm_tdate->date(), QDate(2039, 3, 20));
+    ASSERT_EQ(list->qr_main01().recordCount(), 1);
+    EXPECT_EQ(list->qr_main01().value(QStringLiteral("PAY_NUM")).toString(), QStringLiteral("0001"));
+    list->btn_delClick();
+    EXPECT_EQ(list->qr_main01().recordCount(), 0);
+    EXPECT_EQ(sv("SELECT cancel_yn || mod_emp FROM dx_payment_tbl WHERE pay_date = '20390320'"), "YVT0001");
+}
+
+QString pdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(BillingTest, BillPdfHoldsTheFirmLinesTheTotalsAndEveryDay) {
+    makeBill("203904", "20390401", "20390430");
+    dx::Settings settings = dx::AppSettings();
+    settings.billFirmName = QStringLiteral("볼탄종합물류");
+    settings.billBankAccount = QStringLiteral("국민은행 123-456-7890");
+    settings.billHeadName = QStringLiteral("김볼탄");
+    settings.billAddress = QStringLiteral("경기도 파주시 회동길 101");
+    dx::SetAppSettings(settings);
+    dx::billing::BillKey key{QStringLiteral("203904"), QStringLiteral("001002"), QStringLiteral("../x/y"),
+                             QStringLiteral("25"), QStringLiteral("20390401"), QStringLiteral("20390430")};
+    const dx::BillPrint print = dx::billing::PrepareBillPrint(key);
+    ASSERT_EQ(print.days.size(), size_t(31)) << "30 day lines and the total line";
+    EXPECT_TRUE(print.days.back().total);
+    EXPECT_EQ(print.days.back().label, QStringLiteral("합 계"));
+    // The six subtotals and the other charge add up to the month's sum.
+    double parts = print.bill.value(QStringLiteral("CH_OTHER_AMT")).toDouble();
+    for (const char* f : {"KP_HAP_AMT", "MT_HAP_AMT", "BP_HAP_AMT", "BP_HAP_AMT2", "ET_HAP_AMT", "SEND_HAP_AMT"})
+        parts += print.bill.value(QString::fromLatin1(f)).toDouble();
+    EXPECT_EQ(parts, print.bill.value(QStringLiteral("CH_HAP_AMT")).toDouble());
+
+    QTemporaryDir dir;
+    const QStringList files = dx::billing::WriteBillPdfs({key}, dir.path(), 85, {});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(files[0]).absolutePath(), QDir(dir.path()).absolutePath()) << "a name with ../ stays inside";
+    const QString text = pdfText(files[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("볼탄종합물류"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("123-456-7890")));
+    EXPECT_TRUE(text.contains(QStringLiteral("김볼탄")));
+    const QString sum = QLocale(QLocale::English).toString(print.bill.value(QStringLiteral("CH_TOT_SUM")).toDouble(), 'f', 0);
+    EXPECT_TRUE(text.contains(sum)) << sum.toStdString();
+    dx::SetAppSettings(dx::Settings{});
 }
 
 TEST(TaxSheet, HeadingsInRowSixTextKeptAsText) {
