@@ -196,33 +196,19 @@ SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.autho
 -- IPGO_H, CHULGO_H and BANPUM_H are the copies received, sent out and returned over all history up
 -- to the month's end: the previous closed month's figures, the rows dated in it or before that it
 -- did not count, and the rows since.
-CREATE OR REPLACE FUNCTION dx_stock_month_close(p_yyyymm varchar, p_pub_code varchar, p_emp_no varchar,
-                                                p_job_gub varchar, OUT err_msg varchar)
+CREATE OR REPLACE FUNCTION dx_stock_month_close_run(p_yyyymm varchar, p_pub_code varchar, p_who varchar)
+    RETURNS void
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    msg varchar;
     prev varchar;
     prev_hwm bigint;
     last_closed varchar;
     hwm bigint;
     m varchar;
-    who varchar := dx_session_user_id();
+    who varchar := p_who;
 BEGIN
-    IF p_yyyymm IS NULL OR p_yyyymm !~ '^[0-9]{4}(0[1-9]|1[0-2])$' THEN
-        err_msg := ' 마감년월이 올바르지 않습니다. ';
-        RETURN;
-    END IF;
-    msg := dx_doc_access_msg(p_pub_code, p_emp_no, NULL);
-    IF msg IS NOT NULL THEN
-        err_msg := msg;
-        RETURN;
-    END IF;
-    IF (SELECT dist_yn FROM dx_session_actor()) <> 'Y' THEN
-        err_msg := ' 물류 사용자만 재고마감을 할수 있습니다. ';
-        RETURN;
-    END IF;
     PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|000000'));
     SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
     FOR m IN SELECT to_char(d, 'YYYYMM')
@@ -293,6 +279,24 @@ BEGIN
     VALUES (p_yyyymm, p_pub_code, hwm, who, LOCALTIMESTAMP(0))
     ON CONFLICT (pub_code, yyyymm) DO UPDATE
        SET io_hwm = EXCLUDED.io_hwm, mod_emp = EXCLUDED.mod_emp, mod_date = EXCLUDED.mod_date;
+END;
+$$;
+ALTER FUNCTION dx_stock_month_close_run(varchar, varchar, varchar) OWNER TO dx_owner;
+
+-- The stock closing screen's procedure: a publisher's month, by a session that may work on the
+-- publisher and holds the screen's edit right. P_JOB_GUB 'C' is the only job there is.
+CREATE OR REPLACE FUNCTION dx_stock_month_close(p_yyyymm varchar, p_pub_code varchar, p_emp_no varchar,
+                                                p_job_gub varchar, OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    err_msg := io_close_check(p_yyyymm, p_pub_code, p_emp_no, ARRAY['PMP0020F']::varchar[],
+                              ' 재고월마감 권한이 없습니다. ');
+    IF err_msg IS NOT NULL THEN
+        RETURN;
+    END IF;
+    PERFORM dx_stock_month_close_run(p_yyyymm, p_pub_code, dx_session_user_id());
     err_msg := 'OK';
 END;
 $$;
