@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <memory>
 
 namespace {

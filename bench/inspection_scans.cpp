@@ -7,16 +7,17 @@
 #include "goal.h"
 #include "stockbench.h"
 
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/pattern/wiring.h"
-#include "outbound/tpbp0130f.h"
+#include "outbound/inspection/inspectionscreen.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <libpq-fe.h>
 
 namespace {
 

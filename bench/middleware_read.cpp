@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <malloc.h>
 #include <thread>
 

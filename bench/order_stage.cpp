@@ -5,7 +5,7 @@
 #include "stockbench.h"
 
 #include "core/cp949.h"
-#include "outbound/orderfile.h"
+#include "outbound/intake/orderfile.h"
 #include "platform/middleware/connection.h"
 
 #include <libpq-fe.h>

@@ -4,7 +4,7 @@
 #include "goal.h"
 #include "stockbench.h"
 
-#include "outbound/custorders.h"
+#include "outbound/imports/custorders.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dataset.h"
 #include "platform/workbook/workbookreader.h"

@@ -6,7 +6,7 @@
 // alternated runs) and the peak memory of a whole run.
 #include "core/fonts.h"
 #include "goal.h"
-#include "outbound/statementcanvas.h"
+#include "outbound/printrun/statementcanvas.h"
 #include "platform/report/barcode.h"
 #include "platform/report/report.h"
 

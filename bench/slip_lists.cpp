@@ -9,21 +9,22 @@
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/session.h"
-#include "outbound/tpbp0030f.h"
-#include "outbound/trxslip.h"
+#include "outbound/slips/slips.h"
+#include "outbound/slips/slipscreen.h"
 #include "platform/middleware/sqltranslate.h"
 
-#include "masterdata/pattern/lookupfield.h"
+#include "bases/pattern/lookupfield.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPixmap>
+#include <libpq-fe.h>
 
 namespace {
 
 // The request run bare: its text in $n form, every value bound as text.
-double bare(PGconn* conn, const dx::pattern::SqlRequest& r, int& rows) {
+double bare(PGconn* conn, const dx::mw::SqlRequest& r, int& rows) {
     const dx::mw::TranslatedSql t = dx::mw::translateParams(r.text());
     std::vector<std::string> values;
     for (const QString& n : t.names)

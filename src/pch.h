@@ -3,7 +3,6 @@
 #include <QtCore>
 #include <QtGui>
 #include <QtWidgets>
-#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <optional>

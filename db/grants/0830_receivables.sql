@@ -4,8 +4,6 @@
 -- (dx_owner); what a user writes into IO_CLOSE_CUST is an opening balance.
 
 GRANT USAGE ON SCHEMA pkg_balance TO dx_owner, dx_staff, dx_publisher, dx_admin;
-REVOKE ALL ON ALL FUNCTIONS IN SCHEMA pkg_balance FROM PUBLIC;
-ALTER DEFAULT PRIVILEGES IN SCHEMA pkg_balance REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pkg_balance TO dx_owner, dx_staff, dx_publisher, dx_admin;
 
 GRANT SELECT, INSERT, UPDATE ON ar_coll_tbl, ar_pay_ctrl, ar_con_trx TO dx_staff, dx_publisher, dx_admin;

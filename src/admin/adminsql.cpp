@@ -2,9 +2,9 @@
 
 #include "admin/admintexts.h"
 #include "admin/menutree.h"
+#include "bases/pattern/manuallink.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
-#include "masterdata/pattern/manuallink.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,8 +26,8 @@ QVariant textOrNull(const QString& text) {
 
 // ---- menus ----
 
-SqlRequest MenuChildrenSql(bool mobile, const QString& parentTag) {
-    SqlRequest r;
+mw::SqlRequest MenuChildrenSql(bool mobile, const QString& parentTag) {
+    mw::SqlRequest r;
     if (mobile)
         r.add(QStringLiteral(
             "SELECT M.MENU_TAG, M.MENU_NAME, M.MENU_LEVL, M.MENU_GRP, M.EXEC_USYN, M.MENU_CLASS, M.MENU_SORT,"
@@ -45,21 +45,21 @@ SqlRequest MenuChildrenSql(bool mobile, const QString& parentTag) {
     return r;
 }
 
-SqlRequest MenuRowSql(bool mobile, const QString& menuTag) {
-    SqlRequest r(QStringLiteral("SELECT * FROM %1 WHERE MENU_TAG = :MENU_TAG").arg(menuTable(mobile)));
+mw::SqlRequest MenuRowSql(bool mobile, const QString& menuTag) {
+    mw::SqlRequest r(QStringLiteral("SELECT * FROM %1 WHERE MENU_TAG = :MENU_TAG").arg(menuTable(mobile)));
     r.bind(QStringLiteral("MENU_TAG"), menuTag);
     return r;
 }
 
-SqlRequest NewMenuTagSql(bool mobile, const QString& level) {
-    SqlRequest r(QStringLiteral("SELECT DX_MENU_NEW_TAG(:LEVL, :MOBILE)"));
+mw::SqlRequest NewMenuTagSql(bool mobile, const QString& level) {
+    mw::SqlRequest r(QStringLiteral("SELECT DX_MENU_NEW_TAG(:LEVL, :MOBILE)"));
     r.bind(QStringLiteral("LEVL"), level);
     r.bind(QStringLiteral("MOBILE"), mobile);
     return r;
 }
 
-SqlRequest MenuHasChildrenSql(const QString& menuTag) {
-    SqlRequest r(QStringLiteral("SELECT COUNT(*) FROM DX_MENU_MST WHERE MENU_GRP = :MENU_TAG"));
+mw::SqlRequest MenuHasChildrenSql(const QString& menuTag) {
+    mw::SqlRequest r(QStringLiteral("SELECT COUNT(*) FROM DX_MENU_MST WHERE MENU_GRP = :MENU_TAG"));
     r.bind(QStringLiteral("MENU_TAG"), menuTag);
     return r;
 }
@@ -72,8 +72,8 @@ QString ChildLevel(const QString& parentLevel) {
 
 // ---- authority groups ----
 
-SqlRequest AuthGroupsSql(bool administrator) {
-    SqlRequest r(QStringLiteral("SELECT LOOKUP_CODE, LOOKUP_NAME FROM DX_LOOKUPS WHERE TYPE_CODE = 'AUTH_GUB'"));
+mw::SqlRequest AuthGroupsSql(bool administrator) {
+    mw::SqlRequest r(QStringLiteral("SELECT LOOKUP_CODE, LOOKUP_NAME FROM DX_LOOKUPS WHERE TYPE_CODE = 'AUTH_GUB'"));
     if (!administrator) r.add(QStringLiteral(" AND USE_YN = 'Y'"));
     r.add(QStringLiteral(" ORDER BY LOOKUP_CODE"));
     return r;
@@ -81,23 +81,23 @@ SqlRequest AuthGroupsSql(bool administrator) {
 
 // ---- business groups and users ----
 
-SqlRequest GroupListSql() {
-    return SqlRequest(QStringLiteral("SELECT * FROM DX_PUB_GRP ORDER BY GRP_CODE"));
+mw::SqlRequest GroupListSql() {
+    return mw::SqlRequest(QStringLiteral("SELECT * FROM DX_PUB_GRP ORDER BY GRP_CODE"));
 }
 
-SqlRequest GroupRowSql(const QString& grpCode) {
-    SqlRequest r(QStringLiteral("SELECT * FROM DX_PUB_GRP WHERE GRP_CODE = :GRP_CODE"));
+mw::SqlRequest GroupRowSql(const QString& grpCode) {
+    mw::SqlRequest r(QStringLiteral("SELECT * FROM DX_PUB_GRP WHERE GRP_CODE = :GRP_CODE"));
     r.bind(QStringLiteral("GRP_CODE"), grpCode);
     return r;
 }
 
-SqlRequest NewGroupCodeSql() {
-    return SqlRequest(QStringLiteral("SELECT DX_NEW_GRP_CODE()"));
+mw::SqlRequest NewGroupCodeSql() {
+    return mw::SqlRequest(QStringLiteral("SELECT DX_NEW_GRP_CODE()"));
 }
 
-SqlRequest UserListSql(const QString& pubCode, const QString& userName, const QString& status,
+mw::SqlRequest UserListSql(const QString& pubCode, const QString& userName, const QString& status,
                        const QString& adminUserId, bool administrator) {
-    SqlRequest r(QStringLiteral(
+    mw::SqlRequest r(QStringLiteral(
         "SELECT U.USER_ID, U.USER_NAME, U.TEL_NUM, U.EMAIL, U.LEVEL1, U.LEVEL2, U.ALL_DATA, U.ACC_YN, U.USE_YN,"
         " U.SUP_YN, U.JOIN_DT, U.RET_DT, U.RET_YN, U.DEPT_CODE, U.AUTH_GUB, U.PUB_CODE, U.CRE_DATE, U.CRE_EMP,"
         " U.MOD_DATE, U.MOD_EMP, P.PUB_NAME,"
@@ -122,17 +122,17 @@ SqlRequest UserListSql(const QString& pubCode, const QString& userName, const QS
     return r;
 }
 
-SqlRequest UserRowSql(const QString& userId) {
+mw::SqlRequest UserRowSql(const QString& userId) {
     // Every column but none that could hold a secret: the dialog shows the password field empty.
-    SqlRequest r(QStringLiteral(
+    mw::SqlRequest r(QStringLiteral(
         "SELECT USER_ID, USER_NAME, SUP_YN, JOIN_DT, RET_DT, RET_YN, DEPT_CODE, AUTH_GUB, PUB_CODE, LEVEL1, LEVEL2,"
         " ALL_DATA, USE_YN, CRE_DATE, CRE_EMP, MOD_DATE, MOD_EMP FROM DX_USER WHERE USER_ID = :USER_ID"));
     r.bind(QStringLiteral("USER_ID"), userId);
     return r;
 }
 
-SqlRequest UserExistsSql(const QString& userId) {
-    SqlRequest r(QStringLiteral("SELECT COUNT(*) FROM DX_USER WHERE UPPER(USER_ID) = UPPER(:USER_ID)"));
+mw::SqlRequest UserExistsSql(const QString& userId) {
+    mw::SqlRequest r(QStringLiteral("SELECT COUNT(*) FROM DX_USER WHERE UPPER(USER_ID) = UPPER(:USER_ID)"));
     r.bind(QStringLiteral("USER_ID"), userId.trimmed());
     return r;
 }
@@ -155,8 +155,8 @@ const QString columnSelect = QStringLiteral(
     LookupJoin(QStringLiteral("L4"), QStringLiteral("FC_FOOTER"), QStringLiteral("F.FC_FOOTERTYPE"));
 }
 
-SqlRequest ColumnListSql(const QString& fcId) {
-    SqlRequest r(columnSelect);
+mw::SqlRequest ColumnListSql(const QString& fcId) {
+    mw::SqlRequest r(columnSelect);
     if (!fcId.isEmpty() && fcId != texts::wholeTree) {
         r.add(QStringLiteral(" WHERE F.FC_ID = :FC_ID"));
         r.bind(QStringLiteral("FC_ID"), fcId);
@@ -165,20 +165,20 @@ SqlRequest ColumnListSql(const QString& fcId) {
     return r;
 }
 
-SqlRequest ColumnRowSql(const QString& fcId, const QString& fcCode) {
-    SqlRequest r(QStringLiteral("SELECT * FROM FIND_COLUMN WHERE FC_ID = :FC_ID AND FC_CODE = :FC_CODE"));
+mw::SqlRequest ColumnRowSql(const QString& fcId, const QString& fcCode) {
+    mw::SqlRequest r(QStringLiteral("SELECT * FROM FIND_COLUMN WHERE FC_ID = :FC_ID AND FC_CODE = :FC_CODE"));
     r.bind(QStringLiteral("FC_ID"), fcId);
     r.bind(QStringLiteral("FC_CODE"), fcCode);
     return r;
 }
 
-SqlRequest LayoutIdsSql() {
-    return SqlRequest(QStringLiteral("SELECT DISTINCT FC_ID FROM FIND_COLUMN ORDER BY FC_ID"));
+mw::SqlRequest LayoutIdsSql() {
+    return mw::SqlRequest(QStringLiteral("SELECT DISTINCT FC_ID FROM FIND_COLUMN ORDER BY FC_ID"));
 }
 
-SqlRequest NextColumnCodeSql(const QString& fcId) {
+mw::SqlRequest NextColumnCodeSql(const QString& fcId) {
     // Only two-digit codes count, so a stray code cannot break the numbering.
-    SqlRequest r(QStringLiteral(
+    mw::SqlRequest r(QStringLiteral(
         "SELECT LPAD((COALESCE(MAX(FC_CODE::INTEGER), 0) + 1)::TEXT, 2, '0') FROM FIND_COLUMN"
         " WHERE FC_ID = :FC_ID AND FC_CODE ~ '^[0-9]{1,2}$'"));
     r.bind(QStringLiteral("FC_ID"), fcId);
@@ -187,8 +187,8 @@ SqlRequest NextColumnCodeSql(const QString& fcId) {
 
 // ---- common codes ----
 
-SqlRequest TypeListSql(const QString& name, const QString& code) {
-    SqlRequest r(QStringLiteral("SELECT TYPE_CODE, TYPE_NAME FROM DX_LOOKUP_TYPES WHERE TYPE_GUB = '1'"));
+mw::SqlRequest TypeListSql(const QString& name, const QString& code) {
+    mw::SqlRequest r(QStringLiteral("SELECT TYPE_CODE, TYPE_NAME FROM DX_LOOKUP_TYPES WHERE TYPE_GUB = '1'"));
     if (!name.trimmed().isEmpty()) {
         r.add(QStringLiteral(" AND TYPE_NAME LIKE CONCAT('%', :TYPE_NAME, '%')"));
         r.bind(QStringLiteral("TYPE_NAME"), LikeEscape(name.trimmed()));
@@ -201,23 +201,23 @@ SqlRequest TypeListSql(const QString& name, const QString& code) {
     return r;
 }
 
-SqlRequest CodeListSql(const QString& typeCode) {
-    SqlRequest r(QStringLiteral("SELECT * FROM DX_LOOKUPS WHERE TYPE_CODE = :TYPE_CODE ORDER BY SORT1, LOOKUP_CODE"));
+mw::SqlRequest CodeListSql(const QString& typeCode) {
+    mw::SqlRequest r(QStringLiteral("SELECT * FROM DX_LOOKUPS WHERE TYPE_CODE = :TYPE_CODE ORDER BY SORT1, LOOKUP_CODE"));
     r.bind(QStringLiteral("TYPE_CODE"), typeCode);
     return r;
 }
 
-SqlRequest TypeRowSql(const QString& typeCode) {
+mw::SqlRequest TypeRowSql(const QString& typeCode) {
     // The code's columns come along empty, so the one dialog of types and codes binds them all.
-    SqlRequest r(QStringLiteral(
+    mw::SqlRequest r(QStringLiteral(
         "SELECT T.*, NULL::VARCHAR AS LOOKUP_CODE, NULL::VARCHAR AS LOOKUP_NAME, NULL::VARCHAR AS USE_YN,"
         " NULL::NUMERIC AS SORT1 FROM DX_LOOKUP_TYPES T WHERE T.TYPE_CODE = :TYPE_CODE"));
     r.bind(QStringLiteral("TYPE_CODE"), typeCode);
     return r;
 }
 
-SqlRequest CodeRowSql(const QString& typeCode, const QString& lookupCode) {
-    SqlRequest r(QStringLiteral(
+mw::SqlRequest CodeRowSql(const QString& typeCode, const QString& lookupCode) {
+    mw::SqlRequest r(QStringLiteral(
         "SELECT L.*, T.TYPE_NAME FROM DX_LOOKUPS L JOIN DX_LOOKUP_TYPES T ON T.TYPE_CODE = L.TYPE_CODE"
         " WHERE L.TYPE_CODE = :TYPE_CODE AND L.LOOKUP_CODE = :LOOKUP_CODE"));
     r.bind(QStringLiteral("TYPE_CODE"), typeCode);
@@ -225,30 +225,30 @@ SqlRequest CodeRowSql(const QString& typeCode, const QString& lookupCode) {
     return r;
 }
 
-SqlRequest TypeExistsSql(const QString& typeCode) {
-    SqlRequest r(QStringLiteral("SELECT COUNT(*) FROM DX_LOOKUP_TYPES WHERE TYPE_CODE = :TYPE_CODE"));
+mw::SqlRequest TypeExistsSql(const QString& typeCode) {
+    mw::SqlRequest r(QStringLiteral("SELECT COUNT(*) FROM DX_LOOKUP_TYPES WHERE TYPE_CODE = :TYPE_CODE"));
     r.bind(QStringLiteral("TYPE_CODE"), typeCode.trimmed());
     return r;
 }
 
-SqlRequest CodeExistsSql(const QString& typeCode, const QString& lookupCode) {
-    SqlRequest r(QStringLiteral(
+mw::SqlRequest CodeExistsSql(const QString& typeCode, const QString& lookupCode) {
+    mw::SqlRequest r(QStringLiteral(
         "SELECT COUNT(*) FROM DX_LOOKUPS WHERE TYPE_CODE = :TYPE_CODE AND LOOKUP_CODE = :LOOKUP_CODE"));
     r.bind(QStringLiteral("TYPE_CODE"), typeCode.trimmed());
     r.bind(QStringLiteral("LOOKUP_CODE"), lookupCode.trimmed());
     return r;
 }
 
-SqlRequest TypeNameSql(const QString& typeCode) {
-    SqlRequest r(QStringLiteral("SELECT TYPE_NAME FROM DX_LOOKUP_TYPES WHERE TYPE_CODE = :TYPE_CODE"));
+mw::SqlRequest TypeNameSql(const QString& typeCode) {
+    mw::SqlRequest r(QStringLiteral("SELECT TYPE_NAME FROM DX_LOOKUP_TYPES WHERE TYPE_CODE = :TYPE_CODE"));
     r.bind(QStringLiteral("TYPE_CODE"), typeCode);
     return r;
 }
 
 // ---- schedule ----
 
-SqlRequest ScheduleListSql(const QString& fromTag, const QString& name) {
-    SqlRequest r(QStringLiteral(
+mw::SqlRequest ScheduleListSql(const QString& fromTag, const QString& name) {
+    mw::SqlRequest r(QStringLiteral(
         "WITH RECURSIVE T (MENU_TAG, MENU_DATA, SORT_DATA, DEPTH) AS ("
         " SELECT M.MENU_TAG, CASE WHEN M.MENU_LEVL = '0' THEN '' ELSE COALESCE(M.MENU_NAME, '') END::TEXT,"
         "        (M.MENU_LEVL || SUBSTR(LPAD(COALESCE(M.MENU_SORT, 0)::TEXT, 2, '0'), 1, 2))::TEXT, 0"
@@ -274,20 +274,20 @@ SqlRequest ScheduleListSql(const QString& fromTag, const QString& name) {
     return r;
 }
 
-SqlRequest ScheduleRowSql(const QString& menuTag) {
-    SqlRequest r(QStringLiteral("SELECT * FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+mw::SqlRequest ScheduleRowSql(const QString& menuTag) {
+    mw::SqlRequest r(QStringLiteral("SELECT * FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
     r.bind(QStringLiteral("MENU_TAG"), menuTag);
     return r;
 }
 
-SqlRequest FirstLevelMenusSql() {
-    return SqlRequest(QStringLiteral(
+mw::SqlRequest FirstLevelMenusSql() {
+    return mw::SqlRequest(QStringLiteral(
         "SELECT TRIM(MENU_TAG) AS MENU_TAG, TRIM(MENU_NAME) AS MENU_NAME FROM DX_MENU_MST WHERE MENU_LEVL = '1'"
         " ORDER BY MENU_SORT, MENU_TAG"));
 }
 
-SqlRequest OrderScanSql(const QString& ordNo, const QString& ordGubun) {
-    SqlRequest r(QStringLiteral(
+mw::SqlRequest OrderScanSql(const QString& ordNo, const QString& ordGubun) {
+    mw::SqlRequest r(QStringLiteral(
         "SELECT ORD_SCAN FROM VLM_ORDER_FILE WHERE ORD_NO = :ORD_NO AND ORD_GUBUN = :ORD_GUBUN"));
     r.bind(QStringLiteral("ORD_NO"), ordNo.trimmed());
     r.bind(QStringLiteral("ORD_GUBUN"), ordGubun.trimmed());

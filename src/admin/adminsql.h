@@ -2,13 +2,13 @@
 // The queries and checks of the administration screens, callable without a window: menu
 // children and new tags, groups and users, lookup columns and common codes, the development
 // schedule, and the manual upload's refusals.
-#include "masterdata/pattern/sqlrequest.h"
+#include "platform/middleware/sqlrequest.h"
 
 #include <QString>
 
 namespace dx::admin {
 
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 // ---- menus ----
 // The children of one entry ordered by MENU_SORT; the handheld menu with its three code names.

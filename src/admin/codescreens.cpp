@@ -2,11 +2,11 @@
 
 #include "admin/adminsql.h"
 #include "admin/admintexts.h"
-#include "app/registry.h"
+#include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/excelexport.h"
+#include "core/registry.h"
 #include "core/session.h"
-#include "masterdata/pattern/patternservices.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 
@@ -162,7 +162,7 @@ void TPAP0040F::UpdateButtonsMember() {
     btn_ins->setEnabled(!m_detailActive || qr_main01().recordCount() > 0);
 }
 
-void TPAP0040F::BuildSearch(SqlRequest& sql) {
+void TPAP0040F::BuildSearch(mw::SqlRequest& sql) {
     sql = admin::TypeListSql(edt_name->text(), edt_code->text());
     m_detailActive = false;
 }
@@ -336,7 +336,7 @@ int TPAP0041F::Run() {
     return prg_run();
 }
 
-SqlRequest TPAP0041F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0041F::LoadSql(const QString& shareKey) const {
     if (typeMode()) return admin::TypeRowSql(shareKey);
     return admin::CodeRowSql(GetToken(shareKey, 1), m_codeMode == u"3" ? QString() : GetToken(shareKey, 2));
 }

@@ -3,8 +3,8 @@
 // of the current type ("소분류") in the detail grid, which follows the master half a second after
 // the last move. Insert, edit and delete act on the grid that has the focus; the one dialog
 // TPAP0041F works in four modes: "1" new type, "2" edit type, "3" new code, "4" edit code.
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 #include <memory>
 
@@ -40,7 +40,7 @@ public:
     void EnterMaster();
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -77,7 +77,7 @@ public:
     QString codeMode() const { return m_codeMode; }
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override;

@@ -2,12 +2,12 @@
 
 #include "admin/adminsql.h"
 #include "admin/admintexts.h"
-#include "app/registry.h"
+#include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/registry.h"
 #include "core/session.h"
-#include "masterdata/pattern/patternservices.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -87,7 +87,7 @@ QString TPAP0030F::ChosenLayout() const {
     return cmb_fc_id->currentIndex() > 0 ? cmb_fc_id->currentText() : QString();
 }
 
-void TPAP0030F::BuildSearch(SqlRequest& sql) {
+void TPAP0030F::BuildSearch(mw::SqlRequest& sql) {
     sql = admin::ColumnListSql(ChosenLayout());
 }
 
@@ -205,7 +205,7 @@ TPAP0031F::TPAP0031F(QWidget* owner) : TEditDialog(owner) {
     resize(485, 428);
 }
 
-SqlRequest TPAP0031F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0031F::LoadSql(const QString& shareKey) const {
     return admin::ColumnRowSql(GetToken(shareKey, 1), GetToken(shareKey, 2));
 }
 QString TPAP0031F::InsertCaption() const {

@@ -3,8 +3,8 @@
 // column gets the layout's next two-digit code; after it is saved the dialog opens again for the
 // next column until the user cancels. The lookup dialogs read a layout each time they open, so a
 // change here shows in the next lookup without a restart.
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +22,7 @@ public:
     QString ChosenLayout() const;
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QStringList LocateFields() const override;
@@ -50,7 +50,7 @@ public:
     QComboBox* combo_footertype;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override { return QStringLiteral("FIND_COLUMN"); }

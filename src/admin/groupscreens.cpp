@@ -2,10 +2,10 @@
 
 #include "admin/adminsql.h"
 #include "admin/admintexts.h"
-#include "app/registry.h"
+#include "bases/pattern/patternservices.h"
+#include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "masterdata/pattern/patternservices.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -42,7 +42,7 @@ void TGRP0010F::FormShowMember() {
     btn_openClick();
 }
 
-void TGRP0010F::BuildSearch(SqlRequest& sql) {
+void TGRP0010F::BuildSearch(mw::SqlRequest& sql) {
     sql = admin::GroupListSql();
 }
 
@@ -93,7 +93,7 @@ TGRP0011F::TGRP0011F(QWidget* owner) : TEditDialog(owner) {
     resize(320, 161);
 }
 
-SqlRequest TGRP0011F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TGRP0011F::LoadSql(const QString& shareKey) const {
     return admin::GroupRowSql(shareKey);
 }
 QString TGRP0011F::InsertCaption() const {

@@ -2,8 +2,8 @@
 // Business groups: the list of every group and the dialog that adds one (the next free code) or
 // renames one. Only the administrator opens the screen, and only the administrator's role may
 // write the table.
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ public:
     explicit TGRP0010F(QWidget* parent = nullptr);
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -40,7 +40,7 @@ public:
     QCheckBox* chk_actvie;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override { return QStringLiteral("DX_PUB_GRP"); }

@@ -2,11 +2,11 @@
 
 #include "admin/adminsql.h"
 #include "admin/admintexts.h"
+#include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/session.h"
-#include "masterdata/pattern/patternservices.h"
 #include "platform/middleware/dxerror.h"
 
 #include <QCheckBox>
@@ -97,7 +97,7 @@ TMenuDialog::TMenuDialog(bool mobile, QWidget* owner) : TEditDialog(owner), m_mo
     setWindowTitle(admin::texts::menuInsertCaption);
 }
 
-SqlRequest TMenuDialog::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TMenuDialog::LoadSql(const QString& shareKey) const {
     return admin::MenuRowSql(m_mobile, GetToken(shareKey, 1));
 }
 QString TMenuDialog::InsertCaption() const {

@@ -3,7 +3,7 @@
 // the parent's tag and the parent's level, joined by "^"; out after a save: MENU_TAG "^" MENU_GRP.
 // A new entry's tag is its level's digit and the level's next serial, allocated by the server in
 // the transaction that inserts the row.
-#include "masterdata/pattern/editdialog.h"
+#include "bases/pattern/editdialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +31,7 @@ public:
     QCheckBox* chk_muse_yn = nullptr;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override;

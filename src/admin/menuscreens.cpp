@@ -4,14 +4,14 @@
 #include "admin/admintexts.h"
 #include "admin/menudialogs.h"
 #include "admin/menutree.h"
-#include "app/registry.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/keypreview.h"
+#include "bases/pattern/listscreen.h"
+#include "bases/pattern/patternservices.h"
+#include "bases/pattern/patterntexts.h"
 #include "core/caretlist.h"
+#include "core/registry.h"
 #include "core/session.h"
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/keypreview.h"
-#include "masterdata/pattern/listscreen.h"
-#include "masterdata/pattern/patternservices.h"
-#include "masterdata/pattern/patterntexts.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 
@@ -165,8 +165,8 @@ void TMenuEditScreen::UpdateButtons() {
     btn_Excel->setEnabled(false);
     btn_Close->setEnabled(true);
     if (m_mode != 1000 && m_mode % 10 == 0 && m_mode != 0) {
-        btn_ins->setEnabled(!(m_mobile && Tag(btn_ins) == MissingRight));
-        btn_edit->setEnabled(!(m_mobile && Tag(btn_edit) == MissingRight));
+        btn_ins->setEnabled(!(m_mobile && Tag(btn_ins) == kMissingRightTag));
+        btn_edit->setEnabled(!(m_mobile && Tag(btn_edit) == kMissingRightTag));
         btn_Excel->setEnabled(true);
         if ((m_mode == 10 || m_mode == 20 || m_mode == 30) && m_data->recordCount() == 0) btn_edit->setEnabled(false);
     }
@@ -183,7 +183,7 @@ bool TMenuEditScreen::FormKeyDown(QKeyEvent* event) {
 
 void TMenuEditScreen::BuildMenuEditTree() {
     std::unique_ptr<PatternDataset> rows = PatternServices().newDataset();
-    rows->open(SqlRequest(admin::MenuTreeSql(m_mobile, false)));
+    rows->open(mw::SqlRequest(admin::MenuTreeSql(m_mobile, false)));
     const QSignalBlocker block(tvMenu);
     tvMenu->clear();
     m_parentOf.clear();
@@ -301,7 +301,7 @@ bool TMenuEditScreen::DropEntry(const QString& dragged, const QString& target) {
     }
     if (m_mobile) return false;
     if (!Ask(admin::texts::askMove(draggedName))) return false;
-    SqlRequest r(QStringLiteral("SELECT ERR_MSG FROM DX_MENU_MST_CHANGE(:P_MENU_TAG, :P_MENU_GRP)"));
+    mw::SqlRequest r(QStringLiteral("SELECT ERR_MSG FROM DX_MENU_MST_CHANGE(:P_MENU_TAG, :P_MENU_GRP)"));
     r.bind(QStringLiteral("P_MENU_TAG"), dragged);
     r.bind(QStringLiteral("P_MENU_GRP"), target);
     ProcErrMsg = PatternServices().getSqlValue(r);

@@ -3,7 +3,7 @@
 // the right, the entry dialog for adding and changing, and (desktop only) moving an entry under
 // another parent by dragging it from the tree or the grid onto a tree node. Entries are never
 // deleted here. TPAP0010F keeps the desktop menu, TPAP0100F the handheld terminals' menu.
-#include "masterdata/pattern/patterndataset.h"
+#include "bases/pattern/patterndataset.h"
 
 #include <QHash>
 #include <QWidget>

@@ -3,12 +3,12 @@
 #include "admin/adminsql.h"
 #include "admin/admintexts.h"
 #include "admin/manuals.h"
-#include "app/registry.h"
+#include "bases/pattern/patternservices.h"
+#include "bases/pattern/patterntexts.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "core/registry.h"
 #include "core/session.h"
-#include "masterdata/pattern/patternservices.h"
-#include "masterdata/pattern/patterntexts.h"
 #include "platform/middleware/query.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ QWidget* TPDEPTF::FirstCriterion() const {
     return edt_name;
 }
 
-void TPDEPTF::BuildSearch(SqlRequest& sql) {
+void TPDEPTF::BuildSearch(mw::SqlRequest& sql) {
     sql = admin::ScheduleListSql(cmb_menu_mst->currentData().toString(), edt_name->text());
 }
 
@@ -126,7 +126,7 @@ void TPDEPTF::EditClick() {
     if (!HasCurrentKey()) return;
     const QString tag = qr_main01().value(QStringLiteral("MENU_TAG")).toString();
     // An entry gets its schedule row the first time its dialog is saved.
-    SqlRequest exists(QStringLiteral("SELECT COUNT(*) FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
+    mw::SqlRequest exists(QStringLiteral("SELECT COUNT(*) FROM DX_DEPT_MST WHERE MENU_TAG = :MENU_TAG"));
     exists.bind(QStringLiteral("MENU_TAG"), tag);
     ShareMode = PatternServices().getSqlValue(exists).toInt() > 0 ? QStringLiteral("U") : QStringLiteral("I");
     ShareKey = tag;
@@ -201,7 +201,7 @@ TDEPT_REGF::TDEPT_REGF(QWidget* owner) : TEditDialog(owner) {
     resize(506, 493);
 }
 
-SqlRequest TDEPT_REGF::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TDEPT_REGF::LoadSql(const QString& shareKey) const {
     return admin::ScheduleRowSql(shareKey);
 }
 QString TDEPT_REGF::InsertCaption() const {

@@ -2,8 +2,8 @@
 // The development schedule: every executable menu entry with its schedule row (developer, dates,
 // manual), the dialog that edits the row and uploads the entry's user manual into the file store,
 // and the order-scan dialog of the partner firm's scanned orders.
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 class QComboBox;
 class QLabel;
@@ -24,7 +24,7 @@ public:
     void btn_allClick() override;
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -51,7 +51,7 @@ public:
     void btn_cancelClick();
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override { return QStringLiteral("DX_DEPT_MST"); }

@@ -1,6 +1,6 @@
 #include "admin/users.h"
 
-#include "app/login.h"
+#include "core/loginrole.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/params.h"
 

@@ -4,14 +4,14 @@
 #include "admin/admintexts.h"
 #include "admin/groupscreens.h"
 #include "admin/users.h"
-#include "app/registry.h"
+#include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "masterdata/pattern/patternservices.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -63,7 +63,7 @@ QWidget* TPAP0050F::FirstCriterion() const {
     return edt_hname;
 }
 
-void TPAP0050F::BuildSearch(SqlRequest& sql) {
+void TPAP0050F::BuildSearch(mw::SqlRequest& sql) {
     sql = admin::UserListSql(v_pub_code(), edt_hname->text(), cb_gub->currentData().toString(),
                              AppSettings().adminUserId, IsAdministratorUser());
 }
@@ -161,7 +161,7 @@ TPAP0051F::TPAP0051F(QWidget* owner) : TEditDialog(owner) {
     resize(388, 282);
 }
 
-SqlRequest TPAP0051F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0051F::LoadSql(const QString& shareKey) const {
     return admin::UserRowSql(GetToken(shareKey, 1));
 }
 QString TPAP0051F::InsertCaption() const {

@@ -3,8 +3,8 @@
 // one. The password is never read or shown: typed here, it goes to the user's login role as a
 // SCRAM verifier (SaveUser) in the transaction that writes the row; left empty on a change, the
 // password stays as it was.
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +22,7 @@ public:
     QComboBox* cb_gub;
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -49,7 +49,7 @@ public:
     QLabel* lbl_dept_code;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override { return QStringLiteral("DX_USER"); }

@@ -108,10 +108,6 @@ QString PasswordRefusalText(PasswordRefusal refusal) {
     return {};
 }
 
-QString LoginRoleName(const QString& userId) {
-    return QStringLiteral("dxu_") + userId.trimmed().toLower();
-}
-
 LoginRefusal LoginCheck(mw::Connection& db, const QString& userField, const QString& password,
                         LoginUserRow* row) {
     const QString userId = userField.trimmed().toUpper();

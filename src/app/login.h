@@ -3,6 +3,7 @@
 // connect: there is no session before the login, which proves the password by logging in as the
 // user's own role (its password is the user's password in capitals) and reads the user's row as
 // that role. Nothing tells an unknown ID from a wrong password.
+#include "core/loginrole.h"
 #include "platform/middleware/connection.h"
 
 #include <QString>
@@ -20,9 +21,6 @@ struct LoginUserRow {
     QString userId, userName, grpCode, grpName, pubCode, pubName, authGub, deptCode, level1, supYn, retYn,
         useYn, distYn, interfaceYn;
 };
-
-// The login role of a user: "dxu_" + the ID in small letters.
-QString LoginRoleName(const QString& userId);
 
 
 // The checks of the login. db holds no session before. On None, db runs as the user's own role

@@ -2,7 +2,7 @@
 
 #include "core/reportoutput.h"
 #include "core/session.h"
-#include "dialogs/prtsetf.h"
+#include "dialogs/printersetup.h"
 #include "platform/report/printers.h"
 
 namespace dx {

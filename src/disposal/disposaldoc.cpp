@@ -83,10 +83,10 @@ DocFamily RappFamily() {
     return f;
 }
 
-SqlRequest PlannedListSql(const DocFamily& family, const Criteria& c) {
+mw::SqlRequest PlannedListSql(const DocFamily& family, const Criteria& c) {
     // Table and column names come from the family descriptors above, never from input.
     const QString date = family.dateColumn, num = family.numColumn;
-    SqlRequest r;
+    mw::SqlRequest r;
     r.add(isDisposal(family) ? QStringLiteral("SELECT A.*, B.PUB_NAME, C.USER_NAME, 'N' CHK_YN")
                              : QStringLiteral("SELECT A.*, B.PUB_NAME, C.USER_NAME"));
     r.add(QStringLiteral("  FROM %1 A").arg(family.headerTable));
@@ -106,7 +106,7 @@ SqlRequest PlannedListSql(const DocFamily& family, const Criteria& c) {
     return r;
 }
 
-SqlRequest PlannedLinesSql(const DocFamily& family, const docbase::DocKey& key) {
+mw::SqlRequest PlannedLinesSql(const DocFamily& family, const docbase::DocKey& key) {
     return docbase::DocLinesSql(family.lineTable, family.dateColumn, family.numColumn, key.pubCode, key.date,
                                 key.num);
 }
@@ -136,7 +136,7 @@ FindRequest PlannedBookRequest(const DocFamily& family, const QString& inGb, con
 
 double AvailableForDisposal(const QString& grpCode, const QString& pubCode, const QString& goodCode,
                             double price) {
-    SqlRequest r(
+    mw::SqlRequest r(
         QStringLiteral("SELECT A.QTY_B - A.QTY_D - FN_PYEGI_QTY(A.GOOD_CODE, A.PRICE) ST_QTY"
                        "  FROM DX_GOOD_MST_VIEW A WHERE A.GRP_CODE = :GRP_CODE AND A.PUB_CODE = :PUB_CODE"
                        "   AND A.GOOD_CODE = :GOOD_CODE AND A.PRICE = CAST(:PRICE AS numeric)"));
@@ -146,7 +146,7 @@ double AvailableForDisposal(const QString& grpCode, const QString& pubCode, cons
 }
 
 double SavedLineQty(const docbase::DocKey& key, const QString& lineNum) {
-    SqlRequest r(
+    mw::SqlRequest r(
         QStringLiteral("SELECT QTY FROM DX_PYEGI_DTL WHERE PUB_CODE = :PUB_CODE AND MOV_DATE = :MOV_DATE"
                        "   AND MOV_NUM = :MOV_NUM AND LINE_NUM = :LINE_NUM"));
     r.bind(QStringLiteral("PUB_CODE"), key.pubCode).bind(QStringLiteral("MOV_DATE"), key.date);

@@ -5,7 +5,7 @@
 // list and the date dialog's bound. The screens TPBP0200F and TPBP0240F and their dialogs call
 // these.
 #include "bases/docscreen/doclogic.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 
 #include <QDate>
 
@@ -18,7 +18,7 @@ namespace dx::disposal {
 using docbase::Criteria;
 using docbase::DocFamily;
 using pattern::FindRequest;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 DocFamily PyegiFamily();
 DocFamily RappFamily();

@@ -1,10 +1,10 @@
 #include "disposal/plannedscreen.h"
 
 #include "bases/docscreen/doctexts.h"
+#include "bases/pattern/lookupfield.h"
 #include "core/session.h"
 #include "disposal/disposaldoc.h"
 #include "disposal/disposaltexts.h"
-#include "masterdata/pattern/lookupfield.h"
 #include "platform/grid/gridview.h"
 
 #include <QAction>
@@ -20,20 +20,17 @@ namespace t = disposal::texts;
 TPlannedDocScreen::TPlannedDocScreen(DocFamily family, const QString& confirmCaption,
                                      const QString& unconfirmCaption, QWidget* parent)
     : TDocScreen(std::move(family), parent) {
-    // No statement, copy or batch confirmation on these documents.
-    for (QToolButton* b : {btn_print, btn_copy, btn_select, btn_allconf})
-        b->setVisible(false);
     act_confirm->setText(confirmCaption);
     act_confirm->setObjectName(QStringLiteral("com_yes"));
     act_unconfirm->setText(unconfirmCaption);
     act_unconfirm->setObjectName(QStringLiteral("com_no"));
 }
 
-pattern::SqlRequest TPlannedDocScreen::ListSql(const Criteria& c) const {
+mw::SqlRequest TPlannedDocScreen::ListSql(const Criteria& c) const {
     return PlannedListSql(family(), c);
 }
 
-pattern::SqlRequest TPlannedDocScreen::LinesSql(const DocKey& key) const {
+mw::SqlRequest TPlannedDocScreen::LinesSql(const DocKey& key) const {
     return PlannedLinesSql(family(), key);
 }
 
@@ -43,16 +40,16 @@ QList<grid::GridColumn> TPlannedDocScreen::HeaderColumnsWith(const QList<grid::G
     const QString whole = QStringLiteral(",0.;-,0.");
     const QByteArray date = family().dateColumn.toLatin1(), num = family().numColumn.toLatin1();
     QList<grid::GridColumn> cols{
-        DocColumn(date.constData(), family().dateCaption, 80, c, {}, SummaryKind::Count,
+        grid::MakeColumn(date.constData(), family().dateCaption, 80, c, {}, SummaryKind::Count,
                   QStringLiteral("[ ,0 ]건")),
-        DocColumn(num.constData(), QStringLiteral("순번"), 50, c),
-        DocColumn("PUB_NAME", QStringLiteral("출판사"), 120),
+        grid::MakeColumn(num.constData(), QStringLiteral("순번"), 50, c),
+        grid::MakeColumn("PUB_NAME", QStringLiteral("출판사"), 120),
     };
     cols += middle;
     cols += {
-        DocColumn("COMMENTS", QStringLiteral("비고"), 200),
-        DocColumn("USER_NAME", QStringLiteral("처리사원"), 80),
-        DocColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
+        grid::MakeColumn("COMMENTS", QStringLiteral("비고"), 200),
+        grid::MakeColumn("USER_NAME", QStringLiteral("처리사원"), 80),
+        grid::MakeColumn("MOD_DATE", QStringLiteral("처리일자"), 130),
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN" || g.fieldName == u"SEND_YN" || g.fieldName == u"CHK_YN")

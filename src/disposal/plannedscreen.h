@@ -13,8 +13,8 @@ public:
                       const QString& unconfirmCaption, QWidget* parent = nullptr);
 
 protected:
-    pattern::SqlRequest ListSql(const docbase::Criteria& c) const override;
-    pattern::SqlRequest LinesSql(const docbase::DocKey& key) const override;
+    mw::SqlRequest ListSql(const docbase::Criteria& c) const override;
+    mw::SqlRequest LinesSql(const docbase::DocKey& key) const override;
     QHash<QString, QString> Masks() const override;
     QStringList LineDisplayFields() const override;
     pattern::FindRequest BookLookup(const docbase::DocKey& key, const QString& text,

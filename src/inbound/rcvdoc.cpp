@@ -2,14 +2,14 @@
 
 #include "bases/docscreen/booksearch.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/pattern/lookupfield.h"
 #include "core/caretlist.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "dialogs/tpbr0030f.h"
+#include "dialogs/statementform.h"
 #include "inbound/inboundtexts.h"
-#include "masterdata/pattern/lookupfield.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -70,8 +70,8 @@ DocFamily ReceiptFamily() {
     return f;
 }
 
-SqlRequest ReceiptListSql(const Criteria& c) {
-    SqlRequest r;
+mw::SqlRequest ReceiptListSql(const Criteria& c) {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.BIND_NAME, D.USER_NAME,"));
     r.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) TYPE_NAME"));
     r.add(QStringLiteral("  FROM PO_RCV_HDR A"));
@@ -93,7 +93,7 @@ SqlRequest ReceiptListSql(const Criteria& c) {
     return r;
 }
 
-SqlRequest ReceiptLinesSql(const QString& pubCode, const QString& trxDate, const QString& rcvNum) {
+mw::SqlRequest ReceiptLinesSql(const QString& pubCode, const QString& trxDate, const QString& rcvNum) {
     return docbase::DocLinesSql(QStringLiteral("PO_RCV_TRX"), QStringLiteral("TRX_DATE"),
                                 QStringLiteral("RCV_NUM"), pubCode, trxDate, rcvNum);
 }
@@ -159,8 +159,8 @@ DocFamily ReturnFamily() {
     return f;
 }
 
-SqlRequest ReturnListSql(const Criteria& c) {
-    SqlRequest r;
+mw::SqlRequest ReturnListSql(const Criteria& c) {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.CUST_NAME, D.USER_NAME, C.REGION,"));
     r.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) RET_NAME,"));
     r.add(QStringLiteral("       SUBSTR(L2.LOOKUP_NAME, 1, 10) GUB_NAME"));
@@ -182,7 +182,7 @@ SqlRequest ReturnListSql(const Criteria& c) {
     return r;
 }
 
-SqlRequest ReturnLinesSql(const QString& pubCode, const QString& retDate, const QString& retNum) {
+mw::SqlRequest ReturnLinesSql(const QString& pubCode, const QString& retDate, const QString& retNum) {
     return docbase::DocLinesSql(QStringLiteral("DX_RET_DTL"), QStringLiteral("RET_DATE"),
                                 QStringLiteral("RET_NUM"), pubCode, retDate, retNum,
                                 QStringLiteral(", B.CONVERT_CODE"));
@@ -205,12 +205,12 @@ void WireBinderyLookup(pattern::LookupField* field) {
     });
     field->setResolvers(
         [](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_CODE = :BIND_CODE"));
+            mw::SqlRequest q(QStringLiteral("SELECT BIND_NAME FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_CODE = :BIND_CODE"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_CODE"), code);
             return docbase::Value(q);
         },
         [](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT BIND_CODE FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_NAME = :BIND_NAME"));
+            mw::SqlRequest q(QStringLiteral("SELECT BIND_CODE FROM DX_BIND_MST WHERE GRP_CODE = :GRP_CODE AND BIND_NAME = :BIND_NAME"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("BIND_NAME"), name);
             return docbase::Value(q);
         });

@@ -5,7 +5,7 @@
 // typed rates and unit prices of returns. The screens TPBP0010F, TPBP0011F, TPBP0080F and
 // TPBP0081F call these.
 #include "bases/docscreen/doclogic.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 
 namespace dx::pattern {
 class LookupField;
@@ -16,7 +16,7 @@ namespace dx::inbound {
 using docbase::Criteria;
 using docbase::DocFamily;
 using pattern::FindRequest;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 // ---- inbound receipts ----
 DocFamily ReceiptFamily();

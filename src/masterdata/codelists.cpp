@@ -1,8 +1,8 @@
 #include "masterdata/codelists.h"
 
-#include "app/registry.h"
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/registry.h"
 #include "core/session.h"
 
 #include <QBoxLayout>
@@ -50,15 +50,15 @@ const Member& MemberOf(const QString& typeCode) {
     throw std::invalid_argument("unknown code list");
 }
 
-SqlRequest SearchSql(const QString& pubCode, const QString& typeCode) {
-    SqlRequest sql(QStringLiteral("SELECT * FROM DX_ETC_MST WHERE TYPE_CODE = :TYPE_CODE AND PUB_CODE = :PUB_CODE"
+mw::SqlRequest SearchSql(const QString& pubCode, const QString& typeCode) {
+    mw::SqlRequest sql(QStringLiteral("SELECT * FROM DX_ETC_MST WHERE TYPE_CODE = :TYPE_CODE AND PUB_CODE = :PUB_CODE"
                                   " ORDER BY ETC_CODE "));
     sql.bind(QStringLiteral("TYPE_CODE"), typeCode).bind(QStringLiteral("PUB_CODE"), pubCode);
     return sql;
 }
 
-SqlRequest LoadSql(const QString& pubCode, const QString& typeCode, const QString& etcCode) {
-    SqlRequest sql(QStringLiteral("SELECT * FROM DX_ETC_MST WHERE TYPE_CODE = :TYPE_CODE AND PUB_CODE = :PUB_CODE"
+mw::SqlRequest LoadSql(const QString& pubCode, const QString& typeCode, const QString& etcCode) {
+    mw::SqlRequest sql(QStringLiteral("SELECT * FROM DX_ETC_MST WHERE TYPE_CODE = :TYPE_CODE AND PUB_CODE = :PUB_CODE"
                                   " AND ETC_CODE = :ETC_CODE"));
     sql.bind(QStringLiteral("TYPE_CODE"), typeCode)
         .bind(QStringLiteral("PUB_CODE"), pubCode)
@@ -66,8 +66,8 @@ SqlRequest LoadSql(const QString& pubCode, const QString& typeCode, const QStrin
     return sql;
 }
 
-SqlRequest NewCodeSql(const QString& pubCode, const QString& typeCode, int width) {
-    SqlRequest sql(QStringLiteral("SELECT FN_NEW_ETC_CODE(:PUB_CODE, :TYPE_CODE, :WIDTH)"));
+mw::SqlRequest NewCodeSql(const QString& pubCode, const QString& typeCode, int width) {
+    mw::SqlRequest sql(QStringLiteral("SELECT FN_NEW_ETC_CODE(:PUB_CODE, :TYPE_CODE, :WIDTH)"));
     sql.bind(QStringLiteral("PUB_CODE"), pubCode)
         .bind(QStringLiteral("TYPE_CODE"), typeCode)
         .bind(QStringLiteral("WIDTH"), width);
@@ -77,7 +77,7 @@ SqlRequest NewCodeSql(const QString& pubCode, const QString& typeCode, int width
 QList<DeleteGuard> DeleteGuards(const Member& member, const QString& pubCode, const QString& etcCode) {
     if (member.guardTable.isEmpty()) return {};
     // Table and column are this unit's own names, never typed by a user.
-    SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PUB_CODE = :PUB_CODE AND %2 = :ETC_CODE")
+    mw::SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PUB_CODE = :PUB_CODE AND %2 = :ETC_CODE")
                        .arg(member.guardTable, member.guardColumn));
     sql.bind(QStringLiteral("PUB_CODE"), pubCode).bind(QStringLiteral("ETC_CODE"), etcCode);
     return {{sql, member.guardMessage}};
@@ -101,7 +101,7 @@ TCodeListScreen::TCodeListScreen(QWidget* parent, const codelists::Member& membe
     criteriaLayout()->addStretch();
 }
 
-void TCodeListScreen::BuildSearch(SqlRequest& sql) {
+void TCodeListScreen::BuildSearch(mw::SqlRequest& sql) {
     sql = codelists::SearchSql(v_pub_code(), m_member.typeCode);
 }
 
@@ -175,7 +175,7 @@ TCodeListDialog::TCodeListDialog(QWidget* owner, const codelists::Member& member
     Bind(chk_use_yn, QStringLiteral("USE_YN"));
 }
 
-SqlRequest TCodeListDialog::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TCodeListDialog::LoadSql(const QString& shareKey) const {
     const_cast<TCodeListDialog*>(this)->v_pub_code = GetToken(shareKey, 1);
     return codelists::LoadSql(GetToken(shareKey, 1), m_member.typeCode, GetToken(shareKey, 2));
 }

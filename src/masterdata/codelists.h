@@ -3,8 +3,8 @@
 // groups): one list screen and one dialog each, differing only in the member's values. A new code
 // is the list's highest code plus one, allocated by the server under a lock in the transaction that
 // inserts it.
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -35,10 +35,10 @@ struct Member {
 const QList<Member>& Members();
 const Member& MemberOf(const QString& typeCode);
 
-pattern::SqlRequest SearchSql(const QString& pubCode, const QString& typeCode);
-pattern::SqlRequest LoadSql(const QString& pubCode, const QString& typeCode, const QString& etcCode);
+mw::SqlRequest SearchSql(const QString& pubCode, const QString& typeCode);
+mw::SqlRequest LoadSql(const QString& pubCode, const QString& typeCode, const QString& etcCode);
 // The next code; NULL (an empty value) once the list's codes are used up.
-pattern::SqlRequest NewCodeSql(const QString& pubCode, const QString& typeCode, int width);
+mw::SqlRequest NewCodeSql(const QString& pubCode, const QString& typeCode, int width);
 QList<pattern::DeleteGuard> DeleteGuards(const Member& member, const QString& pubCode, const QString& etcCode);
 
 inline const QString codesUsedUp = QStringLiteral(" 더 이상 부여할 코드가 없습니다. 코드를 정리한 후 등록하세요.!!");
@@ -52,7 +52,7 @@ public:
     const codelists::Member& member() const { return m_member; }
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -75,7 +75,7 @@ public:
     QCheckBox* chk_use_yn;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override { return m_member.insertCaption; }
     QString EditCaption() const override { return m_member.editCaption; }
     QString Table() const override { return codelists::etcTable; }

@@ -76,7 +76,7 @@ bool TGridEditScreen::BeforeSearch() {
     return true;
 }
 
-void TGridEditScreen::BuildSearch(SqlRequest& sql) {
+void TGridEditScreen::BuildSearch(mw::SqlRequest& sql) {
     if (!m_again) m_lastSearch = SearchFor(m_searchedPub, m_searchedSubject);
     sql = m_lastSearch;
 }
@@ -104,7 +104,7 @@ bool TGridEditScreen::WriteCell(int row, const QString& field, const QVariant& v
     return true;
 }
 
-bool TGridEditScreen::Write(const QList<SqlRequest>& statements) {
+bool TGridEditScreen::Write(const QList<mw::SqlRequest>& statements) {
     PatternServices().showWorking();
     SaveErrYn = QStringLiteral("N");
     try {
@@ -127,7 +127,7 @@ void TGridEditScreen::btn_postClick() {
         Inform(rt::nothingToSave);
         return;
     }
-    QList<SqlRequest> writes;
+    QList<mw::SqlRequest> writes;
     const int keep = d.currentRow();
     for (int r = 0; r < d.recordCount(); ++r) {
         d.setCurrentRow(r);
@@ -158,7 +158,7 @@ void TGridEditScreen::N1Click() {
     }
     // Every row the grid shows, in its order, changed or not.
     const QVariant value = *parsed.value;
-    QList<SqlRequest> writes;
+    QList<mw::SqlRequest> writes;
     QAbstractItemModel* shown = gridView()->model();
     for (int r = 0; r < shown->rowCount(); ++r) {
         QModelIndex index = shown->index(r, 0);

@@ -4,7 +4,7 @@
 // one upsert each in one transaction; the pop-up's bulk change writes one value into every listed
 // row; the rate screens add a copy through a server procedure. Writes and re-reads always take
 // the keys of the search that filled the grid, never criteria changed since.
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/listscreen.h"
 
 class QAction;
 class QMenu;
@@ -33,9 +33,9 @@ protected:
     virtual QString EditedField() const = 0;
     virtual QString OldField() const = 0;
     // The write of the current row of qr_main01 with the value.
-    virtual pattern::SqlRequest RowWrite(const QVariant& value) const = 0;
+    virtual mw::SqlRequest RowWrite(const QVariant& value) const = 0;
     // The search for the publisher and subject (and the criteria's optional filter).
-    virtual pattern::SqlRequest SearchFor(const QString& pubCode, const QString& subject) const = 0;
+    virtual mw::SqlRequest SearchFor(const QString& pubCode, const QString& subject) const = 0;
     // The subject as the criteria now hold it (re-checked first when its field has the focus);
     // empty: BeforeSearch shows SubjectMissingText and focuses SubjectField.
     virtual QString CurrentSubject() = 0;
@@ -51,13 +51,13 @@ protected:
         QString missingSubject, caption, prompt, same;
         QString (*ask)(const QString& name) = nullptr;
         pattern::FindRequest (*lookup)(const QString& pubCode, const QString& typed) = nullptr;
-        pattern::SqlRequest (*call)(const QString& pubCode, const QString& target, const QString& source,
+        mw::SqlRequest (*call)(const QString& pubCode, const QString& target, const QString& source,
                                     const QString& empNo) = nullptr;
     };
     virtual std::optional<Copy> CopyTexts() const { return std::nullopt; }
 
     // ---- the base's hooks ----
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     bool BeforeSearch() override;
     QWidget* FirstCriterion() const override;
     void FormShowMember() override;
@@ -66,13 +66,13 @@ protected:
 
 private:
     bool WriteCell(int row, const QString& field, const QVariant& value);
-    bool Write(const QList<pattern::SqlRequest>& statements);
+    bool Write(const QList<mw::SqlRequest>& statements);
     // Runs the last search again (its keys, not the criteria's).
     void SearchAgain();
 
     QString m_searchedPub;
     QString m_searchedSubject;
-    pattern::SqlRequest m_lastSearch;
+    mw::SqlRequest m_lastSearch;
     bool m_again = false;
 };
 

@@ -4,8 +4,8 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/session.h"
-#include "masterdata/addresssearch.h"
-#include "masterdata/partners.h"
+#include "masterdialogs/addresssearch.h"
+#include "masterdialogs/partners.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -44,7 +44,7 @@ void TGroupMasterList::FormShowMember() {
     btn_del->setVisible(m_member.deletes);
 }
 
-void TGroupMasterList::BuildSearch(SqlRequest& sql) {
+void TGroupMasterList::BuildSearch(mw::SqlRequest& sql) {
     sql = groupmasters::SearchSql(m_member, LoginGrpCode, edt_name->text());
 }
 
@@ -162,7 +162,7 @@ void TGroupMasterDialog::AddressSearch(const FieldRow& row) {
     EditorOf(row.next)->setFocus();
 }
 
-SqlRequest TGroupMasterDialog::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TGroupMasterDialog::LoadSql(const QString& shareKey) const {
     return groupmasters::LoadSql(m_member, LoginGrpCode, shareKey);
 }
 

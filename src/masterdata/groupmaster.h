@@ -1,9 +1,9 @@
 #pragma once
 // The list screen and edit dialog of a group-wide master (see groupmasters.h): a name filter,
 // the group's rows, and a dialog whose new rows get the group's next code from the server.
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 #include "masterdata/groupmasters.h"
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
 
 #include <QHash>
 
@@ -20,7 +20,7 @@ public:
     QLineEdit* edt_name; // the name filter
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QStringList DeleteKeyFields() const override;
@@ -46,7 +46,7 @@ public:
     void AddressSearch(const groupmasters::FieldRow& row);
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override { return m_member.insertCaption; }
     QString EditCaption() const override { return m_member.editCaption; }
     QString Table() const override { return m_member.table; }

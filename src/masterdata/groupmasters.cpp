@@ -7,7 +7,7 @@
 namespace dx::groupmasters {
 
 using pattern::ListColumn;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 namespace {
 

@@ -3,8 +3,8 @@
 // partners (BA_CUST_MST), the firm-wide partners (DX_CUST_GRP) and the binderies (DX_BIND_MST).
 // Each is keyed by the group and a code of the group code and a five-digit serial, allocated on
 // the server. What differs between them is stated here once; the list and dialog are shared.
-#include "masterdata/pattern/listscreen.h"
-#include "masterdata/pattern/sqlrequest.h"
+#include "bases/pattern/listscreen.h"
+#include "platform/middleware/sqlrequest.h"
 
 #include <QList>
 #include <QString>
@@ -50,10 +50,10 @@ const Member& FirmWide();
 const Member& Bindery();
 
 // The list: the group's rows whose modifier is a user, by a "contains" filter on the name.
-pattern::SqlRequest SearchSql(const Member& m, const QString& grpCode, const QString& name);
+mw::SqlRequest SearchSql(const Member& m, const QString& grpCode, const QString& name);
 // The dialog's one row (with the firm-wide partner's name for a representative partner).
-pattern::SqlRequest LoadSql(const Member& m, const QString& grpCode, const QString& code);
+mw::SqlRequest LoadSql(const Member& m, const QString& grpCode, const QString& code);
 // The next code of the group; its lock lasts until the transaction that inserts the row ends.
-pattern::SqlRequest NewCodeSql(const Member& m, const QString& grpCode);
+mw::SqlRequest NewCodeSql(const Member& m, const QString& grpCode);
 
 } // namespace dx::groupmasters

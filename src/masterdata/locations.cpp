@@ -1,12 +1,12 @@
 #include "masterdata/locations.h"
 
-#include "app/registry.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
 #include "core/popups.h"
+#include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
@@ -34,7 +34,7 @@ namespace {
 const QString grp = QStringLiteral("GRP_CODE");
 const QString loc = QStringLiteral("LOC_CODE");
 
-void likeCode(SqlRequest& sql, const QString& locCode) {
+void likeCode(mw::SqlRequest& sql, const QString& locCode) {
     if (Trim(locCode).isEmpty()) return;
     sql.add(QStringLiteral("   AND A.LOC_CODE LIKE :LOC_CODE"));
     sql.bind(loc, u'%' + Trim(locCode) + u'%');
@@ -47,8 +47,8 @@ LabelSink& sink() {
 
 } // namespace
 
-SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode) {
-    SqlRequest sql;
+mw::SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode) {
+    mw::SqlRequest sql;
     // Rows whose creator or modifier is no longer a user are listed all the same.
     sql.add(QStringLiteral("SELECT A.*, B.USER_NAME AS CRE_NAME, C.USER_NAME AS MOD_NAME,"))
         .add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 4) AS GUB_NAME"))
@@ -63,8 +63,8 @@ SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode) {
     return sql;
 }
 
-SqlRequest TempSearchSql(const QString& grpCode, const QString& locCode) {
-    SqlRequest sql;
+mw::SqlRequest TempSearchSql(const QString& grpCode, const QString& locCode) {
+    mw::SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.* FROM DX_LOC_TEMP A WHERE A.GRP_CODE = :GRP_CODE"));
     sql.bind(grp, grpCode);
     likeCode(sql, locCode);
@@ -72,15 +72,15 @@ SqlRequest TempSearchSql(const QString& grpCode, const QString& locCode) {
     return sql;
 }
 
-SqlRequest LoadSql(const QString& table, const QString& grpCode, const QString& locCode) {
+mw::SqlRequest LoadSql(const QString& table, const QString& grpCode, const QString& locCode) {
     // table is one of this unit's two names.
-    SqlRequest sql(QStringLiteral("SELECT * FROM %1 WHERE GRP_CODE = :GRP_CODE AND LOC_CODE = :LOC_CODE").arg(table));
+    mw::SqlRequest sql(QStringLiteral("SELECT * FROM %1 WHERE GRP_CODE = :GRP_CODE AND LOC_CODE = :LOC_CODE").arg(table));
     sql.bind(grp, grpCode).bind(loc, locCode);
     return sql;
 }
 
-SqlRequest CountSql(const QString& table, const QString& grpCode, const QString& locCode) {
-    SqlRequest sql(
+mw::SqlRequest CountSql(const QString& table, const QString& grpCode, const QString& locCode) {
+    mw::SqlRequest sql(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE GRP_CODE = :GRP_CODE AND LOC_CODE = :LOC_CODE").arg(table));
     sql.bind(grp, grpCode).bind(loc, locCode);
     return sql;
@@ -88,7 +88,7 @@ SqlRequest CountSql(const QString& table, const QString& grpCode, const QString&
 
 QList<DeleteGuard> MasterDeleteGuards(const QString& locCode) {
     // Stock of every business group counts; the function sees past the row policies.
-    SqlRequest sql(QStringLiteral("SELECT FN_LOC_IN_STOCK(:LOC_CODE)"));
+    mw::SqlRequest sql(QStringLiteral("SELECT FN_LOC_IN_STOCK(:LOC_CODE)"));
     sql.bind(loc, locCode);
     return {{sql, inStock}};
 }
@@ -162,17 +162,6 @@ QStringList TLocationList::ListedCodes() const {
     return codes;
 }
 
-namespace {
-ListColumn locColumn(const char* field, const char* caption, int width) {
-    ListColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.alignment = Qt::AlignCenter;
-    return c;
-}
-} // namespace
-
 // ---- location master ---------------------------------------------------------------------------
 
 TPAP0150F::TPAP0150F(QWidget* parent) : TLocationList(parent) {
@@ -185,14 +174,14 @@ void TPAP0150F::FormShowMember() {
     prt_idx = -1;
 }
 
-void TPAP0150F::BuildSearch(SqlRequest& sql) {
+void TPAP0150F::BuildSearch(mw::SqlRequest& sql) {
     sql = locations::MasterSearchSql(LoginGrpCode, edt_loc_code->text());
 }
 
 QList<ListColumn> TPAP0150F::Columns() const {
-    QList<ListColumn> cols = {locColumn("LOC_CODE", "위치번호", 120), locColumn("GUB_NAME", "랙구분", 80),
-                              locColumn("CRE_NAME", "등록사원", 80),  locColumn("CRE_DATE", "등록일자", 140),
-                              locColumn("MOD_NAME", "수정사원", 80),  locColumn("MOD_DATE", "수정일자", 140)};
+    QList<ListColumn> cols = {pattern::MakeListColumn("LOC_CODE", u"위치번호", 120, Qt::AlignCenter), pattern::MakeListColumn("GUB_NAME", u"랙구분", 80, Qt::AlignCenter),
+                              pattern::MakeListColumn("CRE_NAME", u"등록사원", 80, Qt::AlignCenter),  pattern::MakeListColumn("CRE_DATE", u"등록일자", 140, Qt::AlignCenter),
+                              pattern::MakeListColumn("MOD_NAME", u"수정사원", 80, Qt::AlignCenter),  pattern::MakeListColumn("MOD_DATE", u"수정일자", 140, Qt::AlignCenter)};
     cols[0].footerCount = QStringLiteral("[ ,0 ] 건");
     return cols;
 }
@@ -244,12 +233,12 @@ TPAP0230F::TPAP0230F(QWidget* parent) : TLocationList(parent) {
             [this](const QPoint& at) { PopupMenu1->popup(grid()->viewport()->mapToGlobal(at)); });
 }
 
-void TPAP0230F::BuildSearch(SqlRequest& sql) {
+void TPAP0230F::BuildSearch(mw::SqlRequest& sql) {
     sql = locations::TempSearchSql(LoginGrpCode, edt_loc_code->text());
 }
 
 QList<ListColumn> TPAP0230F::Columns() const {
-    ListColumn c = locColumn("LOC_CODE", "위치번호", 160);
+    ListColumn c = pattern::MakeListColumn("LOC_CODE", u"위치번호", 160, Qt::AlignCenter);
     c.footerCount = QStringLiteral("[ ,0 ] 건");
     return {c};
 }
@@ -338,7 +327,7 @@ TPAP0151F::TPAP0151F(QWidget* owner) : TEditDialog(owner) {
     if (DMF) FillLookupImageCombo(QStringLiteral("LOC_GUB"), cmb_loc_gub);
 }
 
-SqlRequest TPAP0151F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0151F::LoadSql(const QString& shareKey) const {
     return locations::LoadSql(locations::locTable, LoginGrpCode, GetToken(shareKey, 1));
 }
 QString TPAP0151F::SavedKey() const {
@@ -389,7 +378,7 @@ TPAP0231F::TPAP0231F(QWidget* owner) : TEditDialog(owner) {
     Bind(edt_loc_code, QStringLiteral("LOC_CODE"));
 }
 
-SqlRequest TPAP0231F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0231F::LoadSql(const QString& shareKey) const {
     return locations::LoadSql(locations::tempTable, LoginGrpCode, GetToken(shareKey, 1));
 }
 QString TPAP0231F::SavedKey() const {

@@ -2,8 +2,8 @@
 // Warehouse locations of the user's business group: the location master with its rack classes and
 // text labels (TPAP0150F / TPAP0151F, DX_LOC_MST) and the location-number list with its barcode
 // labels (TPAP0230F / TPAP0231F, DX_LOC_TEMP).
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 #include <functional>
 
@@ -32,10 +32,10 @@ inline const QString printDone = QStringLiteral(" 인쇄작업을 완료하였�
 // After a label that failed: the printer's error, then how far the run came.
 inline const QString printStopped = QStringLiteral(" %1 건 중 %2 건을 출력하였습니다");
 
-pattern::SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode);
-pattern::SqlRequest TempSearchSql(const QString& grpCode, const QString& locCode);
-pattern::SqlRequest LoadSql(const QString& table, const QString& grpCode, const QString& locCode);
-pattern::SqlRequest CountSql(const QString& table, const QString& grpCode, const QString& locCode);
+mw::SqlRequest MasterSearchSql(const QString& grpCode, const QString& locCode);
+mw::SqlRequest TempSearchSql(const QString& grpCode, const QString& locCode);
+mw::SqlRequest LoadSql(const QString& table, const QString& grpCode, const QString& locCode);
+mw::SqlRequest CountSql(const QString& table, const QString& grpCode, const QString& locCode);
 QList<pattern::DeleteGuard> MasterDeleteGuards(const QString& locCode);
 
 // The barcode label of one location: its code under the symbol; a short code (7 characters or
@@ -75,7 +75,7 @@ public:
     void btn_printClick() override;
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     pattern::TEditDialog* CreateDialog() override;
     QString DeleteTable() const override { return locations::locTable; }
@@ -94,7 +94,7 @@ public:
     int PrintAll();
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     pattern::TEditDialog* CreateDialog() override;
     QString DeleteTable() const override { return locations::tempTable; }
@@ -108,7 +108,7 @@ public:
     QComboBox* cmb_loc_gub;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override { return QStringLiteral("로케이션 등록"); }
     QString EditCaption() const override { return QStringLiteral("로케이션 수정"); }
     QString Table() const override { return locations::locTable; }
@@ -130,7 +130,7 @@ public:
     QLineEdit* edt_loc_code;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override { return QStringLiteral("위치번호 등록"); }
     QString EditCaption() const override { return QStringLiteral("위치번호 수정"); }
     QString Table() const override { return locations::tempTable; }

@@ -6,7 +6,7 @@
 namespace dx::orderpia {
 
 using pattern::ListColumn;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 namespace {
 

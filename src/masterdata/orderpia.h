@@ -1,8 +1,8 @@
 #pragma once
 // The ordering site's orderer codes tied to a publisher's trading partners (ORDERPIA_MATCH): the
 // list's search, the dialog's row, and the duplicate check. Every value is bound.
-#include "masterdata/pattern/listscreen.h"
-#include "masterdata/pattern/sqlrequest.h"
+#include "bases/pattern/listscreen.h"
+#include "platform/middleware/sqlrequest.h"
 
 namespace dx::orderpia {
 
@@ -24,11 +24,11 @@ inline const QString duplicate = QStringLiteral(" 이미등록된 정보입니�
 
 // The publisher's codes whose creator and modifier are users; a partner-name filter ("contains")
 // and an orderer-code filter (the whole code) when not blank.
-pattern::SqlRequest SearchSql(const QString& pubCode, const QString& custName, const QString& orderCode);
+mw::SqlRequest SearchSql(const QString& pubCode, const QString& custName, const QString& orderCode);
 QList<pattern::ListColumn> ListColumns();
 // The dialog's row with the publisher's and the partner's names.
-pattern::SqlRequest LoadSql(const QString& pubCode, const QString& custCode, const QString& orderCode);
+mw::SqlRequest LoadSql(const QString& pubCode, const QString& custCode, const QString& orderCode);
 // 1 when the three keys exist already.
-pattern::SqlRequest ExistsSql(const QString& pubCode, const QString& custCode, const QString& orderCode);
+mw::SqlRequest ExistsSql(const QString& pubCode, const QString& custCode, const QString& orderCode);
 
 } // namespace dx::orderpia

@@ -2,12 +2,12 @@
 
 #include "core/caretlist.h"
 #include "core/lookupjoin.h"
-#include "masterdata/bookstexts.h"
+#include "masterdialogs/bookstexts.h"
 
 namespace dx::publishers {
 
 using pattern::ListColumn;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 const QStringList& RowColumns() {
     static const QStringList columns = {

@@ -2,8 +2,8 @@
 // The publisher master's queries and save rules, shared by the publishers list (TPAP0070F), the
 // publisher dialog (TPAP0071F) and the tests. The ordering-site password is never part of a
 // row's query: it is read and written only through the server's two functions for it.
-#include "masterdata/pattern/listscreen.h"
-#include "masterdata/pattern/sqlrequest.h"
+#include "bases/pattern/listscreen.h"
+#include "platform/middleware/sqlrequest.h"
 
 #include <QList>
 #include <QString>
@@ -35,15 +35,15 @@ const QStringList& RowColumns();
 
 // The publishers of the group (never the logistics firm's own row) whose modifier is a user;
 // name and store class as criteria ("0" or empty: every class).
-pattern::SqlRequest SearchSql(const QString& grpCode, const QString& name, const QString& storeGb);
+mw::SqlRequest SearchSql(const QString& grpCode, const QString& name, const QString& storeGb);
 QList<pattern::ListColumn> ListColumns();
 
-pattern::SqlRequest LoadSql(const QString& pubCode);
+mw::SqlRequest LoadSql(const QString& pubCode);
 // The next code of the group. Locks the group's allocation until the transaction ends.
-pattern::SqlRequest NewCodeSql(const QString& grpCode);
+mw::SqlRequest NewCodeSql(const QString& grpCode);
 // The ordering-site password in clear (for the users the server allows), and its change.
-pattern::SqlRequest OrderPasswordSql(const QString& pubCode);
-pattern::SqlRequest SetOrderPasswordSql(const QString& pubCode, const QString& password);
+mw::SqlRequest OrderPasswordSql(const QString& pubCode);
+mw::SqlRequest SetOrderPasswordSql(const QString& pubCode, const QString& password);
 
 // The save's checks in order: a refusal when the value (trimmed; the registration number also
 // without blanks) is empty. field names the column whose editor takes the focus.

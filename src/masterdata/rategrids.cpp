@@ -9,7 +9,7 @@
 namespace dx::rategrids {
 
 using pattern::FindRequest;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 namespace {
 

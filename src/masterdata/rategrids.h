@@ -2,9 +2,9 @@
 // The grid editors of outbound rates (by partner, by book) and of new-book quantities: their
 // queries, the one upsert per changed row, the bulk change's answer, the rate copies and the
 // pickers. Every value is bound; nothing typed is spliced into SQL text.
-#include "masterdata/pattern/listscreen.h"
-#include "masterdata/pattern/patternservices.h"
-#include "masterdata/pattern/sqlrequest.h"
+#include "bases/pattern/listscreen.h"
+#include "bases/pattern/patternservices.h"
+#include "platform/middleware/sqlrequest.h"
 
 #include <QList>
 #include <QString>
@@ -59,14 +59,14 @@ QList<pattern::ListColumn> RateColumns(const char* keyField, const char16_t* key
                                        const char16_t* nameCaption);
 
 // The grid's queries. Each row carries its keys and its value as read (OLD_RATE, OLD_QTY).
-pattern::SqlRequest PartnerRatesSql(const QString& pubCode, const QString& custCode, const QString& bookName);
-pattern::SqlRequest BookRatesSql(const QString& pubCode, const QString& goodCode, const QString& custName);
-pattern::SqlRequest NewBookQtySql(const QString& pubCode, const QString& newGub);
+mw::SqlRequest PartnerRatesSql(const QString& pubCode, const QString& custCode, const QString& bookName);
+mw::SqlRequest BookRatesSql(const QString& pubCode, const QString& goodCode, const QString& custName);
+mw::SqlRequest NewBookQtySql(const QString& pubCode, const QString& newGub);
 
 // One row's write: inserted, or updated when the keys exist.
-pattern::SqlRequest UpsertRateSql(const QString& pubCode, const QString& custCode, const QString& goodCode,
+mw::SqlRequest UpsertRateSql(const QString& pubCode, const QString& custCode, const QString& goodCode,
                                   const QVariant& rate, const QString& empNo);
-pattern::SqlRequest UpsertQtySql(const QString& pubCode, const QString& newGub, const QString& custCode,
+mw::SqlRequest UpsertQtySql(const QString& pubCode, const QString& newGub, const QString& custCode,
                                  const QVariant& base, const QString& empNo);
 
 // Whether an edited value differs from its value as read; two empty values are equal.
@@ -81,22 +81,22 @@ BulkAnswer ParseBulk(const QString& answer, double max, const QString& outOfRang
 
 // The statements in one transaction of the data module: all written, or none (the transaction is
 // rolled back and the failure thrown on).
-void WriteAll(const QList<pattern::SqlRequest>& statements);
+void WriteAll(const QList<mw::SqlRequest>& statements);
 
 // The copies; their one value is the procedure's ERR_MSG.
-pattern::SqlRequest CustCopySql(const QString& pubCode, const QString& target, const QString& source,
+mw::SqlRequest CustCopySql(const QString& pubCode, const QString& target, const QString& source,
                                 const QString& empNo);
-pattern::SqlRequest GoodCopySql(const QString& pubCode, const QString& target, const QString& source,
+mw::SqlRequest GoodCopySql(const QString& pubCode, const QString& target, const QString& source,
                                 const QString& empNo);
 
 // Pickers: partners of the publisher (active ones in the lookup), books of the group's
 // publisher in the book view, and the publisher's new-book classes.
 pattern::FindRequest PartnerLookup(const QString& pubCode, const QString& typed);
-pattern::SqlRequest PartnerNameSql(const QString& pubCode, const QString& code);
-pattern::SqlRequest PartnerCodeSql(const QString& pubCode, const QString& name);
+mw::SqlRequest PartnerNameSql(const QString& pubCode, const QString& code);
+mw::SqlRequest PartnerCodeSql(const QString& pubCode, const QString& name);
 pattern::FindRequest BookLookup(const QString& grpCode, const QString& pubCode, const QString& typed);
-pattern::SqlRequest BookNameSql(const QString& pubCode, const QString& code);
-pattern::SqlRequest BookCodeSql(const QString& pubCode, const QString& name);
-pattern::SqlRequest NewBookClassesSql(const QString& pubCode);
+mw::SqlRequest BookNameSql(const QString& pubCode, const QString& code);
+mw::SqlRequest BookCodeSql(const QString& pubCode, const QString& name);
+mw::SqlRequest NewBookClassesSql(const QString& pubCode);
 
 } // namespace dx::rategrids

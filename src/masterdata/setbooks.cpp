@@ -1,8 +1,8 @@
 #include "masterdata/setbooks.h"
 
-#include "app/registry.h"
 #include "core/caretlist.h"
 #include "core/helpers.h"
+#include "core/registry.h"
 #include "core/session.h"
 #include "masterdata/codelists.h"
 
@@ -24,17 +24,9 @@ namespace setbooks {
 
 const QString pub = QStringLiteral("PUB_CODE");
 
-static ListColumn column(const char* field, const char* caption, Qt::Alignment align, int width) {
-    ListColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = QString::fromUtf8(caption);
-    c.alignment = align;
-    c.width = width;
-    return c;
-}
 
-SqlRequest SetListSql(const QString& pubCode) {
-    SqlRequest sql;
+mw::SqlRequest SetListSql(const QString& pubCode) {
+    mw::SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.PRICE"))
         .add(QStringLiteral("  FROM DX_ETC_MST A, DX_GOOD_MST B"))
         .add(QStringLiteral(" WHERE A.PUB_CODE = B.PUB_CODE AND A.ETC_CODE = B.GOOD_CODE"))
@@ -43,8 +35,8 @@ SqlRequest SetListSql(const QString& pubCode) {
     return sql;
 }
 
-SqlRequest SetLoadSql(const QString& pubCode, const QString& etcCode) {
-    SqlRequest sql;
+mw::SqlRequest SetLoadSql(const QString& pubCode, const QString& etcCode) {
+    mw::SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.*, B.BOOK_NAME"))
         .add(QStringLiteral("  FROM DX_ETC_MST A"))
         .add(QStringLiteral("  LEFT JOIN DX_GOOD_MST B ON B.PUB_CODE = A.PUB_CODE AND B.GOOD_CODE = A.ETC_CODE"))
@@ -53,15 +45,15 @@ SqlRequest SetLoadSql(const QString& pubCode, const QString& etcCode) {
     return sql;
 }
 
-SqlRequest SetCountSql(const QString& pubCode, const QString& etcCode) {
-    SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM DX_ETC_MST WHERE PUB_CODE = :PUB_CODE"
+mw::SqlRequest SetCountSql(const QString& pubCode, const QString& etcCode) {
+    mw::SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM DX_ETC_MST WHERE PUB_CODE = :PUB_CODE"
                                   " AND TYPE_CODE = 'SET_BOOK' AND ETC_CODE = :ETC_CODE"));
     sql.bind(pub, pubCode).bind(QStringLiteral("ETC_CODE"), etcCode);
     return sql;
 }
 
-SqlRequest ItemListSql(const QString& pubCode, const QString& setCode) {
-    SqlRequest sql;
+mw::SqlRequest ItemListSql(const QString& pubCode, const QString& setCode) {
+    mw::SqlRequest sql;
     // ROW_KEY finds a saved component again by its set and book together.
     sql.add(QStringLiteral("SELECT A.*, A.SET_CODE || '^' || A.GOOD_CODE AS ROW_KEY,"))
         .add(QStringLiteral("       B.BOOK_NAME AS SET_NAME, B.BAR_CODE AS SET_BARCODE, B.PRICE AS SPRICE,"))
@@ -78,8 +70,8 @@ SqlRequest ItemListSql(const QString& pubCode, const QString& setCode) {
     return sql;
 }
 
-SqlRequest ItemLoadSql(const QString& pubCode, const QString& setCode, const QString& goodCode) {
-    SqlRequest sql;
+mw::SqlRequest ItemLoadSql(const QString& pubCode, const QString& setCode, const QString& goodCode) {
+    mw::SqlRequest sql;
     sql.add(QStringLiteral("SELECT A.*, B.BOOK_NAME AS SET_NAME, C.BOOK_NAME"))
         .add(QStringLiteral("  FROM DX_SET_MST A"))
         .add(QStringLiteral("  LEFT JOIN DX_GOOD_MST B ON B.PUB_CODE = A.PUB_CODE AND B.GOOD_CODE = A.SET_CODE"))
@@ -89,8 +81,8 @@ SqlRequest ItemLoadSql(const QString& pubCode, const QString& setCode, const QSt
     return sql;
 }
 
-SqlRequest ItemCountSql(const QString& pubCode, const QString& setCode, const QString& goodCode) {
-    SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM DX_SET_MST WHERE PUB_CODE = :PUB_CODE"
+mw::SqlRequest ItemCountSql(const QString& pubCode, const QString& setCode, const QString& goodCode) {
+    mw::SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM DX_SET_MST WHERE PUB_CODE = :PUB_CODE"
                                   " AND SET_CODE = :SET_CODE AND GOOD_CODE = :GOOD_CODE"));
     sql.bind(pub, pubCode).bind(QStringLiteral("SET_CODE"), setCode).bind(QStringLiteral("GOOD_CODE"), goodCode);
     return sql;
@@ -134,13 +126,13 @@ void PairBook(LookupField* field, std::function<QString()> pubCode) {
     field->setLookup([pubCode](const QString& typed) { return BookLookup(LoginGrpCode, pubCode(), typed); });
     field->setResolvers(
         [pubCode](const QString& code) {
-            SqlRequest q(QStringLiteral(
+            mw::SqlRequest q(QStringLiteral(
                 "SELECT BOOK_NAME FROM DX_GOOD_MST WHERE PUB_CODE = :PUB_CODE AND GOOD_CODE = :GOOD_CODE"));
             q.bind(pub, pubCode()).bind(QStringLiteral("GOOD_CODE"), code);
             return PatternServices().getSqlValue(q);
         },
         [pubCode](const QString& name) {
-            SqlRequest q(QStringLiteral(
+            mw::SqlRequest q(QStringLiteral(
                 "SELECT GOOD_CODE FROM DX_GOOD_MST WHERE BOOK_NAME = :BOOK_NAME AND PUB_CODE = :PUB_CODE"));
             q.bind(QStringLiteral("BOOK_NAME"), name).bind(pub, pubCode());
             return PatternServices().getSqlValue(q);
@@ -151,13 +143,13 @@ void PairSet(LookupField* field, std::function<QString()> pubCode) {
     field->setLookup([pubCode](const QString& typed) { return SetLookup(pubCode(), typed); });
     field->setResolvers(
         [pubCode](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT ETC_NAME FROM DX_ETC_MST WHERE PUB_CODE = :PUB_CODE"
+            mw::SqlRequest q(QStringLiteral("SELECT ETC_NAME FROM DX_ETC_MST WHERE PUB_CODE = :PUB_CODE"
                                         " AND TYPE_CODE = 'SET_BOOK' AND USE_YN = 'Y' AND ETC_CODE = :ETC_CODE"));
             q.bind(pub, pubCode()).bind(QStringLiteral("ETC_CODE"), code);
             return PatternServices().getSqlValue(q);
         },
         [pubCode](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT ETC_CODE FROM DX_ETC_MST WHERE PUB_CODE = :PUB_CODE"
+            mw::SqlRequest q(QStringLiteral("SELECT ETC_CODE FROM DX_ETC_MST WHERE PUB_CODE = :PUB_CODE"
                                         " AND TYPE_CODE = 'SET_BOOK' AND USE_YN = 'Y' AND ETC_NAME = :ETC_NAME"));
             q.bind(pub, pubCode()).bind(QStringLiteral("ETC_NAME"), name);
             return PatternServices().getSqlValue(q);
@@ -180,16 +172,15 @@ TPAP0200F::TPAP0200F(QWidget* parent) : TListScreen(parent) {
     criteriaLayout()->addStretch();
 }
 
-void TPAP0200F::BuildSearch(SqlRequest& sql) {
+void TPAP0200F::BuildSearch(mw::SqlRequest& sql) {
     sql = setbooks::SetListSql(v_pub_code());
 }
 
 QList<ListColumn> TPAP0200F::Columns() const {
-    using setbooks::column;
-    QList<ListColumn> cols = {column("BAR_CODE", "바코드", Qt::AlignCenter, 120),
-                              column("ETC_NAME", "도서명", Qt::AlignLeft | Qt::AlignVCenter, 280),
-                              column("PRICE", "정가", Qt::AlignRight | Qt::AlignVCenter, 80),
-                              column("USE_YN", "사용유무", Qt::AlignCenter, 70)};
+    QList<ListColumn> cols = {pattern::MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignCenter),
+                              pattern::MakeListColumn("ETC_NAME", u"도서명", 280, Qt::AlignLeft | Qt::AlignVCenter),
+                              pattern::MakeListColumn("PRICE", u"정가", 80, Qt::AlignRight | Qt::AlignVCenter),
+                              pattern::MakeListColumn("USE_YN", u"사용유무", 70, Qt::AlignCenter)};
     cols[2].displayFormat = QStringLiteral(",0.;-,0.");
     cols[3].checkBox = true;
     return cols;
@@ -234,7 +225,7 @@ TPAP0201F::TPAP0201F(QWidget* owner) : TEditDialog(owner) {
     connect(edt_book_name, &LookupField::picked, this, [this] { chk_use_yn->setFocus(); });
 }
 
-SqlRequest TPAP0201F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0201F::LoadSql(const QString& shareKey) const {
     const_cast<TPAP0201F*>(this)->v_pub_code = GetToken(shareKey, 1);
     return setbooks::SetLoadSql(GetToken(shareKey, 1), GetToken(shareKey, 2));
 }
@@ -319,22 +310,21 @@ QString TPAP0220F::v_set_code() const {
     return edt_set_name->code();
 }
 
-void TPAP0220F::BuildSearch(SqlRequest& sql) {
+void TPAP0220F::BuildSearch(mw::SqlRequest& sql) {
     if (!edt_set_name->validated()) edt_set_name->recheck();
     sql = setbooks::ItemListSql(v_pub_code(), v_set_code());
 }
 
 QList<ListColumn> TPAP0220F::Columns() const {
-    using setbooks::column;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    QList<ListColumn> cols = {column("SET_BARCODE", "세트바코드", Qt::AlignCenter, 120),
-                              column("SET_NAME", "세트도서명", left, 220),
-                              column("SPRICE", "세트정가", right, 80),
-                              column("BAR_CODE", "바코드", Qt::AlignCenter, 120),
-                              column("BOOK_NAME", "도서명", left, 220),
-                              column("GPRICE", "정가", right, 80),
-                              column("SORT", "조회순서", right, 70)};
+    QList<ListColumn> cols = {pattern::MakeListColumn("SET_BARCODE", u"세트바코드", 120, Qt::AlignCenter),
+                              pattern::MakeListColumn("SET_NAME", u"세트도서명", 220, left),
+                              pattern::MakeListColumn("SPRICE", u"세트정가", 80, right),
+                              pattern::MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignCenter),
+                              pattern::MakeListColumn("BOOK_NAME", u"도서명", 220, left),
+                              pattern::MakeListColumn("GPRICE", u"정가", 80, right),
+                              pattern::MakeListColumn("SORT", u"조회순서", 70, right)};
     cols[0].footerCount = QStringLiteral("[ ,0 ] 건");
     for (int i : {2, 5, 6})
         cols[i].displayFormat = QStringLiteral(",0.;-,0.");
@@ -390,7 +380,7 @@ TPAP0221F::TPAP0221F(QWidget* owner) : TEditDialog(owner) {
     connect(edt_book_name, &LookupField::picked, this, [this] { edt_sort->setFocus(); });
 }
 
-SqlRequest TPAP0221F::LoadSql(const QString& shareKey) const {
+mw::SqlRequest TPAP0221F::LoadSql(const QString& shareKey) const {
     auto* self = const_cast<TPAP0221F*>(this);
     self->v_pub_code = GetToken(shareKey, 1);
     self->v_set_code = GetToken(shareKey, 2);

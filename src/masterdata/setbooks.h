@@ -1,8 +1,8 @@
 #pragma once
 // Set books: which books of a publisher are sold as sets (TPAP0200F / TPAP0201F, 'SET_BOOK' rows
 // of DX_ETC_MST) and the component books of each set (TPAP0220F / TPAP0221F, DX_SET_MST).
-#include "masterdata/pattern/editdialog.h"
-#include "masterdata/pattern/listscreen.h"
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
 
 class QCheckBox;
 class QSpinBox;
@@ -21,12 +21,12 @@ inline const QString needSetName = QStringLiteral(" 세트도서명을 입력하
 inline const QString knownSet = QStringLiteral(" 이미 등록된 도서입니다");
 inline const QString knownItem = QStringLiteral(" 이미 등록된 자료입니다");
 
-pattern::SqlRequest SetListSql(const QString& pubCode);
-pattern::SqlRequest SetLoadSql(const QString& pubCode, const QString& etcCode);
-pattern::SqlRequest SetCountSql(const QString& pubCode, const QString& etcCode);
-pattern::SqlRequest ItemListSql(const QString& pubCode, const QString& setCode);
-pattern::SqlRequest ItemLoadSql(const QString& pubCode, const QString& setCode, const QString& goodCode);
-pattern::SqlRequest ItemCountSql(const QString& pubCode, const QString& setCode, const QString& goodCode);
+mw::SqlRequest SetListSql(const QString& pubCode);
+mw::SqlRequest SetLoadSql(const QString& pubCode, const QString& etcCode);
+mw::SqlRequest SetCountSql(const QString& pubCode, const QString& etcCode);
+mw::SqlRequest ItemListSql(const QString& pubCode, const QString& setCode);
+mw::SqlRequest ItemLoadSql(const QString& pubCode, const QString& setCode, const QString& goodCode);
+mw::SqlRequest ItemCountSql(const QString& pubCode, const QString& setCode, const QString& goodCode);
 
 // The publisher's books in use from the book view, by title (blanks and letter case not counted).
 pattern::FindRequest BookLookup(const QString& grpCode, const QString& pubCode, const QString& typed);
@@ -44,7 +44,7 @@ public:
     explicit TPAP0200F(QWidget* parent = nullptr);
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -63,7 +63,7 @@ public:
     QCheckBox* chk_use_yn;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override;
@@ -87,7 +87,7 @@ public:
     QString v_set_code() const;
 
 protected:
-    void BuildSearch(pattern::SqlRequest& sql) override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;
@@ -111,7 +111,7 @@ public:
     QSpinBox* edt_sort;
 
 protected:
-    pattern::SqlRequest LoadSql(const QString& shareKey) const override;
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
     QString InsertCaption() const override;
     QString EditCaption() const override;
     QString Table() const override;

@@ -58,16 +58,9 @@ QToolButton* ToolButton(QWidget* bar, const char* name, const QString& caption) 
 }
 
 grid::GridColumn ImportColumn(const char* field, const QString& caption, int width, bool number) {
-    grid::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.headerAlignment = Qt::AlignCenter;
+    grid::GridColumn c = number ? grid::MakeColumn(field, caption, width, Qt::AlignRight, QStringLiteral(",0"))
+                                : grid::MakeColumn(field, caption, width);
     c.sorting = false;
-    if (number) {
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        c.displayFormat = QStringLiteral(",0");
-    }
     return c;
 }
 

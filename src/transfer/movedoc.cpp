@@ -18,7 +18,7 @@ namespace t = dx::transfer::texts;
 
 namespace {
 
-mw::Query& openRows(const SqlRequest& r) {
+mw::Query& openRows(const mw::SqlRequest& r) {
     if (!DMF) throw std::runtime_error("no data module");
     mw::Query& q = DMF->qr_temp;
     q.close();
@@ -70,8 +70,8 @@ DocFamily TransferFamily(bool publisherUser) {
     return f;
 }
 
-SqlRequest TransferListSql(const Criteria& c, bool publisherUser) {
-    SqlRequest r;
+mw::SqlRequest TransferListSql(const Criteria& c, bool publisherUser) {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.USER_NAME,"));
     r.add(QStringLiteral("       SUBSTR(L1.LOOKUP_NAME, 1, 10) MOV_NAME,"));
     r.add(QStringLiteral("       SUBSTR(L2.LOOKUP_NAME, 1, 10) BILL_NAME,"));
@@ -97,7 +97,7 @@ SqlRequest TransferListSql(const Criteria& c, bool publisherUser) {
     return r;
 }
 
-SqlRequest TransferLinesSql(const QString& pubCode, const QString& movDate, const QString& movNum) {
+mw::SqlRequest TransferLinesSql(const QString& pubCode, const QString& movDate, const QString& movNum) {
     return docbase::DocLinesSql(QStringLiteral("DX_MOVE_DTL"), QStringLiteral("MOV_DATE"),
                                 QStringLiteral("MOV_NUM"), pubCode, movDate, movNum, {},
                                 QStringLiteral(", CEIL(A.QTY * FN_HWAN_CNT(B.CHANGE_NUM)) HWAN_QTY"));
@@ -161,8 +161,8 @@ SetAnswer ParseSetAnswer(const QString& answer) {
     return a;
 }
 
-SqlRequest SetLinesSql(const QString& pubCode, const SetAnswer& a) {
-    SqlRequest r;
+mw::SqlRequest SetLinesSql(const QString& pubCode, const SetAnswer& a) {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT 'M' GUB, A.GOOD_CODE, A.PRICE,"));
     r.add(QStringLiteral("       CASE WHEN :GUB = '1' THEN 1 ELSE -1 END * CAST(:QTY AS numeric) PRS_QTY"));
     r.add(QStringLiteral("  FROM DX_GOOD_MST A WHERE A.PUB_CODE = :PUB_CODE AND A.GOOD_CODE = :GOOD_CODE"));
@@ -187,8 +187,8 @@ std::vector<SetLine> ReadSetLines(const QString& pubCode, const SetAnswer& answe
     return lines;
 }
 
-SqlRequest SetBookSql(const QString& grpCode, const QString& pubCode, const QString& goodCode) {
-    SqlRequest r;
+mw::SqlRequest SetBookSql(const QString& grpCode, const QString& pubCode, const QString& goodCode) {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, COALESCE(RELE_LOC, '999999') RELE_LOC, PRICE"));
     r.add(QStringLiteral("  FROM DX_GOOD_MST_VIEW"));
     r.add(QStringLiteral(" WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND GOOD_CODE = :GOOD_CODE"));
@@ -212,8 +212,8 @@ SetBook ReadSetBook(const QString& grpCode, const QString& pubCode, const QStrin
 
 // ---- the disposal work order --------------------------------------------------------------------
 
-SqlRequest DisposalRowsSql(const QString& headerId) {
-    SqlRequest r;
+mw::SqlRequest DisposalRowsSql(const QString& headerId) {
+    mw::SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME, B.RELE_LOC, G.KEEP_LOC, B.BUNCH_NUM, B.QTY_A, B.QTY_B,"));
     r.add(QStringLiteral("       COALESCE(B.BUNCH_NUM, 0)::text || ':' ||"));
     r.add(QStringLiteral("       (CASE WHEN COALESCE(B.BUNCH_NUM, 0) = 0 THEN 0 ELSE TRUNC(A.QTY / B.BUNCH_NUM) END)::text"));

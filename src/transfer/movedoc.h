@@ -4,7 +4,7 @@
 // lines, the set-book expansion and the rows of the disposal work order. The screens TPBP0100F,
 // TPBP0101F, TPBP0102F and TPBP0110F and the report TPBR0100F call these.
 #include "bases/docscreen/doclogic.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 
 #include <QList>
 #include <vector>
@@ -14,7 +14,7 @@ namespace dx::transfer {
 using docbase::Criteria;
 using docbase::DocFamily;
 using pattern::FindRequest;
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 // publisherUser: the kinds of the criteria come from MOV_TYPE_P.
 DocFamily TransferFamily(bool publisherUser);

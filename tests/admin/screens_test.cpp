@@ -12,13 +12,13 @@
 #include "admin/schedulescreens.h"
 #include "admin/userscreens.h"
 #include "app/login.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "core/settings.h"
-#include "masterdata/pattern/wiring.h"
 #include "platform/editmask.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -566,45 +565,6 @@ TEST_F(Admin, ManualGoesIntoTheStoreOnceAndTheScheduleRowKeepsItsName) {
                  " WHERE menu_tag = '20002'"),
               "홍길동20240430zz_manual.pdf-");
     EXPECT_EQ(s->qr_main01().value("SCHE_DAY").toString(), "2024.04.30");
-}
-
-} // namespace
-
-namespace {
-
-// Not a check: renders the menu, rights and user screens with demo data into the folder
-// DORVEX_SCREENSHOT_DIR names (scripts/screenshots.sh), for people to look at.
-TEST_F(Admin, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    login("ADMIN");
-    auto shoot = [&](QWidget* w, const char* file) {
-        QTest::qWait(100);
-        EXPECT_TRUE(w->grab().save(folder + QString::fromLatin1(file)));
-    };
-    auto* menus = open<TPAP0010F>();
-    menus->tvMenu->expandAll();
-    menus->SelectMenuEditNode("10001");
-    shoot(menus, "pap0010f.png");
-    ASSERT_TRUE(menus->qr_main01().locate("MENU_TAG", "20160"));
-    inDialog<TMenuDialog>([&](TMenuDialog* d) { shoot(d, "pap0011f.png"); });
-    menus->btn_editClick();
-    delete widget;
-
-    auto* rights = open<TPAP0020F>();
-    rights->SelectGroupNode("01");
-    shoot(rights, "pap0020f.png");
-    delete widget;
-
-    auto* users = open<TPAP0050F>();
-    users->btn_openClick();
-    shoot(users, "pap0050f.png");
-    inDialog<TPAP0051F>([&](TPAP0051F* d) { shoot(d, "pap0051f.png"); });
-    users->btn_editClick();
-    delete widget;
-    widget = nullptr;
 }
 
 } // namespace

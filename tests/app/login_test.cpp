@@ -1,6 +1,6 @@
 #include "app/login.h"
-#include "app/paswordf.h"
-#include "app/tflogin.h"
+#include "app/logindialog.h"
+#include "app/passworddialog.h"
 #include "identityfixture.h"
 #include "platform/middleware/dxerror.h"
 
@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 using namespace dx;
 using apptest::PopupLog;

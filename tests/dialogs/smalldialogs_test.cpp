@@ -1,9 +1,9 @@
 #include "core/loginini.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "dialogs/errmsgf.h"
-#include "dialogs/excelf.h"
-#include "dialogs/prtsetf.h"
+#include "dialogs/gridchoicedialog.h"
+#include "dialogs/messagedialog.h"
+#include "dialogs/printersetup.h"
 
 #include "support/onmodal.h"
 

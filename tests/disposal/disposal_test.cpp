@@ -5,17 +5,15 @@
 #include "fixture.h"
 
 #include "bases/docscreen/doctexts.h"
-#include "core/fonts.h"
+#include "disposal/disposaldatedialog.h"
 #include "disposal/disposaltexts.h"
-#include "disposal/tpbp0200f.h"
-#include "disposal/tpbp0201f.h"
-#include "disposal/tpbp0202f.h"
+#include "disposal/nonrecyclablescreen.h"
+#include "disposal/plannedheaderdialog.h"
 #include "platform/modelroles.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -83,7 +81,7 @@ TEST_F(Disposal, HeadersAreNumberedPerDateAndPublisherAndEditsKeepTheirKey) {
 
     ASSERT_TRUE(runHeader("U", QStringLiteral("001002^20240405^0001^한빛나래출판^2"), [](dx::TPBP0201F* d) {
         EXPECT_EQ(d->windowTitle(), t::disposalEdit);
-        EXPECT_FALSE(d->edt_mov_date->isEnabled());
+        EXPECT_FALSE(d->edt_date->isEnabled());
         EXPECT_FALSE(d->edt_pub_name->isEnabled());
         d->edt_comments->setText(QStringLiteral("고침"));
         d->btn_post->click();
@@ -304,41 +302,4 @@ TEST_F(Disposal, PublisherUsersWorkOnlyOutsideTheLogisticsWarehouse) {
     ASSERT_TRUE(locate("0002"));
     startEntry();
     EXPECT_EQ(screen->mode(), 22);
-}
-
-// Not a check: renders the screen browsing and in line entry, and both dialogs, with demo data
-// into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
-TEST_F(Disposal, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    openScreen();
-    // The demo documents are dated on the server's day.
-    const QDate today = dm.GetServerDate().date();
-    screen->edt_fdate->setDate(today);
-    screen->edt_tdate->setDate(today);
-    screen->edt_pub_name->setCodeAndText({}, {});
-    search();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0200f.png"));
-    startEntry();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0200f_entry.png"));
-    screen->btn_cancelClick();
-    runHeader("U",
-              QStringLiteral("001003^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^푸른솔출판사^1"),
-              [&](dx::TPBP0201F* d) {
-                  QTest::qWait(50);
-                  EXPECT_TRUE(d->grab().save(folder + "tpbp0201f.png"));
-              });
-    dx::TPBP0202F date(nullptr);
-    common.SetDefaultStyle(&date);
-    dxtest::onModal([&](QWidget*) {
-        QTest::qWait(50);
-        EXPECT_TRUE(date.grab().save(folder + "tpbp0202f.png"));
-        date.btn_close->click();
-    });
-    date.prg_run();
 }

@@ -6,13 +6,11 @@
 #include "bases/batchscreen/batchscreen.h"
 #include "bases/batchscreen/batchtexts.h"
 #include "bases/docscreen/doctexts.h"
-#include "core/fonts.h"
 #include "disposal/disposaltexts.h"
-#include "disposal/tpbp0240f.h"
-#include "disposal/tpbp0241f.h"
+#include "disposal/wrappingheaderdialog.h"
+#include "disposal/wrappingscreen.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -151,32 +149,4 @@ TEST_F(Wrapping, ANameSearchTakesABookAndF1OnAnEmptyFieldRepeatsIt) {
     screen->edt_barcode->clear();
     QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
     EXPECT_EQ(lookups.last().paramValues, asked);
-}
-
-// Not a check: renders the screen browsing and in line entry, and the header dialog, with demo
-// data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
-TEST_F(Wrapping, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    openScreen();
-    // The demo documents are dated on the server's day.
-    const QDate today = dm.GetServerDate().date();
-    screen->edt_fdate->setDate(today);
-    screen->edt_tdate->setDate(today);
-    search();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0240f.png"));
-    startEntry();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0240f_entry.png"));
-    screen->btn_cancelClick();
-    runHeader("U",
-              QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^한빛나래출판^1"),
-              [&](dx::TPBP0241F* d) {
-                  QTest::qWait(50);
-                  EXPECT_TRUE(d->grab().save(folder + "tpbp0241f.png"));
-              });
 }

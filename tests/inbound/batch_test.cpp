@@ -7,15 +7,13 @@
 
 #include "bases/batchscreen/batchtexts.h"
 #include "bases/docscreen/doctexts.h"
-#include "core/fonts.h"
 #include "inbound/inboundtexts.h"
-#include "inbound/tpbp0020f.h"
-#include "inbound/tpbp0090f.h"
+#include "inbound/receiptbatchscreen.h"
+#include "inbound/returnbatchscreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -323,39 +321,4 @@ TEST_F(BatchReturns, AnUploadTakesRateAndCopiesAsTheyStand) {
     ASSERT_EQ(screen->qr_unmatched.recordCount(), 1);
     screen->qr_unmatched.first();
     EXPECT_EQ(screen->qr_unmatched.fieldByName("RATE").asString(), "50");
-}
-
-// Not a check: renders both batch screens with a few rows into the folder DORVEX_SCREENSHOT_DIR
-// names, for people to look at.
-TEST_F(BatchReceipts, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    dx::InstallFontSubstitutions();
-    openBatch();
-    kind("2");
-    for (int n : {1, 2, 3}) {
-        scanBook(n);
-        enterIn("DUNG", QString::number(n));
-        screen->LineEnter();
-    }
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "/tpbp0020f.png"));
-}
-
-TEST_F(BatchReturns, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    dx::InstallFontSubstitutions();
-    openBatch();
-    fillHeader();
-    for (int n : {1, 2, 3}) {
-        scanBook(n);
-        enterIn("QTY", QString::number(n + 1));
-        enterIn("OUT_RATE", "60");
-        screen->LineEnter();
-    }
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "/tpbp0090f.png"));
 }

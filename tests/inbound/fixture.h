@@ -2,15 +2,15 @@
 // The receipt and return screens on this program's copy of the test database, driven offscreen as
 // a staff member (VT0001) or a publisher user (HB0001). Documents of the fixture are dated in
 // April 2024, away from the demo documents of the last days; every test removes what it made.
-#include "outbound/qstringprint.h"
 #include "bases/docscreen/docscreen.h"
+#include "bases/pattern/lookupfield.h"
+#include "bases/pattern/wiring.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/pattern/lookupfield.h"
-#include "masterdata/pattern/wiring.h"
+#include "outbound/qstringprint.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
 #include "support/onmodal.h"

@@ -7,14 +7,12 @@
 #include "bases/docscreen/doctexts.h"
 #include "inbound/inboundtexts.h"
 #include "inbound/rcvdoc.h"
-#include "inbound/tpbp0010f.h"
-#include "inbound/tpbp0011f.h"
+#include "inbound/receiptheaderdialog.h"
+#include "inbound/receiptscreen.h"
 #include "platform/grid/gridview.h"
 
-#include "core/fonts.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QToolButton>
@@ -148,7 +146,7 @@ TEST_F(Receipts, AHeaderEditKeepsItsKeyAndAConfirmationWrittenMeanwhile) {
     const std::string totals = sv("SELECT tot_qty || '/' || tot_amt FROM po_rcv_hdr WHERE header_id = '" + id + "'");
     ASSERT_TRUE(runHeader("U", QStringLiteral("001002^20240405^0001^한빛나래출판^1"), [&](dx::TPBP0011F* d) {
         EXPECT_EQ(d->windowTitle(), it::receiptEdit);
-        EXPECT_FALSE(d->edt_trx_date->isEnabled());
+        EXPECT_FALSE(d->edt_date->isEnabled());
         EXPECT_FALSE(d->edt_pub_name->isEnabled());
         dx::mw::Connection other;
         connectAs(other, "VT0001");
@@ -326,32 +324,4 @@ TEST_F(Receipts, DeleteCancelsAReceiptThatHadLinesDeletesOneThatNeverHadAndKeeps
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const QString& s) { return s.contains("refused cancel"); }));
     EXPECT_EQ(screen->qr_main01.recordCount(), 1);
     EXPECT_EQ(sv("SELECT cancel_yn FROM po_rcv_hdr WHERE header_id = '" + refused + "'"), "N");
-}
-
-// Not a check: renders the receipt screen browsing and in line entry, and the header dialog, with
-// demo data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
-TEST_F(Receipts, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    openScreen();
-    const QDate today = ifx::serverToday();
-    screen->edt_fdate->setDate(today.addDays(-10));
-    screen->edt_tdate->setDate(today);
-    search();
-    screen->qr_main01.locate({QStringLiteral("IN_TYPE")}, {QStringLiteral("1")});
-    screen->OpenLines();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0010f.png"));
-    startEntry();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0010f_entry.png"));
-    screen->btn_cancelClick();
-    const QString key = QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^한빛나래출판^1");
-    runHeader("U", key, [&](dx::TPBP0011F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "tpbp0011f.png"));
-    });
 }

@@ -4,12 +4,12 @@
 #include "fixture.h"
 
 #include "bases/docscreen/doctexts.h"
+#include "core/reportoutput.h"
+#include "dialogs/statementform.h"
 #include "inbound/inboundtexts.h"
 #include "inbound/rcvdoc.h"
-#include "inbound/tpbp0080f.h"
-#include "inbound/tpbp0081f.h"
-#include "core/reportoutput.h"
-#include "dialogs/tpbr0030f.h"
+#include "inbound/returnheaderdialog.h"
+#include "inbound/returnscreen.h"
 #include "platform/report/formreport.h"
 
 #include <QPrinter>
@@ -21,7 +21,6 @@
 #include "core/fonts.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QToolButton>
@@ -331,32 +330,4 @@ TEST_F(Returns, TheReturnStatementPrintsFourteenLinesAPageUnderItsOwnTitle) {
     EXPECT_TRUE(dx::SalePaperList.empty());
     screen->PrintStatementReport(QStringLiteral("BP00000000"), -1, {});
     EXPECT_EQ(said.last(), it::noStatementData);
-}
-
-// Not a check: renders the returns screen browsing and in line entry, and the header dialog, with
-// demo data into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
-TEST_F(Returns, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    openScreen();
-    const QDate today = ifx::serverToday();
-    screen->edt_fdate->setDate(today.addDays(-1));
-    screen->edt_tdate->setDate(today);
-    search();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0080f.png"));
-    screen->qr_main01.locate({QStringLiteral("COMP_YN")}, {QStringLiteral("N")});
-    screen->OpenLines();
-    startEntry();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0080f_entry.png"));
-    screen->btn_cancelClick();
-    const QString key = QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^한빛나래출판^1");
-    runHeader("U", key, [&](dx::TPBP0081F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "tpbp0081f.png"));
-    });
 }

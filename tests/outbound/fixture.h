@@ -2,18 +2,18 @@
 // The outbound slip screen on this program's copy of the test database, driven offscreen as a
 // staff member (VT0001). Slips of the fixture are dated in March 2024, so the demo slips of the
 // last days never mix in; every test removes what it made.
-#include "qstringprint.h"
 #include "bases/docscreen/docscreen.h"
+#include "bases/pattern/lookupfield.h"
+#include "bases/pattern/wiring.h"
 #include "core/caretlist.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/pattern/lookupfield.h"
-#include "masterdata/pattern/wiring.h"
-#include "outbound/tpbp0030f.h"
+#include "outbound/slips/slipscreen.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
+#include "qstringprint.h"
 #include "support/testdb.h"
 
 #include <QApplication>

@@ -6,12 +6,11 @@
 #include "inbound/fixture.h"
 
 #include "bases/docscreen/doctexts.h"
-#include "core/fonts.h"
 #include "core/reportoutput.h"
 #include "transfer/movedoc.h"
-#include "transfer/tpbp0100f.h"
-#include "transfer/tpbp0101f.h"
-#include "transfer/tpbp0110f.h"
+#include "transfer/transferbatchscreen.h"
+#include "transfer/transferheaderdialog.h"
+#include "transfer/transferscreen.h"
 #include "transfer/transfertexts.h"
 
 #include <QComboBox>
@@ -325,39 +324,4 @@ TEST_F(BatchTransfers, KindRulesAndAConfirmedSaveWithSetBooks) {
     const int a = std::stoi(before.substr(0, before.find('/')));
     EXPECT_EQ(balance(4).substr(0, balance(4).find('/')), std::to_string(a - 2));
     EXPECT_EQ(screen->qr_rows.recordCount(), 0);
-}
-
-// Not a check: the transfer screen browsing and in line entry, its header dialog and the batch
-// screen, with demo data, into the folder DORVEX_SCREENSHOT_DIR names, for people to look at.
-TEST_F(Transfers, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    openScreen();
-    // The demo transfers are dated on the server's day.
-    const QDate today = dm.GetServerDate().date();
-    screen->edt_fdate->setDate(today);
-    screen->edt_tdate->setDate(today);
-    search();
-    screen->qr_main01.locate({QStringLiteral("MOV_TYPE")}, {QStringLiteral("5")});
-    screen->OpenLines();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0100f.png"));
-    startEntry();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "tpbp0100f_entry.png"));
-    screen->btn_cancelClick();
-    const QString key = QStringLiteral("001002^") + today.toString("yyyyMMdd") + QStringLiteral("^0001^한빛나래출판^1");
-    runHeader("U", key, [&](dx::TPBP0101F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "tpbp0101f.png"));
-    });
-    dx::TPBP0110F batch;
-    common.SetDefaultStyle(&batch);
-    batch.resize(1300, 800);
-    batch.show();
-    QTest::qWait(100);
-    EXPECT_TRUE(batch.grab().save(folder + "tpbp0110f.png"));
 }

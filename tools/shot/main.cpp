@@ -1,10 +1,10 @@
 // dorvex_shot: the program as it ships, for screenshots only, built with the tests and never
 // installed. It logs in by itself from a file named by DORVEX_SHOT_LOGIN_FILE (readable by its
 // owner only: the user ID and the password on two lines) by typing into the login dialog.
-#include "app/fversion.h"
-#include "app/mainf.h"
+#include "app/mainwindow.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
+#include "app/versionwindow.h"
 #include "app/visualstyle.h"
 #include "core/fonts.h"
 #include "core/session.h"

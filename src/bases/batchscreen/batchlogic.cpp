@@ -75,7 +75,7 @@ void AddUnmatched(mw::Dataset& list, const UploadRow& u) {
     list.post();
 }
 
-std::vector<BookRow> ReadBooks(const SqlRequest& request) {
+std::vector<BookRow> ReadBooks(const mw::SqlRequest& request) {
     mw::Query& q = DMF->qr_temp;
     q.close();
     q.clearSql();

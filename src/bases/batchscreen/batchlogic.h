@@ -3,7 +3,7 @@
 // an upload workbook, the books an upload row matches, and the save that writes the header,
 // every line and the confirmation in one transaction.
 #include "bases/batchscreen/batchfamily.h"
-#include "masterdata/pattern/sqlrequest.h"
+#include "platform/middleware/sqlrequest.h"
 
 #include <QPair>
 #include <QVariant>
@@ -21,7 +21,7 @@ struct Sheet;
 
 namespace dx::batchbase {
 
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 // Empties the row list and gives it the family's fields. Nothing in it ever reaches the
 // database by itself: the save sends the rows through the line procedure.

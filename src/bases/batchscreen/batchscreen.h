@@ -6,7 +6,7 @@
 // the family descriptor and states its look-ups, columns and value rules.
 #include "bases/batchscreen/batchlogic.h"
 #include "bases/docscreen/docscreen.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 #include "platform/middleware/dataset.h"
 
 #include "platform/grid/gridtypes.h"
@@ -47,10 +47,6 @@ void ResetUploadFileChooser();
 
 enum class AddKind { Single, Multi, Upload };
 
-// A column of the row list's grid.
-grid::GridColumn RowColumn(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                           const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                           const QString& footerFormat = {});
 
 class TBatchScreen : public QWidget {
     Q_OBJECT
@@ -74,8 +70,7 @@ public:
     QLineEdit* edt_barcode;
     QLabel* lbl_book_name;
     QHash<QString, QLineEdit*> lineEdits; // by column
-    QGroupBox* grp_stock;
-    QLineEdit *edt_qty_a, *edt_qty_rsv, *edt_qty_rem, *edt_qty_b, *edt_qty_d;
+    docbase::StockBox* grp_stock;
 
     // The header field widgets, by the procedure input they are sent as.
     QWidget* headerWidget(const QString& param) const { return m_widgets.value(param); }
@@ -124,7 +119,7 @@ protected:
     virtual QString MultiLookup(const QString& text, const QString& seriesCode, QString* names,
                                 QString* values) const;
     // The books an upload row names (barcode prefix and price).
-    virtual SqlRequest UploadBookSql(const UploadRow& row) const = 0;
+    virtual mw::SqlRequest UploadBookSql(const UploadRow& row) const = 0;
     // The partner look-up, and what happens when one is taken (false: refused, nothing set).
     virtual pattern::FindRequest PartnerLookup(const QString& typed) const {
         Q_UNUSED(typed);

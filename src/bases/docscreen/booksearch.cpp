@@ -1,7 +1,7 @@
 #include "bases/docscreen/booksearch.h"
 
+#include "bases/pattern/patternservices.h"
 #include "core/helpers.h"
-#include "masterdata/pattern/patternservices.h"
 
 namespace dx::docbase {
 

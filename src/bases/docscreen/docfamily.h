@@ -73,6 +73,11 @@ struct DocFamily {
     // F10 finishes entry without confirming (COMP_YN "C").
     bool finishUnconfirmed = false;
     bool stockBox = false;
+    // The optional buttons, each off unless the member asks for it: the statement print (F9), the
+    // copy of a document, and the confirmation of the ticked or of all documents of the list.
+    bool printButton = false;
+    bool copyButton = false;
+    bool batchConfirmButtons = false;
     // The book views of the line entry: warehouse "1", and every other warehouse class.
     QString bookViewWarehouse = QStringLiteral("DX_GOOD_MST_VIEW");
     QString bookViewOther = QStringLiteral("DX_GOOD_MST_OFFICE_V");

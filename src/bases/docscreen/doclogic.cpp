@@ -20,7 +20,7 @@ TDMF& dm() {
     return *DMF;
 }
 
-void load(mw::Query& q, const SqlRequest& r) {
+void load(mw::Query& q, const mw::SqlRequest& r) {
     q.close();
     q.clearSql();
     q.clearParams();
@@ -37,7 +37,7 @@ const QString& ident(const QString& name) {
 
 } // namespace
 
-void AddCriteria(const DocFamily& family, const Criteria& c, SqlRequest& sql) {
+void AddCriteria(const DocFamily& family, const Criteria& c, mw::SqlRequest& sql) {
     if (!c.inGb.isEmpty() && c.inGb != u"0")
         sql.add(QStringLiteral("   AND A.IN_GB = :IN_GB")).bind(QStringLiteral("IN_GB"), c.inGb);
     if (!c.pubCode.isEmpty())
@@ -52,7 +52,7 @@ void AddCriteria(const DocFamily& family, const Criteria& c, SqlRequest& sql) {
     }
 }
 
-void AddOnlyDocument(const DocFamily& family, const Criteria& c, SqlRequest& sql) {
+void AddOnlyDocument(const DocFamily& family, const Criteria& c, mw::SqlRequest& sql) {
     if (c.onlyDate.isEmpty()) return;
     sql.add(QStringLiteral("   AND A.%1 = :ONLY_DATE AND A.%2 = :ONLY_NUM")
                 .arg(ident(family.dateColumn), ident(family.numColumn)))
@@ -60,14 +60,14 @@ void AddOnlyDocument(const DocFamily& family, const Criteria& c, SqlRequest& sql
         .bind(QStringLiteral("ONLY_NUM"), c.onlyNum);
 }
 
-QString Value(const SqlRequest& request) {
+QString Value(const mw::SqlRequest& request) {
     mw::Query& q = dm().qr_temp;
     load(q, request);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
 }
 
-int Exec(const SqlRequest& request) {
+int Exec(const mw::SqlRequest& request) {
     mw::Query& q = dm().qr_update;
     load(q, request);
     return q.execSql();
@@ -79,13 +79,13 @@ bool ClosingApplies(const DocFamily& family, const QString& inGb) {
 
 bool DateClosed(const DocFamily& family, const DocKey& key) {
     if (!ClosingApplies(family, key.inGb)) return false;
-    SqlRequest r(QStringLiteral("SELECT result FROM CLOSING_CHK(:P_DATE, :P_PUB_CODE)"));
+    mw::SqlRequest r(QStringLiteral("SELECT result FROM CLOSING_CHK(:P_DATE, :P_PUB_CODE)"));
     r.bind(QStringLiteral("P_DATE"), key.date).bind(QStringLiteral("P_PUB_CODE"), key.pubCode);
     return Value(r) == u"Y";
 }
 
 QString StatusNow(const DocFamily& family, const DocKey& key) {
-    SqlRequest r(QStringLiteral("SELECT COMP_YN FROM %1 WHERE PUB_CODE = :PUB_CODE AND %2 = :DOC_DATE AND %3 = :DOC_NUM")
+    mw::SqlRequest r(QStringLiteral("SELECT COMP_YN FROM %1 WHERE PUB_CODE = :PUB_CODE AND %2 = :DOC_DATE AND %3 = :DOC_NUM")
                      .arg(ident(family.headerTable), ident(family.dateColumn), ident(family.numColumn)));
     r.bind(QStringLiteral("PUB_CODE"), key.pubCode)
         .bind(QStringLiteral("DOC_DATE"), key.date)
@@ -113,7 +113,7 @@ bool PublisherUserRefused(const DocFamily& family, const QString& docInGb, const
 
 DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const QString& userId) {
     TDMF& d = dm();
-    SqlRequest any(QStringLiteral("SELECT 1 FROM %1 WHERE PUB_CODE = :PUB_CODE AND %2 = :DOC_DATE AND %3 = :DOC_NUM LIMIT 1")
+    mw::SqlRequest any(QStringLiteral("SELECT 1 FROM %1 WHERE PUB_CODE = :PUB_CODE AND %2 = :DOC_DATE AND %3 = :DOC_NUM LIMIT 1")
                        .arg(ident(family.lineTable), ident(family.dateColumn), ident(family.numColumn)));
     any.bind(QStringLiteral("PUB_CODE"), key.pubCode)
         .bind(QStringLiteral("DOC_DATE"), key.date)
@@ -148,7 +148,7 @@ bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineN
 }
 
 QString NextLineNum(const QString& headerId) {
-    SqlRequest r(QStringLiteral("SELECT dx_next_line_num(:HEADER_ID)"));
+    mw::SqlRequest r(QStringLiteral("SELECT dx_next_line_num(:HEADER_ID)"));
     r.bind(QStringLiteral("HEADER_ID"), headerId);
     return Value(r);
 }
@@ -237,10 +237,10 @@ int FindSameBook(mw::Dataset& lines, const QString& goodCode, double price) {
     return -1;
 }
 
-SqlRequest DocLinesSql(const QString& lineTable, const QString& dateColumn, const QString& numColumn,
+mw::SqlRequest DocLinesSql(const QString& lineTable, const QString& dateColumn, const QString& numColumn,
                        const QString& pubCode, const QString& date, const QString& num,
                        const QString& bookColumns, const QString& moreColumns) {
-    SqlRequest r;
+    mw::SqlRequest r;
     r.add(
         QStringLiteral("SELECT A.*, B.BAR_CODE, B.BOOK_NAME%1, C.USER_NAME%2").arg(bookColumns, moreColumns));
     r.add(QStringLiteral("  FROM %1 A").arg(lineTable));

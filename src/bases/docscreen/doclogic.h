@@ -5,7 +5,7 @@
 // the matching of a book already on the document. Every request goes through the data module's
 // session; values are always bound.
 #include "bases/docscreen/docfamily.h"
-#include "masterdata/pattern/sqlrequest.h"
+#include "platform/middleware/sqlrequest.h"
 
 #include <QMap>
 #include <functional>
@@ -16,7 +16,7 @@ class Dataset;
 
 namespace dx::docbase {
 
-using pattern::SqlRequest;
+using mw::SqlRequest;
 
 // The criteria panel's values.
 struct Criteria {

@@ -8,7 +8,7 @@
 // dialog and line rules; modes, buttons, keys, guards and saves are here.
 #include "bases/docscreen/docfamily.h"
 #include "bases/docscreen/doclogic.h"
-#include "masterdata/pattern/patternservices.h"
+#include "bases/pattern/patternservices.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/middleware/query.h"
 
@@ -42,6 +42,10 @@ class KeyPreview;
 
 namespace dx::docbase {
 
+class THeaderDialog;
+
+class StockBox;
+
 class DocModel;
 
 // The look-ups the screen opens; tests replace them.
@@ -52,11 +56,6 @@ struct DocDialogs {
         multi;
 };
 DocDialogs& Dialogs();
-// A column of the header or line list: caption centred, an optional number format and one footer
-// summary.
-grid::GridColumn DocColumn(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                           const QString& format = {}, grid::SummaryKind footer = grid::SummaryKind::None,
-                           const QString& footerFormat = {});
 void SetDialogs(DocDialogs dialogs);
 void ResetDialogs();
 
@@ -104,8 +103,7 @@ public:
     QLineEdit* edt_barcode;
     QLabel* lbl_book_name;
     QHash<QString, QLineEdit*> lineEdits; // by column
-    QGroupBox* grp_stock;
-    QLineEdit *edt_qty_a, *edt_qty_rsv, *edt_qty_rem, *edt_qty_b, *edt_qty_d;
+    StockBox* grp_stock;
     QMenu *pm_header, *pm_line;
     QAction *act_confirm, *act_unconfirm, *act_sel_unconfirm;
 
@@ -159,15 +157,17 @@ protected:
     void ChangeHeaderPartner(const QString& caption, const QString& prompt, const QString& procName);
 
     // ---- what a member states ----
-    virtual SqlRequest ListSql(const Criteria& c) const = 0;
-    virtual SqlRequest LinesSql(const DocKey& key) const = 0;
+    virtual mw::SqlRequest ListSql(const Criteria& c) const = 0;
+    virtual mw::SqlRequest LinesSql(const DocKey& key) const = 0;
     virtual QList<grid::GridColumn> HeaderColumns() const = 0;
     virtual QList<grid::GridColumn> LineColumns() const = 0;
     // Text masks of columns ("9999-99-99"), by field name.
     virtual QHash<QString, QString> Masks() const { return {}; }
-    // Runs the member's header dialog with ShareMode and ShareKey set; true after a save, with
-    // the saved key in ShareKey (PUB_CODE^date^number).
-    virtual bool RunHeaderDialog() = 0;
+    // The member's header dialog.
+    virtual std::unique_ptr<THeaderDialog> CreateHeaderDialog() = 0;
+    // Runs the header dialog for mode ("I" new, "U" edit) and key (PUB_CODE^date^number^publisher
+    // name^warehouse class); the saved key (PUB_CODE^date^number) after a save, else nothing.
+    std::optional<QString> RunHeaderDialog(const QString& mode, const QString& key);
     // Fields of the line list joined from other tables (never written).
     virtual QStringList LineDisplayFields() const { return {}; }
     // The single-book look-up (barcode, conversion code or name), the series pick and the

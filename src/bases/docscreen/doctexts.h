@@ -32,6 +32,7 @@ inline const QString askFinish = QStringLiteral(" 해당자료를 미확정완�
 inline const QString qtyCheck = QStringLiteral(" 부수를 확인바랍니다.!! ");
 inline const QString badBarcode = QStringLiteral("잘못된 바코드입니다. 다시입력해주세요.!!");
 inline const QString noBook = QStringLiteral(" 바코드에 해당하는 도서정보가 없습니다 ");
+inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
 inline const QString choosePublisherDot = QStringLiteral(" 출판사를 선택하세요. ");
 inline const QString noneSelected = QStringLiteral(" 선택한 데이타가 없습니다");
 inline const QString dataError = QStringLiteral("데이타처리에러!! (");

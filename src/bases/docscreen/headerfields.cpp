@@ -1,9 +1,9 @@
 #include "bases/docscreen/headerfields.h"
 
+#include "bases/pattern/patterndataset.h"
+#include "bases/pattern/wiring.h"
 #include "core/caretlist.h"
 #include "core/session.h"
-#include "masterdata/pattern/patterndataset.h"
-#include "masterdata/pattern/wiring.h"
 #include "platform/middleware/query.h"
 
 #include <QDate>
@@ -31,13 +31,13 @@ QStringList HeaderDisplayOnly(const PatternDataset& d, bool inserting, QStringLi
     return shown;
 }
 
-bool HeaderInsertDefaults(PatternDataset& d) {
-    const QString pub = GetToken(ShareKey, 1);
+bool HeaderInsertDefaults(PatternDataset& d, const QString& openKey) {
+    const QString pub = GetToken(openKey, 1);
     if (!pub.isEmpty()) {
         d.setValue(QStringLiteral("PUB_CODE"), pub);
-        d.setValue(QStringLiteral("PUB_NAME"), GetToken(ShareKey, 4));
+        d.setValue(QStringLiteral("PUB_NAME"), GetToken(openKey, 4));
     }
-    d.setValue(QStringLiteral("IN_GB"), GetToken(ShareKey, 5));
+    d.setValue(QStringLiteral("IN_GB"), GetToken(openKey, 5));
     return !pub.isEmpty();
 }
 

@@ -1,15 +1,15 @@
 #include "bases/docscreen/lookupwiring.h"
 
 #include "bases/docscreen/doclogic.h"
+#include "bases/pattern/lookupfield.h"
 #include "core/helpers.h"
 #include "core/session.h"
-#include "masterdata/pattern/lookupfield.h"
 
 namespace dx::docbase {
 
 using pattern::FindRequest;
 
-void WirePublisherLookup(pattern::LookupField* field) {
+void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped) {
     field->setLookup([](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("PUB_CODE");
@@ -25,13 +25,14 @@ void WirePublisherLookup(pattern::LookupField* field) {
         return r;
     });
     field->setResolvers(
-        [](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
+        [onCodeTyped](const QString& code) {
+            if (onCodeTyped) onCodeTyped();
+            mw::SqlRequest q(QStringLiteral("SELECT PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
             return Value(q);
         },
         [](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
+            mw::SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
             return Value(q);
         });
@@ -54,12 +55,12 @@ void WirePartnerLookup(pattern::LookupField* field, std::function<QString()> pub
     });
     field->setResolvers(
         [pubCode](const QString& code) {
-            SqlRequest q(QStringLiteral("SELECT CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CUST_CODE"));
+            mw::SqlRequest q(QStringLiteral("SELECT CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CUST_CODE"));
             q.bind(QStringLiteral("PUB_CODE"), pubCode()).bind(QStringLiteral("CUST_CODE"), code);
             return Value(q);
         },
         [pubCode](const QString& name) {
-            SqlRequest q(QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_NAME = :CUST_NAME"));
+            mw::SqlRequest q(QStringLiteral("SELECT CUST_CODE FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_NAME = :CUST_NAME"));
             q.bind(QStringLiteral("PUB_CODE"), pubCode()).bind(QStringLiteral("CUST_NAME"), name);
             return Value(q);
         });

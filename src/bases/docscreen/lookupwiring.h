@@ -10,8 +10,9 @@ class LookupField;
 
 namespace dx::docbase {
 
-// A publisher of the user's group that is not the firm's own and is in use.
-void WirePublisherLookup(pattern::LookupField* field);
+// A publisher of the user's group that is not the firm's own and is in use. onCodeTyped runs when a
+// typed code is resolved to its name (a dialog lets go of what belonged to the publisher before).
+void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped = {});
 // An active partner of the publisher that pubCode gives at the time of the lookup.
 void WirePartnerLookup(pattern::LookupField* field, std::function<QString()> pubCode);
 

@@ -52,6 +52,22 @@ struct GridColumn {
     std::optional<QFont> font;
 };
 
+// A column as the lists describe theirs: caption centred over it, the cells aligned (and centred
+// vertically), an optional number format and footer summary.
+inline GridColumn MakeColumn(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
+                             const QString& format = {}, SummaryKind footer = SummaryKind::None,
+                             const QString& footerFormat = {}) {
+    GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = caption;
+    c.width = width;
+    c.alignment = align | Qt::AlignVCenter;
+    c.headerAlignment = Qt::AlignCenter;
+    c.displayFormat = format;
+    if (footer != SummaryKind::None) c.footer.append({footer, footerFormat, {}});
+    return c;
+}
+
 struct GridBand {
     QString caption;
     bool visible = true;

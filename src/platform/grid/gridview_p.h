@@ -1,7 +1,9 @@
 #pragma once
 // Parts of the grid view that only the grid itself uses.
+#include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHeaderView>
 #include <QSet>
@@ -13,6 +15,25 @@ class QListWidget;
 class QListWidgetItem;
 
 namespace dx::grid {
+
+// Orders two raw values: nulls first, numbers by value, anything else by Qt's order or as text.
+inline int compareRaw(const QVariant& a, const QVariant& b) {
+    const bool na = a.isNull(), nb = b.isNull();
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    if (isNumericVariant(a) && isNumericVariant(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less) return -1;
+    if (o == QPartialOrdering::Greater) return 1;
+    if (o == QPartialOrdering::Equivalent) return 0;
+    return a.toString().compare(b.toString());
+}
+
+inline QColor orDefault(const QColor& c, const QColor& fallback) {
+    return c.isValid() ? c : fallback;
+}
 
 class FilterProxy : public QSortFilterProxyModel {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "core/dmf.h"
 #include "core/fonts.h"
 #include "core/reportoutput.h"
-#include "dialogs/tpbr0030f.h"
+#include "dialogs/statementform.h"
 #include "platform/report/report.h"
 #include "support/testdb.h"
 

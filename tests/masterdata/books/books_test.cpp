@@ -1,17 +1,16 @@
 // The books list and the book dialog against this program's copy of the test database, driven
 // offscreen as a staff member of the logistics firm (VT0001) or a publisher's user (HB0001).
+#include "bases/pattern/patterntexts.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
-#include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "dialogs/datafind.h"
-#include "masterdata/books.h"
-#include "masterdata/bookstexts.h"
-#include "masterdata/pattern/patterntexts.h"
-#include "masterdata/pattern/wiring.h"
-#include "masterdata/tpap0060f.h"
-#include "masterdata/tpap0061f.h"
+#include "masterdata/bookscreen.h"
+#include "masterdialogs/bookdialog.h"
+#include "masterdialogs/books.h"
+#include "masterdialogs/bookstexts.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "support/onmodal.h"
@@ -20,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -439,7 +437,7 @@ TEST_F(Books, TwoSessionsAddingABookAtOnceGetDifferentCodes) {
     connectAs(first, "VT0001");
     connectAs(second, "VT0001");
     auto allocateAndInsert = [](mw::Connection& c, const QString& name) {
-        const pattern::SqlRequest codeSql = books::NewCodeSql(QStringLiteral("001003"));
+        const mw::SqlRequest codeSql = books::NewCodeSql(QStringLiteral("001003"));
         mw::Query q(&c);
         q.setSql(codeSql.lines);
         for (const auto& [p, v] : codeSql.params)
@@ -685,29 +683,6 @@ TEST_F(Books, EditingABookAnotherUserDeletedSaysSoAndSearchesAgain) {
     EXPECT_EQ(screen->qr_main01().recordCount(), rows - 1);
     dxtest::superExec("INSERT INTO dx_good_mst SELECT (s).* FROM (SELECT jsonb_populate_record(NULL::dx_good_mst, "
                       "to_jsonb(x)) AS s FROM dx_good_mst_save x) t");
-}
-
-} // namespace
-
-namespace {
-
-// Not a check: renders the list with demo data and the dialog of one book into the folder
-// DORVEX_SCREENSHOT_DIR names (scripts/screenshots.sh), for people to look at.
-TEST_F(Books, Screenshots) {
-    const QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    InstallFontSubstitutions();
-    login("VT0001");
-    openScreen();
-    choosePublisher("001002");
-    screen->btn_openClick();
-    QTest::qWait(100);
-    EXPECT_TRUE(screen->grab().save(folder + "/tpap0060f.png"));
-    runDialog("U", "001002^010020000012", [&](TPAP0061F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "/tpap0061f.png"));
-    });
 }
 
 } // namespace

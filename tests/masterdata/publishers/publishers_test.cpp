@@ -1,19 +1,18 @@
 // The publishers and partners screens and dialogs against this program's copy of the test
 // database, driven offscreen as staff of the logistics firm (VT0001 supervisor, VT0002 not) or a
 // publisher's user (HB0001 of 001002).
+#include "bases/pattern/patterntexts.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
-#include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/partners.h"
-#include "masterdata/pattern/patterntexts.h"
-#include "masterdata/pattern/wiring.h"
+#include "masterdata/partnerscreen.h"
+#include "masterdata/publisherdialog.h"
 #include "masterdata/publishers.h"
-#include "masterdata/tpap0070f.h"
-#include "masterdata/tpap0071f.h"
-#include "masterdata/tpap0080f.h"
-#include "masterdata/tpap0081f.h"
+#include "masterdata/publisherscreen.h"
+#include "masterdialogs/partnerdialog.h"
+#include "masterdialogs/partners.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/query.h"
@@ -27,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -405,7 +403,7 @@ TEST_F(Masters, TwoSessionsAddingAPartnerAtOnceBothSucceed) {
     connectAs(first, "VT0001");
     connectAs(second, "HB0001");
     auto allocateAndInsert = [](mw::Connection& c, const QString& who) {
-        const pattern::SqlRequest codeSql = partners::NewCodeSql(QStringLiteral("001002"));
+        const mw::SqlRequest codeSql = partners::NewCodeSql(QStringLiteral("001002"));
         mw::Query q(&c);
         q.setSql(codeSql.lines);
         for (const auto& [p, v] : codeSql.params)
@@ -640,39 +638,6 @@ TEST_F(Masters, PublisherUserSeesOwnPartnersAndCannotChangeTheStaffOnlyFields) {
         q.setSql(QString::fromLatin1(sql));
         EXPECT_THROW(q.execSql(), mw::DxError) << sql;
     }
-}
-
-} // namespace
-
-namespace {
-
-// Not a check: renders both lists with demo data and a dialog of each into the folder
-// DORVEX_SCREENSHOT_DIR names (scripts/screenshots.sh), for people to look at.
-TEST_F(Masters, Screenshots) {
-    const QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    InstallFontSubstitutions();
-    login("VT0001");
-    open(pubList);
-    pubList->btn_openClick();
-    QTest::qWait(100);
-    EXPECT_TRUE(pubList->grab().save(folder + "/tpap0070f.png"));
-    runDialog<TPAP0071F>("U", "001004", [&](TPAP0071F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "/tpap0071f.png"));
-    });
-    delete pubList;
-    pubList = nullptr;
-    open(custList);
-    choosePublisher("001004");
-    custList->btn_openClick();
-    QTest::qWait(100);
-    EXPECT_TRUE(custList->grab().save(folder + "/tpap0080f.png"));
-    runDialog<TPAP0081F>("U", "001004^00040003", [&](TPAP0081F* d) {
-        QTest::qWait(50);
-        EXPECT_TRUE(d->grab().save(folder + "/tpap0081f.png"));
-    });
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // The four per-publisher code lists: code allocation per width, the used-up list, delete guards,
 // the publisher user's view and what an edit keeps.
+#include "bases/pattern/patterntexts.h"
 #include "fixture.h"
 #include "masterdata/codelists.h"
-#include "masterdata/pattern/patterntexts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <libpq-fe.h>
 #include <thread>
 
 using namespace dx;
@@ -83,7 +84,7 @@ TEST_F(CodeLists, TwoSessionsAddingAtOnceGetConsecutiveCodes) {
     connectAs(first, "dxu_vt0001"); // staff
     connectAs(third, "dxu_ps0001"); // the publisher's own user
     auto allocateAndInsert = [](mw::Connection& c, const QString& name) {
-        const pattern::SqlRequest codeSql = codelists::NewCodeSql("001003", "BOOK_SERIES", 4);
+        const mw::SqlRequest codeSql = codelists::NewCodeSql("001003", "BOOK_SERIES", 4);
         mw::Params params;
         for (const auto& [p, v] : codeSql.params)
             params.add(p, v);

@@ -1,12 +1,12 @@
 #pragma once
 // Screens and dialogs of the code lists, set books and locations against this program's copy of
 // the test database, offscreen, as a staff member (VT0001) or a publisher's user (HB0001).
+#include "bases/pattern/listscreen.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/pattern/listscreen.h"
-#include "masterdata/pattern/wiring.h"
 #include "support/onmodal.h"
 #include "support/testdb.h"
 

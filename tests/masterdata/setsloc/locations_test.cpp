@@ -1,13 +1,13 @@
 // Warehouse locations: the dialogs' checks, the stock guard on delete, and the labels as they come
 // out of the two lists: text labels on the label printer, barcode labels one or all, rendered to
 // PDF and PNG and read back (page size, text width, the barcode as a scanner reads it).
-#include "fixture.h"
+#include "bases/pattern/patterntexts.h"
 #include "core/fonts.h"
 #include "core/reportoutput.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
+#include "fixture.h"
 #include "masterdata/locations.h"
-#include "masterdata/pattern/patterntexts.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/report/printers.h"
 
@@ -361,7 +361,7 @@ TEST_F(Locations, PrintAllShowsProgressAndSaysHowFarItCame) {
     dialogAnswer = -1;
     EXPECT_EQ(list->PrintAll(), 0);
     dialogAnswer = 1;
-    pattern::SetTag(list->btn_print, pattern::MissingRight);
+    pattern::SetTag(list->btn_print, kMissingRightTag);
     list->UpdateButtons();
     EXPECT_EQ(list->PrintAll(), 0);
     EXPECT_TRUE(printed.empty());

@@ -1,9 +1,9 @@
 // Set books and their components: a book is a set once, deleting a set keeps its components, a
 // chosen set is locked in the component dialog, retired sets and unknown titles are not taken.
+#include "bases/pattern/patterntexts.h"
 #include "fixture.h"
-#include "platform/middleware/dxerror.h"
-#include "masterdata/pattern/patterntexts.h"
 #include "masterdata/setbooks.h"
+#include "platform/middleware/dxerror.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // The inspection screen on this program's copy of the test database, driven offscreen as a staff
 // member (VT0001) with scans typed into the scan field as key events.
-#include "outbound/fixture.h"
-#include "outbound/inspection.h"
-#include "outbound/sliplabels.h"
-#include "outbound/tpbp0130f.h"
-#include "outbound/tpbp0131f.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
+#include "outbound/fixture.h"
+#include "outbound/inspection/inspection.h"
+#include "outbound/inspection/inspectionclosedialog.h"
+#include "outbound/inspection/inspectionscreen.h"
+#include "outbound/inspection/sliplabels.h"
 #include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"

@@ -1,10 +1,10 @@
 // The address labels, the reprint dialog and combined packing on the test database.
-#include "outbound/fixture.h"
-#include "outbound/sliplabels.h"
-#include "outbound/tpbp0132f.h"
-#include "outbound/tpbp0133f.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
+#include "outbound/fixture.h"
+#include "outbound/inspection/combinedpackingdialog.h"
+#include "outbound/inspection/labelreprintdialog.h"
+#include "outbound/inspection/sliplabels.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
 

@@ -1,15 +1,15 @@
 // The order intake wizard on this program's copy of the test database, driven offscreen as a
 // staff member (VT0001): an order goes from the list through the book matching to a confirmed
 // slip, and the refusals on the way keep it where it is. Orders and slips are dated in 2031.
-#include "outbound/qstringprint.h"
+#include "bases/pattern/lookupfield.h"
+#include "bases/pattern/wiring.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "masterdata/pattern/lookupfield.h"
-#include "masterdata/pattern/wiring.h"
-#include "outbound/intakewizard.h"
-#include "outbound/tpbp0060f.h"
+#include "outbound/intake/intakescreen.h"
+#include "outbound/intake/intakewizard.h"
+#include "outbound/qstringprint.h"
 #include "platform/grid/gridview.h"
 #include "support/testdb.h"
 

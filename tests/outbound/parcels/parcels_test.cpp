@@ -3,17 +3,15 @@
 // save of partner rows that another station posted meanwhile. Consignments of the fixture are
 // dated in April 2039 and new-book plans in May 2039; every test removes what it made.
 #include "outbound/fixture.h"
-#include "outbound/newbook.h"
-#include "outbound/parcels.h"
-#include "outbound/tpbp0140f.h"
-#include "outbound/tpbp0141f.h"
-#include "outbound/tpbp0150f.h"
-#include "outbound/tpbp0190f.h"
-#include "core/fonts.h"
+#include "outbound/newbooks/distributionscreen.h"
+#include "outbound/newbooks/newbooks.h"
+#include "outbound/parcels/parceldialog.h"
+#include "outbound/parcels/parcelinquiryscreen.h"
+#include "outbound/parcels/parcelregisterscreen.h"
+#include "outbound/parcels/parcels.h"
 #include "support/onmodal.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -23,7 +21,7 @@ using namespace ofx;
 namespace pc = dx::parcels;
 namespace nb = dx::newbook;
 
-QString one(dx::mw::Connection& db, const dx::pattern::SqlRequest& r, const char* field) {
+QString one(dx::mw::Connection& db, const dx::mw::SqlRequest& r, const char* field) {
     dx::mw::Query q(&db);
     q.setSql(r.lines);
     for (const auto& p : r.params) q.addParam(p.first, p.second);
@@ -265,66 +263,6 @@ TEST_F(Parcels, APartnerRowPostedByAnotherStationMakesTheWholeSaveFail) {
                  " WHERE trx_date = '20390501' AND cust_code IN ('" + custs[1].toStdString() + "', '" + custs[2].toStdString() + "')"),
               "2/40,0/40");
     EXPECT_FALSE(dm.Request1.inTransaction());
-}
-
-// Not a check: renders the three screens with demo data into the folder DORVEX_SCREENSHOT_DIR
-// names, for people to look at.
-TEST_F(Parcels, Screenshots) {
-    QString folder = qEnvironmentVariable("DORVEX_SCREENSHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "DORVEX_SCREENSHOT_DIR not set";
-    QDir().mkpath(folder);
-    folder += u'/';
-    dx::InstallFontSubstitutions();
-    auto show = [&](dx::pattern::TListScreen* s) {
-        common.SetDefaultStyle(s);
-        s->resize(1300, 700);
-        s->show();
-        QApplication::setActiveWindow(s);
-        (void)QTest::qWaitForWindowActive(s);
-    };
-    {
-        dx::TPBP0140F s;
-        show(&s);
-        s.btn_openClick();
-        QTest::qWait(100);
-        EXPECT_TRUE(s.grab().save(folder + "tpbp0140f.png"));
-    }
-    {
-        dx::TPBP0150F s;
-        show(&s);
-        s.btn_openClick();
-        QTest::qWait(100);
-        EXPECT_TRUE(s.grab().save(folder + "tpbp0150f.png"));
-    }
-    {
-        dx::TPBP0141F d(nullptr);
-        dx::ShareMode = QStringLiteral("U");
-        dx::ShareKey = qv("SELECT min(deli_no) FROM dx_delivery_tbl WHERE grp_code = '001'");
-        dxtest::onModal([&](QWidget*) {
-            QTest::qWait(50);
-            EXPECT_TRUE(d.grab().save(folder + "tpbp0141f.png"));
-            d.reject();
-        });
-        d.prg_run();
-    }
-    {
-        const QDate today = QDate::currentDate();
-        ASSERT_EQ(nb::AddBook(dm.Request1, QStringLiteral("001002"), today.toString("yyyyMMdd"),
-                              nb::NewBook{QStringLiteral("010020000005"), QStringLiteral("0001"), 0, 18000, 40},
-                              QStringLiteral("VT0001")),
-                  QStringLiteral("OK"));
-        dx::TPBP0190F s;
-        show(&s);
-        s.edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
-        s.edt_fr_date->setDate(today);
-        s.edt_to_date->setDate(today);
-        s.btn_openClick();
-        s.LoadLines();
-        QTest::qWait(100);
-        EXPECT_TRUE(s.grab().save(folder + "tpbp0190f.png"));
-        dxtest::superExec("DELETE FROM newbook_delivery_tbl WHERE trx_date = '" + today.toString("yyyyMMdd").toStdString() +
-                          "' AND good_code = '010020000005'");
-    }
 }
 
 } // namespace

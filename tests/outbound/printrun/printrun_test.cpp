@@ -6,13 +6,13 @@
 #include "core/fonts.h"
 #include "core/popups.h"
 #include "core/session.h"
-#include "outbound/printrun.h"
-#include "outbound/statementcanvas.h"
-#include "outbound/tpbp0070f.h"
-#include "outbound/tpbp0071f.h"
-#include "outbound/tpbp0074f.h"
-#include "outbound/tpbp0075f.h"
-#include "outbound/tpbp0077f.h"
+#include "outbound/printrun/batchinspectiondialog.h"
+#include "outbound/printrun/linebookdialog.h"
+#include "outbound/printrun/printrun.h"
+#include "outbound/printrun/printrunscreen.h"
+#include "outbound/printrun/slipinspectiondialog.h"
+#include "outbound/printrun/slipnotedialog.h"
+#include "outbound/printrun/statementcanvas.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 
@@ -246,8 +246,8 @@ protected:
         const QString path = dir.filePath(QString::fromLatin1(file));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        // Wider and taller than A4: the layout reaches 1 mm past an A4 sheet's foot (the Part leaves the
-        // paper to the printer's setting) and a long outbound kind past its right edge.
+        // Wider and taller than A4: the layout reaches 1 mm past an A4 sheet's foot (the slip form
+        // leaves the paper to the printer's setting) and a long outbound kind past its right edge.
         printer.setPageSize(QPageSize(QSizeF(230, 305), QPageSize::Millimeter));
         printer.setOutputFileName(path);
         dx::outbound::PrintStatementSlip(printer, slip,
@@ -303,8 +303,8 @@ const Word* near(const std::vector<Word>& words, int page, const QString& t, dou
     }
     return best;
 }
-// The point lies within 2.5 mm of where the Part puts it (the word box starts at the glyphs, the
-// cell a little above them).
+// The point lies within 2.5 mm of where the slip layout puts it (the word box starts at the glyphs, the cell
+// a little above them).
 ::testing::AssertionResult at(const std::vector<Word>& words, int page, const QString& t, double x, double y) {
     const Word* w = near(words, page, QString(t).remove(u' '), x, y);
     if (!w) return ::testing::AssertionFailure() << t.toStdString() << " not on page " << page;

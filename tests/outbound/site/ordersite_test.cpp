@@ -4,7 +4,7 @@
 #include "../fixture.h"
 
 #include "core/settings.h"
-#include "outbound/site/tpbp0050f.h"
+#include "outbound/site/ordersitescreen.h"
 
 #include <QDir>
 #include <QDirIterator>

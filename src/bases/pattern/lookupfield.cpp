@@ -1,0 +1,118 @@
+#include "bases/pattern/lookupfield.h"
+
+#include "core/caretlist.h"
+#include "core/guard.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace dx::pattern {
+
+void PairNameWithCode(QString& code, QString& name, const Resolver& nameOf, const Resolver& codeOf) {
+    const QString typed = Trim(name);
+    if (Trim(code).isEmpty() && typed.isEmpty()) return;
+    if (typed != Trim(nameOf(code))) code = codeOf(typed);
+    if (Trim(code).isEmpty()) {
+        code.clear();
+        name.clear();
+    }
+}
+
+LookupField::LookupField(QWidget* parent) : QWidget(parent) {
+    m_edit = new QLineEdit(this);
+    m_button = new QToolButton(this);
+    m_button->setText(QStringLiteral("..."));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_button);
+    setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_validated = false; });
+    connect(m_button, &QToolButton::clicked, this, Guard([this] { openLookup(); }));
+}
+
+QString LookupField::text() const {
+    return m_edit->text();
+}
+
+void LookupField::setText(const QString& text) {
+    m_edit->setText(text);
+}
+
+void LookupField::setCodeAndText(const QString& code, const QString& text) {
+    m_code = code;
+    m_edit->setText(text);
+}
+
+void LookupField::setResolvers(Resolver nameOf, Resolver codeOf) {
+    m_nameOf = std::move(nameOf);
+    m_codeOf = std::move(codeOf);
+}
+
+void LookupField::recheck() {
+    m_validated = true;
+    if (!m_nameOf || !m_codeOf) return;
+    QString code = m_code;
+    QString name = m_edit->text();
+    try {
+        PairNameWithCode(code, name, m_nameOf, m_codeOf);
+    } catch (const std::exception& e) {
+        Inform(QString::fromUtf8(e.what()));
+        return;
+    }
+    m_code = code;
+    if (name != m_edit->text()) m_edit->setText(name);
+    m_validated = true;
+}
+
+bool LookupField::openLookup() {
+    if (!m_lookup) return false;
+    QString answer;
+    try {
+        answer = PatternServices().showFindDialog(m_lookup(Trim(m_edit->text())));
+    } catch (const std::exception& e) {
+        Inform(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (answer.isEmpty()) return false;
+    m_answer = answer;
+    m_code = GetToken(answer, 1);
+    m_edit->setText(GetToken(answer, 2));
+    emit picked();
+    return true;
+}
+
+bool LookupField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_edit) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        openLookup();
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            openLookup();
+            return true;
+        }
+        break;
+    case QEvent::FocusOut: {
+        // Only a move to another control of the form is an exit; a pop-up or another window
+        // taking the focus is not.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !m_validated)
+            recheck();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace dx::pattern

@@ -1,0 +1,96 @@
+#include "core/registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QWidget>
+
+namespace dx {
+namespace {
+// Function-local so registrars in other translation units may run before this file's statics.
+QHash<QString, ScreenFactory>& registry() {
+    static QHash<QString, ScreenFactory> r;
+    return r;
+}
+
+QHash<QString, DialogRunner>& dialogs() {
+    static QHash<QString, DialogRunner> d;
+    return d;
+}
+
+// The screen classes of the plugins beside the program (the folder "screens"), each with its
+// plugin's file: read once from the plugins' metadata, which Qt reads without loading them.
+const QHash<QString, QString>& pluginScreens() {
+    static const QHash<QString, QString> screens = [] {
+        QHash<QString, QString> found;
+        if (!QCoreApplication::instance()) return found;
+        const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/screens"));
+        for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+            const QJsonObject meta = QPluginLoader(f.absoluteFilePath()).metaData();
+            if (meta.value(QLatin1String("IID")).toString() != QLatin1String(kScreenPluginIid)) continue;
+            const QJsonArray classes =
+                meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("screens")).toArray();
+            for (const auto& c : classes) found.insert(c.toString().toUpper(), f.absoluteFilePath());
+        }
+        return found;
+    }();
+    return screens;
+}
+
+// Loads the plugin that holds the class; its screens register themselves as it loads.
+bool loadPluginOf(const QString& upperName) {
+    const auto it = pluginScreens().constFind(upperName);
+    if (it == pluginScreens().constEnd()) return false;
+    QPluginLoader loader(*it);
+    if (!loader.load()) {
+        qWarning("%s", qPrintable(loader.errorString()));
+        return false;
+    }
+    return registry().contains(upperName);
+}
+} // namespace
+
+bool RegisterScreenClass(const QString& className, ScreenFactory factory) {
+    registry().insert(className.toUpper(), std::move(factory));
+    return true;
+}
+
+QWidget* CreateScreen(const QString& className, QWidget* parent) {
+    const QString name = className.toUpper();
+    auto it = registry().constFind(name);
+    if (it == registry().constEnd()) {
+        if (!loadPluginOf(name)) return nullptr;
+        it = registry().constFind(name);
+    }
+    QWidget* w = (*it)(parent);
+    if (w) w->setObjectName(className.mid(className.startsWith(QLatin1Char('T')) ? 1 : 0));
+    return w;
+}
+
+bool IsScreenRegistered(const QString& className) {
+    const QString name = className.toUpper();
+    return registry().contains(name) || pluginScreens().contains(name);
+}
+
+QStringList RegisteredScreenClasses() {
+    QStringList names = registry().keys();
+    for (auto it = pluginScreens().constBegin(); it != pluginScreens().constEnd(); ++it)
+        if (!names.contains(it.key())) names << it.key();
+    names.sort();
+    return names;
+}
+
+bool RegisterDialogClass(const QString& className, DialogRunner run) {
+    dialogs().insert(className.toUpper(), std::move(run));
+    return true;
+}
+
+int RunRegisteredDialog(const QString& className, QWidget* owner, const QString& argument) {
+    const auto it = dialogs().constFind(className.toUpper());
+    return it == dialogs().constEnd() ? 0 : (*it)(owner, argument);
+}
+
+} // namespace dx

@@ -1,0 +1,862 @@
+#include "outbound/inspection/inspectionscreen.h"
+
+#include "bases/docscreen/doclogic.h"
+#include "bases/docscreen/docscreen.h"
+#include "core/caretlist.h"
+#include "core/common.h"
+#include "core/dmf.h"
+#include "core/exepath.h"
+#include "core/guard.h"
+#include "core/helpers.h"
+#include "core/popups.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "dialogs/lookupshared.h"
+#include "dialogs/messagedialog.h"
+#include "dialogs/printersetup.h"
+#include "outbound/inspection/combinedpackingdialog.h"
+#include "outbound/inspection/inspectionclosedialog.h"
+#include "outbound/inspection/labelreprintdialog.h"
+#include "outbound/inspection/slipfinddialog.h"
+#include "outbound/inspection/sliplabels.h"
+#include "outbound/rowsmodel.h"
+#include "platform/formatfloat.h"
+#include "platform/grid/grid.h"
+#include "platform/grid/gridview.h"
+#include "platform/middleware/dxerror.h"
+#include "platform/middleware/storedproc.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace dx {
+
+using namespace outbound::inspect;
+using outbound::RowsModel;
+
+namespace {
+namespace text {
+const QString caption = QStringLiteral("출고검수");
+const QString noSlip = QStringLiteral(" 주문번호에 해당하는 데이타가 없습니다 ");
+const QString notPrinted = QStringLiteral(" 명세서 미출력된 전표입니다 ");
+const QString inspected = QStringLiteral(" 검수완료된 전표입니다.. 데이타를 수정할수 없습니다");
+const QString inspectedNoDelete = QStringLiteral(" 검수완료된 전표입니다... 삭제할수 없습니다 ");
+const QString noBook = QStringLiteral(" 바코드에 해당하는 도서정보가 없습니다 ");
+const QString notOnSlip = QStringLiteral("출고정보에 없는 도서입니다 확인바랍니다..!!!");
+const QString askDelete = QStringLiteral("[ %1 ] 데이타를 삭제하시겠습니까?");
+const QString askDeleteAll = QStringLiteral(" 검수데이타를 전체  삭제하시겠습니까?");
+const QString askDeleteLine = QStringLiteral(" 선택된 검수데이타를 삭제하시겠습니까?");
+const QString copiesCaption = QStringLiteral("부수수정");
+const QString copiesPrompt = QStringLiteral(" 수정할 부수를 입력 바랍니다. ");
+const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
+const QString badCopies = QStringLiteral(" 변경 부수를 확인바랍니다.");
+const QString sameCopies = QStringLiteral(" 변경할 부수와 현재 부수가 같습니다.");
+const QString noScans = QStringLiteral(" 검수데이타가 존재하지 않습니다.. 덩이분리를 추가할수 없습니다 ");
+const QString lastIsSplit = QStringLiteral(" 마지막자료가 덩이분리입니다.. 덩이분리를 추가할수 없습니다 ");
+const QString split = QStringLiteral("덩이분리");
+const QString noName = QStringLiteral(" 검색명을 입력바랍니다 ");
+const QString qtyCaption = QStringLiteral("수량수정");
+const QString qtyPrompt = QStringLiteral("수정할 수량을 입력하세요");
+const QString qtyDigits = QStringLiteral(" 숫자만 입력가능합니다.. 확인바랍니다");
+const QString qtyPositive = QStringLiteral(" 0 보다 큰 숫자만 가능합니다.. 확인바랍니다");
+const QString writeError = QStringLiteral("데이타처리에러!! (%1)");
+const QString wavNotOnSlip = QStringLiteral("주문에없는도서입니다.wav");
+const QString wavDone = QStringLiteral("완료.wav");
+} // namespace text
+
+const QStringList kCompareFields = {QStringLiteral("BAR_CODE"), QStringLiteral("BOOK_NAME"), QStringLiteral("PRICE"),
+                                    QStringLiteral("ORD_QTY"),  QStringLiteral("SCAN_QTY"),  QStringLiteral("REM_QTY"),
+                                    QStringLiteral("RELE_LOC"), QStringLiteral("GOOD_KEY")};
+const QStringList kScanFields = {QStringLiteral("QTY"),       QStringLiteral("BAR_CODE"), QStringLiteral("DPRICE"),
+                                 QStringLiteral("SCAN_YN"),   QStringLiteral("BOOK_NAME"), QStringLiteral("CRE_DATE"),
+                                 QStringLiteral("LINE_NUM")};
+
+QList<int> types(std::initializer_list<int> t) {
+    return QList<int>(t);
+}
+
+grid::GridColumn col(const char* field, const QString& caption, int width, Qt::Alignment align = Qt::AlignLeft,
+                     const QString& format = {}) {
+    grid::GridColumn c = grid::MakeColumn(field, caption, width, align, format);
+    c.sorting = false;
+    c.filtering = false;
+    return c;
+}
+
+// The confirmation box of the screen's refusals (its text may hold carriage returns).
+void ConfirmMessage(const QString& message) {
+    TERRMSGF box(PopupMainForm());
+    box.msg_strS = message;
+    box.prg_run();
+}
+
+void playSound(const QString& file) {
+    PlayWaveAsync(ExeDir() + QStringLiteral("/WAV/") + file);
+}
+
+QLineEdit* readOnlyField(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+} // namespace
+
+TPBP0130F::TPBP0130F(QWidget* parent)
+    : QWidget(parent), queue_([this](const QString& t) { Guarded([&] { ean_chk(t); }); }) {
+    setObjectName(QStringLiteral("TPBP0130F"));
+    setWindowTitle(text::caption);
+    pendingModel_ = new RowsModel(kCompareFields,
+                                  types({QMetaType::QString, QMetaType::QString, QMetaType::Double, QMetaType::Double,
+                                         QMetaType::Double, QMetaType::Double, QMetaType::QString, QMetaType::QString}),
+                                  this);
+    doneModel_ = new RowsModel(kCompareFields,
+                               types({QMetaType::QString, QMetaType::QString, QMetaType::Double, QMetaType::Double,
+                                      QMetaType::Double, QMetaType::Double, QMetaType::QString, QMetaType::QString}),
+                               this);
+    scanModel_ = new RowsModel(kScanFields,
+                               types({QMetaType::Double, QMetaType::QString, QMetaType::Double, QMetaType::QString,
+                                      QMetaType::QString, QMetaType::QString, QMetaType::QString}),
+                               this);
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(buildToolBar());
+    main->addWidget(buildSlipPanel());
+    main->addWidget(buildScanPanel(), 1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { focusScan(); });
+}
+
+TPBP0130F::~TPBP0130F() = default;
+
+QWidget* TPBP0130F::buildToolBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* l = new QHBoxLayout(bar);
+    auto button = [&](const char* name, const QString& caption, void (TPBP0130F::*run)()) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, Guard([this, run] { (this->*run)(); }));
+        l->addWidget(b);
+        return b;
+    };
+    btn_del_all = button("btn_del_all", QStringLiteral("전체삭제"), &TPBP0130F::DeleteAll);
+    btn_del_all->setProperty("tag", 3);
+    btn_pack = button("btn_pack", QStringLiteral("합포장[F3]"), &TPBP0130F::CombinedPacking);
+    btn_label = button("btn_label", QStringLiteral("라벨출력[F4]"), &TPBP0130F::LabelReprint);
+    btn_prtset = button("btn_prtset", QStringLiteral("프린터설정"), &TPBP0130F::PrinterSetup);
+    btn_close = new QToolButton(bar);
+    btn_close->setObjectName(QStringLiteral("btn_close"));
+    btn_close->setText(QStringLiteral("닫기"));
+    btn_close->setFocusPolicy(Qt::NoFocus);
+    connect(btn_close, &QToolButton::clicked, this, [this] {
+        if (QWidget* w = window(); w && w != this)
+            w->close();
+        else
+            close();
+    });
+    l->addWidget(btn_close);
+    l->addStretch();
+    return bar;
+}
+
+QWidget* TPBP0130F::buildSlipPanel() {
+    auto* panel = new QWidget(this);
+    auto* l = new QHBoxLayout(panel);
+    auto field = [&](const QString& caption, QLineEdit* e, int width) {
+        l->addWidget(new QLabel(caption, panel));
+        e->setMinimumWidth(width);
+        l->addWidget(e);
+    };
+    edt_slip_num = readOnlyField(panel, "edt_slip_num");
+    edt_pub_name = readOnlyField(panel, "edt_pub_name");
+    edt_cust_name = readOnlyField(panel, "edt_cust_name");
+    edt_deli_name = readOnlyField(panel, "edt_deli_name");
+    edt_end_name = readOnlyField(panel, "edt_end_name");
+    field(QStringLiteral("전표번호"), edt_slip_num, 120);
+    field(QStringLiteral("출판사명"), edt_pub_name, 140);
+    field(QStringLiteral("거래처명"), edt_cust_name, 180);
+    field(QStringLiteral("배본구분"), edt_deli_name, 60);
+    field(QStringLiteral("검수구분"), edt_end_name, 50);
+    l->addStretch();
+    return panel;
+}
+
+grid::GridView* TPBP0130F::buildList(grid::Grid** frame, const QString& name) {
+    auto* g = new grid::Grid(this);
+    g->setObjectName(name);
+    *frame = g;
+    grid::GridView* v = g->view();
+    v->setObjectName(name + QStringLiteral("view"));
+    v->setFooterVisible(true);
+    v->setSortingEnabled(false);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return v;
+}
+
+QWidget* TPBP0130F::buildScanPanel() {
+    auto* panel = new QWidget(this);
+    auto* outer = new QHBoxLayout(panel);
+    auto* left = new QVBoxLayout;
+    outer->addLayout(left, 3);
+
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(new QLabel(QStringLiteral("도서검색"), panel));
+    edt_barcode = new QLineEdit(panel);
+    edt_barcode->setObjectName(QStringLiteral("edt_barcode"));
+    edt_barcode->setMinimumWidth(200);
+    edt_barcode->setAttribute(Qt::WA_InputMethodEnabled, true);
+    edt_barcode->installEventFilter(this);
+    entry->addWidget(edt_barcode);
+    btn_find = new QToolButton(panel);
+    btn_find->setObjectName(QStringLiteral("btn_find"));
+    btn_find->setText(QStringLiteral("..."));
+    btn_find->setFocusPolicy(Qt::NoFocus);
+    connect(btn_find, &QToolButton::clicked, this, Guard([this] { NameSearch(); }));
+    entry->addWidget(btn_find);
+    entry->addWidget(new QLabel(QStringLiteral("수량"), panel));
+    edt_qty = readOnlyField(panel, "edt_qty");
+    edt_qty->setMaximumWidth(60);
+    entry->addWidget(edt_qty);
+    entry->addWidget(new QLabel(QStringLiteral("[ 삭제 => Delete, F2 => 매출조회 ]"), panel));
+    chk_fix = new QCheckBox(QStringLiteral("수량고정[F5]   수량수정[F9]"), panel);
+    chk_fix->setObjectName(QStringLiteral("chk_fix"));
+    chk_dung = new QCheckBox(QStringLiteral("덩이분리 사용[F6]"), panel);
+    chk_dung->setObjectName(QStringLiteral("chk_dung"));
+    chk_dung->setChecked(true);
+    for (QCheckBox* c : {chk_fix, chk_dung}) {
+        c->installEventFilter(this);
+        entry->addWidget(c);
+    }
+    entry->addStretch();
+    left->addLayout(entry);
+
+    const QList<grid::GridColumn> compare = {
+        col("BAR_CODE", QStringLiteral("바코드"), 120, Qt::AlignHCenter),
+        col("BOOK_NAME", QStringLiteral("도서명"), 260),
+        col("PRICE", QStringLiteral("정가"), 70, Qt::AlignRight, QStringLiteral(",0.")),
+        col("ORD_QTY", QStringLiteral("주문"), 55, Qt::AlignRight, QStringLiteral(",#.")),
+        col("SCAN_QTY", QStringLiteral("검수"), 55, Qt::AlignRight, QStringLiteral(",#.")),
+        col("REM_QTY", QStringLiteral("잔여"), 55, Qt::AlignRight, QStringLiteral(",#.")),
+        col("RELE_LOC", QStringLiteral("출고번지"), 80, Qt::AlignHCenter),
+        col("GOOD_KEY", QStringLiteral("상품코드+정가"), 80)};
+    grid::Grid* pendingFrame = nullptr;
+    grid::Grid* doneFrame = nullptr;
+    view_pending = buildList(&pendingFrame, QStringLiteral("gr_main02"));
+    view_done = buildList(&doneFrame, QStringLiteral("gr_main03"));
+    for (auto [view, model] : {std::pair{view_pending, pendingModel_}, std::pair{view_done, doneModel_}}) {
+        view->setModel(model);
+        QList<grid::GridColumn> cols = compare;
+        cols.last().visible = false;
+        cols[0].footer = {{grid::SummaryKind::Count, QStringLiteral("[ ,0 ]건"), {}}};
+        for (int i = 3; i <= 5; ++i) cols[i].footer = {{grid::SummaryKind::Sum, QStringLiteral(",0"), {}}};
+        view->setColumns(cols);
+    }
+    connect(view_pending, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != 0) return;
+        const QString bar = pendingModel_->value(index.row(), QStringLiteral("BAR_CODE")).toString();
+        if (!bar.isEmpty()) Scan(bar);
+    });
+    left->addWidget(pendingFrame, 1);
+    left->addWidget(doneFrame, 1);
+
+    auto* right = new QVBoxLayout;
+    outer->addLayout(right, 2);
+    auto* totals = new QHBoxLayout;
+    auto total = [&](const QString& caption, const char* name) {
+        totals->addWidget(new QLabel(caption, panel));
+        auto* l = new QLabel(QStringLiteral("0"), panel);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(60);
+        totals->addWidget(l);
+        return l;
+    };
+    lbl_ord_qty = total(QStringLiteral("주문수량"), "lbl_ord_qty");
+    lbl_scan_qty = total(QStringLiteral("검수수량"), "lbl_scan_qty");
+    lbl_rem_qty = total(QStringLiteral("잔여수량"), "lbl_rem_qty");
+    btn_dung = new QPushButton(QStringLiteral("덩이분리(Insert)"), panel);
+    btn_dung->setObjectName(QStringLiteral("btn_dung"));
+    btn_dung->setFocusPolicy(Qt::NoFocus);
+    connect(btn_dung, &QPushButton::clicked, this, Guard([this] { BundleSplit(); }));
+    connect(chk_dung, &QCheckBox::toggled, btn_dung, &QPushButton::setEnabled);
+    totals->addWidget(btn_dung);
+    right->addLayout(totals);
+
+    grid::Grid* scanFrame = nullptr;
+    view_scan = buildList(&scanFrame, QStringLiteral("gr_main01"));
+    view_scan->setModel(scanModel_);
+    QList<grid::GridColumn> scanCols = {
+        col("QTY", QStringLiteral("수량"), 50, Qt::AlignRight, QStringLiteral(",0")),
+        col("BAR_CODE", QStringLiteral("바코드"), 120, Qt::AlignHCenter),
+        col("DPRICE", QStringLiteral("정가"), 65, Qt::AlignRight, QStringLiteral(",0")),
+        col("SCAN_YN", QStringLiteral("스캔"), 40, Qt::AlignHCenter),
+        col("BOOK_NAME", QStringLiteral("도서명"), 200),
+        col("CRE_DATE", QStringLiteral("처리시간"), 130, Qt::AlignHCenter),
+        col("LINE_NUM", {}, 40)};
+    scanCols[3].editor = grid::EditorKind::CheckBox;
+    scanCols.last().visible = false;
+    scanCols[0].footer = {{grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"), QStringLiteral("LINE_NUM")}};
+    view_scan->setColumns(scanCols);
+    view_scan->installEventFilter(this);
+    view_scan->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_scan, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* change = menu.addAction(QStringLiteral("부수 수정"));
+        QAction* remove = menu.addAction(QStringLiteral("도서 삭제"));
+        QAction* chosen = menu.exec(view_scan->viewport()->mapToGlobal(at));
+        if (chosen == change) Guarded([this] { ChangeScanLine(false); });
+        if (chosen == remove) Guarded([this] { ChangeScanLine(true); });
+    });
+    right->addWidget(scanFrame, 1);
+    return panel;
+}
+
+void TPBP0130F::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    Guarded([this] { ResetInspection(); });
+    Timer1->start();
+}
+
+void TPBP0130F::focusScan() {
+    edt_barcode->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- lists ----
+
+namespace {
+
+QVariantList compareValues(const CompareLine& l) {
+    return {l.barCode, l.bookName, l.price, l.ordQty, l.scanQty, l.remQty(), l.releLoc, l.key()};
+}
+
+QVariantList scanValues(const ScanRow& r) {
+    return {r.qty, r.barCode, r.isSplit() ? r.dungNum : r.price, r.scanYn, r.bookName, r.creDate, r.lineNum};
+}
+
+} // namespace
+
+void TPBP0130F::showLists() {
+    auto rows = [](const std::vector<CompareLine>& lines) {
+        std::vector<QVariantList> out;
+        out.reserve(lines.size());
+        for (const CompareLine& l : lines) out.push_back(compareValues(l));
+        return out;
+    };
+    pendingModel_->setRows(rows(lists_.pending()));
+    doneModel_->setRows(rows(lists_.done()));
+    showListsState();
+}
+
+// The one line a scan changed, in its place or moved to the end of the other list.
+void TPBP0130F::showLineMove(const CompareLists::LineMove& m) {
+    RowsModel* from = m.fromPending ? pendingModel_ : doneModel_;
+    RowsModel* to = m.toPending ? pendingModel_ : doneModel_;
+    const CompareLine& line = (m.toPending ? lists_.pending() : lists_.done())[size_t(m.to)];
+    if (from == to) {
+        from->setRow(m.from, compareValues(line));
+    } else {
+        from->takeRow(m.from);
+        to->appendRow(compareValues(line));
+    }
+    showListsState();
+}
+
+void TPBP0130F::showListsState() {
+    view_pending->setNewItemRowVisible(lists_.pending().empty());
+    view_done->setNewItemRowVisible(lists_.done().empty());
+    if (!lists_.done().empty()) view_done->setFocusedRow(int(lists_.done().size()) - 1);
+    showTotals();
+}
+
+void TPBP0130F::showScans() {
+    std::vector<QVariantList> out;
+    out.reserve(scans_.size());
+    for (const ScanRow& r : scans_) out.push_back(scanValues(r));
+    scanModel_->setRows(std::move(out));
+    showScansState();
+}
+
+void TPBP0130F::showScansState() {
+    view_scan->setNewItemRowVisible(scans_.empty());
+    if (scanRow_ >= int(scans_.size())) scanRow_ = int(scans_.size()) - 1;
+    if (scanRow_ >= 0) view_scan->setFocusedRow(scanRow_);
+}
+
+void TPBP0130F::showTotals() {
+    const double ord = lists_.ordered();
+    const double scanned = lists_.scanned();
+    const QString mask = QStringLiteral("#,##0");
+    lbl_ord_qty->setText(FormatFloat(mask, ord));
+    lbl_scan_qty->setText(FormatFloat(mask, scanned));
+    lbl_rem_qty->setText(FormatFloat(mask, ord - scanned));
+    edt_qty->setText(QString::number(qty_));
+}
+
+void TPBP0130F::setCurrentScanRow(int row) {
+    if (scans_.empty()) {
+        scanRow_ = -1;
+        return;
+    }
+    scanRow_ = qBound(0, row, int(scans_.size()) - 1);
+    view_scan->setFocusedRow(scanRow_);
+}
+
+// ---- opening and reset ----
+
+void TPBP0130F::ResetInspection() {
+    slip_.reset();
+    for (QLineEdit* e : {edt_slip_num, edt_pub_name, edt_cust_name, edt_deli_name, edt_end_name}) e->clear();
+    qty_ = 1;
+    lists_.clear();
+    scans_.clear();
+    scanRow_ = -1;
+    showLists();
+    showScans();
+}
+
+void TPBP0130F::OpenInspectionSlip(const QString& headerId) {
+    const std::optional<SlipHeader> h = ReadSlipHeader(headerId, LoginGrpCode);
+    if (!h) {
+        ShowMsgBox(text::noSlip, MsgInformation);
+        return;
+    }
+    if (h->jipYn == u"N") {
+        ShowMsgBox(text::notPrinted, MsgInformation);
+        return;
+    }
+    slip_ = h;
+    edt_slip_num->setText(h->slipNum);
+    edt_pub_name->setText(h->pubName);
+    edt_cust_name->setText(h->custName);
+    edt_deli_name->setText(h->deliName);
+    edt_end_name->setText(h->endName);
+    LoadCompareLists(h->headerId);
+    act_qury(h->headerId);
+}
+
+void TPBP0130F::LoadCompareLists(const QString& headerId) {
+    lists_.load(ReadCompareLines(headerId));
+    showLists();
+}
+
+void TPBP0130F::act_qury(const QString& headerId) {
+    scans_ = ReadScanRows(headerId);
+    scanRow_ = int(scans_.size()) - 1;
+    showScans();
+}
+
+// ---- scanning ----
+
+void TPBP0130F::Scan(const QString& text) {
+    queue_.push(text.trimmed());
+}
+
+void TPBP0130F::ean_chk(const QString& t) {
+    switch (ClassifyScan(t, scanRow_ >= 0)) {
+    case ScanKind::Finish:
+        if (slip_ && slip_->endYn == u"N" && lists_.pending().empty() && !scans_.empty()) FinishInspection();
+        return;
+    case ScanKind::OpenSlip:
+        OpenInspectionSlip(HeaderIdOfBarcode(t));
+        return;
+    case ScanKind::Book:
+        Chk_record(t, true);
+        return;
+    case ScanKind::Copies:
+        if (scans_[size_t(scanRow_)].isSplit() || t.toInt() == 0) return;
+        ChangeCopies(t.toInt());
+        return;
+    }
+}
+
+bool TPBP0130F::inspectedRefusal(const QString& message) {
+    if (!slip_ || slip_->endYn != u"Y") return false;
+    ShowMsgBox(message, MsgInformation);
+    return true;
+}
+
+void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
+    if (!slip_) {
+        ShowMsgBox(text::noSlip, MsgInformation);
+        return;
+    }
+    if (inspectedRefusal(text::inspected)) return;
+    ShareKey = QStringLiteral("SEARCH");
+    LookupResult = pattern::PatternServices().showFindDialog(BookScanRequest(LoginGrpCode, slip_->pubCode, t, byBarcode));
+    if (LookupResult.isEmpty()) {
+        if (byBarcode && ShareKey != u"ESC") ShowMsgBox(text::noBook, MsgInformation);
+        return;
+    }
+    const QString goodCode = GetToken(LookupResult, 1);
+    const QString bookName = GetToken(LookupResult, 2);
+    const double price = GetToken(LookupResult, 3).toDouble();
+    const QString barCode = GetToken(LookupResult, 6);
+    const QString key = MatchKey(goodCode, price);
+    const CompareLine* line = lists_.find(key);
+    if (!line) {
+        playSound(text::wavNotOnSlip);
+        ConfirmMessage(text::notOnSlip);
+        return;
+    }
+    if (line->ordQty < line->scanQty + qty_) {
+        ConfirmMessage(OverCountText(bookName, line->ordQty, line->scanQty, qty_));
+        return;
+    }
+    ScanRow row;
+    row.headerId = slip_->headerId;
+    row.pubCode = slip_->pubCode;
+    row.goodCode = goodCode;
+    row.price = price;
+    row.qty = qty_;
+    row.scanYn = byBarcode ? QStringLiteral("Y") : QStringLiteral("N");
+    row.barCode = barCode;
+    row.bookName = bookName;
+    writeScan(row);
+}
+
+void TPBP0130F::writeScan(ScanRow row) {
+    ScanRow written;
+    try {
+        written = InsertScanRow(row, LoginUserId);
+    } catch (const std::exception& e) {
+        refusedWrite(e);
+        return;
+    }
+    written.barCode = row.barCode;
+    written.bookName = row.bookName;
+    if (afterScanWrite) afterScanWrite();
+    // The written row and the line it counts for are shown as they are; nothing is read again.
+    scans_.push_back(written);
+    scanRow_ = int(scans_.size()) - 1;
+    std::optional<CompareLists::LineMove> moved;
+    if (!written.isSplit()) {
+        moved = lists_.addCopies(MatchKey(written.goodCode, written.price), written.qty);
+        if (!chk_fix->isChecked()) qty_ = 1;
+    }
+    if (moved)
+        showLineMove(*moved);
+    else
+        showListsState();
+    scanModel_->appendRow(scanValues(written));
+    showScansState();
+    if (!written.isSplit() && lists_.pending().empty()) FinishInspection();
+}
+
+// A write the server refused: its message is shown, and what this screen counted is read again,
+// since another station may have scanned the same slip meanwhile.
+void TPBP0130F::refusedWrite(const std::exception& e) {
+    const QString message = pattern::FailureText(e);
+    if (message.contains(QStringLiteral("검수부수가 주문부수를 초과할수 없습니다")))
+        ConfirmMessage(message);
+    else
+        ShowMsgBox(text::writeError.arg(message), MsgError);
+    if (slip_) {
+        const QString id = slip_->headerId;
+        slip_->endYn = EndYnNow(id);
+        LoadCompareLists(id);
+        act_qury(id);
+    }
+}
+
+void TPBP0130F::ChangeCopies(int copies) {
+    const ScanRow& row = scans_[size_t(scanRow_)];
+    const QString key = MatchKey(row.goodCode, row.price);
+    const CompareLine* line = lists_.find(key);
+    if (!line) return;
+    const double d = copies - row.qty;
+    if (line->ordQty < line->scanQty + d) {
+        ConfirmMessage(OverCountText(row.bookName, line->ordQty, line->scanQty, d));
+        return;
+    }
+    try {
+        UpdateScanQty(row.headerId, row.lineNum, copies, LoginUserId);
+    } catch (const std::exception& e) {
+        refusedWrite(e);
+        return;
+    }
+    scans_[size_t(scanRow_)].qty = copies;
+    lists_.add(key, d);
+    showLists();
+    showScans();
+    if (lists_.pending().empty()) FinishInspection();
+}
+
+void TPBP0130F::DeleteLastRow() {
+    if (scans_.empty()) return;
+    setCurrentScanRow(int(scans_.size()) - 1);
+    const ScanRow row = scans_.back();
+    if (row.barCode.isEmpty() && !row.isSplit()) return;
+    if (EndYnNow(row.headerId) == u"Y") {
+        ShowMsgBox(text::inspectedNoDelete, MsgInformation);
+        return;
+    }
+    if (ShowMsgBox(text::askDelete.arg(row.isSplit() ? text::split : row.bookName), MsgQuestion) != mrYes) return;
+    try {
+        DeleteScanRow(row.headerId, row.lineNum);
+    } catch (const std::exception& e) {
+        ShowMsgBox(text::writeError.arg(pattern::FailureText(e)), MsgError);
+        return;
+    }
+    scans_.pop_back();
+    scanRow_ = int(scans_.size()) - 1;
+    if (!row.isSplit()) lists_.add(MatchKey(row.goodCode, row.price), -row.qty);
+    showLists();
+    showScans();
+}
+
+void TPBP0130F::DeleteAll() {
+    if (scans_.empty() || !slip_) return;
+    if (EndYnNow(slip_->headerId) == u"Y") {
+        ShowMsgBox(text::inspectedNoDelete, MsgInformation);
+        return;
+    }
+    if (ShowMsgBox(text::askDeleteAll, MsgQuestion) != mrYes) return;
+    try {
+        DeleteScanRows(slip_->headerId);
+    } catch (const std::exception& e) {
+        ShowMsgBox(text::writeError.arg(pattern::FailureText(e)), MsgError);
+        return;
+    }
+    OpenInspectionSlip(slip_->headerId);
+    focusScan();
+}
+
+void TPBP0130F::ChangeScanLine(bool deleteRow) {
+    if (scans_.empty() || scanRow_ < 0) return;
+    const ScanRow row = scans_[size_t(scanRow_)];
+    double copies = 0;
+    if (deleteRow) {
+        if (ShowMsgBox(text::askDeleteLine, MsgQuestion) != mrYes) return;
+    } else {
+        const QString typed = InputBoxEx(text::copiesCaption, text::copiesPrompt, {}, {});
+        if (typed == u"X" || typed.trimmed().isEmpty()) return;
+        const QString digits = QString(typed.trimmed()).remove(u'.');
+        if (!IsDigits(digits)) {
+            ShowMsgBox(text::digitsOnly, MsgInformation);
+            return;
+        }
+        copies = typed.trimmed().toDouble();
+        if (copies <= 0) {
+            ShowMsgBox(text::badCopies, MsgInformation);
+            return;
+        }
+        if (copies == row.qty) {
+            ShowMsgBox(text::sameCopies, MsgInformation);
+            return;
+        }
+    }
+    mw::StoredProc p(&DMF->Request1, QStringLiteral("DX_TRX_CNF_CHANGE"));
+    p.addParam(QStringLiteral("P_HEADER_ID"), row.headerId);
+    p.addParam(QStringLiteral("P_LINE_NUM"), row.lineNum);
+    p.addParam(QStringLiteral("P_JOB_GUB"), deleteRow ? QStringLiteral("D") : QStringLiteral("U"));
+    p.addParam(QStringLiteral("P_QTY"), copies);
+    p.execProc();
+    const QString err = p.paramByName(QStringLiteral("ERR_MSG")).toString();
+    if (err != u"OK") {
+        ShowMsgBox(err, MsgInformation);
+        return;
+    }
+    const QString lineNum = p.paramByName(QStringLiteral("R_LINE_NUM")).toString();
+    LoadCompareLists(row.headerId);
+    act_qury(row.headerId);
+    for (int i = 0; i < int(scans_.size()); ++i)
+        if (scans_[size_t(i)].lineNum == lineNum) setCurrentScanRow(i);
+}
+
+void TPBP0130F::BundleSplit() {
+    if (scans_.empty()) {
+        ShowMsgBox(text::noScans, MsgInformation);
+        return;
+    }
+    setCurrentScanRow(int(scans_.size()) - 1);
+    if (inspectedRefusal(text::inspected)) return;
+    if (scans_.back().isSplit()) {
+        ShowMsgBox(text::lastIsSplit, MsgInformation);
+        return;
+    }
+    const auto [copies, number] = DungNum(slip_->headerId);
+    ScanRow row;
+    row.headerId = slip_->headerId;
+    row.pubCode = slip_->pubCode;
+    row.goodCode = QStringLiteral("X");
+    row.qty = copies;
+    row.dungNum = number;
+    row.scanYn = QStringLiteral("N");
+    row.barCode = text::split;
+    writeScan(row);
+    focusScan();
+}
+
+void TPBP0130F::FinishInspection() {
+    if (!slip_) return;
+    const SlipHeader h = *slip_;
+    pattern::FindRequest left;
+    const mw::SqlRequest sql = CompareSql(h.headerId, true);
+    if (!docbase::Value(sql).isEmpty()) {
+        left.fcId = QStringLiteral("DX_TRX_CNF");
+        left.sql = sql.text();
+        left.returnFields = QStringLiteral("GOOD_CODE");
+        left.caption = QStringLiteral("검수조회");
+        left.mode = QStringLiteral("Y");
+        left.paramNames = QStringLiteral("HEADER_ID");
+        left.paramValues = h.headerId;
+        left.paramCount = 1;
+        pattern::PatternServices().showFindDialog(left);
+        return;
+    }
+    QString bundles = QStringLiteral("1");
+    if (chk_dung->isChecked()) {
+        BundleSplit();
+        if (scanRow_ >= 0) bundles = QString::number(scans_[size_t(scanRow_)].dungNum);
+    }
+    playSound(text::wavDone);
+    ShareKey = h.headerId + u'^' + h.salType + u'^' + bundles;
+    {
+        TPBP0131F dialog(this);
+        if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
+        dialog.prg_run();
+    }
+    if (ShareKey == u"Y") outbound::labels::PrintSlipLabels(h.headerId, labelPrinter_, this);
+    ResetInspection();
+}
+
+// ---- other keys ----
+
+void TPBP0130F::NameSearch() {
+    if (!edt_barcode->text().trimmed().isEmpty()) searchName_ = edt_barcode->text().trimmed();
+    edt_barcode->clear();
+    if (searchName_.isEmpty()) {
+        ShowMsgBox(text::noName, MsgInformation);
+        focusScan();
+        return;
+    }
+    Chk_record(searchName_, false);
+    focusScan();
+}
+
+void TPBP0130F::TypeQuantity() {
+    const QString typed = InputBoxEx(text::qtyCaption, text::qtyPrompt, {}, {});
+    if (typed.isEmpty() || typed == u"X") return;
+    if (!IsDigits(typed.trimmed())) {
+        ShowMsgBox(text::qtyDigits, MsgInformation);
+        return;
+    }
+    const int q = typed.trimmed().toInt();
+    if (q < 1) {
+        ShowMsgBox(text::qtyPositive, MsgInformation);
+        return;
+    }
+    qty_ = q;
+    showTotals();
+}
+
+void TPBP0130F::SlipLookup() {
+    TPBP0134F dialog(this);
+    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
+    if (dialog.prg_run() == mrOk) Scan(ShareKey);
+}
+
+void TPBP0130F::CombinedPacking() {
+    TPBP0132F dialog(this);
+    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
+    dialog.prg_run();
+}
+
+void TPBP0130F::LabelReprint() {
+    TPBP0133F dialog(this);
+    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
+    dialog.prg_run();
+}
+
+void TPBP0130F::PrinterSetup() {
+    TPRTSETF dialog(this);
+    if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
+    if (dialog.prg_run() == mrOk) labelPrinter_ = -1;
+}
+
+bool TPBP0130F::scanKey(QKeyEvent* k) {
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const QString t = edt_barcode->text();
+        edt_barcode->clear();
+        Scan(t);
+        return true;
+    }
+    case Qt::Key_Up:
+        if (scanRow_ > 0) setCurrentScanRow(scanRow_ - 1);
+        return true;
+    case Qt::Key_Down:
+        if (scanRow_ >= 0) setCurrentScanRow(scanRow_ + 1);
+        return true;
+    case Qt::Key_Insert:
+        if (btn_dung->isEnabled()) Guarded([this] { BundleSplit(); });
+        return true;
+    case Qt::Key_Delete:
+        Guarded([this] { DeleteLastRow(); });
+        return true;
+    case Qt::Key_F1:
+        Guarded([this] { NameSearch(); });
+        return true;
+    case Qt::Key_F2:
+        Guarded([this] { SlipLookup(); });
+        return true;
+    case Qt::Key_F3:
+        Guarded([this] { CombinedPacking(); });
+        return true;
+    case Qt::Key_F4:
+        Guarded([this] { LabelReprint(); });
+        return true;
+    case Qt::Key_F5:
+        chk_fix->toggle();
+        return true;
+    case Qt::Key_F6:
+        chk_dung->toggle();
+        return true;
+    case Qt::Key_F9:
+        Guarded([this] { TypeQuantity(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TPBP0130F::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edt_barcode) {
+        if (event->type() == QEvent::KeyPress) return scanKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Guarded([this] { NameSearch(); });
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == view_scan)
+            Timer1->start();
+        else
+            QTimer::singleShot(0, this, [this] { focusScan(); });
+    }
+    return false;
+}
+
+DX_REGISTER_SCREEN(TPBP0130F)
+
+} // namespace dx

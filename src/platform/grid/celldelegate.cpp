@@ -1,0 +1,171 @@
+#include "platform/grid/gridview_p.h"
+
+#include "platform/columntotals.h"
+#include "platform/formatfloat.h"
+#include "platform/grid/gridpainter.h"
+#include "platform/modelroles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace dx::grid {
+
+// ---------------------------------------------------------------------------------------------
+// CellDelegate: one paint routine for every cell; editors only for the columns a screen opens.
+
+void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int col = view_->columnOfLogical(index.column());
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool active = view_->hasFocus() || view_->isAncestorOf(QApplication::focusWidget());
+    const CellStyle& content = view_->styles_[int(StyleSlot::Content)];
+    const CellStyle& sel = view_->styles_[int(active ? StyleSlot::Selection : StyleSlot::Inactive)];
+    QColor bg = orDefault(content.color, option.palette.color(QPalette::Base));
+    QColor fg = orDefault(content.textColor, option.palette.color(QPalette::Text));
+    QFont font = content.font.value_or(option.font);
+    if (selected) {
+        bg = orDefault(sel.color, option.palette.color(active ? QPalette::Active : QPalette::Inactive,
+                                                       QPalette::Highlight));
+        fg = orDefault(sel.textColor, active ? option.palette.color(QPalette::HighlightedText)
+                                             : option.palette.color(QPalette::Text));
+        if (sel.font) font = *sel.font;
+    }
+    if (col >= 0 && !selected) {
+        const GridColumn& own = view_->columns_.at(col);
+        if (own.background.isValid()) bg = own.background;
+        if (own.font) font = *own.font;
+    }
+    const QRect r = option.rect;
+    p->fillRect(r, bg);
+    if (col >= 0) {
+        const GridColumn& c = view_->columns_.at(col);
+        const QModelIndex src = view_->proxy_->mapToSource(index);
+        if (c.editor == EditorKind::CheckBox) {
+            QStyleOptionButton box;
+            const int s = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+            box.rect = QRect(r.left() + (r.width() - s) / 2, r.top() + (r.height() - s) / 2, s, s);
+            const QVariant v = view_->sourceRaw(src);
+            box.state = QStyle::State_Enabled | (v == c.checkedValue ? QStyle::State_On : QStyle::State_Off);
+            view_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, view_);
+        } else {
+            const QString text = view_->cellText(src, col);
+            if (!text.isEmpty()) {
+                p->setFont(font);
+                p->setPen(fg);
+                const QRect tr = r.adjusted(3, 0, -3, -1);
+                p->drawText(tr, int(c.alignment) | Qt::TextSingleLine, fitter_.fitted(text, font, tr.width()));
+            }
+        }
+    }
+    // The grid lines, one pixel wide, as filled rectangles (the raster engine's cheapest path).
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), view_->gridLineColor_);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), view_->gridLineColor_);
+    if (view_->focusRect_ && (option.state & QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect fr;
+        fr.rect = r.adjusted(1, 1, -2, -2);
+        fr.state = QStyle::State_Enabled;
+        view_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, p, view_);
+    }
+}
+
+bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
+    if (advance_.empty() || font != font_) {
+        const QFontMetricsF fm(font);
+        advance_.assign(95, 0);
+        for (int ch = 32; ch < 127; ++ch)
+            advance_[size_t(ch - 32)] = fm.horizontalAdvance(QChar(ch));
+        font_ = font;
+    }
+    qreal sum = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 32 || u > 126) return false;
+        sum += advance_[size_t(u - 32)];
+    }
+    // Kerning and rounding make a shaped text at most a pixel or two wider than its advances.
+    return sum * 1.05 + 3 <= width;
+}
+
+QString TextFitter::fitted(const QString& text, const QFont& font, int width) {
+    if (surelyFits(text, font, width)) return text;
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    const int col = view_->columnOfLogical(index.column());
+    if (!view_->columnEditable(col)) return nullptr;
+    const GridColumn& c = view_->columns_.at(col);
+    if (c.editor == EditorKind::CheckBox) return nullptr; // toggled in place by editorEvent
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    e->setAlignment(c.alignment);
+    e->setReadOnly(c.readOnly);
+    if (c.editor == EditorKind::Number) {
+        auto* v = new QDoubleValidator(e);
+        v->setLocale(QLocale::c());
+        v->setNotation(QDoubleValidator::StandardNotation);
+        e->setValidator(v);
+    }
+    return e;
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (!e) return;
+    const int col = view_->columnOfLogical(index.column());
+    const QVariant raw = view_->sourceRaw(view_->proxy_->mapToSource(index));
+    if (col >= 0 && view_->columns_.at(col).editor == EditorKind::Number)
+        e->setText(raw.isNull() ? QString() : FormatFloat(QString(), raw.toDouble()));
+    else
+        e->setText(raw.toString());
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    const int col = view_->columnOfLogical(index.column());
+    if (!e || col < 0 || view_->columns_.at(col).readOnly) return;
+    if (view_->columns_.at(col).editor == EditorKind::Number) {
+        const QString t = e->text().trimmed();
+        if (t.isEmpty()) {
+            model->setData(index, QVariant(), Qt::EditRole);
+            return;
+        }
+        bool ok = false;
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok) return;
+        const int type = view_->valueType(col);
+        if ((type == QMetaType::Int || type == QMetaType::LongLong) && std::floor(d) == d)
+            model->setData(index, QVariant(qlonglong(d)), Qt::EditRole);
+        else
+            model->setData(index, d, Qt::EditRole);
+        return;
+    }
+    model->setData(index, e->text(), Qt::EditRole);
+}
+
+bool CellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    const int col = view_->columnOfLogical(index.column());
+    if (col < 0 || view_->columns_.at(col).editor != EditorKind::CheckBox) return false;
+    const GridColumn& c = view_->columns_.at(col);
+    const bool toggle =
+        (event->type() == QEvent::MouseButtonRelease &&
+         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+         option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) ||
+        (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+    if (!toggle || !view_->columnEditable(col) || c.readOnly) return false;
+    const QVariant v = view_->sourceRaw(view_->proxy_->mapToSource(index));
+    return model->setData(index, v == c.checkedValue ? c.uncheckedValue : c.checkedValue, Qt::EditRole);
+}
+
+} // namespace dx::grid

@@ -1,0 +1,58 @@
+// The registry as the program has it: the screens of every layer registered by class name, and
+// the ordering-site screen found in its plugin's metadata and loaded, with the web engine, only
+// when the screen is first made.
+#include "core/registry.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+// In the checked build: the browser engine's own library frees some of its objects through a
+// pointer of another size, which AddressSanitizer reports as a type mismatch of new and delete.
+// That check alone is off in this program; every other one stays.
+extern "C" __attribute__((used)) const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
+namespace {
+
+// Before the application exists: the browser's sandbox cannot run as root in a container.
+const bool prepared = [] {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+bool engineLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+} // namespace
+
+TEST(Registry, EveryAreasScreensAreRegisteredByClassName) {
+    for (const char* name : {"TPAP0050F", "TPAP0060F", "TPBP0010F", "TPBP0030F", "TPBP0070F", "TPBP0100F",
+                             "TPBP0130F", "TPBP0140F", "TPBP0190F", "TPBP0200F", "TPBP0220F", "TPBP9000F"})
+        EXPECT_TRUE(dx::IsScreenRegistered(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(dx::IsScreenRegistered(QStringLiteral("TNOSUCHF")));
+    EXPECT_EQ(dx::CreateScreen(QStringLiteral("TNOSUCHF")), nullptr);
+}
+
+TEST(Registry, TheImportDialogsOpenByClassNameAndAnUnknownOneAnswersNothing) {
+    EXPECT_EQ(dx::RunRegisteredDialog(QStringLiteral("TNOSUCHF"), nullptr, {}), 0);
+}
+
+TEST(Registry, TheOrderingSiteScreenComesFromItsPluginOnlyWhenItIsMade) {
+    ASSERT_FALSE(engineLoaded()) << "the web engine is loaded before any screen needs it";
+    ASSERT_TRUE(dx::IsScreenRegistered(QStringLiteral("TPBP0050F")));
+    EXPECT_TRUE(dx::RegisteredScreenClasses().contains(QStringLiteral("TPBP0050F")));
+    EXPECT_FALSE(engineLoaded()) << "finding the screen loaded its plugin";
+
+    std::unique_ptr<QWidget> screen(dx::CreateScreen(QStringLiteral("TPBP0050F")));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_STREQ(screen->metaObject()->className(), "dx::TPBP0050F");
+    EXPECT_EQ(screen->objectName(), QStringLiteral("PBP0050F"));
+    EXPECT_TRUE(engineLoaded());
+}

@@ -1,0 +1,258 @@
+// The document base through the outbound slip screen on the real database: line entry and its
+// guards, the add-one question, the delete, the confirmation runs and the stock box.
+#include "../fixture.h"
+
+#include "bases/docscreen/doctexts.h"
+#include "bases/docscreen/stockbox.h"
+#include "platform/grid/gridview.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace ofx;
+namespace dt = dx::docbase::texts;
+
+namespace {
+
+QString status(const std::string& num) {
+    return qv("SELECT comp_yn FROM dx_trx_hdr WHERE header_id = '" + hid(num) + "'");
+}
+
+} // namespace
+
+TEST_F(Screen, SearchShowsTheDaysSlipsWithFooterSumsAndTheFocusedSlipsLines) {
+    makeSlip("0001", 3, 2);
+    makeSlip("0002", 1, 5);
+    openScreen();
+    EXPECT_EQ(screen->mode(), 1000);
+    search();
+    EXPECT_EQ(screen->mode(), 10);
+    ASSERT_EQ(screen->qr_main01.recordCount(), 2);
+    dx::grid::GridView* v = screen->view01;
+    EXPECT_EQ(v->footerText(v->columnIndex("TRX_DATE"), 0), QStringLiteral("[ 2 ]건"));
+    EXPECT_EQ(v->footerText(v->columnIndex("TOT_QTY"), 0), QStringLiteral("11"));
+    ASSERT_TRUE(locate("0001"));
+    EXPECT_EQ(screen->qr_main02.recordCount(), 3);
+    // The warehouse criterion "전체" refuses a new slip before any dialog.
+    screen->cmb_in_gb->setCurrentIndex(0);
+    screen->btn_insClick();
+    EXPECT_EQ(said.last(), dt::chooseWarehouse("출고"));
+}
+
+TEST_F(Screen, ASlipConfirmedByAnotherSessionRefusesNewLinesAndEdits) {
+    makeSlip("0001", 2);
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    ASSERT_EQ(confirmElsewhere(hid("0001"), "Y"), QStringLiteral("OK"));
+    // The list still says "N"; the database is asked again.
+    EXPECT_EQ(screen->qr_main01.fieldByName("COMP_YN").asString(), QStringLiteral("N"));
+    toLines();
+    screen->btn_insClick();
+    EXPECT_EQ(said.last(), dt::confirmedNoAdd("출고"));
+    EXPECT_EQ(screen->mode(), 20);
+    screen->btn_editClick();
+    EXPECT_EQ(said.last(), dt::confirmedNoEdit("출고"));
+    screen->btn_delClick();
+    EXPECT_EQ(said.last(), dt::confirmedNoDelete("출고"));
+}
+
+TEST_F(Screen, ShortCodesFindTheConversionCodeAndThirteenDigitsTheBarcode) {
+    makeSlip("0001", 0);
+    dxtest::superExec("UPDATE dx_good_mst SET convert_code = '123456' WHERE pub_code = '001002' AND good_code = '" +
+                      book(7) + "'");
+    const QString bar7 = qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '" + book(9) + "'");
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    toLines();
+    screen->btn_insClick();
+    ASSERT_EQ(screen->mode(), 22);
+    struct Case {
+        QString typed;
+        std::string good;
+    };
+    for (const Case& c : {Case{"123", book(7)}, Case{bar7, book(9)}}) {
+        screen->edt_barcode->setText(c.typed);
+        screen->EnterBarcode();
+        EXPECT_EQ(screen->qr_main02.fieldByName("GOOD_CODE").asString(), QString::fromStdString(c.good)) << c.typed.toStdString();
+        screen->lineEdits.value("QTY")->setText("2");
+        screen->LineEnter();
+        EXPECT_EQ(screen->mode(), 22);
+    }
+    EXPECT_EQ(qv("SELECT string_agg(good_code || ':' || qty || ':' || line_num, ',' ORDER BY line_num) FROM dx_trx_dtl"
+                 " WHERE header_id = '" + hid("0001") + "'"),
+              QString::fromStdString(book(7) + ":2:0001," + book(9) + ":2:0002"));
+    // Letters are no barcode for this publisher.
+    screen->edt_barcode->setText("12A");
+    screen->EnterBarcode();
+    EXPECT_EQ(said.last(), dt::badBarcode);
+}
+
+TEST_F(Screen, TheSameBookAtTheSamePriceAsksToAddOneAnotherPriceMakesANewLine) {
+    makeSlip("0001", 1, 2);
+    const QString bar1 = qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '" + book(1) + "'");
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    toLines();
+    screen->btn_insClick();
+    screen->edt_barcode->setText(bar1);
+    screen->EnterBarcode();
+    EXPECT_TRUE(said.last().contains(QStringLiteral("부수를 추가등록하시겠습니까")));
+    EXPECT_EQ(qv("SELECT qty FROM dx_trx_dtl WHERE header_id = '" + hid("0001") + "' AND line_num = '0001'"),
+              QStringLiteral("3"));
+
+    // The line now has another list price: the scan makes a second line.
+    dxtest::superExec("UPDATE dx_trx_dtl SET price = price + 1000 WHERE header_id = '" + hid("0001") + "'");
+    screen->OpenLines();
+    said.clear();
+    screen->edt_barcode->setText(bar1);
+    screen->EnterBarcode();
+    EXPECT_TRUE(said.isEmpty());
+    screen->lineEdits.value("QTY")->setText("0");
+    screen->LineEnter();
+    EXPECT_EQ(said.last(), dt::qtyCheck);
+    screen->lineEdits.value("QTY")->setText("-2");
+    screen->LineEnter();
+    EXPECT_EQ(qv("SELECT count(*) || ':' || sum(qty) FROM dx_trx_dtl WHERE header_id = '" + hid("0001") + "'"),
+              QStringLiteral("2:1"));
+}
+
+TEST_F(Screen, SeveralPickedBooksAreSavedTogetherAndARefusedOneTakesAllBack) {
+    makeSlip("0001", 1, 2);
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    toLines();
+    screen->btn_insClick();
+    pickBooks = {QString::fromStdString(book(1)), QString::fromStdString(book(2)), QString::fromStdString(book(3))};
+    pickQty = 4;
+    screen->edt_barcode->setText(QStringLiteral("의"));
+    screen->edt_barcode->setFocus();
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+    EXPECT_EQ(qv("SELECT string_agg(good_code || ':' || qty, ',' ORDER BY good_code) FROM dx_trx_dtl WHERE header_id = '" +
+                 hid("0001") + "'"),
+              QString::fromStdString(book(1) + ":6," + book(2) + ":4," + book(3) + ":4"));
+
+    // Confirmed by another station while the pick is open: nothing of it is kept.
+    ASSERT_EQ(confirmElsewhere(hid("0001"), "Y"), QStringLiteral("OK"));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+    EXPECT_EQ(qv("SELECT sum(qty) FROM dx_trx_dtl WHERE header_id = '" + hid("0001") + "'"), QStringLiteral("14"));
+    EXPECT_EQ(screen->qr_main02.recordCount(), 3);
+}
+
+TEST_F(Screen, DeleteRemovesASlipWithoutLineRowsAndCancelsOneWithOnlyCancelledLines) {
+    struct Case {
+        const char* num;
+        int lines;
+        bool cancelLines;
+        std::string expected; // the header afterwards
+    };
+    for (const Case& c : {Case{"0001", 0, false, ""}, Case{"0002", 2, true, "Y"}, Case{"0003", 1, false, "Y"}}) {
+        makeSlip(c.num, c.lines);
+        if (c.cancelLines) dxtest::superExec("UPDATE dx_trx_dtl SET cancel_yn = 'Y' WHERE header_id = '" + hid(c.num) + "'");
+    }
+    openScreen();
+    search();
+    for (const Case& c : {Case{"0001", 0, false, ""}, Case{"0002", 2, true, "Y"}, Case{"0003", 1, false, "Y"}}) {
+        ASSERT_TRUE(locate(c.num));
+        screen->setMode(10);
+        screen->btn_delClick();
+        EXPECT_EQ(sv("SELECT cancel_yn FROM dx_trx_hdr WHERE header_id = '" + hid(c.num) + "'"), c.expected) << c.num;
+        EXPECT_EQ(sv("SELECT count(*) FROM dx_trx_dtl WHERE cancel_yn = 'N' AND header_id = '" + hid(c.num) + "'"), "0");
+    }
+    EXPECT_EQ(screen->qr_main01.recordCount(), 0);
+}
+
+TEST_F(Screen, SelectedConfirmationCountsTheRefusedAndConfirmsTheOthers) {
+    for (const char* n : {"0001", "0002", "0003"})
+        makeSlip(n, 1);
+    openScreen();
+    search();
+    for (int r = 0; r < 3; ++r) {
+        screen->qr_main01.moveTo(r);
+        screen->qr_main01.edit();
+        screen->qr_main01.fieldByName("CHK_YN").setValue("Y");
+        screen->qr_main01.post();
+    }
+    // Cancelled by another station after the list was read: the procedure refuses it.
+    dxtest::superExec("UPDATE dx_trx_hdr SET cancel_yn = 'Y' WHERE header_id = '" + hid("0002") + "'");
+    screen->btn_selectClick();
+    EXPECT_TRUE(said.contains(dt::selectedFailures(1)));
+    EXPECT_EQ(status("0001") + status("0002") + status("0003"), QStringLiteral("YNY"));
+    EXPECT_EQ(screen->qr_main01.recordCount(), 2);
+}
+
+TEST_F(Screen, AllConfirmationSkipsConfirmedAndFinishedSlips) {
+    for (const char* n : {"0001", "0002", "0003"})
+        makeSlip(n, 1);
+    ASSERT_EQ(confirmElsewhere(hid("0002"), "C"), QStringLiteral("OK"));
+    ASSERT_EQ(confirmElsewhere(hid("0003"), "Y"), QStringLiteral("OK"));
+    openScreen();
+    search();
+    screen->btn_allconfClick();
+    EXPECT_FALSE(said.contains(dt::allFailures(1)));
+    EXPECT_EQ(status("0001") + status("0002") + status("0003"), QStringLiteral("YCY"));
+    // Nothing ticked: the selected run says so.
+    screen->btn_selectClick();
+    EXPECT_EQ(said.last(), dt::noneSelected);
+}
+
+TEST_F(Screen, TheStockBoxFollowsConfirmationAndUnconfirmation) {
+    const QString good = QString::fromStdString(book(5));
+    const double price = qv("SELECT price FROM dx_good_mst WHERE good_code = '" + book(5) + "'").toDouble();
+    auto stock = [&] { return dx::docbase::ReadStock("1", "001002", good, price).value_or(dx::docbase::StockFigures{}); };
+    const auto before = stock();
+    makeSlip("0001", 0);
+    dxtest::superExec("INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty,"
+                      " out_rate, out_price, amt, tax_yn, cancel_yn, grade, job_gb, cre_emp, mod_emp) VALUES ('" +
+                      hid("0001") + "', '001002', '" + kDate + "', '0001', '0001', '" + book(5) + "', " +
+                      QString::number(price).toStdString() + ", 3, 0, 0, 0, 'N', 'N', 'A', '1', 'VT0001', 'VT0001')");
+    const auto entered = stock();
+    ASSERT_EQ(confirmElsewhere(hid("0001"), "Y"), QStringLiteral("OK"));
+    const auto confirmed = stock();
+    EXPECT_EQ(confirmed.qtyA, before.qtyA - 3);
+    EXPECT_EQ(confirmed.qtyRem, confirmed.qtyA - confirmed.qtyRsv);
+    ASSERT_EQ(confirmElsewhere(hid("0001"), "N"), QStringLiteral("OK"));
+    const auto undone = stock();
+    EXPECT_EQ(undone.qtyA, before.qtyA);
+    EXPECT_EQ(undone.qtyRsv, entered.qtyRsv);
+
+    // The screen shows the same figures for the slip's line.
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    toLines();
+    screen->btn_insClick();
+    EXPECT_EQ(screen->grp_stock->edt_qty_a->text(), QString::number(undone.qtyA, 'f', 0));
+    EXPECT_EQ(screen->grp_stock->edt_qty_rsv->text(), QString::number(undone.qtyRsv, 'f', 0));
+}
+
+TEST_F(Screen, ModesSetTheButtonsAndEscapeLeavesLineEntry) {
+    makeSlip("0001", 1);
+    openScreen();
+    auto enabled = [this] {
+        QStringList on;
+        for (QToolButton* b : {screen->btn_open, screen->btn_ins, screen->btn_edit, screen->btn_del, screen->btn_post,
+                               screen->btn_cancel, screen->btn_excel, screen->btn_print, screen->btn_copy,
+                               screen->btn_select, screen->btn_allconf, screen->btn_close})
+            if (b->isEnabled()) on << b->objectName().mid(4);
+        return on.join(u',');
+    };
+    EXPECT_EQ(enabled(), QStringLiteral("open,close"));
+    // The slips ask for every optional button.
+    for (QToolButton* b : {screen->btn_print, screen->btn_copy, screen->btn_select, screen->btn_allconf})
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+    search();
+    EXPECT_EQ(enabled(), QStringLiteral("open,ins,edit,del,excel,print,copy,select,allconf,close"));
+    ASSERT_TRUE(locate("0001"));
+    toLines();
+    screen->btn_insClick();
+    EXPECT_EQ(screen->mode(), 22);
+    EXPECT_EQ(enabled(), QStringLiteral("post,cancel"));
+    EXPECT_TRUE(screen->pnl_entry->isVisible());
+    QTest::keyClick(screen->edt_barcode, Qt::Key_Escape);
+    EXPECT_EQ(screen->mode(), 20);
+    EXPECT_FALSE(screen->pnl_entry->isVisible());
+}

@@ -1,0 +1,2 @@
+#pragma once
+// Stands for the program's frame in the planted tree.
