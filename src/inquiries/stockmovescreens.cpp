@@ -8,6 +8,7 @@
 #include "core/dmf.h"
 #include "core/gridstyles.h"
 #include "core/registry.h"
+#include "core/session.h"
 #include "inquiries/stocktexts.h"
 
 #include <QBoxLayout>

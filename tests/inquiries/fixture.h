@@ -71,6 +71,9 @@ protected:
         });
         dx::pattern::Services s = dx::pattern::PatternServices();
         s.inform = [this](const QString& text) { said << text; };
+        // The working pop-up is a window of its own: it would take the activation from the screen.
+        s.showWorking = [this] { ++working; };
+        s.hideWorking = [this] { --working; };
         s.showFindDialog = [this](const dx::pattern::FindRequest& r) {
             lookups << r;
             return QStringLiteral("x");
@@ -131,6 +134,7 @@ protected:
     dx::TCommon common;
     S* screen = nullptr;
     QStringList said;
+    int working = 0; // shown minus hidden
     QString typed;
     QList<dx::pattern::FindRequest> lookups;
     dx::PopupResponder previous;

@@ -163,6 +163,7 @@ TEST_F(ByDayTest, TitleTypedWithBlanksInLowerCaseIsFoundAndChoicesAccumulateUnti
     pickBooks("beta");
     EXPECT_EQ(screen->books->count(), 2);
     EXPECT_EQ(screen->books->edt_book_name->text(), QStringLiteral("'Alpha QBook'외1건"));
+    period(1, 5);
     screen->Search();
     EXPECT_TRUE(column("GOOD_CODE").contains(QStringLiteral("INQT00000001")));
     EXPECT_FALSE(column("GOOD_CODE").contains(QStringLiteral("INQT00000002"))) << "no movement, no stock";

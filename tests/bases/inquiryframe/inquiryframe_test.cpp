@@ -82,6 +82,9 @@ protected:
         dx::DMF = &dm;
         dx::pattern::Services s = dx::pattern::PatternServices();
         s.inform = [this](const QString& text) { said << text; };
+        // The working pop-up is a window of its own: it would take the activation from the screen.
+        s.showWorking = [this] { ++working; };
+        s.hideWorking = [this] { --working; };
         s.ask = [this](const QString& text) {
             said << text;
             return false;
@@ -154,6 +157,7 @@ protected:
     dx::TCommon common;
     Probe* screen = nullptr;
     QStringList said;
+    int working = 0; // shown minus hidden
     QList<dx::pattern::FindRequest> lookups;
 };
 
@@ -184,6 +188,7 @@ TEST_P(ButtonTest, ModeResultAndRightsGiveTheButtons) {
     QStringList expected = QString::fromLatin1(c.enabled).split(u' ', Qt::SkipEmptyParts);
     expected.sort();
     EXPECT_EQ(enabledButtons(), expected);
+    EXPECT_EQ(working, 0) << "the working pop-up closed after every search";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -309,7 +314,7 @@ TEST_F(FrameTest, ServerDateIsTheServersDay) {
     open(true);
     const QString today = dx::pattern::PatternServices().getSqlValue(
         dx::mw::SqlRequest(QStringLiteral("SELECT to_char(current_date, 'YYYYMMDD')")));
-    EXPECT_EQ(dx::inquiry::TInquiryFrame::Ymd(Probe::Today()), today);
+    EXPECT_EQ(Probe::Today().toString(QStringLiteral("yyyyMMdd")), today);
 }
 
 } // namespace
