@@ -84,8 +84,8 @@ SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, lpad(l::text, 4, '0'), g.
    AND NOT EXISTS (SELECT 1 FROM dx_trx_dtl x WHERE x.header_id = h.header_id)
 ON CONFLICT DO NOTHING;
 
--- Some slips finished through the confirming procedure as a staff member. None is confirmed: the
--- demo has no inbound stock, and the server's tests start from an empty ledger.
+-- Some slips finished through the confirming procedure as a staff member, none confirmed: these
+-- are left for the slip screen (the month of confirmed slips is made in 0760_demo_month.sql).
 SET SESSION AUTHORIZATION dxu_vt0001;
 SELECT count(dx_trx_hdr_comp(h.header_id, 'C', '001', 'VT0001'))
   FROM dx_trx_hdr h

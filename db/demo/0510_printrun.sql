@@ -1,6 +1,6 @@
 -- The statement print run: the lookup layout of its notes dialog, its menu entry and rights and
--- the group's statement messages. The slips it lists are confirmed ones; the demo confirms none
--- (it has no inbound stock), so the screen lists the slips that users confirm.
+-- the group's statement messages. The slips it lists are confirmed ones: today's of the demo month
+-- (0760_demo_month.sql) and those users confirm.
 
 -- The earlier receivers of the notes dialog.
 INSERT INTO find_column (fc_id, fc_code, fc_fieldname, fc_displayname, fc_width, fc_active, fc_alignment,

@@ -91,5 +91,5 @@ SELECT h.header_id, h.pub_code, h.ret_date, h.ret_num, lpad(l::text, 4, '0'), g.
    AND NOT EXISTS (SELECT 1 FROM dx_ret_dtl x WHERE x.header_id = h.header_id)
 ON CONFLICT DO NOTHING;
 
--- None is confirmed here: the server's tests start from an empty ledger. Confirming the receipts of
--- ten days ago on the receipt screen gives the warehouse its good stock.
+-- None is confirmed here: these are left for the receipt and return screens (the month of
+-- confirmed documents and the stock they give is made in 0760_demo_month.sql).

@@ -139,42 +139,56 @@ CREATE OR REPLACE FUNCTION dx_period_balances(p_kind varchar, p_pub_code varchar
                                               p_split boolean)
     RETURNS TABLE (pub_code varchar, code varchar, name varchar, tel_num1 varchar, fax varchar, iw_amt numeric,
                    mc_amt numeric, bi_amt numeric, sun_amt numeric, sg_amt numeric, ct_amt numeric, jan_amt numeric)
-    LANGUAGE sql STABLE
+    LANGUAGE plpgsql STABLE
     SET search_path = public, pg_catalog, pg_temp
-AS $$
+AS $f$
+BEGIN
+    -- Planned with the call's values, so that a month of a large publisher is read the way its
+    -- size asks for.
+    RETURN QUERY EXECUTE $q$
     WITH mv AS (
         SELECT b.cust_code, b.curr_left AS iw, 0::numeric AS mc, 0::numeric AS bi, 0::numeric AS sg, 0::numeric AS ct
-          FROM pkg_balance.fun_balance_all(p_pub_code, p_fdate) b
+          FROM pkg_balance.fun_balance_all($2, $3) b
         UNION ALL
-        SELECT h.cust_code, 0, h.tot_amt, 0, 0, 0 FROM dx_trx_hdr h
-         WHERE h.pub_code = p_pub_code AND h.trx_date BETWEEN p_fdate AND p_tdate AND h.comp_yn = 'Y'
+        SELECT h.cust_code, 0, sum(h.tot_amt), 0, 0, 0 FROM dx_trx_hdr h
+         WHERE h.pub_code = $2 AND h.trx_date BETWEEN $3 AND $4 AND h.comp_yn = 'Y'
            AND h.cancel_yn = 'N' AND h.cust_code IS NOT NULL
+         GROUP BY 1
         UNION ALL
-        SELECT h.cust_code, 0, 0, h.tot_amt, 0, 0 FROM dx_ret_hdr h
-         WHERE h.pub_code = p_pub_code AND h.ret_date BETWEEN p_fdate AND p_tdate AND h.comp_yn = 'Y'
+        SELECT h.cust_code, 0, 0, sum(h.tot_amt), 0, 0 FROM dx_ret_hdr h
+         WHERE h.pub_code = $2 AND h.ret_date BETWEEN $3 AND $4 AND h.comp_yn = 'Y'
            AND h.cancel_yn = 'N' AND h.cust_code IS NOT NULL
+         GROUP BY 1
         UNION ALL
-        SELECT e.cust_code, 0, 0, 0, e.coll_amt, 0 FROM ar_coll_tbl e
-         WHERE e.pub_code = p_pub_code AND e.coll_date BETWEEN p_fdate AND p_tdate AND e.cancel_yn = 'N'
+        SELECT e.cust_code, 0, 0, 0, sum(e.coll_amt), 0 FROM ar_coll_tbl e
+         WHERE e.pub_code = $2 AND e.coll_date BETWEEN $3 AND $4 AND e.cancel_yn = 'N'
            AND e.cust_code IS NOT NULL
+         GROUP BY 1
         UNION ALL
         SELECT e.cust_code, 0,
-               CASE WHEN p_split AND p_kind = 'P' AND e.ctrl_gb = '1' THEN e.ctrl_amt ELSE 0 END,
-               CASE WHEN p_split AND p_kind = 'P' AND e.ctrl_gb = '2' THEN e.ctrl_amt ELSE 0 END, 0,
-               CASE WHEN p_split AND p_kind = 'P' AND e.ctrl_gb IN ('1', '2') THEN 0 ELSE e.ctrl_amt END
+               CASE WHEN $5 AND $1 = 'P' AND e.ctrl_gb = '1' THEN e.ctrl_amt ELSE 0 END,
+               CASE WHEN $5 AND $1 = 'P' AND e.ctrl_gb = '2' THEN e.ctrl_amt ELSE 0 END, 0,
+               CASE WHEN $5 AND $1 = 'P' AND e.ctrl_gb IN ('1', '2') THEN 0 ELSE e.ctrl_amt END
           FROM ar_pay_ctrl e
-         WHERE e.pub_code = p_pub_code AND e.ctrl_date BETWEEN p_fdate AND p_tdate AND e.cancel_yn = 'N'
+         WHERE e.pub_code = $2 AND e.ctrl_date BETWEEN $3 AND $4 AND e.cancel_yn = 'N'
            AND e.cust_code IS NOT NULL),
     per AS (
-        SELECT CASE WHEN p_kind = 'G' THEN NULLIF(c.cust_grp, '') ELSE mv.cust_code END AS code,
-               sum(mv.iw) AS iw, sum(mv.mc) AS mc, sum(mv.bi) AS bi, sum(mv.sg) AS sg, sum(mv.ct) AS ct
-          FROM mv LEFT JOIN dx_cust_mst c ON c.pub_code = p_pub_code AND c.cust_code = mv.cust_code
+        SELECT mv.cust_code AS code, sum(mv.iw) AS iw, sum(mv.mc) AS mc, sum(mv.bi) AS bi, sum(mv.sg) AS sg,
+               sum(mv.ct) AS ct
+          FROM mv WHERE $1 = 'P'
+         GROUP BY 1
+        UNION ALL
+        SELECT NULLIF(c.cust_grp, ''), sum(mv.iw), sum(mv.mc), sum(mv.bi), sum(mv.sg), sum(mv.ct)
+          FROM mv JOIN dx_cust_mst c ON c.pub_code = $2 AND c.cust_code = mv.cust_code
+         WHERE $1 = 'G'
          GROUP BY 1)
-    SELECT p_pub_code, per.code, COALESCE(c.cust_name, g.etc_name), c.tel_num1, c.fax, per.iw, per.mc, per.bi,
+    SELECT $2, per.code, COALESCE(c.cust_name, g.etc_name), c.tel_num1, c.fax, per.iw, per.mc, per.bi,
            per.mc - per.bi, per.sg, per.ct, per.iw + per.mc + per.ct - per.bi - per.sg
       FROM per
-      LEFT JOIN dx_cust_mst c ON p_kind = 'P' AND c.pub_code = p_pub_code AND c.cust_code = per.code
-      LEFT JOIN dx_etc_mst g ON p_kind = 'G' AND g.pub_code = p_pub_code AND g.type_code = 'CUST_GRP'
+      LEFT JOIN dx_cust_mst c ON $1 = 'P' AND c.pub_code = $2 AND c.cust_code = per.code
+      LEFT JOIN dx_etc_mst g ON $1 = 'G' AND g.pub_code = $2 AND g.type_code = 'CUST_GRP'
                             AND g.etc_code = per.code
-     WHERE per.code IS NOT NULL AND (p_kind = 'P' OR g.etc_code IS NOT NULL)
-$$;
+     WHERE per.code IS NOT NULL AND ($1 = 'P' OR g.etc_code IS NOT NULL)
+    $q$ USING p_kind, p_pub_code, p_fdate, p_tdate, p_split;
+END;
+$f$;

@@ -22,7 +22,8 @@ BEGIN
     END LOOP;
     FOR r IN SELECT p.oid::regprocedure AS f, pg_get_userbyid(p.proowner) AS owner FROM pg_proc p
               WHERE p.pronamespace IN (SELECT oid FROM pg_namespace
-                                        WHERE nspname IN ('public', 'pkg_curr_stock', 'pkg_stock_qty', 'pkg_balance'))
+                                        WHERE nspname IN ('public', 'pkg_curr_stock', 'pkg_stock_qty', 'pkg_balance',
+                                                         'pkg_chunggu'))
                 AND p.prokind IN ('f', 'p')
                 AND NOT EXISTS (SELECT 1 FROM pg_depend d
                                  WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LOOP
@@ -37,4 +38,4 @@ BEGIN
 END $$;
 
 -- Functions made from now on are not open to PUBLIC either.
-ALTER DEFAULT PRIVILEGES IN SCHEMA public, pkg_curr_stock, pkg_stock_qty, pkg_balance REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;
+ALTER DEFAULT PRIVILEGES IN SCHEMA public, pkg_curr_stock, pkg_stock_qty, pkg_balance, pkg_chunggu REVOKE EXECUTE ON FUNCTIONS FROM PUBLIC;

@@ -7,6 +7,10 @@ SELECT plan(78);
 
 -- Fixture: three books of the first publisher (factor 1; factor 0.3; not billed), a rate card
 -- whose contract ends on 20 March 2039, the group's parcel rates, and the bill screen's rights.
+-- The publisher's stock is this test's own: the demo's ledger and balances of it are set aside
+-- (the transaction rolls back).
+DELETE FROM dx_stock_io WHERE pub_code = '001002';
+DELETE FROM dx_stock_bal WHERE pub_code = '001002';
 DELETE FROM dx_bill_chunggu WHERE pub_code IN ('001002', '001003');
 DELETE FROM dx_chunggu_tbl WHERE pub_code IN ('001002', '001003');
 DELETE FROM dx_payment_tbl WHERE pub_code IN ('001002', '001003');

@@ -3,18 +3,7 @@
 # meanwhile: every call answers OK, each publisher has one bill and one basis row per day, and the
 # bills are those a single run makes.
 set -euo pipefail
-: "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
-: "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
-db="t_bill_$$"
-work=$(mktemp -d)
-q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
-cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
-trap cleanup EXIT
-q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
-fail=0
-check() { # description expected actual
-    if [ "$2" = "$3" ]; then echo "ok - $1"; else echo "not ok - $1: expected [$2], got [$3]"; fail=1; fi
-}
+. "$(dirname "$0")/support/sessions.sh" t_bill
 
 q -d "$db" <<'SQL'
 INSERT INTO dx_menu_mst (menu_tag, menu_name, menu_levl, menu_grp, exec_usyn, menu_class)

@@ -7,19 +7,10 @@
 # transfers of one publisher and date; registering the same disposal-planned documents for disposal
 # (one registration).
 set -euo pipefail
-: "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
-: "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
-db="t_conc_$$"
-work=$(mktemp -d)
-q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
-cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
-trap cleanup EXIT
-q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
-fail=0
-check() { # description expected actual
-    if [ "$2" = "$3" ]; then echo "ok - $1"; else echo "not ok - $1: expected [$2], got [$3]"; fail=1; fi
-}
+. "$(dirname "$0")/support/sessions.sh" t_conc
 sessions=8 per=25
+# The demo has stock of its own: the checks below count what the sessions moved from here.
+q -d "$db" -c "CREATE TABLE bal_before AS SELECT loc_gu, pub_code, good_code, price, qty_a FROM dx_stock_bal"
 
 # Numbering: each session makes $per slips, one transaction each, all on the same date.
 {
@@ -71,8 +62,10 @@ exec {GATE[1]}>&-
 check "one confirmation" 1 "$(cat "$work"/comp.* | grep -c '^OK$' || true)"
 check "seven refusals" 7 "$(cat "$work"/comp.* | grep -c '이미 확정된 전표입니다' || true)"
 check "stock moved once" "-3 2" \
-    "$(q -d "$db" -c "SELECT (SELECT qty_a FROM dx_stock_bal WHERE loc_gu = '2' AND pub_code = '001002'
-                                AND good_code = '010020000001' AND price = 20000)
+    "$(q -d "$db" -c "SELECT (SELECT b.qty_a - COALESCE(s.qty_a, 0) FROM dx_stock_bal b
+                                LEFT JOIN bal_before s USING (loc_gu, pub_code, good_code, price)
+                               WHERE b.loc_gu = '2' AND b.pub_code = '001002' AND b.good_code = '010020000001'
+                                 AND b.price = 20000)
                              || ' ' || (SELECT count(*) FROM dx_stock_io WHERE header_id = '$hid')")"
 
 # Eight slips over the same eight balance rows (four books at two prices), each with its lines in
@@ -117,12 +110,15 @@ check "every confirmation over shared books answered OK" "$((sessions * 3))" \
 check "no session failed" "" "$(cat "$work"/shared.* | grep -i 'error' || true)"
 check "each shared balance row eight copies out, as its ledger rows say" "8 -8 -8 0" \
     "$(q -d "$db" -c "
-        SELECT count(*) || ' ' || min(b.qty_a) || ' ' || max(b.qty_a) || ' ' || count(*) FILTER (WHERE b.qty_a <> l.qty_a)
+        SELECT count(*) || ' ' || min(b.qty_a - COALESCE(s.qty_a, 0)) || ' ' || max(b.qty_a - COALESCE(s.qty_a, 0))
+               || ' ' || count(*) FILTER (WHERE b.qty_a <> l.qty_a)
           FROM dx_stock_bal b
+          LEFT JOIN bal_before s USING (loc_gu, pub_code, good_code, price)
           JOIN (SELECT i.loc_gu, i.pub_code, i.good_code, i.price, sum(i.qty * m.a_sign) AS qty_a
                   FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
                  GROUP BY 1, 2, 3, 4) l USING (loc_gu, pub_code, good_code, price)
-         WHERE b.loc_gu = '2' AND b.pub_code = '001002' AND b.price IN (30000, 31000)")"
+         WHERE b.loc_gu = '2' AND b.pub_code = '001002' AND b.price IN (30000, 31000)
+           AND b.good_code BETWEEN '010020000001' AND '010020000004'")"
 
 # New-book plans of one publisher posted by eight sessions released together: one posting.
 q -d "$db" -c "INSERT INTO newbook_delivery_tbl (pub_code, trx_date, good_code, cust_code, price, qty, out_rate, conf_yn)

@@ -17,9 +17,9 @@ DECLARE
                                                                     'gr', p_grade)));
     out text := '';
 BEGIN
-    out := out || pg_temp.comp(hid, 'Y') || ' ' || pg_temp.bal('2', '001002', '010020000001', p_price);
-    out := out || ' |' || pg_temp.comp(hid, 'Y') || '| ' || pg_temp.bal('2', '001002', '010020000001', p_price);
-    out := out || ' ' || pg_temp.comp(hid, 'N') || ' ' || pg_temp.bal('2', '001002', '010020000001', p_price);
+    out := out || pg_temp.comp(hid, 'Y') || ' ' || pg_temp.moved('2', '001002', '010020000001', p_price);
+    out := out || ' |' || pg_temp.comp(hid, 'Y') || '| ' || pg_temp.moved('2', '001002', '010020000001', p_price);
+    out := out || ' ' || pg_temp.comp(hid, 'N') || ' ' || pg_temp.moved('2', '001002', '010020000001', p_price);
     RETURN out;
 END;
 $$;

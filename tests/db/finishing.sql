@@ -23,16 +23,16 @@ SELECT pg_temp.mk_doc('FG', '20320106', '001002', '2', NULL, '[{"g": "0100200000
 SELECT pg_temp.mk_doc('FG', '20320106', '001002', '2', NULL, '[{"g": "010020000002", "p": 32000, "q": 2, "gr": "B"}]') AS fg2 \gset
 SELECT pg_temp.mk_doc('FG', '20320106', '001002', '2', NULL, '[{"g": "010020000002", "p": 32000, "q": 1, "gr": "B"}]') AS fg3 \gset
 SELECT is(pg_temp.comp(:'fg1', 'Y') || pg_temp.comp(:'fg2', 'Y'), 'OKOK', 'two planned documents confirmed');
-SELECT is(pg_temp.bal('2', '001002', '010020000002', 32000), '0/10/0/5', 'five copies planned for disposal');
+SELECT is(pg_temp.moved('2', '001002', '010020000002', 32000), '0/10/0/5', 'five copies planned for disposal');
 SELECT is((SELECT qty_b - qty_d - fn_pyegi_qty(good_code, price) FROM dx_good_mst_office_v
             WHERE pub_code = '001002' AND good_code = '010020000002' AND price = 32000), 4::numeric,
           'copies still available for disposal');
 SELECT is((SELECT err_msg FROM dx_pyegi_send_move('|' || :'fg1' || '|' || :'fg3' || '|', '001002', '20320110', '001', '2', 'VT0001')),
           (' 폐기등록할수 없는 전표입니다 [ ' || :'fg3' || ' ] ')::varchar, 'an unconfirmed document refuses the whole run');
-SELECT is(pg_temp.bal('2', '001002', '010020000002', 32000), '0/10/0/5', 'and nothing moved');
+SELECT is(pg_temp.moved('2', '001002', '010020000002', 32000), '0/10/0/5', 'and nothing moved');
 SELECT is((SELECT err_msg FROM dx_pyegi_send_move('|' || :'fg1' || '|' || :'fg2' || '|', '001002', '20320110', '001', '2', 'VT0001')),
           'OK', 'registered for disposal');
-SELECT is(pg_temp.bal('2', '001002', '010020000002', 32000), '0/5/5/0', 'returned stock to disposed stock, none planned');
+SELECT is(pg_temp.moved('2', '001002', '010020000002', 32000), '0/5/5/0', 'returned stock to disposed stock, none planned');
 SELECT is((SELECT string_agg(send_yn || send_date || left(mov_header_id, 2), ',') FROM dx_pyegi_hdr
             WHERE header_id IN (:'fg1', :'fg2')), 'Y20320110IG,Y20320110IG', 'both sent, with the transfer kept');
 SELECT is((SELECT mov_type || comp_yn || tot_qty FROM dx_move_hdr h WHERE header_id =
@@ -40,7 +40,7 @@ SELECT is((SELECT mov_type || comp_yn || tot_qty FROM dx_move_hdr h WHERE header
 SELECT is(pg_temp.comp(:'fg1', 'N'), ' 폐기등록된 전표는 확정취소할수 없습니다. ', 'a sent document keeps its confirmation');
 SELECT is(pg_temp.comp((SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id = :'fg1'), 'N'),
           ' 폐기등록으로 만든 이동전표는 확정취소할수 없습니다. ', 'and so does its transfer');
-SELECT is(pg_temp.bal('2', '001002', '010020000002', 32000), '0/5/5/0', 'the disposed copies stay disposed');
+SELECT is(pg_temp.moved('2', '001002', '010020000002', 32000), '0/5/5/0', 'the disposed copies stay disposed');
 
 -- Transfer lines the stock cannot take are refused, not confirmed with nothing moved.
 SELECT is(pg_temp.comp(pg_temp.mk_doc('IG', '20320111', '001002', '2', t,

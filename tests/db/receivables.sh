@@ -7,27 +7,7 @@
 #   closing wait and is counted by it; a collection of a later month goes on at once;
 # - after all of it the closed month equals the sums over the documents and entries.
 set -euo pipefail
-: "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
-: "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
-db="t_receivables_$$"
-work=$(mktemp -d)
-q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
-cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
-trap cleanup EXIT
-q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
-fail=0
-check() { # description expected actual
-    if [ "$2" = "$3" ]; then echo "ok - $1"; else echo "not ok - $1: expected [$2], got [$3]"; fail=1; fi
-}
-as_user="SET SESSION AUTHORIZATION dxu_vt0001"
-wait_blocked() { # marker
-    for _ in $(seq 200); do
-        [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%$1%' AND wait_event_type = 'Lock'
-                             AND pid <> pg_backend_pid()")" -ge 1 ] && return 0
-        sleep 0.05
-    done
-    echo "# no session waited for $1"; fail=1
-}
+. "$(dirname "$0")/support/sessions.sh" t_receivables
 coll() { # date partner amount [number] [marker]
     q -d "$db" -c "$as_user" -c "INSERT INTO ar_coll_tbl (pub_code, coll_date, coll_num, cust_code, coll_type, coll_amt, comments)
                                  VALUES ('001002', '$1', ${4:-NULL}, '$2', '1', $3, '${5:-x}') RETURNING coll_num" 2>&1 || true

@@ -87,13 +87,13 @@ SELECT is(msg::text, want, 'refused: ' || what)
   ) c(msg, want, what);
 SELECT is(pg_temp.led(:'s1') || ' ' || (SELECT count(*) FROM dx_trx_dtl_delete WHERE header_id = :'s1'),
           '9/99000 9/99000/500 0', 'the refusals changed nothing');
-SELECT is(pg_temp.bal('1', '001002', '010020000001', 20000), '-5/0/0/0', 'stock before the changes');
+SELECT is(pg_temp.moved('1', '001002', '010020000001', 20000), '-5/0/0/0', 'stock before the changes');
 
 -- Copies of line 1 from 4 to 6: two more copies leave the stock, the old values are kept.
 SELECT is((SELECT err_msg || ' ' || r_tot_qty || '/' || r_tot_amt || '/' || r_tot_vat
              FROM dx_trx_dtl_update_prs(:'s1', '0001', 6, 'VT0001')), 'OK 11/119000/500', 'copies changed, new totals');
 SELECT is(pg_temp.led(:'s1'), '11/119000 11/119000/500', 'ledger and totals follow');
-SELECT is(pg_temp.bal('1', '001002', '010020000001', 20000), '-7/0/0/0', 'two more copies out');
+SELECT is(pg_temp.moved('1', '001002', '010020000001', 20000), '-7/0/0/0', 'two more copies out');
 SELECT is((SELECT seq_gub || qty || '/' || amt FROM dx_trx_dtl_delete WHERE header_id = :'s1'), 'U4/40000',
           'the line before the change is recorded');
 
@@ -102,14 +102,14 @@ SELECT is((SELECT err_msg || ' ' || r_tot_qty || '/' || r_tot_amt || '/' || r_to
              FROM dx_trx_dtl_delete_prs(:'s1', '0003', '파손 도서', 'VT0001')), 'OK 9/108000/0', 'line deleted');
 SELECT is((SELECT cancel_yn || cancel_reason FROM dx_trx_dtl WHERE header_id = :'s1' AND line_num = '0003'), 'Y파손 도서',
           'the line is cancelled with its reason');
-SELECT is(pg_temp.bal('1', '001002', '010020000003', 11000), '0/0/0/0', 'its copies are back');
+SELECT is(pg_temp.moved('1', '001002', '010020000003', 11000), '0/0/0/0', 'its copies are back');
 SELECT is(pg_temp.led(:'s1'), '9/108000 9/108000/0', 'ledger and totals follow');
 
 -- Book of line 2 replaced: the old book's copies come back, the new book's go out.
 SELECT is((SELECT err_msg || ' ' || r_tot_qty || '/' || r_tot_amt
              FROM dx_trx_dtl_book_prs(:'s1', '0002', 'VT0001', 'U', '001', '010020000004', 5, 60, 7200, 12000)),
           'OK 11/96000', 'book replaced');
-SELECT is(pg_temp.bal('1', '001002', '010020000002', 32000) || ' ' || pg_temp.bal('1', '001002', '010020000004', 12000),
+SELECT is(pg_temp.moved('1', '001002', '010020000002', 32000) || ' ' || pg_temp.moved('1', '001002', '010020000004', 12000),
           '0/0/0/0 -5/0/0/0', 'stock moved from the old book to the new one');
 -- A book added after the last line (cancelled lines keep their numbers).
 SELECT is((SELECT err_msg || ' ' || r_tot_qty FROM dx_trx_dtl_book_prs(:'s1', '0003', 'VT0001', 'I', '001', '010020000005', 1, 50, 5000, 10000)),
@@ -131,7 +131,7 @@ SELECT is((SELECT err_msg::text FROM dx_trx_hdr_delete_prs(:'s1', '001', 'VT0001
 SELECT is((SELECT cancel_yn || comp_yn FROM dx_trx_hdr WHERE header_id = :'s1')
           || (SELECT count(*) FROM dx_trx_dtl WHERE header_id = :'s1' AND cancel_yn = 'N'), 'YN0', 'cancelled with its lines');
 SELECT is((SELECT COALESCE(sum(qty), 0) FROM dx_stock_io WHERE header_id = :'s1'), 0::numeric, 'no copies left in the ledger');
-SELECT is(pg_temp.bal('1', '001002', '010020000001', 20000), '-1/0/0/0', 'only the other slip''s copy is out');
+SELECT is(pg_temp.moved('1', '001002', '010020000001', 20000), '-1/0/0/0', 'only the other slip''s copy is out');
 SELECT is((SELECT string_agg(seq_gub || line_num, ',' ORDER BY seq_id) FROM dx_trx_dtl_delete WHERE header_id = :'s1'),
           'U0001,D0003,U0002,D0001,D0002,D0004', 'every change and delete recorded');
 SELECT is(pg_temp.bal_drift(), 0::bigint, 'every balance equals its ledger');
@@ -224,7 +224,7 @@ SELECT is((SELECT string_agg(d.line_num || d.good_code || d.qty || '@' || d.out_
              FROM dx_trx_dtl d WHERE d.header_id = 'CH203303100010020001'),
           '0001010020000001' || '5@70/14000,0002010020000002' || '2@50/16000',
           'the rate table''s rate where kept, else the source''s');
-SELECT is(pg_temp.bal('1', '001002', '010020000002', 32000), '-2/0/0/0', 'copies move no stock until confirmed');
+SELECT is(pg_temp.moved('1', '001002', '010020000002', 32000), '-2/0/0/0', 'copies move no stock until confirmed');
 
 -- New-book plans posted as confirmed slips, one per partner, once.
 RESET SESSION AUTHORIZATION;
@@ -249,7 +249,7 @@ SELECT is((SELECT string_agg(cust_code || conf_yn || (header_id IS NOT NULL), ',
 SELECT is((SELECT string_agg(h.cust_code || h.comp_yn || h.in_gb || h.ord_type || h.tot_qty || '/' || h.tot_amt, ',' ORDER BY h.cust_code)
              FROM dx_trx_hdr h WHERE h.header_id IN (SELECT header_id FROM newbook_delivery_tbl)),
           '00020001Y127/48600,00020002Y122/21000', 'one confirmed slip per partner');
-SELECT is(pg_temp.bal('1', '001002', '010020000006', 15000) || ' ' || pg_temp.bal('1', '001002', '010020000007', 9000),
+SELECT is(pg_temp.moved('1', '001002', '010020000006', 15000) || ' ' || pg_temp.moved('1', '001002', '010020000007', 9000),
           '-5/0/0/0 -4/0/0/0', 'the copies left the logistics warehouse');
 SELECT is((SELECT err_msg::text FROM newbook_delivery_comp('001', '001002', '20330301', '20330302', :'d5', 'VT0001')),
           ' 매출등록할 자료가 없습니다 ', 'posted once');

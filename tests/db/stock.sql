@@ -114,7 +114,8 @@ SELECT set_eq($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end
 -- document taken back: stock at a later date still counts them.
 SET SESSION AUTHORIZATION dxu_vt0001;
 SELECT cmp_ok(pg_temp.random_docs(30, '2031-01-15', 40), '>', 10, 'documents dated in closed months, confirmed late');
-SELECT is(pg_temp.comp((SELECT min(header_id) FROM dx_trx_hdr WHERE comp_yn = 'Y' AND trx_date < '20310201'), 'N'),
+SELECT is(pg_temp.comp((SELECT min(header_id) FROM dx_trx_hdr
+                     WHERE comp_yn = 'Y' AND pub_code = '001002' AND trx_date BETWEEN '20310101' AND '20310131'), 'N'),
           'OK', 'a January slip taken back after the closing');
 SELECT cmp_ok(pg_temp.random_docs(40, '2031-03-01', 60), '>', 20, 'more documents in March and April');
 RESET SESSION AUTHORIZATION;
@@ -136,6 +137,7 @@ SELECT set_eq($$SELECT loc_gu, good_code, price, qty_a, qty_b, qty_c FROM dx_sto
 SELECT set_eq($$SELECT loc_gu, good_code, price, qty_d FROM dx_stock_bal WHERE pub_code = '001002' AND qty_d <> 0$$,
               $$SELECT h.in_gb, d.good_code, d.price, sum(d.qty) FROM dx_pyegi_hdr h JOIN dx_pyegi_dtl d USING (header_id)
                  WHERE h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N' AND h.send_yn = 'N'
+                   AND h.pub_code = '001002'
                  GROUP BY 1, 2, 3 HAVING sum(d.qty) <> 0$$,
               'planned for disposal: the confirmed disposal-planned lines');
 
@@ -200,9 +202,9 @@ BEGIN
         PERFORM pg_temp.random_docs(4, date '2031-01-01' + floor(random() * 150)::int, 30);
         IF random() < 0.5 THEN
             SELECT x.header_id INTO hid
-              FROM (SELECT header_id FROM dx_trx_hdr WHERE comp_yn = 'Y' AND pub_code = '001002'
-                    UNION ALL SELECT header_id FROM po_rcv_hdr WHERE comp_yn = 'Y' AND pub_code = '001002'
-                    UNION ALL SELECT header_id FROM dx_ret_hdr WHERE comp_yn = 'Y' AND pub_code = '001002') x
+              FROM (SELECT header_id FROM dx_trx_hdr WHERE comp_yn = 'Y' AND pub_code = '001002' AND trx_date >= '2031'
+                    UNION ALL SELECT header_id FROM po_rcv_hdr WHERE comp_yn = 'Y' AND pub_code = '001002' AND trx_date >= '2031'
+                    UNION ALL SELECT header_id FROM dx_ret_hdr WHERE comp_yn = 'Y' AND pub_code = '001002' AND ret_date >= '2031') x
              ORDER BY random() LIMIT 1;
             PERFORM pg_temp.comp(hid, 'N');
         END IF;

@@ -7,28 +7,7 @@
 #   publisher confirm into a later month, at once; only a posting into the month waits for it;
 # - eight sessions adding 50 lines each to one open slip: no failure, totals equal to the lines.
 set -euo pipefail
-: "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
-: "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
-db="t_stock_order_$$"
-work=$(mktemp -d)
-q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
-cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
-trap cleanup EXIT
-q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
-fail=0
-check() { # description expected actual
-    if [ "$2" = "$3" ]; then echo "ok - $1"; else echo "not ok - $1: expected [$2], got [$3]"; fail=1; fi
-}
-as_user="SET SESSION AUTHORIZATION dxu_vt0001"
-# Waits until a session runs a statement holding the marker and waits for a lock.
-wait_blocked() { # marker
-    for _ in $(seq 200); do
-        [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%$1%' AND wait_event_type = 'Lock'
-                             AND pid <> pg_backend_pid()")" -ge 1 ] && return 0
-        sleep 0.05
-    done
-    echo "# no session waited for $1"; fail=1
-}
+. "$(dirname "$0")/support/sessions.sh" t_stock_order
 # A new open slip of a publisher on a date with one line of a book; prints its HEADER_ID.
 new_slip() { # pub date book price qty
     q -d "$db" <<SQL

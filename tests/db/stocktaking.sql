@@ -4,6 +4,11 @@ BEGIN;
 SELECT plan(35);
 \ir support/setup.sql
 
+-- The publisher's stock is this test's own: the demo's ledger and balances of it are set aside
+-- (the transaction rolls back).
+DELETE FROM dx_stock_io WHERE pub_code = '001002';
+DELETE FROM dx_stock_bal WHERE pub_code = '001002';
+
 -- The rights rows the procedures look for: managers ('01') have both results screens, warehouse
 -- workers ('03') neither.
 INSERT INTO dx_menu_mst (menu_tag, menu_name, menu_levl, menu_grp, exec_usyn, menu_class)

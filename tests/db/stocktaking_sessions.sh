@@ -10,6 +10,19 @@ set -euo pipefail
 db="t_silsa_$$"
 work=$(mktemp -d)
 q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
+# Sessions that wait for another one's locks wait as long as a slow machine needs (the users' own
+# lock time-out is 10 s).
+qw() { PGOPTIONS="-c lock_timeout=300s" q "$@"; }
+# Waits until at least $1 advisory locks are waited for; prints how many were.
+waiters() {
+    local n=0
+    for _ in $(seq 600); do
+        n=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
+        [ "$n" -ge "$1" ] && break
+        sleep 0.1
+    done
+    echo "$n"
+}
 cleanup() { q -d postgres -c "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true; rm -rf "$work"; }
 trap cleanup EXIT
 q -d postgres -c "CREATE DATABASE $db TEMPLATE $DORVEX_TEST_TEMPLATE"
@@ -44,7 +57,7 @@ coproc GATE { q -d "$db"; }
 echo "SELECT pg_advisory_lock(8101);" >&"${GATE[1]}"
 read -r _ <&"${GATE[0]}" || true
 pids=()
-for s in 1 2 3 4; do q -d "$db" -f "$work/count.$s.sql" > "$work/count.$s" 2>&1 & pids+=($!); done
+for s in 1 2 3 4; do qw -d "$db" -f "$work/count.$s.sql" > "$work/count.$s" 2>&1 & pids+=($!); done
 for _ in $(seq 100); do
     waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 8101 AND NOT granted")
     [ "$waiting" -ge 4 ] && break
@@ -62,18 +75,13 @@ check "entries, distinct numbers and the highest number per name" "김실사 100
 # The system stock of the date, then an adjustment that starts while station 1 is writing a count of
 # 5 copies: it waits for that count and takes it in.
 q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "SELECT err_msg FROM silsa_stock_control_ins('20330610', '001002')" >/dev/null
-coproc ST1 { q -d "$db"; }
+coproc ST1 { qw -d "$db"; }
 { echo "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN;"; entry 20330610 최실사 CA 5; echo "SELECT 'written';"; } >&"${ST1[1]}"
 read -r _ <&"${ST1[0]}"
-q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
+qw -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
   -c "SELECT err_msg FROM silsa_stock_complete('20330610', '001002', 'A', '20330612', 'VT0001', '001')" > "$work/complete" 2>&1 &
 cpid=$!
-for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
-    [ "$waiting" -ge 1 ] && break
-    sleep 0.1
-done
-check "the adjustment waits for the count being written" 1 "$waiting"
+check "the adjustment waits for the count being written" 1 "$(waiters 1)"
 echo "COMMIT;" >&"${ST1[1]}"
 exec {ST1[1]}>&-
 wait "$cpid" || fail=1
@@ -87,20 +95,15 @@ check "the adjustment took team A's 100 and the 5 written meanwhile" "105" \
 # and are refused once it is made.
 q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "SELECT err_msg FROM silsa_stock_control_ins('20330620', '001002')" >/dev/null
 q -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 김실사 CA 4) >/dev/null
-coproc ADJ { q -d "$db"; }
+coproc ADJ { qw -d "$db"; }
 echo "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN;
       SELECT err_msg FROM silsa_stock_complete('20330620', '001002', 'A', '20330620', 'VT0001', '001');" >&"${ADJ[1]}"
 read -r adj <&"${ADJ[0]}"
 pids=()
 for s in 1 2 3; do
-    q -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 "정실사$s" CA 2) > "$work/late.$s" 2>&1 & pids+=($!)
+    qw -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 "정실사$s" CA 2) > "$work/late.$s" 2>&1 & pids+=($!)
 done
-for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
-    [ "$waiting" -ge 3 ] && break
-    sleep 0.1
-done
-check "the counts wait for the adjustment" "OK 3" "$adj $waiting"
+check "the counts wait for the adjustment" "OK 3" "$adj $(waiters 3)"
 echo "COMMIT;" >&"${ADJ[1]}"
 exec {ADJ[1]}>&-
 for p in "${pids[@]}"; do wait "$p" || true; done

@@ -67,5 +67,19 @@ CREATE FUNCTION pg_temp.bal(p_loc text, p_pub text, p_good text, p_price numeric
     SELECT COALESCE((SELECT qty_a || '/' || qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
                       WHERE loc_gu = p_loc AND pub_code = p_pub AND good_code = p_good AND price = p_price), '0/0/0/0')
 $$;
+-- What the test itself moved in one book and price of one warehouse class, as text "a/b/c/d":
+-- the balance less the balance when the test began (the demo data has stock of its own).
+CREATE TEMP TABLE bal_at_start AS SELECT loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d FROM dx_stock_bal;
+GRANT SELECT ON bal_at_start TO PUBLIC;
+CREATE FUNCTION pg_temp.moved(p_loc text, p_pub text, p_good text, p_price numeric) RETURNS text
+    LANGUAGE sql AS $$
+    SELECT (COALESCE(b.qty_a, 0) - COALESCE(s.qty_a, 0)) || '/' || (COALESCE(b.qty_b, 0) - COALESCE(s.qty_b, 0)) || '/' ||
+           (COALESCE(b.qty_c, 0) - COALESCE(s.qty_c, 0)) || '/' || (COALESCE(b.qty_d, 0) - COALESCE(s.qty_d, 0))
+      FROM (SELECT 1) one
+      LEFT JOIN dx_stock_bal b
+        ON b.loc_gu = p_loc AND b.pub_code = p_pub AND b.good_code = p_good AND b.price = p_price
+      LEFT JOIN pg_temp.bal_at_start s
+        ON s.loc_gu = p_loc AND s.pub_code = p_pub AND s.good_code = p_good AND s.price = p_price
+$$;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pg_temp TO PUBLIC;
 \set QUIET 0
