@@ -119,6 +119,7 @@ TEST_F(ByDayTest, DoubleClickShowsThePartnersOfTheRowsPublisherAndWarehouseOnly)
     openScreen();
     choosePublisher("001002", "한빛나래출판");
     period(1, 5);
+    pickBooks("alpha");
     screen->Search();
     screen->qr_main01().setCurrentRow(0);
     screen->GridDoubleClick();
@@ -211,6 +212,7 @@ TEST_F(ByDocumentTest, EachSlipIsARowWithItsPartner) {
     openScreen();
     choosePublisher("001002", "한빛나래출판");
     period(1, 5);
+    pickBooks("alpha");
     screen->Search();
     EXPECT_EQ(column("TRX_TYPE"), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3"),
                                                QStringLiteral("4")}));
