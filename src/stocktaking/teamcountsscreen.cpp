@@ -175,6 +175,19 @@ QList<ListColumn> TTeamCountsScreen::Columns() const {
     return cols;
 }
 
+void TTeamCountsScreen::FormShowMember() {
+    btn_print->show();
+    // The two teams' copies are summed under their columns.
+    grid::GridView* v = gridView();
+    for (int i = 0; i < v->columnCount(); ++i) {
+        grid::GridColumn c = v->column(i);
+        if (c.fieldName == u"AQTY" || c.fieldName == u"BQTY") {
+            c.footer = {{grid::SummaryKind::Sum, QStringLiteral(",0"), {}}};
+            v->setColumn(i, c);
+        }
+    }
+}
+
 void TTeamCountsScreen::UpdateButtonsMember() {
     btn_preview->setEnabled(btn_print->isEnabled());
 }

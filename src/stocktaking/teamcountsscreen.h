@@ -46,6 +46,7 @@ protected:
     QWidget* FirstCriterion() const override;
     bool MemberKeyDown(QKeyEvent* event) override;
     void UpdateButtonsMember() override;
+    void FormShowMember() override;
 
 private:
     stocktaking::Grade m_grade;

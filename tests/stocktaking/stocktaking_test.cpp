@@ -368,6 +368,11 @@ TEST_F(Stocktaking, TeamComparisonAndEditDialog) {
     }
     // Equal counts drop out; one side 0 stays.
     EXPECT_EQ(lines.join(u','), QStringLiteral("002 5/0,003 0/4"));
+    EXPECT_TRUE(screen->btn_print->isVisible() && screen->btn_preview->isVisible());
+    EXPECT_EQ(screen->gridView()
+                  ->footerText(screen->gridView()->columnIndex(QStringLiteral("AQTY")), 0)
+                  .value_or(QString()),
+              QStringLiteral("5"));
     shot(screen.get(), "counts-by-team");
     EXPECT_EQ(screen->v_id2(), QStringLiteral("TSTCRS-B"));
 
