@@ -1,4 +1,4 @@
-# The layers of src/, lowest first. A source may include its own layer and layers of a lower rank,
+# The layers of src/, lowest first (in the order of their ranks). A source may include its own layer and layers of a lower rank,
 # never a layer of its own rank or above: so nothing includes upward, and no area includes another.
 # A third field names the one folder whose files alone may use the layer (the pieces the outbound
 # workflows share are theirs only). Every folder of src/ belongs to a layer of this table: the
@@ -19,6 +19,8 @@ set(DX_LAYERS
     "7      bases/batchscreen"
     "8      masterdialogs"
     "8      outbound              outbound"
+    # The report forms the areas print.
+    "8      reports"
     # The areas: screens and their logic, one folder each.
     "9      admin"
     "9      masterdata"
@@ -38,7 +40,6 @@ set(DX_LAYERS
     "9      billing"
     "9      closing"
     "9      stocktaking"
-    "8      reports"
     "10     app"
     # main.cpp and the precompiled header.
     "11     ."
