@@ -82,6 +82,11 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
     text("Mail/User", s.smtpUser);
     text("Mail/Password", s.smtpPassword);
     text("Mail/Sender", s.smtpSender);
+    text("Bill/FirmName", s.billFirmName);
+    text("Bill/BankAccount", s.billBankAccount);
+    text("Bill/HeadName", s.billHeadName);
+    text("Bill/Address", s.billAddress);
+    text("Bill/TaxSheetFont", s.taxSheetFont);
 
     if (!s.updateSignerKey.isEmpty() && QFileInfo(s.updateSignerKey).isRelative())
         s.updateSignerKey = QFileInfo(file).absoluteDir().filePath(s.updateSignerKey);

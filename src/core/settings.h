@@ -65,6 +65,13 @@ struct Settings {
     QString smtpUser;
     QString smtpPassword;
     QString smtpSender;
+    // [Bill]: the closing lines of the publishers' bills (the firm's name, the bank account to pay
+    // into, the firm's head and street address) and the font of the tax-invoice sheet.
+    QString billFirmName;
+    QString billBankAccount;
+    QString billHeadName;
+    QString billAddress;
+    QString taxSheetFont = QStringLiteral("굴림체");
 };
 
 // Reads the settings file (default: Dorvex.conf beside the executable); a missing file or key

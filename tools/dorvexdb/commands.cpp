@@ -240,4 +240,38 @@ void addUser(PgConn& db, const std::string& userId, const std::string& name, con
     });
 }
 
+void loadTeams(PgConn& db, const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw DbError("cannot read " + u8(file));
+    std::vector<std::vector<std::string>> rows;
+    int lineNo = 0;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        ++lineNo;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        const QStringList cells = QString::fromUtf8(raw).split(u'\t');
+        if (cells.size() != 7)
+            throw DbError(u8(file) + ":" + std::to_string(lineNo) + ": seven tab-separated fields expected");
+        std::vector<std::string> row;
+        for (const QString& c : cells)
+            row.push_back(u8(c.trimmed()));
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) throw DbError("no stock-taking ID in " + u8(file) + "; nothing was changed");
+    inTransaction(db, [&] {
+        db.exec("CREATE TEMP TABLE dx_load_teams (LIKE silsa_user) ON COMMIT DROP");
+        for (const auto& r : rows)
+            db.exec("INSERT INTO dx_load_teams (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)"
+                    " VALUES ($1, upper($2), upper($3), upper($4), $5::numeric, NULLIF($6, '')::numeric, upper($7))",
+                    {r[0], r[1], r[2], r[3], r[4], r[5], r[6]});
+        db.exec("DELETE FROM silsa_user u WHERE NOT EXISTS (SELECT 1 FROM dx_load_teams t WHERE t.user_name = u.user_name)");
+        db.exec("INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)"
+                " SELECT user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn FROM dx_load_teams"
+                " ON CONFLICT (user_name) DO UPDATE SET st_grade = EXCLUDED.st_grade, cross_gub = EXCLUDED.cross_gub,"
+                " sup_yn = EXCLUDED.sup_yn, crs_value = EXCLUDED.crs_value, sort_num = EXCLUDED.sort_num,"
+                " st_yn = EXCLUDED.st_yn");
+    });
+    printf("loaded %zu stock-taking IDs\n", rows.size());
+}
+
 } // namespace dxdb

@@ -25,4 +25,10 @@ void setPassword(PgConn& db, const std::string& userId, const std::string& passw
 void addUser(PgConn& db, const std::string& userId, const std::string& name, const std::string& pubCode,
              const std::string& authGub, const std::string& password);
 
+// The stock-taking IDs from a tab-separated file, one ID a line: USER_NAME, ST_GRADE, CROSS_GUB,
+// SUP_YN, CRS_VALUE, SORT_NUM, ST_YN; lines starting with "#" and empty lines are skipped. The file
+// is the whole list: IDs it does not name are removed. One transaction; a file with no ID, or a line
+// the table refuses, changes nothing.
+void loadTeams(PgConn& db, const QString& file);
+
 } // namespace dxdb

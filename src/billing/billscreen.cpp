@@ -1,0 +1,677 @@
+#include "billing/billscreen.h"
+
+#include "billing/askline.h"
+#include "billing/billingtexts.h"
+#include "billing/billsql.h"
+#include "core/caretlist.h"
+#include "core/guard.h"
+#include "core/helpers.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "dialogs/calendarmonth.h"
+#include "dialogs/labelprinter.h"
+#include "platform/report/printers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+
+namespace dx {
+
+using namespace pattern;
+namespace bt = billing::texts;
+
+namespace {
+
+ListColumn column(const QString& field, const QString& caption, int width, const QString& format = QString()) {
+    ListColumn c;
+    c.fieldName = field;
+    c.caption = caption;
+    c.width = width;
+    c.displayFormat = format;
+    if (!format.isEmpty()) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+// The families of the bill list as captions: quantity, rate and amount columns.
+struct Family {
+    const char* prefix;
+    const char16_t* caption;
+};
+
+QString T(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+} // namespace
+
+// ---- the list ----------------------------------------------------------------------------------
+
+TPDP0020F::TPDP0020F(QWidget* parent) : TListScreen(parent) {
+    setObjectName(QStringLiteral("TPDP0020F"));
+    setWindowTitle(T(bt::billListCaption));
+    options.publisherCriterion = false;
+    for (QToolButton* b : {btn_ins, btn_post, btn_cancel})
+        b->hide();
+    btn_print->setText(QStringLiteral("출력"));
+    btn_all->setText(QStringLiteral("전체출력"));
+    // The delete asks for the deletion password first.
+    disconnect(btn_del, &QToolButton::clicked, this, nullptr);
+    connect(btn_del, &QToolButton::clicked, this, [this] { Guarded([this] { btn_deleteClick(); }); });
+
+    btn_bach = new QToolButton(ToolBar1);
+    btn_bach->setObjectName(QStringLiteral("btn_bach"));
+    btn_bach->setText(T(bt::btnRun));
+    btn_bach->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    btn_bach->setFocusPolicy(Qt::NoFocus);
+    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_close), btn_bach);
+    connect(btn_bach, &QToolButton::clicked, this, [this] { Guarded([this] { btn_bachClick(); }); });
+    auto extra = [this](const char* name, const QString& caption, std::function<void()> run) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::NoFocus);
+        static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_print), b);
+        connect(b, &QToolButton::clicked, this, [run] { Guarded(run); });
+        return b;
+    };
+    btn_preview = extra("btn_preview", QStringLiteral("화면"), [this] { btn_previewClick(); });
+    btn_image = extra("btn_image", QStringLiteral("이미지저장"), [this] { btn_imageClick(); });
+    btn_imageAll = extra("btn_imageAll", QStringLiteral("전체저장"), [this] { btn_imageAllClick(); });
+    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_preview) + 1, btn_print);
+
+    dtm_fdate = new TCalendarMonth(pnl_view);
+    dtm_fdate->setObjectName(QStringLiteral("dtm_fdate"));
+    edt_cust_name = new QLineEdit(pnl_view);
+    edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
+    cmb_rate = new QComboBox(pnl_view);
+    cmb_rate->setObjectName(QStringLiteral("cmb_rate"));
+    for (int q = 50; q <= 100; q += 5)
+        cmb_rate->addItem(QString::number(q));
+    cmb_rate->setCurrentText(QStringLiteral("85"));
+    QBoxLayout* c = criteriaLayout();
+    c->addWidget(new QLabel(T(bt::billMonth), pnl_view));
+    c->addWidget(dtm_fdate);
+    c->addWidget(new QLabel(T(bt::publisherName), pnl_view));
+    c->addWidget(edt_cust_name);
+    c->addWidget(new QLabel(T(bt::saveRate), pnl_view));
+    c->addWidget(cmb_rate);
+    c->addStretch();
+    Guarded([this] { dtm_fdate->setText(PatternServices().getSqlValue(billing::PreviousMonthSql())); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, const char16_t* caption, std::function<void()> run) {
+        QAction* a = PopupMenu1->addAction(T(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [run] { Guarded(run); });
+        return a;
+    };
+    N1 = item("N1", bt::reworkPlain, [this] { ReworkClick(billing::Rework::Plain); });
+    C1 = item("C1", bt::reworkStart, [this] { ReworkClick(billing::Rework::NewStart); });
+    N2 = item("N2", bt::reworkEnd, [this] { ReworkClick(billing::Rework::NewEnd); });
+    N4 = item("N4", bt::reworkPeriod, [this] { ReworkClick(billing::Rework::NewPeriod); });
+    N3 = item("N3", bt::publisherBill, [this] { N3Click(); });
+    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(grid()->viewport()->mapToGlobal(at)); });
+}
+
+void TPDP0020F::BuildSearch(mw::SqlRequest& sql) {
+    sql = billing::BillListSql(dtm_fdate->text(), LoginGrpCode, edt_cust_name->text());
+}
+
+QList<ListColumn> TPDP0020F::Columns() const {
+    const QString n = QStringLiteral(",0.;-,0.");
+    QList<ListColumn> cols;
+    ListColumn code = column(QStringLiteral("PUB_CODE"), QStringLiteral("코드"), 60);
+    code.footerCount = QStringLiteral("[ ,0 ] 건");
+    ListColumn reg = column(QStringLiteral("TAX_REG_NUM"), QStringLiteral("사업자번호"), 100);
+    reg.editMask = QStringLiteral("999-99-99999");
+    ListColumn start = column(QStringLiteral("START_DATE"), QStringLiteral("시작일"), 85);
+    start.editMask = QStringLiteral("9999-99-99");
+    ListColumn end = column(QStringLiteral("END_DATE"), QStringLiteral("종료일"), 85);
+    end.editMask = QStringLiteral("9999-99-99");
+    cols << code << column(QStringLiteral("PUB_NAME"), QStringLiteral("출판사명"), 140) << reg << start << end;
+    for (const auto& [f, cap] : QList<QPair<const char*, const char16_t*>>{{"CH_HAP_AMT", u"당월합계"},
+                                                                          {"CH_VAT_AMT", u"부가세"},
+                                                                          {"CH_TOT_AMT", u"당월총계"},
+                                                                          {"CH_MISU_AMT", u"전월미수금"},
+                                                                          {"CH_TOT_SUM", u"청구합계"},
+                                                                          {"CH_KP_QTY", u"보관기본부수"},
+                                                                          {"CH_KP_AMT", u"보관기본금액"},
+                                                                          {"CH_KP_OV_QTY", u"보관초과부수"},
+                                                                          {"CH_KP_OVER", u"보관초과단가"},
+                                                                          {"CH_KP_OV_AMT", u"보관초과금액"},
+                                                                          {"CH_MT_QTY", u"출고기본부수"},
+                                                                          {"CH_MT_AMT", u"출고기본금액"},
+                                                                          {"CH_MT_OV_QTY", u"출고초과수량"},
+                                                                          {"CH_MT_OVER", u"출고초과단가"},
+                                                                          {"CH_MT_OV_AMT", u"출고초과금액"}})
+        cols << column(QString::fromLatin1(f), T(cap), 90,
+                       QByteArray(f) == "CH_KP_OVER" ? QStringLiteral(",0.##;-,0.##") : n);
+    const QList<Family> families = {
+        {"CH_MT_JIK", u"출고직송"},  {"CH_MT_JONG", u"출고종"},   {"CH_MT_SUGEO", u"본사수거"},
+        {"CH_BP_JONG", u"반품종"},   {"CH_BP_QTY", u"반품"},      {"CH_BP_JAESENG", u"재생"},
+        {"CH_BP_JIKJUB", u"시내반품"}, {"CH_BP_JIBANG", u"지방반품"}};
+    for (const Family& fam : families) {
+        const QString p = QString::fromLatin1(fam.prefix), cap = T(fam.caption);
+        cols << column(p + QStringLiteral("_QTY"), cap + QStringLiteral("수량"), 80, n)
+             << column(p, cap + QStringLiteral("단가"), 80, n) << column(p + QStringLiteral("_AMT"), cap + QStringLiteral("금액"), 90, n);
+    }
+    cols << column(QStringLiteral("CH_TAKBAE_AMT"), QStringLiteral("택배금액"), 90, n)
+         << column(QStringLiteral("CH_YOUNG_AMT"), QStringLiteral("용차금액"), 90, n)
+         << column(QStringLiteral("CH_HWAMUL_AMT"), QStringLiteral("화물금액"), 90, n);
+    const QList<Family> others = {{"CH_ET_MYUNG", u"명세서"}, {"CH_ET_DAEMJI", u"댐지"},   {"CH_ET_BOX1", u"박스(대)"},
+                                  {"CH_ET_BOX2", u"박스(중)"}, {"CH_ET_BOX3", u"박스(소)"}, {"CH_ET_BOX4", u"박스(극소)"},
+                                  {"CH_ET_LABEL", u"라벨"},   {"CH_ET_PAEGI", u"폐기"},   {"CH_ET_LUMARIS", u"루마"},
+                                  {"CH_BP_RAPPING", u"랩핑"}};
+    for (const Family& fam : others) {
+        const QString p = QString::fromLatin1(fam.prefix), cap = T(fam.caption);
+        cols << column(p + QStringLiteral("_QTY"), cap + QStringLiteral("수량"), 80, n)
+             << column(p, cap + QStringLiteral("단가"), 80, n) << column(p + QStringLiteral("_AMT"), cap + QStringLiteral("금액"), 90, n);
+    }
+    cols << column(QStringLiteral("CH_ET_END_CHULGO_Q"), QStringLiteral("종료수량"), 80, n)
+         << column(QStringLiteral("CH_ET_END_CHULGO"), QStringLiteral("종료단가"), 80, n)
+         << column(QStringLiteral("CH_ET_END_CHULGO_A"), QStringLiteral("종료금액"), 90, n)
+         << column(QStringLiteral("CH_PROGRAM"), QStringLiteral("프로그램비"), 90, n)
+         << column(QStringLiteral("CH_ETC_WOL"), QStringLiteral("기타월청구"), 90, n)
+         << column(QStringLiteral("CH_OTHER_MEMO"), QStringLiteral("기타청구내용"), 140)
+         << column(QStringLiteral("CH_OTHER_AMT"), QStringLiteral("기타청구금액"), 90, n)
+         << column(QStringLiteral("MOD_DATE"), QStringLiteral("처리일자"), 140);
+    return cols;
+}
+
+QStringList TPDP0020F::KeyFields() const {
+    return {QStringLiteral("CLOS_MONT"), QStringLiteral("PUB_CODE"), QStringLiteral("PUB_NAME"), QStringLiteral("START_DATE"),
+            QStringLiteral("END_DATE")};
+}
+
+TEditDialog* TPDP0020F::CreateDialog() {
+    return new TPDP0021F(this);
+}
+
+QWidget* TPDP0020F::FirstCriterion() const {
+    return dtm_fdate;
+}
+
+bool TPDP0020F::MemberKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && browsing()) {
+        FocusInto(edt_cust_name);
+        return true;
+    }
+    return false;
+}
+
+QString TPDP0020F::RunProcedure(const mw::SqlRequest& call) {
+    PatternServices().showWorking();
+    QString answer;
+    try {
+        answer = PatternServices().getSqlValue(call);
+    } catch (...) {
+        PatternServices().hideWorking();
+        throw;
+    }
+    PatternServices().hideWorking();
+    return answer;
+}
+
+void TPDP0020F::SearchAndGoTo(const QString& pubCode) {
+    OpenList();
+    LocateKey({QStringLiteral("PUB_CODE")}, pubCode);
+}
+
+void TPDP0020F::UpdateButtonsMember() {
+    const bool rows = browsing() && qr_main01().isOpen() && qr_main01().recordCount() > 0;
+    for (QToolButton* b : {btn_preview, btn_image, btn_imageAll})
+        b->setEnabled(rows);
+    btn_bach->setEnabled(true);
+}
+
+billing::BillKey TPDP0020F::KeyOfCurrentRow() const {
+    const PatternDataset& d = qr_main01();
+    billing::BillKey k;
+    k.closMont = d.value(QStringLiteral("CLOS_MONT")).toString();
+    k.pubCode = d.value(QStringLiteral("PUB_CODE")).toString();
+    k.pubName = d.value(QStringLiteral("PUB_NAME")).toString();
+    k.guljae = d.value(QStringLiteral("BILL_GULJAE")).toString();
+    k.startDate = d.value(QStringLiteral("START_DATE")).toString();
+    k.endDate = d.value(QStringLiteral("END_DATE")).toString();
+    return k;
+}
+
+QList<billing::BillKey> TPDP0020F::AllKeys() {
+    QList<billing::BillKey> keys;
+    PatternDataset& d = qr_main01();
+    const int current = d.currentRow();
+    for (int i = 0; i < d.recordCount(); ++i) {
+        d.setCurrentRow(i);
+        keys << KeyOfCurrentRow();
+    }
+    d.setCurrentRow(current);
+    return keys;
+}
+
+void TPDP0020F::PrintOrPreview(bool preview) {
+    if (!HasCurrentKey()) return;
+    const int printer = prnt_dg(this);
+    if (printer < 0) return;
+    const std::unique_ptr<BandReport> report = TPDR0020F(billing::PrepareBillPrint(KeyOfCurrentRow()));
+    if (preview) {
+        previewReport(*report, this, QStringLiteral("청구서"));
+        return;
+    }
+    QPrinter device;
+    if (!selectPrinterByIndex(device, printer)) return;
+    printReport(*report, device);
+}
+
+void TPDP0020F::btn_previewClick() {
+    PrintOrPreview(true);
+}
+
+void TPDP0020F::btn_printClick() {
+    PrintOrPreview(false);
+}
+
+void TPDP0020F::btn_allClick() {
+    if (!HasCurrentKey()) return;
+    if (!Ask(QStringLiteral(" 조회된 모든자료를 출력하시겠습니까?"))) return;
+    const int printer = prnt_dg(this);
+    if (printer < 0) return;
+    // One print job per bill, in the list's order.
+    for (const billing::BillKey& k : AllKeys()) {
+        const std::unique_ptr<BandReport> report = TPDR0020F(billing::PrepareBillPrint(k));
+        QPrinter device;
+        if (!selectPrinterByIndex(device, printer)) return;
+        printReport(*report, device);
+    }
+}
+
+void TPDP0020F::btn_imageClick() {
+    if (!HasCurrentKey()) return;
+    const billing::BillKey k = KeyOfCurrentRow();
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("저장할 PDF 파일명을 입력하세요."),
+                                                      billing::BillFileBase(k.closMont, k.pubName) + QStringLiteral(".pdf"),
+                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (file.isEmpty()) return;
+    billing::WriteBillPdf(k, file, cmb_rate->currentText().toInt());
+    if (PatternServices().openDocument) PatternServices().openDocument(file);
+}
+
+void TPDP0020F::btn_imageAllClick() {
+    if (!HasCurrentKey()) return;
+    if (!Ask(QStringLiteral(" 조회된 모든자료를 이미지로 저장 하시겠습니까?"))) return;
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("저장폴더선택"));
+    if (folder.isEmpty()) return;
+    const QList<billing::BillKey> keys = AllKeys();
+    PatternServices().showWorking();
+    try {
+        billing::WriteBillPdfs(keys, folder, cmb_rate->currentText().toInt(), [](int) { QApplication::processEvents(); });
+    } catch (...) {
+        PatternServices().hideWorking();
+        throw;
+    }
+    PatternServices().hideWorking();
+    qr_main01().setCurrentRow(0);
+}
+
+void TPDP0020F::btn_bachClick() {
+    const QString month = dtm_fdate->text();
+    if (!Ask(QStringLiteral(" 청구년월 : ") + month + QStringLiteral(" 월의 청구데이타를 생성처리 하시겠습니까?"))) return;
+    const QString answer = RunProcedure(billing::BillRunSql(month, LoginGrpCode, LoginUserId));
+    if (answer != u"OK") {
+        Inform(answer);
+        return;
+    }
+    Inform(T(bt::runDone));
+    btn_openClick();
+}
+
+void TPDP0020F::ReworkClick(billing::Rework kind) {
+    PatternDataset& d = qr_main01();
+    if (!d.isOpen() || d.currentRow() < 0) return;
+    const QString pub = d.value(QStringLiteral("PUB_CODE")).toString();
+    if (pub.isEmpty()) return;
+    const QString month = d.value(QStringLiteral("CLOS_MONT")).toString();
+    if (!Ask(T(bt::reworkLine1) + u'\n' + QString(40, u' ') + u'\n' + QStringLiteral(" 출판사= [ ") +
+             d.value(QStringLiteral("PUB_NAME")).toString() + QStringLiteral(" ]  청구데이타를 재생성처리 하시겠습니까? ")))
+        return;
+    billing::ReworkDates dates = billing::CheckReworkAnswer(kind, QString(), false);
+    if (kind != billing::Rework::Plain) {
+        const char16_t* caption = kind == billing::Rework::NewStart ? bt::startCaption
+                                  : kind == billing::Rework::NewEnd ? bt::endCaption
+                                                                    : bt::periodCaption;
+        const char16_t* prompt = kind == billing::Rework::NewStart ? bt::startPrompt
+                                 : kind == billing::Rework::NewEnd ? bt::endPrompt
+                                                                   : bt::periodPrompt;
+        QString typed;
+        const bool ok = billing::AskLine(this, T(caption), T(prompt), false, &typed);
+        dates = billing::CheckReworkAnswer(kind, typed, !ok);
+        if (!dates.ok) {
+            if (!dates.message.isEmpty()) Inform(dates.message);
+            return;
+        }
+    }
+    const QString answer =
+        RunProcedure(billing::BillReworkSql(month, pub, LoginGrpCode, LoginUserId, dates.start, dates.end));
+    if (answer != u"OK") {
+        Inform(answer);
+        return;
+    }
+    SearchAndGoTo(pub);
+}
+
+void TPDP0020F::N3Click() {
+    QString typed;
+    if (!billing::AskLine(this, T(bt::publisherLookupCaption), T(bt::publisherPrompt), false, &typed)) return;
+    if (typed.trimmed().isEmpty()) return;
+    FindRequest r;
+    r.fcId = QStringLiteral("PUB_CODE");
+    r.sql = QStringLiteral("SELECT PUB_CODE, PUB_NAME FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE"
+                           " AND PUB_NAME LIKE '%' || :PUB_NAME || '%' AND DIST_YN = 'N' AND USE_YN = 'Y' ORDER BY PUB_NAME");
+    r.returnFields = QStringLiteral("PUB_CODE^PUB_NAME");
+    r.caption = T(bt::publisherLookupCaption);
+    r.mode = QStringLiteral("Y");
+    r.paramNames = QStringLiteral("GRP_CODE^PUB_NAME");
+    r.paramValues = LoginGrpCode + u'^' + LikeEscape(typed.trimmed());
+    r.paramCount = 2;
+    LookupResult = PatternServices().showFindDialog(r);
+    const QString pub = GetToken(LookupResult, 1);
+    if (pub.isEmpty()) return;
+    const QString answer =
+        RunProcedure(billing::BillReworkSql(dtm_fdate->text(), pub, LoginGrpCode, LoginUserId, QString(), QString()));
+    if (answer != u"OK") {
+        Inform(answer);
+        return;
+    }
+    SearchAndGoTo(pub);
+}
+
+void TPDP0020F::btn_deleteClick() {
+    PatternDataset& d = qr_main01();
+    if (!d.isOpen() || d.currentRow() < 0 || d.value(QStringLiteral("PUB_CODE")).toString().isEmpty()) return;
+    QString typed;
+    if (!billing::AskLine(this, T(bt::deleteCaption), T(bt::deletePrompt), true, &typed)) return;
+    typed = typed.trimmed();
+    if (typed.isEmpty()) return;
+    if (PatternServices().getSqlValue(billing::DeletePasswordSql(typed)) != u"Y") {
+        Inform(T(bt::wrongPassword));
+        return;
+    }
+    const QString answer = PatternServices().getSqlValue(billing::BillDeleteSql(
+        d.value(QStringLiteral("CLOS_MONT")).toString(), d.value(QStringLiteral("PUB_CODE")).toString(), LoginUserId));
+    if (answer != u"OK") {
+        Inform(answer);
+        return;
+    }
+    d.deleteRecord();
+    UpdateButtons();
+}
+
+// ---- the edit dialog ---------------------------------------------------------------------------
+
+namespace {
+
+struct EditRow {
+    const char16_t* caption;
+    const char* rate;    // null: a typed value or amount only
+    const char* qty;
+    const char* amount;
+};
+
+struct EditBox {
+    const char16_t* caption;
+    QList<EditRow> rows;
+};
+
+const QList<EditBox>& EditBoxes() {
+    static const QList<EditBox> boxes = {
+        {u"보관수수료",
+         {{u"기본부수", nullptr, "CH_KP_QTY", nullptr}, {u"기본금액", nullptr, nullptr, "CH_KP_AMT"},
+          {u"추가당금액", "CH_KP_OVER", "CH_KP_OV_QTY", "CH_KP_OV_AMT"}}},
+        {u"관리대행료",
+         {{u"기본부수", nullptr, "CH_MT_QTY", nullptr}, {u"기본금액", nullptr, nullptr, "CH_MT_AMT"},
+          {u"추가당금액", "CH_MT_OVER", "CH_MT_OV_QTY", "CH_MT_OV_AMT"},
+          {u"직송당금액", "CH_MT_JIK", "CH_MT_JIK_QTY", "CH_MT_JIK_AMT"},
+          {u"종당금액", "CH_MT_JONG", "CH_MT_JONG_QTY", "CH_MT_JONG_AMT"},
+          {u"본사수거금액", "CH_MT_SUGEO", "CH_MT_SUGEO_QTY", "CH_MT_SUGEO_AMT"}}},
+        {u"반품관리수수료",
+         {{u"종당금액", "CH_BP_JONG", "CH_BP_JONG_QTY", "CH_BP_JONG_AMT"},
+          {u"권당금액", "CH_BP_QTY", "CH_BP_QTY_QTY", "CH_BP_QTY_AMT"},
+          {u"시내권당금액", "CH_BP_JIKJUB", "CH_BP_JIKJUB_QTY", "CH_BP_JIKJUB_AMT"},
+          {u"지방덩이당금액", "CH_BP_JIBANG", "CH_BP_JIBANG_QTY", "CH_BP_JIBANG_AMT"},
+          {u"재생권당금액", "CH_BP_JAESENG", "CH_BP_JAESENG_QTY", "CH_BP_JAESENG_AMT"},
+          {u"폐기권당금액", "CH_ET_PAEGI", "CH_ET_PAEGI_QTY", "CH_ET_PAEGI_AMT"}}},
+        {u"기타소요비",
+         {{u"명세서장당금액", "CH_ET_MYUNG", "CH_ET_MYUNG_QTY", "CH_ET_MYUNG_AMT"},
+          {u"댐지덩이당금액", "CH_ET_DAEMJI", "CH_ET_DAEMJI_QTY", "CH_ET_DAEMJI_AMT"},
+          {u"박스덩이당금액 대", "CH_ET_BOX1", "CH_ET_BOX1_QTY", "CH_ET_BOX1_AMT"},
+          {u"중", "CH_ET_BOX2", "CH_ET_BOX2_QTY", "CH_ET_BOX2_AMT"},
+          {u"소", "CH_ET_BOX3", "CH_ET_BOX3_QTY", "CH_ET_BOX3_AMT"},
+          {u"극소", "CH_ET_BOX4", "CH_ET_BOX4_QTY", "CH_ET_BOX4_AMT"},
+          {u"라벨장당금액", "CH_ET_LABEL", "CH_ET_LABEL_QTY", "CH_ET_LABEL_AMT"},
+          {u"루마권당금액", "CH_ET_LUMARIS", "CH_ET_LUMARIS_QTY", "CH_ET_LUMARIS_AMT"},
+          {u"랩핑권당금액", "CH_BP_RAPPING", "CH_BP_RAPPING_QTY", "CH_BP_RAPPING_AMT"},
+          {u"프로그램비", nullptr, nullptr, "CH_PROGRAM"}}},
+        {u"발송비",
+         {{u"택배", nullptr, "CH_TAKBAE", "CH_TAKBAE_AMT"},
+          {u"용차,퀵", nullptr, "CH_YOUNG", "CH_YOUNG_AMT"},
+          {u"화물", nullptr, "CH_HWAMUL", "CH_HWAMUL_AMT"}}},
+        {u"", {{u"금액", nullptr, nullptr, "CH_OTHER_AMT"}}},
+    };
+    return boxes;
+}
+
+double ParseNumber(const QString& text) {
+    QString t = text;
+    t.remove(u',');
+    return QLocale::c().toDouble(t.trimmed());
+}
+
+} // namespace
+
+TPDP0021F::TPDP0021F(QWidget* owner) : TEditDialog(owner) {
+    setObjectName(QStringLiteral("TPDP0021F"));
+    auto* grid = new QGridLayout(body());
+    edt_pub_name = new QLineEdit(body());
+    edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
+    edt_pub_name->setEnabled(false);
+    edt_clos_mont = new QLineEdit(body());
+    edt_clos_mont->setObjectName(QStringLiteral("edt_clos_mont"));
+    edt_clos_mont->setEnabled(false);
+    chk_vat = new QCheckBox(T(bt::vatExcluded), body());
+    chk_vat->setObjectName(QStringLiteral("chk_vat"));
+    grid->addWidget(new QLabel(QStringLiteral("출판사"), body()), 0, 0);
+    grid->addWidget(edt_pub_name, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("청구년월"), body()), 0, 2);
+    grid->addWidget(edt_clos_mont, 0, 3);
+    grid->addWidget(chk_vat, 0, 4);
+
+    auto number = [this](QWidget* parent, const char* field, int decimals, bool readOnly) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("edt_") + QString::fromLatin1(field).toLower());
+        e->setAlignment(Qt::AlignRight);
+        e->setReadOnly(readOnly);
+        BindNumber(e, QString::fromLatin1(field), decimals);
+        m_editors.insert(QString::fromLatin1(field), e);
+        if (!readOnly) connect(e, &QLineEdit::textEdited, this, [this] { Recompute(); });
+        return e;
+    };
+    int boxIndex = 0;
+    for (const EditBox& box : EditBoxes()) {
+        auto* group = new QGroupBox(T(box.caption), body());
+        auto* g = new QGridLayout(group);
+        int line = 0;
+        for (const EditRow& r : box.rows) {
+            g->addWidget(new QLabel(T(r.caption), group), line, 0);
+            if (r.rate) g->addWidget(number(group, r.rate, 2, false), line, 1);
+            if (r.qty) g->addWidget(number(group, r.qty, 0, false), line, 2);
+            // The amount of a rate is computed; the others are typed.
+            if (r.amount) g->addWidget(number(group, r.amount, 0, r.rate != nullptr), line, 3);
+            ++line;
+        }
+        if (box.caption[0] == 0) {
+            auto* memo = new QLineEdit(group);
+            memo->setObjectName(QStringLiteral("edt_ch_other_memo"));
+            g->addWidget(new QLabel(QStringLiteral("별도기록사항명"), group), line, 0);
+            g->addWidget(memo, line, 1, 1, 3);
+            Bind(memo, QStringLiteral("CH_OTHER_MEMO"));
+        }
+        grid->addWidget(group, 1 + boxIndex / 3, (boxIndex % 3) * 2, 1, 2, Qt::AlignTop);
+        ++boxIndex;
+    }
+    // The fourth box size is carried but not offered.
+    for (const char* f : {"CH_ET_BOX4", "CH_ET_BOX4_QTY", "CH_ET_BOX4_AMT"})
+        m_editors.value(QString::fromLatin1(f))->hide();
+    auto* totals = new QGroupBox(QStringLiteral("청구합계"), body());
+    auto* tg = new QGridLayout(totals);
+    int t = 0;
+    for (const auto& [f, cap] : QList<QPair<const char*, const char16_t*>>{{"CH_HAP_AMT", u"당월합계"},
+                                                                          {"CH_VAT_AMT", u"부가세"},
+                                                                          {"CH_TOT_AMT", u"당월총계"},
+                                                                          {"CH_MISU_AMT", u"전월미수"},
+                                                                          {"CH_TOT_SUM", u"청구합계(미수포함)"}}) {
+        tg->addWidget(new QLabel(T(cap), totals), t, 0);
+        tg->addWidget(number(totals, f, 0, true), t++, 1);
+    }
+    grid->addWidget(totals, 3, 0, 1, 2, Qt::AlignTop);
+
+    auto* daily = new QGroupBox(QStringLiteral("일일현황"), body());
+    auto* dl = new QVBoxLayout(daily);
+    gr_main01 = new QTableView(daily);
+    gr_main01->setObjectName(QStringLiteral("gr_main01"));
+    gr_main01->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gr_main01->horizontalHeader()->setSectionsMovable(false);
+    lbl_averages = new QLabel(daily);
+    lbl_averages->setObjectName(QStringLiteral("lbl_averages"));
+    dl->addWidget(gr_main01);
+    dl->addWidget(lbl_averages);
+    grid->addWidget(daily, 4, 0, 1, 6);
+}
+
+mw::SqlRequest TPDP0021F::LoadSql(const QString& shareKey) const {
+    return billing::BillRowSql(GetToken(shareKey, 1), GetToken(shareKey, 2));
+}
+
+QString TPDP0021F::InsertCaption() const {
+    return T(bt::billEditCaption);
+}
+
+QString TPDP0021F::EditCaption() const {
+    return T(bt::billEditCaption);
+}
+
+QString TPDP0021F::SavedKey() const {
+    return qr_main01().value(QStringLiteral("PUB_CODE")).toString();
+}
+
+void TPDP0021F::PrepareEditors() {
+    edt_pub_name->setText(GetToken(ShareKey, 3));
+    edt_clos_mont->setText(FormatYmdSep(GetToken(ShareKey, 1) + QStringLiteral("01"), QStringLiteral("-")).left(7));
+    chk_vat->setChecked(false);
+    qr_main01().setFieldTag(QStringLiteral("CRE_DATE"), 1);
+    qr_main01().setFieldTag(QStringLiteral("CRE_EMP"), 1);
+    LoadDays();
+}
+
+void TPDP0021F::LoadDays() {
+    if (!PatternServices().newDataset) return;
+    m_days = PatternServices().newDataset();
+    m_days->open(billing::BillDaysSql(GetToken(ShareKey, 1), GetToken(ShareKey, 2), GetToken(ShareKey, 4),
+                                      GetToken(ShareKey, 5)));
+    gr_main01->setModel(m_days->model());
+    const int n = m_days->recordCount();
+    std::int64_t a = 0, b = 0, v = 0;
+    for (int i = 0; i < n; ++i) {
+        m_days->setCurrentRow(i);
+        a += std::llround(m_days->value(QStringLiteral("STOCK_A_H")).toDouble());
+        b += std::llround(m_days->value(QStringLiteral("STOCK_B_H")).toDouble());
+        v += std::llround(m_days->value(QStringLiteral("STOCK_HAP_AMT")).toDouble());
+    }
+    const QLocale c = QLocale::c();
+    lbl_averages->setText(n == 0 ? QString()
+                                 : QStringLiteral("합 계 [ %1 ] 건  정품재고 %2  반품재고 %3  재고금액 %4")
+                                       .arg(n)
+                                       .arg(c.toString(qlonglong(billing::AverageHalfEven(a, n))))
+                                       .arg(c.toString(qlonglong(billing::AverageHalfEven(b, n))))
+                                       .arg(c.toString(qlonglong(billing::AverageHalfEven(v, n)))));
+}
+
+QWidget* TPDP0021F::FirstEditor() const {
+    return editorOf(QStringLiteral("CH_KP_QTY"));
+}
+
+double TPDP0021F::Number(const QString& field) const {
+    if (QLineEdit* e = m_editors.value(field)) return ParseNumber(e->text());
+    return qr_main01().value(field).toDouble();
+}
+
+void TPDP0021F::SetNumber(const QString& field, std::int64_t value) {
+    if (QLineEdit* e = m_editors.value(field)) e->setText(QLocale::c().toString(qlonglong(value)));
+}
+
+void TPDP0021F::Recompute() {
+    if (m_recomputing) return;
+    m_recomputing = true;
+    for (const billing::ItemPair& p : billing::kItemPairs)
+        SetNumber(QString::fromLatin1(p.amount),
+                  billing::ItemAmount(Number(QString::fromLatin1(p.rate)), Number(QString::fromLatin1(p.qty))));
+    std::array<std::int64_t, 27> amounts{};
+    for (size_t i = 0; i < amounts.size(); ++i)
+        amounts[i] = std::llround(Number(QString::fromLatin1(billing::kSumAmounts[i])));
+    const billing::BillTotals t =
+        billing::ComputeTotals(amounts, std::llround(Number(QStringLiteral("CH_MISU_AMT"))), chk_vat->isChecked());
+    SetNumber(QStringLiteral("CH_HAP_AMT"), t.hap);
+    SetNumber(QStringLiteral("CH_VAT_AMT"), t.vat);
+    SetNumber(QStringLiteral("CH_TOT_AMT"), t.tot);
+    SetNumber(QStringLiteral("CH_TOT_SUM"), t.totSum);
+    m_recomputing = false;
+}
+
+QList<CheckStep> TPDP0021F::Checks() const {
+    return {CheckStep::Refuse(
+        [this] {
+            const QString previous = PatternServices().getSqlValue(billing::PreviousMonthSql());
+            return qr_main01().value(QStringLiteral("CLOS_MONT")).toString() < previous;
+        },
+        T(bt::tooOld), nullptr)};
+}
+
+void TPDP0021F::BeforePost() {
+    // The totals again from the row as it is posted, with the tax box as it stands now.
+    PatternDataset& d = qr_main01();
+    for (const billing::ItemPair& p : billing::kItemPairs)
+        d.setValue(QString::fromLatin1(p.amount),
+                   qlonglong(billing::ItemAmount(d.value(QString::fromLatin1(p.rate)).toDouble(),
+                                                 d.value(QString::fromLatin1(p.qty)).toDouble())));
+    std::array<std::int64_t, 27> amounts{};
+    for (size_t i = 0; i < amounts.size(); ++i)
+        amounts[i] = std::llround(d.value(QString::fromLatin1(billing::kSumAmounts[i])).toDouble());
+    const billing::BillTotals t = billing::ComputeTotals(
+        amounts, std::llround(d.value(QStringLiteral("CH_MISU_AMT")).toDouble()), chk_vat->isChecked());
+    d.setValue(QStringLiteral("CH_HAP_AMT"), qlonglong(t.hap));
+    d.setValue(QStringLiteral("CH_VAT_AMT"), qlonglong(t.vat));
+    d.setValue(QStringLiteral("CH_TOT_AMT"), qlonglong(t.tot));
+    d.setValue(QStringLiteral("CH_TOT_SUM"), qlonglong(t.totSum));
+    d.setValue(QStringLiteral("MOD_EMP"), LoginUserId);
+}
+
+DX_REGISTER_SCREEN(TPDP0020F)
+
+} // namespace dx

@@ -1,0 +1,109 @@
+#pragma once
+// The month's publisher bills: the list, the bill run, the re-work of one bill, one publisher's
+// bill, the delete guarded by the deletion password, and the edit dialog of one bill.
+#include "bases/pattern/editdialog.h"
+#include "bases/pattern/listscreen.h"
+#include "billing/billprint.h"
+#include "billing/billrules.h"
+
+#include <QHash>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+
+namespace dx {
+
+class TCalendarMonth;
+
+class TPDP0020F : public pattern::TListScreen {
+    Q_OBJECT
+public:
+    explicit TPDP0020F(QWidget* parent = nullptr);
+
+    TCalendarMonth* dtm_fdate;
+    QLineEdit* edt_cust_name;
+    QComboBox* cmb_rate;
+    QToolButton* btn_bach;
+    QToolButton* btn_preview;
+    QToolButton* btn_image;
+    QToolButton* btn_imageAll;
+    QMenu* PopupMenu1;
+    QAction* N1;
+    QAction* C1;
+    QAction* N2;
+    QAction* N4;
+    QAction* N3;
+
+    void btn_bachClick();
+    void btn_deleteClick();
+    void ReworkClick(billing::Rework kind);
+    void N3Click();
+    void btn_previewClick();
+    void btn_printClick() override;
+    void btn_allClick() override;
+    void btn_imageClick();
+    void btn_imageAllClick();
+
+protected:
+    void BuildSearch(mw::SqlRequest& sql) override;
+    QList<pattern::ListColumn> Columns() const override;
+    QStringList KeyFields() const override;
+    QString LocateField() const override { return QStringLiteral("PUB_CODE"); }
+    pattern::TEditDialog* CreateDialog() override;
+    QWidget* FirstCriterion() const override;
+    bool MemberKeyDown(QKeyEvent* event) override;
+    void UpdateButtonsMember() override;
+
+private:
+    // The print-out's key of the current row, or of a row of the list.
+    billing::BillKey KeyOfCurrentRow() const;
+    QList<billing::BillKey> AllKeys();
+    void PrintOrPreview(bool preview);
+    // Runs a bill procedure inside the working pop-up; its answer, "OK" or the message.
+    QString RunProcedure(const mw::SqlRequest& call);
+    void SearchAndGoTo(const QString& pubCode);
+};
+
+class TPDP0021F : public pattern::TEditDialog {
+    Q_OBJECT
+public:
+    explicit TPDP0021F(QWidget* owner);
+
+    QLineEdit* edt_pub_name;
+    QLineEdit* edt_clos_mont;
+    QCheckBox* chk_vat;
+    QTableView* gr_main01;
+    QLabel* lbl_averages;
+    QLineEdit* editorOf(const QString& field) const { return m_editors.value(field); }
+
+    // The amounts of the twenty pairs and the totals, from what the editors show now.
+    void Recompute();
+
+protected:
+    mw::SqlRequest LoadSql(const QString& shareKey) const override;
+    QString InsertCaption() const override;
+    QString EditCaption() const override;
+    QString Table() const override { return QStringLiteral("DX_CHUNGGU_TBL"); }
+    QString KeyNames() const override { return QStringLiteral("CLOS_MONT^PUB_CODE"); }
+    QString SavedKey() const override;
+    void PrepareEditors() override;
+    QWidget* FirstEditor() const override;
+    QList<pattern::CheckStep> Checks() const override;
+    void BeforePost() override;
+
+private:
+    double Number(const QString& field) const;
+    void SetNumber(const QString& field, std::int64_t value);
+    void LoadDays();
+
+    QHash<QString, QLineEdit*> m_editors;
+    std::unique_ptr<pattern::PatternDataset> m_days;
+    bool m_recomputing = false;
+};
+
+} // namespace dx

@@ -1,0 +1,417 @@
+// The billing screens on this program's copy of the test database, as a staff member (VT0001):
+// the rate-card dialog's checks, the bill list's re-work answers and its password-guarded delete,
+// the bill edit dialog's arithmetic and month rule, the deposit dialog, and the queries of the
+// ledgers, the bill inquiry and the tax sheet (also as a publisher's user). Bills of the fixture
+// are of March 2039 and removed after each test.
+#include "bases/pattern/wiring.h"
+#include "billing/billingtexts.h"
+#include "billing/billprint.h"
+#include "core/settings.h"
+#include "billing/billscreen.h"
+#include "billing/billsql.h"
+#include "billing/depositscreen.h"
+#include "billing/ratecardscreen.h"
+#include "billing/taxsheet.h"
+#include "platform/workbook/workbookreader.h"
+#include "core/common.h"
+#include "core/dmf.h"
+#include "core/popups.h"
+#include "core/session.h"
+#include "dialogs/calendarmonth.h"
+#include "platform/middleware/connection.h"
+#include "platform/middleware/query.h"
+#include "support/onmodal.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QLocale>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace bt = dx::billing::texts;
+
+namespace {
+
+std::string sv(const std::string& sql) {
+    return dxtest::superValue(sql);
+}
+
+QString T(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+void clean() {
+    dxtest::superExec("DELETE FROM dx_bill_chunggu WHERE clos_mont >= '2039' OR clos_mont = to_char(LOCALTIMESTAMP(0) - "
+                      "interval '2 months', 'YYYYMM');"
+                      "DELETE FROM dx_chunggu_tbl WHERE clos_mont >= '2039' OR clos_mont = to_char(LOCALTIMESTAMP(0) - "
+                      "interval '2 months', 'YYYYMM');"
+                      "DELETE FROM dx_payment_tbl WHERE pay_date >= '2039'");
+}
+
+// A bill of 001002 for a month, made by the server's builder.
+void makeBill(const std::string& month, const std::string& from, const std::string& to) {
+    dxtest::superExec("UPDATE dx_bill_mst SET bill_fymd = '20200101', bill_eymd = '20991231', bill_yymm = '202001'"
+                      " WHERE pub_code = '001002'");
+    sv("SELECT dx_bill_build('" + month + "', '001', ARRAY['001002']::varchar[], ARRAY['" + from +
+       "']::varchar[], ARRAY['" + to + "']::varchar[], 'VT0001')");
+}
+
+class BillingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dx::CommonObj = &common;
+        previous = dx::SetPopupResponder([this](const dx::PopupRequest& r) {
+            said << r.message;
+            if (r.routine == dx::PopupRoutine::InputBoxEx) {
+                if (cancelInput) return dx::PopupAnswer{dx::mrCancel, {}};
+                return dx::PopupAnswer{dx::mrOk, typed};
+            }
+            return dx::PopupAnswer{dx::mrYes, {}};
+        });
+        dx::pattern::Services s = dx::pattern::PatternServices();
+        s.inform = [this](const QString& text) { said << text; };
+        s.ask = [this](const QString& text) {
+            said << text;
+            return true;
+        };
+        s.showWorking = [] {};
+        s.hideWorking = [] {};
+        s.showFindDialog = [](const dx::pattern::FindRequest&) { return QStringLiteral("001002^한빛나래출판"); };
+        dx::pattern::SetPatternServices(s);
+        clean();
+        dx::DMF = &dm;
+        loginAs("VT0001");
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const QString& m : said)
+                std::fprintf(stderr, "said: %s\n", m.toUtf8().constData());
+        delete screen;
+        screen = nullptr;
+        dx::SetPopupResponder(previous);
+        dx::pattern::InstallPatternServices();
+        dx::DMF = nullptr;
+        dx::CommonObj = nullptr;
+        dx::ClearSession();
+        clean();
+    }
+    void loginAs(const char* user) {
+        dm.Request1.connect(dxtest::superParams());
+        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(user).toLower());
+        const bool staff = std::string(user).rfind("VT", 0) == 0;
+        dx::LoginUserId = QString::fromLatin1(user);
+        dx::LoginGrpCode = QStringLiteral("001");
+        dx::LoginPubCode = staff ? QStringLiteral("001001") : QStringLiteral("001002");
+        dx::LoginDistYn = staff ? QStringLiteral("Y") : QStringLiteral("N");
+    }
+    // The bill list showing March 2039, its first row current.
+    void openBills() {
+        screen = new dx::TPDP0020F;
+        common.SetDefaultStyle(screen);
+        screen->resize(1300, 800);
+        screen->show();
+        screen->dtm_fdate->setText(QStringLiteral("203903"));
+        screen->btn_openClick();
+    }
+    // Rows of a query as "a|b|c" lines, as the session's user.
+    QStringList rows(const dx::mw::SqlRequest& r, const QStringList& fields) {
+        dx::mw::Query q(&dm.Request1);
+        q.setSql(r.text());
+        for (const auto& p : r.params)
+            q.addParam(p.first, p.second);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList line;
+            for (const QString& f : fields)
+                line << q.fieldByName(f).asString();
+            out << line.join(u'|');
+        }
+        return out;
+    }
+
+    dx::TDMF dm;
+    dx::TCommon common;
+    dx::PopupResponder previous;
+    QStringList said;
+    QString typed;
+    bool cancelInput = false;
+    dx::TPDP0020F* screen = nullptr;
+};
+
+TEST_F(BillingTest, RateCardRefusesDuplicatePublisherAndMonth13) {
+    dx::TPDP0011F dialog(nullptr);
+    dx::ShareMode = QStringLiteral("I");
+    dx::ShareKey = QStringLiteral("xxxxx");
+    dxtest::onModal([&](QWidget*) {
+        dialog.edt_Pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+        dialog.edt_bill_yymm->setText(QStringLiteral("202401"));
+        dialog.btn_postClick();
+        dialog.edt_bill_yymm->setText(QStringLiteral("202413"));
+        dialog.btn_postClick();
+        dialog.btn_cancClick();
+    });
+    dialog.prg_run();
+    EXPECT_TRUE(said.contains(T(bt::duplicatePublisher)));
+    EXPECT_TRUE(said.contains(T(bt::badMonth)));
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_bill_mst WHERE pub_code = '001002'"), "1");
+}
+
+TEST_F(BillingTest, ReworkAnswersAreCheckedBeforeAnythingIsSent) {
+    makeBill("203903", "20390301", "20390331");
+    openBills();
+    ASSERT_EQ(screen->qr_main01().recordCount(), 1);
+    typed = QStringLiteral("2039-03-05");
+    screen->ReworkClick(dx::billing::Rework::NewStart);
+    EXPECT_TRUE(said.contains(QStringLiteral(" 숫자만 입력하세요 ")));
+    said.clear();
+    typed = QStringLiteral("20390231");
+    screen->ReworkClick(dx::billing::Rework::NewStart);
+    EXPECT_TRUE(said.contains(QStringLiteral(" 시작일자 입력오류 ")));
+    said.clear();
+    typed = QStringLiteral("X");
+    screen->ReworkClick(dx::billing::Rework::NewStart);
+    EXPECT_TRUE(said.contains(QStringLiteral(" 숫자만 입력하세요 "))) << "a typed X is no cancel";
+    said.clear();
+    cancelInput = true;
+    screen->ReworkClick(dx::billing::Rework::NewStart);
+    EXPECT_FALSE(said.contains(QStringLiteral(" 숫자만 입력하세요 "))) << "a cancel stops silently";
+    cancelInput = false;
+    typed = QStringLiteral("20390305 20390320");
+    screen->ReworkClick(dx::billing::Rework::NewPeriod);
+    EXPECT_EQ(sv("SELECT start_date || '~' || end_date FROM dx_chunggu_tbl WHERE clos_mont = '203903'"),
+              "20390305~20390320");
+    EXPECT_EQ(screen->qr_main01().value(QStringLiteral("PUB_CODE")).toString(), QStringLiteral("001002"));
+}
+
+TEST_F(BillingTest, DeleteNeedsThePassword) {
+    makeBill("203903", "20390301", "20390331");
+    dxtest::superExec("UPDATE dx_pub_mst SET ord_pw = pgp_sym_encrypt('Pw-7', (SELECT value FROM dx_secret"
+                      " WHERE name = 'order_site_key')) WHERE pub_code = (SELECT value FROM dx_bill_setting"
+                      " WHERE name = 'delete_pw_pub_code')");
+    openBills();
+    typed = QStringLiteral("wrong");
+    screen->btn_deleteClick();
+    EXPECT_TRUE(said.contains(T(bt::wrongPassword)));
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_chunggu_tbl WHERE clos_mont = '203903'"), "1");
+    typed = QStringLiteral(" Pw-7 ");
+    screen->btn_deleteClick();
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_chunggu_tbl WHERE clos_mont = '203903'"), "0");
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_bill_chunggu WHERE clos_mont = '203903'"), "0");
+    EXPECT_EQ(screen->qr_main01().recordCount(), 0) << "the row leaves the list without a new search";
+}
+
+TEST_F(BillingTest, BillEditRecomputesAndSaves) {
+    makeBill("203903", "20390301", "20390331");
+    dx::TPDP0021F dialog(nullptr);
+    dx::ShareMode = QStringLiteral("U");
+    dx::ShareKey = QStringLiteral("203903^001002^한빛나래출판^20390301^20390331");
+    QString shownAmount, shownVat;
+    dxtest::onModal([&](QWidget*) {
+        auto type = [&](const char* field, const QString& text) {
+            QLineEdit* e = dialog.editorOf(QString::fromLatin1(field));
+            e->setText(text);
+            emit e->textEdited(text);
+        };
+        type("CH_KP_OVER", QStringLiteral("2.5"));
+        type("CH_KP_OV_QTY", QStringLiteral("1"));
+        shownAmount = dialog.editorOf(QStringLiteral("CH_KP_OV_AMT"))->text();
+        dialog.chk_vat->setChecked(true);
+        dialog.btn_postClick();
+    });
+    EXPECT_EQ(dialog.prg_run(), int(QDialog::Accepted));
+    EXPECT_EQ(shownAmount, QStringLiteral("2"));
+    EXPECT_EQ(sv("SELECT ch_kp_ov_amt || ' ' || ch_vat_amt || ' ' || (ch_tot_amt = ch_hap_amt)"
+                 " FROM dx_chunggu_tbl WHERE clos_mont = '203903'"),
+              "2 0 true");
+}
+
+TEST_F(BillingTest, BillTwoMonthsOldIsNotSaved) {
+    const std::string old = sv("SELECT to_char(LOCALTIMESTAMP(0) - interval '2 months', 'YYYYMM')");
+    makeBill(old, old + "01", old + "28");
+    dx::TPDP0021F dialog(nullptr);
+    dx::ShareMode = QStringLiteral("U");
+    dx::ShareKey = QString::fromStdString(old) + QStringLiteral("^001002^한빛나래출판^") + QString::fromStdString(old) +
+                   QStringLiteral("01^") + QString::fromStdString(old) + QStringLiteral("28");
+    dxtest::onModal([&](QWidget*) {
+        dialog.btn_postClick();
+        dialog.btn_cancClick();
+    });
+    dialog.prg_run();
+    EXPECT_TRUE(said.contains(T(bt::tooOld)));
+}
+
+TEST_F(BillingTest, DepositDialogChecksAndServerNumbers) {
+    dx::TPDP0031F dialog(nullptr);
+    dx::ShareMode = QStringLiteral("I");
+    dx::ShareKey = QStringLiteral("xxxxx^xxx^xxx");
+    dxtest::onModal([&](QWidget*) {
+        dialog.dtm_pay_date->setDate(QDate(2039, 3, 31));
+        dialog.edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+        dialog.edt_pay_amt->setText(QStringLiteral("0"));
+        dialog.edt_comments->setText(QStringLiteral("입금"));
+        dialog.btn_postClick();
+        dialog.edt_pay_amt->setText(QStringLiteral("-1,500"));
+        dialog.edt_comments->setText(QStringLiteral("  "));
+        dialog.btn_postClick();
+        dialog.edt_comments->setText(QStringLiteral("환불"));
+        dialog.btn_postClick();
+    });
+    EXPECT_EQ(dialog.prg_run(), int(QDialog::Accepted));
+    EXPECT_TRUE(said.contains(T(bt::checkAmount)));
+    EXPECT_TRUE(said.contains(T(bt::checkComments)));
+    EXPECT_EQ(dx::ShareKey, QStringLiteral("001002^20390331^0001"));
+    EXPECT_EQ(sv("SELECT pay_amt || ' ' || comments FROM dx_payment_tbl WHERE pay_date = '20390331'"), "-1500 환불");
+}
+
+TEST_F(BillingTest, LedgerPutsTheDepositBeforeTheBillOfTheSameDay) {
+    makeBill("203903", "20390301", "20390331");
+    dxtest::superExec("INSERT INTO dx_payment_tbl (pub_code, pay_date, pay_num, pay_amt, comments, cancel_yn) VALUES"
+                      " ('001002', '20390331', '0001', 1000, '월말', 'N'), ('001002', '20390331', '0002', 500, '취소', 'Y'),"
+                      " ('001002', '20390315', '0001', 200, '중순', 'N'), ('001002', '20390315', '0002', 300, '중순', 'N')");
+    const QString total = QString::fromStdString(sv("SELECT ch_tot_amt FROM dx_chunggu_tbl WHERE clos_mont = '203903'"));
+    const QStringList lines = rows(dx::billing::PublisherLedgerSql(QStringLiteral("001002")),
+                                   {QStringLiteral("TRX_DATE"), QStringLiteral("GUB_NAME"), QStringLiteral("MC_AMT"),
+                                    QStringLiteral("SG_AMT"), QStringLiteral("GM_JAN")});
+    const QStringList march = lines.filter(QRegularExpression(QStringLiteral("^203903")));
+    ASSERT_EQ(march.size(), 3) << march.join(u' ').toStdString();
+    EXPECT_TRUE(march[0].startsWith(QStringLiteral("20390315|입금|0|500|"))) << "equal lines merged";
+    EXPECT_TRUE(march[1].startsWith(QStringLiteral("20390331|입금|0|1000|"))) << "the deposit first, the cancelled one left out";
+    EXPECT_TRUE(march[2].startsWith(QStringLiteral("20390331|매출|") + total));
+}
+
+TEST_F(BillingTest, PeriodLedgerAndInquiryAndTaxSheet) {
+    makeBill("203902", "20390201", "20390228");
+    makeBill("203903", "20390301", "20390331");
+    // From-month after to-month: the opening balances only.
+    const QStringList openings = rows(dx::billing::PeriodLedgerSql(QStringLiteral("203904"), QStringLiteral("203903"),
+                                                                   QStringLiteral("001"), QString(), false),
+                                      {QStringLiteral("PUB_CODE"), QStringLiteral("MC_AMT"), QStringLiteral("SG_AMT")});
+    for (const QString& l : openings)
+        EXPECT_TRUE(l.endsWith(QStringLiteral("|0|0"))) << l.toStdString();
+    const QStringList inquiry = rows(dx::billing::BillInquirySql(QStringLiteral("203902"), QStringLiteral("203903"),
+                                                                 QStringLiteral("001"), QString()),
+                                     {QStringLiteral("DCLOS_MONT"), QStringLiteral("DPUB_NAME")});
+    EXPECT_EQ(inquiry, QStringList({QStringLiteral("2039.02|한빛나래출판"), QStringLiteral("2039.03|"),
+                                    QStringLiteral("소 계|"), QStringLiteral("총 계|")}));
+    const QStringList sheet = rows(dx::billing::TaxSheetSql(QStringLiteral("203902"), QStringLiteral("001")),
+                                   {QStringLiteral("작성일자"), QStringLiteral("일자1"), QStringLiteral("계산서종류"),
+                                    QStringLiteral("청구")});
+    EXPECT_EQ(sheet, QStringList({QStringLiteral("20390228|28|02|02")}));
+}
+
+TEST_F(BillingTest, PublisherUserListsOnlyItsOwn) {
+    makeBill("203903", "20390301", "20390331");
+    dxtest::superExec("INSERT INTO dx_chunggu_tbl (clos_mont, pub_code) VALUES ('203903', '001003')");
+    loginAs("HB0001");
+    const QStringList bills = rows(dx::billing::BillListSql(QStringLiteral("203903"), QStringLiteral("001"), QString()),
+                                   {QStringLiteral("PUB_CODE")});
+    EXPECT_EQ(bills, QStringList({QStringLiteral("001002")}));
+    const QStringList ledger = rows(dx::billing::PeriodLedgerSql(QStringLiteral("203903"), QStringLiteral("203903"),
+                                                                 QStringLiteral("001"), QString(), false),
+                                    {QStringLiteral("PUB_CODE")});
+    EXPECT_EQ(ledger, QStringList({QStringLiteral("001002")}));
+}
+
+TEST_F(BillingTest, RateCardListLeavesRetiredPublishersOutUnlessAsked) {
+    dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'N' WHERE pub_code = '001003'");
+    auto list = std::make_unique<dx::TPDP0010F>();
+    list->show();
+    list->btn_openClick();
+    const int trading = list->qr_main01().recordCount();
+    list->chk_use_yn->setChecked(true);
+    list->btn_openClick();
+    const int all = list->qr_main01().recordCount();
+    dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '001003'");
+    EXPECT_EQ(trading, 1);
+    EXPECT_EQ(all, 2);
+}
+
+TEST_F(BillingTest, DepositListInsertsAgainAndDeletesLogically) {
+    auto list = std::make_unique<dx::TPDP0030F>();
+    list->show();
+    dxtest::onModal([&](QWidget* w) {
+        auto* d = qobject_cast<dx::TPDP0031F*>(w);
+        ASSERT_NE(d, nullptr);
+        d->dtm_pay_date->setDate(QDate(2039, 3, 20));
+        d->edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+        d->edt_pay_amt->setText(QStringLiteral("1,000"));
+        d->edt_comments->setText(QStringLiteral("3월 입금"));
+        // The next deposit's dialog opens at once; it is cancelled.
+        dxtest::onModal([](QWidget* next) { qobject_cast<dx::TPDP0031F*>(next)->btn_cancClick(); });
+        d->btn_postClick();
+    });
+    list->btn_insClick();
+    EXPECT_EQ(list->dtm_fdate->date(), QDate(2039, 3, 20));
+    EXPECT_EQ(list->dtm_tdate->date(), QDate(2039, 3, 20));
+    ASSERT_EQ(list->qr_main01().recordCount(), 1);
+    EXPECT_EQ(list->qr_main01().value(QStringLiteral("PAY_NUM")).toString(), QStringLiteral("0001"));
+    list->btn_delClick();
+    EXPECT_EQ(list->qr_main01().recordCount(), 0);
+    EXPECT_EQ(sv("SELECT cancel_yn || mod_emp FROM dx_payment_tbl WHERE pay_date = '20390320'"), "YVT0001");
+}
+
+QString pdfText(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(BillingTest, BillPdfHoldsTheFirmLinesTheTotalsAndEveryDay) {
+    makeBill("203904", "20390401", "20390430");
+    dx::Settings settings = dx::AppSettings();
+    settings.billFirmName = QStringLiteral("볼탄종합물류");
+    settings.billBankAccount = QStringLiteral("국민은행 123-456-7890");
+    settings.billHeadName = QStringLiteral("김볼탄");
+    settings.billAddress = QStringLiteral("경기도 파주시 회동길 101");
+    dx::SetAppSettings(settings);
+    dx::billing::BillKey key{QStringLiteral("203904"), QStringLiteral("001002"), QStringLiteral("../x/y"),
+                             QStringLiteral("25"), QStringLiteral("20390401"), QStringLiteral("20390430")};
+    const dx::BillPrint print = dx::billing::PrepareBillPrint(key);
+    ASSERT_EQ(print.days.size(), size_t(31)) << "30 day lines and the total line";
+    EXPECT_TRUE(print.days.back().total);
+    EXPECT_EQ(print.days.back().label, QStringLiteral("합 계"));
+    // The six subtotals and the other charge add up to the month's sum.
+    double parts = print.bill.value(QStringLiteral("CH_OTHER_AMT")).toDouble();
+    for (const char* f : {"KP_HAP_AMT", "MT_HAP_AMT", "BP_HAP_AMT", "BP_HAP_AMT2", "ET_HAP_AMT", "SEND_HAP_AMT"})
+        parts += print.bill.value(QString::fromLatin1(f)).toDouble();
+    EXPECT_EQ(parts, print.bill.value(QStringLiteral("CH_HAP_AMT")).toDouble());
+
+    QTemporaryDir dir;
+    const QStringList files = dx::billing::WriteBillPdfs({key}, dir.path(), 85, {});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(files[0]).absolutePath(), QDir(dir.path()).absolutePath()) << "a name with ../ stays inside";
+    const QString text = pdfText(files[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("볼탄종합물류"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("123-456-7890")));
+    EXPECT_TRUE(text.contains(QStringLiteral("김볼탄")));
+    const QString sum = QLocale(QLocale::English).toString(print.bill.value(QStringLiteral("CH_TOT_SUM")).toDouble(), 'f', 0);
+    EXPECT_TRUE(text.contains(sum)) << sum.toStdString();
+    dx::SetAppSettings(dx::Settings{});
+}
+
+TEST(TaxSheet, HeadingsInRowSixTextKeptAsText) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.xlsx"));
+    dx::billing::WriteTaxSheet(file, {QStringLiteral("공급받는자등록번호"), QStringLiteral("상호"), QStringLiteral("공급가액")},
+                               {{QStringLiteral("0123456789"), QStringLiteral("=1+1"), 237246.0},
+                                {QVariant(), QStringLiteral("둘째"), 0.0}},
+                               QStringLiteral("굴림체"));
+    const dx::workbook::Sheet sheet = dx::workbook::ReadActiveSheet(file);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_TRUE(sheet.rows.size() <= size_t(r) || sheet.rows[size_t(r)].join(QString()).isEmpty()) << r;
+    EXPECT_EQ(sheet.cell(5, 0), QStringLiteral("공급받는자등록번호"));
+    EXPECT_EQ(sheet.cell(6, 0), QStringLiteral("0123456789"));
+    EXPECT_EQ(sheet.cell(6, 1), QStringLiteral("=1+1"));
+    EXPECT_EQ(sheet.cell(6, 2), QStringLiteral("237246"));
+    EXPECT_EQ(sheet.cell(7, 1), QStringLiteral("둘째"));
+}
+
+} // namespace
