@@ -208,6 +208,10 @@ void TDMF::ExecSql(const QString& sql) {
     qr_update.execSql();
 }
 
+void TDMF::AddBlobParams(const QString& name, const QByteArray& data) {
+    qr_update.addParam(name, QVariant(data));
+}
+
 void TDMF::guardedWrite(const std::function<void()>& body) {
     reportedWrite(body);
 }

@@ -5,6 +5,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
@@ -52,6 +53,9 @@ public:
     QDateTime GetServerDate();
     // Runs a statement on qr_update; errors reach the caller.
     void ExecSql(const QString& sql);
+    // Binds a binary value (a file's bytes) to qr_update's statement under name; it travels as
+    // bytes, never as text.
+    void AddBlobParams(const QString& name, const QByteArray& data);
 
     // The generic writes. Only fields whose Tag is 0 are written; empty numbers become 0, empty
     // texts NULL and every date-time field the server's current time. keyNames is a caret list

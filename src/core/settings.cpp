@@ -75,6 +75,8 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
     text("Partner/StaffCode", s.partnerStaffCode);
     text("OrderSite/Host", s.orderSiteHost);
     text("OrderSite/Scheme", s.orderSiteScheme);
+    text("Receivables/OpeningStartDate", s.openingStartDate);
+    text("Receivables/AdjustmentSplitPub", s.adjustmentSplitPubCode);
     text("Mail/Host", s.smtpHost);
     bool portOk = false;
     const int port = ini.value(QStringLiteral("Mail/Port")).toInt(&portOk);

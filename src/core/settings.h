@@ -59,6 +59,12 @@ struct Settings {
     QString orderSiteHost;
     QString orderSiteScheme = QStringLiteral("https");
 
+    // [Receivables]: the start date of a publisher that has none (its opening balances are those
+    // of the month before), and the publisher whose adjustments the period balances split into
+    // sales and returns (none: every publisher follows the ordinary rule).
+    QString openingStartDate = QStringLiteral("20140623");
+    QString adjustmentSplitPubCode;
+
     // [Mail]: SMTP with STARTTLS.
     QString smtpHost;
     int smtpPort = 587;

@@ -5,6 +5,7 @@
 // are of March 2039 and removed after each test.
 #include "bases/pattern/wiring.h"
 #include "billing/billingtexts.h"
+#include "billing/billinquiryscreens.h"
 #include "billing/billprint.h"
 #include "core/settings.h"
 #include "billing/billscreen.h"
@@ -355,6 +356,46 @@ TEST_F(BillingTest, DepositListInsertsAgainAndDeletesLogically) {
     list->btn_delClick();
     EXPECT_EQ(list->qr_main01().recordCount(), 0);
     EXPECT_EQ(sv("SELECT cancel_yn || mod_emp FROM dx_payment_tbl WHERE pay_date = '20390320'"), "YVT0001");
+}
+
+TEST_F(BillingTest, InquiryScreensSearchAndTheSheetExports) {
+    makeBill("203903", "20390301", "20390331");
+    auto bills = std::make_unique<dx::TPDP0060F>();
+    bills->show();
+    bills->dtm_fdate->setText(QStringLiteral("203903"));
+    bills->dtm_tdate->setText(QStringLiteral("203903"));
+    bills->btn_openClick();
+    ASSERT_EQ(bills->qr_main01().recordCount(), 3) << "the bill, its publisher's subtotal and the total";
+    bills->qr_main01().setCurrentRow(2);
+    EXPECT_EQ(bills->qr_main01().value(QStringLiteral("DCLOS_MONT")).toString(), QStringLiteral("총 계"));
+
+    auto ledger = std::make_unique<dx::TPDP0040F>();
+    ledger->show();
+    ledger->edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+    ledger->btn_openClick();
+    EXPECT_GE(ledger->qr_main01().recordCount(), 1);
+
+    auto period = std::make_unique<dx::TPDP0070F>();
+    period->show();
+    period->dtm_fdate->setText(QStringLiteral("203903"));
+    period->dtm_tdate->setText(QStringLiteral("203903"));
+    period->btn_openClick();
+    EXPECT_GE(period->qr_main01().recordCount(), 1);
+
+    auto sheet = std::make_unique<dx::TPDP0050F>();
+    sheet->show();
+    sheet->dtm_fdate->setText(QStringLiteral("203903"));
+    sheet->btn_openClick();
+    ASSERT_EQ(sheet->qr_main01().recordCount(), 1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tax.xlsx"));
+    sheet->ExportTaxSheet(file);
+    const dx::workbook::Sheet read = dx::workbook::ReadActiveSheet(file);
+    EXPECT_EQ(read.cell(5, 0), QStringLiteral("계산서종류"));
+    EXPECT_EQ(read.cell(5, 58), QStringLiteral("청구"));
+    EXPECT_EQ(read.cell(6, 0), QStringLiteral("02"));
+    EXPECT_EQ(read.cell(6, 1), QStringLiteral("20390331"));
+    EXPECT_EQ(read.cell(6, 10), QStringLiteral("2148612345"));
 }
 
 QString pdfText(const QString& file) {

@@ -575,13 +575,16 @@ void TListScreen::LocateSaved() {
 }
 
 void TListScreen::btn_insClick() {
-    if (!CanInsert()) return;
-    if (!RunDialog(QStringLiteral("I"), InsertKey())) return;
-    guarded([this] {
-        OpenList();
-        LocateSaved();
-    });
-    if (!btn_edit->isEnabled()) UpdateButtons();
+    do {
+        if (!CanInsert()) return;
+        if (!RunDialog(QStringLiteral("I"), InsertKey())) return;
+        guarded([this] {
+            InsertSaved();
+            OpenList();
+            LocateSaved();
+        });
+        if (!btn_edit->isEnabled()) UpdateButtons();
+    } while (InsertAgain());
 }
 
 void TListScreen::btn_editClick() {
@@ -624,7 +627,7 @@ void TListScreen::btn_delClick() {
         if (inTransaction) guarded([] { PatternServices().rollBack(); });
         return;
     }
-    PatternServices().deleteRecordSql(DeleteTable(), keyFields.join(u'^'), keyValues);
+    DeleteRow(DeleteTable(), keyFields.join(u'^'), keyValues);
     if (inTransaction) {
         // A failed delete takes the archive copy with it; a failed commit is a failed delete.
         if (SaveErrYn != u"N")
@@ -642,6 +645,10 @@ void TListScreen::btn_delClick() {
         PatternServices().setEmptyGridLook(m_grid, true);
         UpdateButtons();
     }
+}
+
+void TListScreen::DeleteRow(const QString& table, const QString& keyNames, const QStringList& keyValues) {
+    PatternServices().deleteRecordSql(table, keyNames, keyValues);
 }
 
 void TListScreen::btn_excelClick() {

@@ -182,6 +182,15 @@ protected:
     // The table rows are deleted from; empty: no delete.
     virtual QString DeleteTable() const { return {}; }
     virtual QList<DeleteGuard> DeleteGuards() const { return {}; }
+    // The delete of the current row after the question and the guards: the generic delete. A
+    // member whose rows are cancelled rather than deleted replaces it; it sets SaveErrYn ("N" when
+    // the row left the table, "Y" after a failure it reported), so only a row gone leaves the grid.
+    virtual void DeleteRow(const QString& table, const QString& keyNames, const QStringList& keyValues);
+    // After a saved insert, before the search that shows it (a member moves its period to the new
+    // row's day, read from ShareKey).
+    virtual void InsertSaved() {}
+    // Whether the insert dialog opens again after a saved insert, until it is cancelled.
+    virtual bool InsertAgain() const { return false; }
     // Run after the guards, before the delete; an exception stops the delete.
     virtual void ArchiveCopy() {}
     // The first criterion field (focused on showing and by Esc).

@@ -39,6 +39,11 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
                                              : option.palette.color(QPalette::Text));
         if (sel.font) font = *sel.font;
     }
+    if (col >= 0 && !selected) {
+        const GridColumn& own = view_->columns_.at(col);
+        if (own.background.isValid()) bg = own.background;
+        if (own.font) font = *own.font;
+    }
     const QRect r = option.rect;
     p->fillRect(r, bg);
     if (col >= 0) {

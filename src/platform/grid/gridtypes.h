@@ -47,6 +47,9 @@ struct GridColumn {
     bool sorting = true;
     int valueType = 0; // QMetaType id; 0: the model's field type
     QList<SummaryItem> footer;
+    // The cells' own look while not selected (a named style of the screen); unset: the view's.
+    QColor background;
+    std::optional<QFont> font;
 };
 
 // A column as the lists describe theirs: caption centred over it, the cells aligned (and centred

@@ -1,0 +1,25 @@
+#pragma once
+// Texts the users read on the inquiry frame and its book selection, as the system words them
+// (leading and trailing blanks included).
+#include <QString>
+
+namespace dx::inquiry::texts {
+
+inline const QString btnLoc = QStringLiteral("위치관리");
+inline const QString btnPreview = QStringLiteral("화면");
+inline const QString btnPdf = QStringLiteral("PDF");
+inline const QString hintF8 = QStringLiteral("F8");
+
+inline const QString choosePublisherBang = QStringLiteral(" 출판사를 선택하세요.!!");
+inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
+
+// The multi-book selection.
+inline const QString bookPrompt = QStringLiteral("F1 키나 버튼을 클릭하세요");
+inline const QString bookCaption = QStringLiteral("도서조회");
+inline const QString bookAsk = QStringLiteral("도서명을  입력하세요");
+inline const QString bookLayout = QStringLiteral("GOOD_MST_CHK");
+inline const QString btnClear = QStringLiteral("Clear");
+inline const QString more = QStringLiteral("외");
+inline const QString items = QStringLiteral("건");
+
+} // namespace dx::inquiry::texts

@@ -1,0 +1,63 @@
+#pragma once
+// The month closings of a publisher: the stock closing (DX_STOCK_MONTH through
+// DX_STOCK_MONTH_CLOSE), the ledger closing (IO_CLOSE_CUST through IO_CLOSE_CUST_CONF) and the
+// opening balances (IO_CLOSE_CUST rows of the month before the publisher's start). The lists, the
+// procedures and the opening balances' save are here, callable without a window; values are bound.
+#include "bases/pattern/listscreen.h"
+#include "platform/middleware/sqlrequest.h"
+
+#include <QDate>
+
+namespace dx::closings {
+
+namespace texts {
+inline const QString stockCaption = QStringLiteral("재고월마감");
+inline const QString ledgerCaption = QStringLiteral("장부월마감");
+inline const QString openingCaption = QStringLiteral("기초잔액등록");
+inline const QString monthLabel = QStringLiteral("마감년월");
+inline const QString locLabel = QStringLiteral("창고구분");
+inline const QString dateLabel = QStringLiteral("조회일자");
+inline const QString partnerLabel = QStringLiteral("거래처명");
+inline const QString btnClose = QStringLiteral("마감");
+inline const QString btnSave = QStringLiteral("저장");
+inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
+inline const QString closed = QStringLiteral(" 마감처리가 완료되었습니다 ");
+inline const QString nothingToSave = QStringLiteral(" 저장할 항목이 없습니다");
+inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
+inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
+inline QString askClose(const QString& month) {
+    return QStringLiteral(" 마감년월 : ") + month + QStringLiteral(" 월을 마감처리 하시겠습니까?");
+}
+} // namespace texts
+
+// "YYYYMM" of the month before the server's date.
+QString PreviousMonth(const QDate& serverToday);
+
+// The closed stock of the month in one warehouse class with the book and the last editor.
+mw::SqlRequest StockSql(const QString& pubCode, const QString& month, const QString& locGu);
+QList<pattern::ListColumn> StockColumns();
+// The closed balances of the month with the partner's and the last editor's names (a partner
+// missing from the partner master, or an editor gone, is still listed).
+mw::SqlRequest LedgerSql(const QString& pubCode, const QString& month);
+QList<pattern::ListColumn> LedgerColumns();
+
+// The procedures; each answers its message ("OK" on success).
+QString CloseStock(const QString& month, const QString& pubCode);
+QString CloseLedger(const QString& month, const QString& pubCode);
+
+// The opening balances: the publisher's opening date (the last day of the month before its start
+// date; the default start date when it has none) and the list of every partner with its balance
+// of that month.
+QDate OpeningDate(const QString& pubCode, const QString& defaultStart);
+mw::SqlRequest OpeningSql(const QString& pubCode, const QString& month, const QString& custName);
+QList<pattern::ListColumn> OpeningColumns();
+struct Balance {
+    QString custCode;
+    double amount;
+};
+// Writes the month's balances in one transaction (0 deletes a partner's row, any other amount
+// writes it); a failure rolls every row back and throws. Then closes the next month (outside the
+// transaction) and answers the closing's message.
+QString SaveOpeningBalances(const QString& pubCode, const QString& month, const QList<Balance>& balances);
+
+} // namespace dx::closings

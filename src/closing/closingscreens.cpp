@@ -1,0 +1,232 @@
+#include "closing/closingscreens.h"
+
+#include "bases/pattern/patternservices.h"
+#include "core/dmf.h"
+#include "core/helpers.h"
+#include "core/registry.h"
+#include "core/session.h"
+#include "core/settings.h"
+#include "dialogs/calendarmonth.h"
+#include "platform/grid/gridview.h"
+
+#include <QAbstractItemModel>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace dx {
+
+using namespace pattern;
+namespace ct = closings::texts;
+
+namespace {
+
+QDate serverToday() {
+    return DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+}
+
+} // namespace
+
+// ---- stock and ledger closing -----------------------------------------------------------------
+
+TMonthCloseScreen::TMonthCloseScreen(bool stock, QWidget* parent) : TListScreen(parent), m_stock(stock) {
+    setWindowTitle(stock ? ct::stockCaption : ct::ledgerCaption);
+    options.searchNeedsPublisher = true;
+    options.searchNeedsPublisherText = ct::choosePublisher;
+    options.hideCriteriaForPublisherUser = true;
+
+    dtm_fdate = new TCalendarMonth(pnl_view);
+    dtm_fdate->setObjectName(QStringLiteral("dtm_fdate"));
+    dtm_fdate->setText(closings::PreviousMonth(serverToday()));
+    QBoxLayout* c = criteriaLayout();
+    c->addWidget(new QLabel(ct::monthLabel, pnl_view));
+    c->addWidget(dtm_fdate);
+    if (stock) {
+        cmb_loc_gu = new QComboBox(pnl_view);
+        cmb_loc_gu->setObjectName(QStringLiteral("cmb_loc_gu"));
+        if (DMF && DMF->Request1.isConnected()) {
+            mw::SqlRequest codes(QStringLiteral("SELECT string_agg(LOOKUP_CODE || chr(9) || LOOKUP_NAME, chr(10) ORDER BY LOOKUP_CODE)"
+                                                " FROM DX_LOOKUPS WHERE TYPE_CODE = 'IN_GB' AND USE_YN = 'Y'"));
+            for (const QString& line : PatternServices().getSqlValue(codes).split(u'\n', Qt::SkipEmptyParts))
+                cmb_loc_gu->addItem(line.section(u'\t', 1), line.section(u'\t', 0, 0));
+        }
+        cmb_loc_gu->setCurrentIndex(cmb_loc_gu->count() > 0 ? 0 : -1);
+        c->addWidget(new QLabel(ct::locLabel, pnl_view));
+        c->addWidget(cmb_loc_gu);
+    }
+    c->addStretch();
+
+    btn_bach = new QToolButton(ToolBar1);
+    btn_bach->setObjectName(QStringLiteral("btn_bach"));
+    btn_bach->setText(ct::btnClose);
+    btn_bach->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    btn_bach->setFocusPolicy(Qt::NoFocus);
+    auto* bar = static_cast<QBoxLayout*>(ToolBar1->layout());
+    bar->insertWidget(bar->indexOf(btn_close), btn_bach);
+    connect(btn_bach, &QToolButton::clicked, this, [this] {
+        try {
+            btn_bachClick();
+        } catch (const std::exception& e) {
+            PatternServices().hideWorking();
+            Inform(FailureText(e));
+        }
+    });
+}
+
+void TMonthCloseScreen::FormShowMember() {
+    for (QToolButton* b : {btn_ins, btn_edit, btn_del})
+        b->setVisible(false);
+}
+
+void TMonthCloseScreen::BuildSearch(mw::SqlRequest& sql) {
+    sql = m_stock ? closings::StockSql(v_pub_code(), dtm_fdate->text(), cmb_loc_gu->currentData().toString())
+                  : closings::LedgerSql(v_pub_code(), dtm_fdate->text());
+}
+
+QList<ListColumn> TMonthCloseScreen::Columns() const {
+    return m_stock ? closings::StockColumns() : closings::LedgerColumns();
+}
+
+QWidget* TMonthCloseScreen::FirstCriterion() const {
+    return pn_pub_name->isHidden() ? static_cast<QWidget*>(dtm_fdate) : edt_pub_name->edit();
+}
+
+// The month and the publisher as they stand; the closing refuses an empty publisher itself.
+void TMonthCloseScreen::btn_bachClick() {
+    if (!Ask(ct::askClose(dtm_fdate->QLineEdit::text()))) return;
+    PatternServices().showWorking();
+    const QString msg = m_stock ? closings::CloseStock(dtm_fdate->text(), v_pub_code())
+                                : closings::CloseLedger(dtm_fdate->text(), v_pub_code());
+    PatternServices().hideWorking();
+    if (msg != u"OK") {
+        Inform(msg);
+        return;
+    }
+    Inform(ct::closed);
+    btn_open->click();
+}
+
+TPMP0020F::TPMP0020F(QWidget* parent) : TMonthCloseScreen(true, parent) {
+    setObjectName(QStringLiteral("TPMP0020F"));
+}
+TPMP0030F::TPMP0030F(QWidget* parent) : TMonthCloseScreen(false, parent) {
+    setObjectName(QStringLiteral("TPMP0030F"));
+}
+
+// ---- opening balances --------------------------------------------------------------------------
+
+TPMP0040F::TPMP0040F(QWidget* parent) : TListScreen(parent) {
+    setObjectName(QStringLiteral("TPMP0040F"));
+    setWindowTitle(ct::openingCaption);
+    options.searchNeedsPublisher = true;
+    options.searchNeedsPublisherText = ct::choosePublisher;
+    options.hideCriteriaForPublisherUser = true;
+    options.escapeKey = false;
+
+    dtm_fdate = new QDateEdit(pnl_view);
+    dtm_fdate->setObjectName(QStringLiteral("dtm_fdate"));
+    dtm_fdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtm_fdate->setEnabled(false);
+    dtm_fdate->setDate(QDate::currentDate());
+    edt_cust_Name = new QLineEdit(pnl_view);
+    edt_cust_Name->setObjectName(QStringLiteral("edt_cust_Name"));
+    QBoxLayout* c = criteriaLayout();
+    c->addWidget(new QLabel(ct::dateLabel, pnl_view));
+    c->addWidget(dtm_fdate);
+    c->addWidget(new QLabel(ct::partnerLabel, pnl_view));
+    c->addWidget(edt_cust_Name);
+    c->addStretch();
+
+    // Every resolution of the publisher, a typed name included, sets the opening date.
+    connect(edt_pub_name, &LookupField::picked, this, [this] { OpeningMonth(); });
+    SetCellWriter([this](int row, const QString& field, const QVariant& value) {
+        if (field.compare(QStringLiteral("JANGO"), Qt::CaseInsensitive) != 0) return false;
+        qr_main01().setCurrentRow(row);
+        qr_main01().edit();
+        qr_main01().setValue(QStringLiteral("JANGO"), value.isNull() ? QVariant(0) : value);
+        qr_main01().post();
+        return true;
+    });
+}
+
+void TPMP0040F::FormShowMember() {
+    gridView()->setEditingAllowed(true);
+    for (QToolButton* b : {btn_ins, btn_edit, btn_del})
+        b->setVisible(false);
+    btn_post->setVisible(true);
+    if (LoginDistYn != u"Y") OpeningMonth();
+}
+
+void TPMP0040F::UpdateButtonsMember() {
+    btn_post->setEnabled(browsing() && qr_main01().isOpen() && qr_main01().recordCount() > 0);
+}
+
+QWidget* TPMP0040F::FirstCriterion() const {
+    return pn_pub_name->isHidden() ? static_cast<QWidget*>(edt_cust_Name) : edt_pub_name->edit();
+}
+
+bool TPMP0040F::MemberKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && browsing()) {
+        FocusInto(edt_cust_Name);
+        return true;
+    }
+    return false;
+}
+
+void TPMP0040F::OpeningMonth() {
+    if (v_pub_code().isEmpty()) return;
+    m_openedFor = v_pub_code();
+    dtm_fdate->setDate(closings::OpeningDate(v_pub_code(), AppSettings().openingStartDate));
+    btn_open->click();
+}
+
+void TPMP0040F::BuildSearch(mw::SqlRequest& sql) {
+    // A publisher resolved from a typed name (not picked) gets its opening date here.
+    if (v_pub_code() != m_openedFor && !v_pub_code().isEmpty()) {
+        m_openedFor = v_pub_code();
+        dtm_fdate->setDate(closings::OpeningDate(v_pub_code(), AppSettings().openingStartDate));
+    }
+    x_trx_date = dtm_fdate->date().toString(QStringLiteral("yyyyMMdd"));
+    sql = closings::OpeningSql(v_pub_code(), x_trx_date.left(6), edt_cust_Name->text());
+}
+
+QList<ListColumn> TPMP0040F::Columns() const {
+    return closings::OpeningColumns();
+}
+
+void TPMP0040F::btn_postClick() {
+    PatternDataset& d = qr_main01();
+    if (!d.isOpen() || d.recordCount() == 0) {
+        Inform(ct::nothingToSave);
+        return;
+    }
+    QList<closings::Balance> balances;
+    const int keep = d.currentRow();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        d.setCurrentRow(r);
+        balances.append({d.value(QStringLiteral("CUST_CODE")).toString(), d.value(QStringLiteral("JANGO")).toDouble()});
+    }
+    d.setCurrentRow(keep);
+    PatternServices().showWorking();
+    QString msg;
+    try {
+        msg = closings::SaveOpeningBalances(v_pub_code(), x_trx_date.left(6), balances);
+    } catch (const std::exception& e) {
+        PatternServices().hideWorking();
+        SaveErrYn = QStringLiteral("Y");
+        Inform(ct::saveFailed + u'\n' + FailureText(e));
+        return;
+    }
+    PatternServices().hideWorking();
+    Inform(msg == u"OK" ? ct::saved : msg);
+}
+
+DX_REGISTER_SCREEN(TPMP0020F)
+DX_REGISTER_SCREEN(TPMP0030F)
+DX_REGISTER_SCREEN(TPMP0040F)
+
+} // namespace dx
