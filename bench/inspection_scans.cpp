@@ -15,6 +15,8 @@
 #include "outbound/inspection/inspectionscreen.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <libpq-fe.h>
@@ -25,6 +27,70 @@ namespace {
 // times the bare lookup and insert: measured 1.7 to 2.3 on a shared, loaded machine, with half
 // again as margin.
 constexpr double kScanGoal = 3.5;
+
+// The floor's limit: a scan's row is written this soon after its Enter (99th percentile).
+constexpr double kPacedWriteLimitMs = 50;
+
+// The keys of a scanner's run, each with the time it is due, and when each scan's Enter is due.
+struct PacedRun {
+    struct Key {
+        double due;
+        QChar ch; // null: Enter
+    };
+    std::vector<Key> keys;
+    std::vector<double> enterDue;
+};
+
+PacedRun typeAtScannerPace(const std::vector<QString>& barcodes, int scans) {
+    PacedRun run;
+    double t = bench::seconds() + 0.2;
+    for (int i = 0; i < scans; ++i) {
+        const QString& code = barcodes[size_t(i) % barcodes.size()];
+        const double step = 0.050 / (code.size() + 1);
+        for (const QChar c : code) {
+            run.keys.push_back({t, c});
+            t += step;
+        }
+        run.keys.push_back({t, QChar()});
+        run.enterDue.push_back(t);
+        t += 0.100;
+    }
+    return run;
+}
+
+// Delivers the run's keys from a precise timer to the focus widget of the moment, then lets the
+// screen finish what is queued.
+void runPaced(const PacedRun& run) {
+    size_t next = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QEventLoop loop;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = bench::seconds();
+        while (next < run.keys.size() && run.keys[next].due <= now) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) target = QApplication::activeWindow();
+            const PacedRun::Key& k = run.keys[next++];
+            if (!target) continue;
+            if (k.ch.isNull()) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(target, &release);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(k.ch));
+                QApplication::sendEvent(target, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(k.ch));
+                QApplication::sendEvent(target, &release);
+            }
+        }
+        if (next >= run.keys.size()) loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    QApplication::processEvents();
+}
 
 void type(QWidget* w, const QString& text) {
     for (const QChar c : text) {
@@ -110,6 +176,32 @@ int main(int argc, char** argv) {
 
         s.exec("DELETE FROM dx_trx_cnf WHERE header_id = '" + hid + "'");
 
+        // The same scans at a scanner's pace through the event loop, as the window system delivers
+        // them: each key goes to whatever widget has the focus when it is due (13 characters and
+        // Enter within 50 ms, the next scan 100 ms later); a key due while the screen is busy waits
+        // in the queue, as it would. Each scan's latency is from its Enter being due to its row
+        // being written.
+        const int saidBefore = said;
+        screen.ResetInspection();
+        QApplication::setActiveWindow(&screen);
+        screen.edt_barcode->setFocus();
+        QApplication::processEvents();
+        type(screen.edt_barcode, QString::fromStdString(hid.substr(2)) + QStringLiteral("1"));
+        const PacedRun paced = typeAtScannerPace(barcodes, scans);
+        std::vector<double> writes;
+        screen.afterScanWrite = [&writes] { writes.push_back(bench::seconds()); };
+        runPaced(paced);
+        screen.afterScanWrite = {};
+        const int pacedWritten =
+            std::stoi(s.value("SELECT count(*) FROM dx_trx_cnf WHERE header_id = '" + hid + "'"));
+        std::vector<double> latency;
+        for (size_t i = 0; i < writes.size() && i < paced.enterDue.size(); ++i)
+            latency.push_back((writes[i] - paced.enterDue[i]) * 1000);
+        std::sort(latency.begin(), latency.end());
+        const double p99 = latency.empty() ? -1 : latency[std::min(latency.size() - 1, latency.size() * 99 / 100)];
+        const int pacedSaid = said - saidBefore;
+        s.exec("DELETE FROM dx_trx_cnf WHERE header_id = '" + hid + "'");
+
         // The baseline: the same two statements a scan costs the server, sent bare through libpq as
         // the same staff user (row policies and the scan table's trigger apply, as for the screen),
         // both prepared: the book found by its barcode as the screen's lookup asks, then the scan
@@ -173,6 +265,12 @@ int main(int argc, char** argv) {
         bench::countAtMost("inspection_scans_lost_or_doubled_" + n, std::abs(written - scans), 0, "rows");
         bench::countAtMost("inspection_scans_messages_" + n, said, 0, "messages");
         bench::atMost("inspection_scan_time_" + n, perScan, perInsert, "ms", kScanGoal);
+        std::printf("at a scanner's pace: %d scans typed, %d rows written, %d messages shown; write p99 %.1f ms after"
+                    " Enter\n",
+                    scans, pacedWritten, pacedSaid, p99);
+        bench::countAtMost("inspection_paced_scans_lost_or_doubled_" + n, std::abs(pacedWritten - scans), 0, "rows");
+        bench::countAtMost("inspection_paced_scans_messages_" + n, pacedSaid, 0, "messages");
+        bench::countAtMost("inspection_paced_scan_write_p99_" + n, p99 < 0 ? 1e9 : p99, kPacedWriteLimitMs, "ms");
         return bench::printGoals();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -5,7 +5,9 @@
 #include "app/visualstyle.h"
 #include "core/fonts.h"
 #include "core/guard.h"
+#include "core/numberfields.h"
 #include "core/session.h"
+#include "core/translations.h"
 
 #include <QApplication>
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     dx::TApplication app(argc, argv);
     if (!dx::LoadSettingsForStart()) return 1;
     dx::InstallFontSubstitutions();
+    dx::InstallKoreanTranslations();
+    dx::InstallNumberFieldSelection();
     dx::CheckSecondInstance();
 
     // Reads Login.ini, finds the server and makes the shared styling objects.

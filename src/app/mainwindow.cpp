@@ -495,7 +495,7 @@ void TMainF::tvMenuContextPopup(const QPoint& pos) {
 void TMainF::miAddClick() {
     QTreeWidgetItem* node = tvMenu->currentItem();
     if (!node) return;
-    if (MessageDlgDefault(text::askAddFavorite, mtConfirmation, mbYes | mbNo, 0, 0) != mrYes) return;
+    if (!AskYesOnPlatformBox(text::askAddFavorite)) return;
     const TInfo info = NodeInfo(node);
     if (isFavorite(info.MenuClass)) return;
     AddFavorite(db(), LoginUserId, LoginAuthGub, info.MenuTag);
@@ -505,7 +505,7 @@ void TMainF::miAddClick() {
 void TMainF::miDeleteClick() {
     QTreeWidgetItem* node = tvMenu->currentItem();
     if (!node) return;
-    if (MessageDlgDefault(text::askDeleteFavorite, mtConfirmation, mbYes | mbNo, 0, 0) != mrYes) return;
+    if (!AskYesOnPlatformBox(text::askDeleteFavorite)) return;
     RemoveFavorite(db(), LoginUserId, NodeInfo(node).MenuTag);
     // The entry stays in the tree: it is still a screen of the menu, only no longer a favourite.
     BuildFavorites(LoginUserId);
@@ -622,7 +622,7 @@ void TMainF::terminateProgram() {
 
 void TMainF::closeEvent(QCloseEvent* event) {
     if (!m_terminating) {
-        if (MessageDlgDefault(text::askQuit, mtInformation, mbYes | mbNo, 0, 0) != mrYes) {
+        if (!AskYesOnPlatformBox(text::askQuit, mtInformation)) {
             event->ignore();
             return;
         }

@@ -133,7 +133,7 @@ void TPASWORDF::btn_postClick() {
         focus->setFocus();
         return;
     }
-    if (MessageDlgDefault(text::ask, mtConfirmation, mbYes | mbNo, 0, 0) != mrYes) return;
+    if (!AskYesOnPlatformBox(text::ask)) return;
     try {
         SetOwnPassword(m_db, LoginUserId, edt_newpassword->text());
     } catch (const mw::DxError& e) {

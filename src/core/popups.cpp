@@ -36,10 +36,10 @@ const QString inputCancel = QStringLiteral("취 소");
 const QString inputCancelled = QStringLiteral("X");
 const QString workingKorean = QStringLiteral("잠시만 기다려 주십시오...");
 const QString workingEnglish = QStringLiteral("Processing. Please wait a moment.");
-const QString dlgWarning = QStringLiteral("Warning");
-const QString dlgError = QStringLiteral("Error");
-const QString dlgInformation = QStringLiteral("Information");
-const QString dlgConfirmation = QStringLiteral("Confirm");
+const QString dlgWarning = QStringLiteral("경고");
+const QString dlgError = QStringLiteral("오류");
+const QString dlgInformation = QStringLiteral("정보");
+const QString dlgConfirmation = QStringLiteral("확인");
 } // namespace text
 
 PopupResponder& responderSlot() {
@@ -417,6 +417,22 @@ int ShowMsgBox(const QString& message, int kind, const QString& detail) {
     const int result = form->exec();
     if (QWidget* main = PopupMainForm()) main->repaint();
     return result;
+}
+
+namespace {
+// The question form says yes with its OK (1) and no with its cancel (2); the platform's box and a
+// test's responder may say yes (6) and no (7). Read here, and nowhere else.
+bool affirmative(int result) {
+    return result == mrYes || result == mrOk;
+}
+} // namespace
+
+bool AskYes(const QString& question, const QString& detail) {
+    return affirmative(ShowMsgBox(question, MsgQuestion, detail));
+}
+
+bool AskYesOnPlatformBox(const QString& question, int dlgType, int defaultIndex) {
+    return affirmative(MessageDlgDefault(question, dlgType, mbYes | mbNo, 0, defaultIndex));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,6 +99,11 @@ extern TFMsg* FMsg;
 
 int ShowMsgBox(const QString& message, int kind, const QString& detail = QString());
 
+// A question the user answers yes or no, on the program's question form (ShowMsgBox's
+// MsgQuestion): true for yes. The one way a question's answer is read, so that no caller compares
+// modal results of its own. A responder's mrYes or mrOk is yes, anything else no.
+bool AskYes(const QString& question, const QString& detail = QString());
+
 // ---------------------------------------------------------------------------------------------
 // The platform's standard message dialog with a chosen default button.
 enum MsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
@@ -118,6 +123,9 @@ using MsgDlgButtons = unsigned; // an or-ed set of MsgDlgBtn
 // keeps the dialog's own default. helpCtx is not used.
 int MessageDlgDefault(const QString& message, int dlgType, MsgDlgButtons buttons, int helpCtx,
                       int defaultIndex);
+// The same question on the platform's box with Yes and No, the default button chosen as above
+// (0 Yes, 1 No); true for yes.
+bool AskYesOnPlatformBox(const QString& question, int dlgType = mtConfirmation, int defaultIndex = 0);
 
 // ---------------------------------------------------------------------------------------------
 // A one-line prompt. Answers the text exactly as typed on OK and "X" on cancel or close.

@@ -166,6 +166,11 @@ void SetPrinterOrigin(PrintCanvas& canvas, QPoint origin, QPoint& oldOrigin) {
 }
 
 int FindPrinterBySuffix(const QString& suffix) {
+    // A PDF file kept in place of a printer is a destination of its own.
+    if (isFileDestinationName(suffix)) {
+        PrtDevice = suffix;
+        return printerIndexByName(suffix);
+    }
     const QStringList names = installedPrinterNames();
     for (int i = 0; i < names.size(); ++i) {
         if (names.at(i).endsWith(suffix, Qt::CaseSensitive)) {

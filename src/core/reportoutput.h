@@ -54,7 +54,8 @@ QStringList wmfFileNames(const QString& fileName, int pageCount);
 void SetPrinterOrigin(PrintCanvas& canvas, QPoint origin, QPoint& oldOrigin);
 
 // Index of the first installed printer whose name ends with suffix (letter case counting),
-// copying its full name into PrtDevice; -1 when none does (PrtDevice is then left alone).
+// copying its full name into PrtDevice; -1 when none does (PrtDevice is then left alone). A kept
+// PDF file path (platform/report/printers.h) gives a file destination of that file.
 int FindPrinterBySuffix(const QString& suffix);
 
 // Writes a one-page A4 PDF of the picture into the folder "PDF" beside the executable and, when

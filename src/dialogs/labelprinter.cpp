@@ -17,7 +17,7 @@ std::function<int(QWidget*)>& printDialog() {
 int prnt_dg(QWidget* parent) {
     if (printDialog()) return printDialog()(parent);
     const std::optional<QString> chosen = TPRTSETF::ChoosePrinterByDialog(parent, QString());
-    return chosen ? int(installedPrinterNames().indexOf(*chosen)) : -1;
+    return chosen ? printerIndexByName(*chosen) : -1;
 }
 
 void setPrintDialog(std::function<int(QWidget*)> dialog) {

@@ -4,6 +4,7 @@
 #include "core/loginini.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "platform/report/printers.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ const QString statement = QStringLiteral("거래명세서");
 const QString label = QStringLiteral("라벨프린터");
 const QString set = QStringLiteral("설정");
 const QString release = QStringLiteral("해제");
+const QString noPrinter = QStringLiteral(" 설치된 프린터가 없습니다.. 인쇄창에서 파일(PDF)로 출력을 선택하시면 파일로 저장합니다 ");
 } // namespace text
 
 const QString kSection = QStringLiteral("SET");
@@ -93,16 +95,21 @@ TPRTSETF::TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrin
 
 std::optional<QString> TPRTSETF::ChoosePrinterByDialog(QWidget* parent, const QString& current) {
     QPrinter printer;
-    if (!current.isEmpty()) {
+    if (isFileDestinationName(current)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(current);
+    } else if (!current.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(current);
         if (!info.isNull()) printer.setPrinterName(info.printerName());
     }
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    // Printing to a file names no printer: there is nothing to keep.
-    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+    const QString chosen = dialog.exec() == QDialog::Accepted ? chosenPrinterName(printer) : QString();
+    if (chosen.isEmpty()) {
+        // A machine without a printer has nowhere to print but a file; silence would hide that.
+        if (installedPrinterNames().isEmpty()) ShowMsgBox(text::noPrinter, MsgInformation);
         return std::nullopt;
-    return printer.printerName();
+    }
+    return chosen;
 }
 
 int TPRTSETF::prg_run() {

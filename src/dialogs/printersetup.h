@@ -33,7 +33,9 @@ public:
     // The same over the given names instead of the globals.
     int prg_run(QString& stmtPrinter, QString& labelPrinter);
 
-    // The platform's print dialog over the installed printers.
+    // The platform's print dialog over the installed printers and a PDF file: the chosen printer's
+    // name or the file's path (see platform/report/printers.h). Nothing when the user chose
+    // neither; on a machine without a printer that is said in a message.
     static std::optional<QString> ChoosePrinterByDialog(QWidget* parent, const QString& current);
 
     void FormShow();

@@ -3,8 +3,11 @@
 #include "core/dmf.h"
 #include "platform/formatfloat.h"
 #include "platform/middleware/query.h"
+#include "platform/report/printers.h"
 
 #include <QPainter>
+#include <QPrinter>
+#include <optional>
 #include <stdexcept>
 
 namespace dx {
@@ -427,6 +430,16 @@ void PrintStatementForm(int printerIndex, const QString& title,
     if (!title.isEmpty()) form.SetTitle(title);
     const auto pages = StatementFormPages(int(SalePaperList.size()));
     form.prt_tPage = int(pages.size());
+    // Into a PDF file the statement's pages go as one file, as they come out of a printer as one
+    // stack.
+    std::optional<QPrinter> file;
+    QPainter painter;
+    if (!printPage && isFileDestination(printerIndex)) {
+        file.emplace(QPrinter::HighResolution);
+        selectPrinterByIndex(*file, printerIndex);
+        file->setFullPage(true);
+    }
+    bool first = true;
     for (const StatementFormPage& p : pages) {
         form.prt_Min = p.prtMin;
         form.prt_Max = p.prtMax;
@@ -435,10 +448,24 @@ void PrintStatementForm(int printerIndex, const QString& title,
         if (printPage) {
             form.QuickRep1BeforePrint();
             printPage(form);
+        } else if (file) {
+            form.QuickRep1BeforePrint();
+            file->setPageLayout(pageLayoutForMm(form.QuickRep1.pageSizeMm()));
+            if (first) {
+                if (!painter.begin(&*file)) throwCannotPrint(file->outputFileName());
+            } else {
+                file->newPage();
+            }
+            for (int i = 0; i < form.QuickRep1.pageCount(); ++i) {
+                if (i > 0) file->newPage();
+                renderReportPage(form.QuickRep1, painter, i);
+            }
         } else {
             form.Print();
         }
+        first = false;
     }
+    if (painter.isActive()) painter.end();
 }
 
 } // namespace dx

@@ -30,7 +30,7 @@ QString wholeText(double v) {
 }
 
 bool askNoDefault(const QString& question) {
-    return MessageDlgDefault(question, mtInformation, mbYes | mbNo, 0, 1) == mrYes;
+    return AskYesOnPlatformBox(question, mtInformation, 1);
 }
 
 } // namespace
@@ -141,8 +141,7 @@ void TPBP0200F::btn_pyegiClick() {
     if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
     if (dialog.prg_run() != mrOk) return;
     const QString date = ShareKey;
-    const int a = ShowMsgBox(date + t::askDisposeOn, MsgQuestion);
-    if (a != mrOk && a != mrYes) return;
+    if (!AskYes(date + t::askDisposeOn)) return;
     QString answer;
     {
         ShowWorking(QStringLiteral("N"));

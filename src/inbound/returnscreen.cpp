@@ -298,7 +298,7 @@ void TPBP0080F::ChangeOutRate(char kind) {
 
 void TPBP0080F::PrintDocument() {
     if (!hasCurrentHeader() || currentKey().headerId.isEmpty()) return;
-    if (ShowMsgBox(t::askPrint, MsgQuestion) == mrNo) return;
+    if (!AskYes(t::askPrint)) return;
     const int printer = prnt_dg(this);
     if (printer < 0) return;
     PrintStatementReport(currentKey().headerId, printer);

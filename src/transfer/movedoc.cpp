@@ -50,11 +50,17 @@ DocFamily TransferFamily(bool publisherUser) {
     f.publisherUserGuard = true;
     f.f10Confirms = true;
     f.stockBox = false;
-    f.duplicates = docbase::DuplicatePolicy::AskAddOne;
+    // Yes adds a copy to the line; No adds nothing.
+    f.duplicates = docbase::DuplicatePolicy::AskAddOneOnly;
     f.warehouseAll = false;
     f.partnerCriterion = false;
     f.multiPick = true;
     f.multiPickNegative = true;
+    // Its several-books pick has a layout of its own (no rate column) and job "N"; there is no
+    // series search, and F1 in an empty field repeats the last name.
+    f.multiLayout = {QStringLiteral("GOOD_MST_VIEW_V"), QStringLiteral("N")};
+    f.seriesSearch = false;
+    f.emptyNameRepeats = true;
     f.criteria = {
         {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"), QStringLiteral("COMP_YN")},
         {QStringLiteral("cmb_mov_type"), QStringLiteral("이관구분"),

@@ -121,8 +121,7 @@ void TPBP0102F::btn_okClick() {
         edt_qty->setFocus();
         return;
     }
-    const int a = ShowMsgBox(t::askSetWork(edt_set_name->text(), cmb_work->currentText()), MsgQuestion);
-    if (a == mrNo) return;
+    if (!AskYes(t::askSetWork(edt_set_name->text(), cmb_work->currentText()))) return;
     ShareKey = edt_set_name->code() + u'^' + cmb_work->currentData().toString() + u'^' +
                QString::number(qint64(edt_qty->value()));
     accept();

@@ -106,6 +106,10 @@ BatchFamily TransferBatchFamily(bool publisherUser) {
     f.lineHelp = t::batchHelp;
     f.stockBox = false;
     f.multiPickNegative = true;
+    // Its several-books pick has a layout of its own (no rate column) and job "N"; no series search.
+    f.multiLayout = {QStringLiteral("GOOD_MST_VIEW_V"), QStringLiteral("N")};
+    f.seriesSearch = false;
+    f.duplicateNoAddsNothing = true;
     f.upload.label = t::uploadLabel;
     f.askSave = t::askSave;
     f.saved = t::saved;

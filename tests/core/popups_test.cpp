@@ -108,6 +108,38 @@ TEST(ShowMsgBox, EnterDoesNotAnswerAQuestion) {
     EXPECT_TRUE(stillOpen);
 }
 
+// The one way a question is read: the real boxes' yes and no buttons, keys and closing, and a
+// responder's answers, each give the answer they mean.
+TEST(AskYes, EveryWayOfAnsweringGivesItsAnswer) {
+    struct Case {
+        Act act;
+        bool yes;
+    };
+    for (const Case c : {Case{Act::ClickOk, true}, Case{Act::AltY, true}, Case{Act::ClickCancel, false},
+                         Case{Act::AltN, false}, Case{Act::Esc, false}, Case{Act::Close, false}}) {
+        SCOPED_TRACE(testing::Message() << "act " << int(c.act));
+        onModal([&](QWidget* window) { perform(window, c.act, FMsg->BtnOK, FMsg->BtnCancel); });
+        EXPECT_EQ(AskYes(QStringLiteral(" 검수데이타를 전체  삭제하시겠습니까?")), c.yes);
+    }
+    for (const bool yes : {true, false}) {
+        onModal([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        });
+        EXPECT_EQ(AskYesOnPlatformBox(QStringLiteral("재출력하시겠습니까?"), mtInformation, 1), yes);
+    }
+    int answer = mrNone;
+    const PopupResponder previous = SetPopupResponder([&](const PopupRequest&) { return PopupAnswer{answer, {}}; });
+    for (const auto& [given, yes] : {std::pair{mrYes, true}, std::pair{mrOk, true}, std::pair{mrNo, false},
+                                      std::pair{mrCancel, false}, std::pair{mrNone, false}}) {
+        answer = given;
+        EXPECT_EQ(AskYes(QStringLiteral("q")), yes) << given;
+        EXPECT_EQ(AskYesOnPlatformBox(QStringLiteral("q")), yes) << given;
+    }
+    SetPopupResponder(previous);
+}
+
 TEST(ShowMsgBox, LookOfEachKind) {
     enum Banner { Design, Error, Question };
     struct Case {

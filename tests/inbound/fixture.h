@@ -135,7 +135,9 @@ protected:
             lookups << r;
             return firstRow(r);
         };
-        d.multi = [](const QString&, const QString&, const QString&, int) { return QStringLiteral("X"); };
+        d.multi = [](const dx::docbase::MultiPickLayout&, const QString&, const QString&, const QString&, int) {
+            return QStringLiteral("X");
+        };
         dx::docbase::SetDialogs(d);
     }
     void TearDown() override {

@@ -108,7 +108,8 @@ protected:
             lookups << r;
             return firstRow(r);
         };
-        d.multi = [this](const QString& sql, const QString& names, const QString& values, int count) {
+        d.multi = [this](const dx::docbase::MultiPickLayout&, const QString& sql, const QString& names,
+                         const QString& values, int count) {
             return multiPick(sql, names, values, count);
         };
         dx::docbase::SetDialogs(d);

@@ -165,6 +165,61 @@ TEST_F(Transfers, LineEntryFollowsTheKindAndConfirmationMovesStockAndBack) {
     EXPECT_EQ(balance(1), before);
 }
 
+// Where the transfer screen differs from the document screen it is built on: No to the book
+// already on the transfer adds nothing; F2's pick uses the transfer's own layout (whose every
+// column the pick's query gives) and job "N"; F3 has no series search; F1 in an empty field
+// repeats the last name.
+TEST_F(Transfers, TheExceptionsToTheDocumentScreen) {
+    makeMove("0003", "1", 0);
+    QList<dx::docbase::MultiPickLayout> picks;
+    QStringList pickSql;
+    dx::docbase::DocDialogs d = dx::docbase::Dialogs();
+    d.multi = [&](const dx::docbase::MultiPickLayout& layout, const QString& sql, const QString&, const QString&,
+                  int) {
+        picks << layout;
+        pickSql << sql;
+        return QStringLiteral("X");
+    };
+    dx::docbase::SetDialogs(d);
+    openOn("0003");
+    startEntry();
+    scan(book(1));
+    type("QTY", "4");
+    screen->LineEnter();
+    const std::string id = "IG" + kDate + kPub + "0003";
+    answerNo << dt::alreadyOnDocument(qv("SELECT book_name FROM dx_good_mst WHERE pub_code = '" + kPub +
+                                          "' AND good_code = '" + book(1) + "'"),
+                                       QStringLiteral("이관"));
+    scan(book(1));
+    EXPECT_EQ(lines(id), book(1) + ":4:A") << "no adds nothing";
+    EXPECT_EQ(screen->qr_main02.recordCount(), 1);
+
+    screen->edt_barcode->setText(QStringLiteral("바다"));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_EQ(picks[0].fcId, QStringLiteral("GOOD_MST_VIEW_V"));
+    EXPECT_EQ(picks[0].job, QStringLiteral("N"));
+    const std::string missing =
+        sv("SELECT string_agg(fc_fieldname, ',') FROM find_column WHERE fc_id = 'GOOD_MST_VIEW_V' AND upper(fc_fieldname)"
+           " NOT IN (SELECT upper(unnest(ARRAY['GOOD_CODE','BAR_CODE','BOOK_NAME','PUB_NAME','PRICE','BUNCH_NUM','QTY_A',"
+           "'QTY_B','RELE_LOC','TAX_YN','SEL_QTY'])))");
+    EXPECT_EQ(missing, "") << "layout columns the pick's query does not give";
+    EXPECT_TRUE(pickSql[0].contains(QStringLiteral("SEL_QTY")));
+
+    const int looked = int(lookups.size());
+    screen->edt_barcode->setText(QStringLiteral("바다"));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F3);
+    EXPECT_EQ(picks.size(), 1) << "F3 picks nothing";
+    EXPECT_EQ(int(lookups.size()), looked);
+
+    screen->edt_barcode->setText(QStringLiteral("없는책이름"));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
+    screen->edt_barcode->clear();
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
+    ASSERT_GE(int(lookups.size()), looked + 2);
+    EXPECT_EQ(lookups.last().paramValues, lookups[lookups.size() - 2].paramValues) << "the last name again";
+}
+
 TEST_F(Transfers, SetBooksExpandInOneTransaction) {
     const std::string set = "010020000149";
     ASSERT_EQ(sv("SELECT count(*) FROM dx_set_mst WHERE pub_code = '" + kPub + "' AND set_code = '" + set + "'"), "3");

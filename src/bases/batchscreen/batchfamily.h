@@ -110,8 +110,12 @@ struct BatchFamily {
     // Not empty: a book already listed, at any price, is refused with this; empty: the add-one
     // question for the same book at the same price.
     QString alreadyListed;
+    // No to the add-one question adds nothing (else the book comes as a row of its own).
+    bool duplicateNoAddsNothing = false;
     // A several-books pick takes negative quantities too (adjustments).
     bool multiPickNegative = false;
+    docbase::MultiPickLayout multiLayout;
+    bool seriesSearch = true; // F3 picks several books of a series
 
     // Texts of the save.
     QString askPastDate; // date before today

@@ -56,9 +56,6 @@ using docbase::parts::numberText;
 
 namespace {
 
-bool yes(int answer) {
-    return answer == mrOk || answer == mrYes;
-}
 
 } // namespace
 
@@ -469,15 +466,20 @@ void TBatchScreen::Chk_record(const QString& text, const QString& kind) {
         }
     }
     const int same = m_family.alreadyListed.isEmpty() ? docbase::FindSameBook(qr_rows, b.goodCode, b.price) : -1;
-    if (same >= 0 && yes(ShowMsgBox(dt::alreadyOnDocument(b.bookName, m_family.stem), MsgQuestion))) {
-        qr_rows.moveTo(same);
-        qr_rows.edit();
-        setRowValue(QStringLiteral("QTY"), qr_rows.fieldByName(QStringLiteral("QTY")).asFloat() + 1);
-        postRow();
-        RowToEdits();
-        edt_barcode->clear();
-        edt_barcode->setFocus();
-        return;
+    if (same >= 0) {
+        const bool yes = AskYes(dt::alreadyOnDocument(b.bookName, m_family.stem));
+        if (yes) {
+            qr_rows.moveTo(same);
+            qr_rows.edit();
+            setRowValue(QStringLiteral("QTY"), qr_rows.fieldByName(QStringLiteral("QTY")).asFloat() + 1);
+            postRow();
+            RowToEdits();
+        }
+        if (yes || m_family.duplicateNoAddsNothing) {
+            edt_barcode->clear();
+            edt_barcode->setFocus();
+            return;
+        }
     }
     appendBook(b, AddKind::Single, nullptr);
     RowToEdits();
@@ -503,7 +505,7 @@ QString TBatchScreen::MultiLookup(const QString& text, const QString& seriesCode
 void TBatchScreen::addMultiPick(const QString& text, const QString& seriesCode) {
     QString names, values;
     const QString sql = MultiLookup(text, seriesCode, &names, &values);
-    const QString answer = Dialogs().multi(sql, names, values, TokenCount(names));
+    const QString answer = Dialogs().multi(m_family.multiLayout, sql, names, values, TokenCount(names));
     if (answer == u"X") {
         edt_barcode->clear();
         edt_barcode->setFocus();
@@ -578,7 +580,7 @@ bool TBatchScreen::LineEnter() {
 
 void TBatchScreen::DeleteCurrentRow() {
     if (pendingRow() || qr_rows.isEmpty() || rowText(QStringLiteral("BOOK_NAME")).isEmpty()) return;
-    if (!yes(ShowMsgBox(dt::askDelete, MsgQuestion))) return;
+    if (!AskYes(dt::askDelete)) return;
     qr_rows.deleteRecord();
     refreshLook();
     RowToEdits();
@@ -633,10 +635,10 @@ void TBatchScreen::btn_saveClick() {
     for (const HeaderField& f : m_family.headerFields)
         if (f.kind == HeaderKind::Date && !m_family.askPastDate.isEmpty() &&
             headerValue(f.param) < QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) {
-            if (!yes(ShowMsgBox(m_family.askPastDate, MsgQuestion))) return;
+            if (!AskYes(m_family.askPastDate)) return;
             break;
         }
-    if (!yes(ShowMsgBox(m_family.askSave, MsgQuestion))) return;
+    if (!AskYes(m_family.askSave)) return;
     SaveOutcome r;
     {
         ShowWorking(QStringLiteral("N"));
@@ -656,7 +658,7 @@ void TBatchScreen::btn_saveClick() {
 
 void TBatchScreen::btn_delClick() {
     if (qr_rows.isEmpty() && !pendingRow()) return;
-    if (!yes(ShowMsgBox(t::askDeleteAll, MsgQuestion))) return;
+    if (!AskYes(t::askDeleteAll)) return;
     act_qury10();
     Focus_change(true);
     edt_barcode->setFocus();
@@ -664,12 +666,12 @@ void TBatchScreen::btn_delClick() {
 
 void TBatchScreen::btn_excelClick() {
     if (qr_rows.isEmpty()) return;
-    if (!yes(ShowMsgBox(t::askExcel, MsgQuestion))) return;
+    if (!AskYes(t::askExcel)) return;
     GridToExcel(view);
 }
 
 void TBatchScreen::closeEvent(QCloseEvent* event) {
-    if ((!qr_rows.isEmpty() || pendingRow()) && !yes(ShowMsgBox(t::askCloseUnsaved, MsgQuestion))) {
+    if ((!qr_rows.isEmpty() || pendingRow()) && !AskYes(t::askCloseUnsaved)) {
         event->ignore();
         return;
     }
@@ -702,6 +704,7 @@ bool TBatchScreen::barcodeKey(QKeyEvent* e) {
     const int key = e->key();
     if (MemberBarcodeKey(key)) return true;
     if (!m_family.multiPick && (key == Qt::Key_F2 || key == Qt::Key_F3)) return true;
+    if (!m_family.seriesSearch && key == Qt::Key_F3) return true;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

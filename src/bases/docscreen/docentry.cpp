@@ -154,10 +154,8 @@ void TDocScreen::AddBookToSlip(const QString& text, bool barcode) {
     const bool ask = m_family.duplicates == DuplicatePolicy::AskAddOne ||
                      m_family.duplicates == DuplicatePolicy::AskAddOneOnly;
     if (same >= 0 && ask) {
-        const int answer = ShowMsgBox(m_family.duplicateQuestion ? m_family.duplicateQuestion(b.bookName)
-                                                                 : texts::alreadyOnDocument(b.bookName, m_family.stem),
-                                      MsgQuestion);
-        if (answer == mrOk || answer == mrYes) {
+        if (AskYes(m_family.duplicateQuestion ? m_family.duplicateQuestion(b.bookName)
+                                              : texts::alreadyOnDocument(b.bookName, m_family.stem))) {
             qr_main02.moveTo(same);
             view02->setFocusedRow(same);
             qr_main02.edit();
@@ -221,7 +219,7 @@ void TDocScreen::AddSeveralBooks(int keyStatus) {
     }
     QString names, values;
     const QString sql = MultiLookup(k, DocName, seriesCode, &names, &values);
-    const QString answer = Dialogs().multi(sql, names, values, TokenCount(names));
+    const QString answer = Dialogs().multi(m_family.multiLayout, sql, names, values, TokenCount(names));
     if (answer == u"X") {
         edt_barcode->clear();
         return;
@@ -407,8 +405,7 @@ void TDocScreen::btn_cancelClick() {
 void TDocScreen::DeleteCurrentLine(bool ask) {
     if (!qr_main02.isOpen() || qr_main02.isEmpty()) return;
     if (ask) {
-        const int a = ShowMsgBox(texts::askDelete, MsgQuestion);
-        if (a != mrOk && a != mrYes) return;
+        if (!AskYes(texts::askDelete)) return;
     }
     dropUnsavedLine();
     const QString line = lineValueText(QStringLiteral("LINE_NUM"));

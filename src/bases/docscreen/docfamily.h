@@ -53,6 +53,12 @@ struct ExtraCommand {
     std::function<bool()> visible; // empty: always shown
 };
 
+// The several-books pick of a family: its lookup layout (search id) and its job.
+struct MultiPickLayout {
+    QString fcId = QStringLiteral("GOOD_MST_VIEW_M");
+    QString job = QStringLiteral("R");
+};
+
 struct DocFamily {
     QString kind;           // "CH": the two letters that lead HEADER_ID
     QString headerTable;    // "DX_TRX_HDR"
@@ -101,6 +107,9 @@ struct DocFamily {
     bool multiPick = true;
     // A several-books pick takes negative quantities too (adjustments).
     bool multiPickNegative = false;
+    MultiPickLayout multiLayout;
+    // F3 picks several books of a series.
+    bool seriesSearch = true;
     // F1 in an empty barcode field repeats the last name search.
     bool emptyNameRepeats = false;
     // The confirming procedure takes the business group (P_GRP_CODE).

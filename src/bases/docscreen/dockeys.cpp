@@ -65,6 +65,7 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
     case Qt::Key_F2:
     case Qt::Key_F3: {
         if (key != Qt::Key_F1 && !m_family.multiPick) return true;
+        if (key == Qt::Key_F3 && !m_family.seriesSearch) return true;
         if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
         const QString typed = edt_barcode->text().trimmed();
         if (!typed.isEmpty() || !m_family.emptyNameRepeats) DocName = typed;

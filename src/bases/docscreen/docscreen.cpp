@@ -65,10 +65,10 @@ DocDialogs realDialogs() {
         return ShowFindDialog(r.fcId, r.sql, r.returnFields, r.caption, r.mode, r.paramNames, r.paramValues,
                               r.paramCount);
     };
-    d.multi = [](const QString& sql, const QString& names, const QString& values, int count) {
-        return ShowMultiDialog(QStringLiteral("GOOD_MST_VIEW_M"), sql, QStringLiteral("도서조회"),
-                               QStringLiteral("QTY"), QStringLiteral("Y"), QStringLiteral("R"), names, values,
-                               count);
+    d.multi = [](const MultiPickLayout& layout, const QString& sql, const QString& names, const QString& values,
+                 int count) {
+        return ShowMultiDialog(layout.fcId, sql, QStringLiteral("도서조회"), QStringLiteral("QTY"), QStringLiteral("Y"),
+                               layout.job, names, values, count);
     };
     return d;
 }
@@ -482,8 +482,7 @@ void TDocScreen::btn_delClick() {
         ShowMsgBox(texts::confirmedNoDelete(m_family.stem), MsgInformation);
         return;
     }
-    const int a = ShowMsgBox(texts::askDelete, MsgQuestion);
-    if (a != mrOk && a != mrYes) return;
+    if (!AskYes(texts::askDelete)) return;
     const int base = _mode;
     _mode = base + 4;
     if (_mode == 14) {
@@ -518,8 +517,7 @@ void TDocScreen::ConfirmCurrent(const QString& compYn) {
         return;
     }
     const QString q = compYn == u"Y" ? texts::askConfirm(m_family.askStem()) : texts::askUnconfirm(m_family.askStem());
-    const int a = ShowMsgBox(q, MsgQuestion);
-    if (a != mrOk && a != mrYes) return;
+    if (!AskYes(q)) return;
     QString answer;
     {
         ShowWorking(QStringLiteral("N"));
@@ -539,8 +537,7 @@ void TDocScreen::ConfirmCurrent(const QString& compYn) {
 
 void TDocScreen::FinishUnconfirmed() {
     if (!m_family.finishUnconfirmed || !hasCurrentHeader() || qr_main02.isEmpty()) return;
-    const int a = ShowMsgBox(texts::askFinish, MsgQuestion);
-    if (a != mrOk && a != mrYes) return;
+    if (!AskYes(texts::askFinish)) return;
     const QString id = currentKey().headerId;
     QString answer;
     {
@@ -564,8 +561,7 @@ void TDocScreen::FinishUnconfirmed() {
 
 void TDocScreen::ConfirmFromEntry() {
     if (!m_family.f10Confirms || !hasCurrentHeader() || qr_main02.isEmpty()) return;
-    const int a = ShowMsgBox(texts::askEntryConfirm(m_family.askStem()), MsgQuestion);
-    if (a != mrOk && a != mrYes) return;
+    if (!AskYes(texts::askEntryConfirm(m_family.askStem()))) return;
     QString answer;
     {
         ShowWorking(QStringLiteral("N"));
@@ -616,8 +612,7 @@ void TDocScreen::confirmRun(BatchKind kind) {
     const QString question = kind == BatchKind::SelectedConfirm ? texts::askSelectedConfirm
                              : kind == BatchKind::AllConfirm    ? texts::askAllConfirm
                                                                 : texts::askSelectedUnconfirm(m_family.stem);
-    const int a = ShowMsgBox(question, MsgQuestion);
-    if (a == mrNo || a == mrCancel) return;
+    if (!AskYes(question)) return;
     const QStringList ids = BatchTargets(qr_main01, kind);
     int failed = 0;
     runBatchUi(ids, kind == BatchKind::SelectedUnconfirm ? QStringLiteral("N") : QStringLiteral("Y"), &failed);

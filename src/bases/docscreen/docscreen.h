@@ -51,8 +51,10 @@ class DocModel;
 // The look-ups the screen opens; tests replace them.
 struct DocDialogs {
     std::function<QString(const pattern::FindRequest&)> find;
-    // The several-books pick: "X" when nothing was chosen; the rows stay in DMF->qr_multi.
-    std::function<QString(const QString& sql, const QString& paramNames, const QString& paramValues, int count)>
+    // The several-books pick over the family's layout and job: "X" when nothing was chosen; the
+    // rows stay in DMF->qr_multi.
+    std::function<QString(const MultiPickLayout& layout, const QString& sql, const QString& paramNames,
+                          const QString& paramValues, int count)>
         multi;
 };
 DocDialogs& Dialogs();

@@ -130,10 +130,7 @@ void SetFindDialog(std::function<QString(const FindRequest&)> showFindDialog) {
 Services WiredServices() {
     Services s = StandInServices();
     s.inform = [](const QString& text) { ShowMsgBox(text, MsgInformation); };
-    s.ask = [](const QString& text) {
-        const int answer = ShowMsgBox(text, MsgQuestion);
-        return answer == mrOk || answer == mrYes;
-    };
+    s.ask = [](const QString& text) { return AskYes(text); };
     s.showWorking = [] { ShowWorking(QStringLiteral("N")); };
     s.hideWorking = [] { HideWorking(); };
     s.showFindDialog = [](const FindRequest& r) { return findDialog()(r); };

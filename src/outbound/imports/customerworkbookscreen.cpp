@@ -48,9 +48,6 @@ TPBP0220F::PartnerEditor& editor() {
     return e;
 }
 
-bool yes(int answer) {
-    return answer == mrOk || answer == mrYes;
-}
 
 } // namespace
 
@@ -276,7 +273,7 @@ void TPBP0220F::btn_saveClick() {
         focusRow(row);
         return;
     }
-    if (!yes(ShowMsgBox(t::askSave, MsgQuestion))) return;
+    if (!AskYes(t::askSave)) return;
     custorders::SaveResult r;
     {
         ShowWorking(QStringLiteral("Y"));
@@ -297,7 +294,7 @@ void TPBP0220F::btn_saveClick() {
 
 void TPBP0220F::btn_excelClick() {
     if (qr_lines.isEmpty()) return;
-    if (!yes(ShowMsgBox(t::askExcel, MsgQuestion))) return;
+    if (!AskYes(t::askExcel)) return;
     UnboundGridToExcel(view);
 }
 

@@ -265,8 +265,7 @@ bool ImportPane::save() {
         if (refusal.row >= 0) view->setFocusedRow(refusal.row);
         return false;
     }
-    const int answer = ShowMsgBox(askSave, MsgQuestion);
-    if (answer != mrOk && answer != mrYes) return false;
+    if (!AskYes(askSave)) return false;
     SaveContext c;
     c.layout = layout_;
     c.pubCode = v_pub_code;
@@ -292,8 +291,7 @@ bool ImportPane::save() {
 
 void ImportPane::exportRows() {
     if (rows_.empty()) return;
-    const int answer = ShowMsgBox(QStringLiteral("데이타를 엑셀로 변환하시겠습니까?"), MsgQuestion);
-    if (answer == mrOk || answer == mrYes) UnboundGridToExcel(view);
+    if (AskYes(QStringLiteral("데이타를 엑셀로 변환하시겠습니까?"))) UnboundGridToExcel(view);
 }
 
 } // namespace dx::imports

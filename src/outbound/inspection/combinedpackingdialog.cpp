@@ -60,9 +60,6 @@ QSpinBox* counter(QWidget* parent, const char* name) {
     return s;
 }
 
-bool yes(int answer) {
-    return answer == mrYes || answer == mrOk;
-}
 } // namespace
 
 TPBP0132F::TPBP0132F(QWidget* owner) : QDialog(owner) {
@@ -283,7 +280,7 @@ bool TPBP0132F::Chk_record(const QString& id) {
         }
     if (headerId == headerId_) return refuseInclude(text::same), false;
     if (GetToken(LookupResult, 4) != pubCode_) return refuseInclude(text::otherPub), false;
-    if (GetToken(LookupResult, 5) != custCode_ && !yes(ShowMsgBox(text::askOtherCust, MsgQuestion))) {
+    if (GetToken(LookupResult, 5) != custCode_ && !AskYes(text::askOtherCust)) {
         edt_include->clear();
         edt_include->setFocus();
         return false;
@@ -307,7 +304,7 @@ bool TPBP0132F::Chk_record(const QString& id) {
 void TPBP0132F::DeleteCurrent() {
     const int row = view->focusedRow();
     if (row < 0 || row >= model_->rowCount()) return;
-    if (!yes(ShowMsgBox(text::askDelete, MsgQuestion))) return;
+    if (!AskYes(text::askDelete)) return;
     std::vector<QVariantList> rows = model_->rows();
     rows.erase(rows.begin() + row);
     model_->setRows(std::move(rows));
@@ -317,7 +314,7 @@ void TPBP0132F::DeleteCurrent() {
 }
 
 void TPBP0132F::DeleteAll() {
-    if (model_->rowCount() == 0 || !yes(ShowMsgBox(text::askDeleteAll, MsgQuestion))) return;
+    if (model_->rowCount() == 0 || !AskYes(text::askDeleteAll)) return;
     model_->setRows({});
     view->setNewItemRowVisible(true);
     Focus_change();
@@ -325,7 +322,7 @@ void TPBP0132F::DeleteAll() {
 }
 
 void TPBP0132F::Save() {
-    if (model_->rowCount() == 0 || !yes(ShowMsgBox(text::askSave, MsgQuestion))) return;
+    if (model_->rowCount() == 0 || !AskYes(text::askSave)) return;
     QSpinBox* boxes[] = {edt_box1, edt_box2, edt_box3, edt_box4};
     int sum = 0;
     for (QSpinBox* b : boxes) sum += b->value();
@@ -384,7 +381,7 @@ void TPBP0132F::Save() {
 }
 
 void TPBP0132F::reject() {
-    if (model_->rowCount() > 0 && !yes(ShowMsgBox(text::askClose, MsgQuestion))) return;
+    if (model_->rowCount() > 0 && !AskYes(text::askClose)) return;
     QDialog::reject();
 }
 

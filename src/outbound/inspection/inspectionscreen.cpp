@@ -31,8 +31,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,7 +71,13 @@ const QString qtyPositive = QStringLiteral(" 0 보다 큰 숫자만 가능합니
 const QString writeError = QStringLiteral("데이타처리에러!! (%1)");
 const QString wavNotOnSlip = QStringLiteral("주문에없는도서입니다.wav");
 const QString wavDone = QStringLiteral("완료.wav");
+const QString historyWritten = QStringLiteral("기록");
+const QString historyNotWritten = QStringLiteral("기록안됨");
+const QString historyFailed = QStringLiteral("오류");
+const QString historyCopies = QStringLiteral("부수수정");
 } // namespace text
+
+constexpr int kHistoryRows = 200;
 
 const QStringList kCompareFields = {QStringLiteral("BAR_CODE"), QStringLiteral("BOOK_NAME"), QStringLiteral("PRICE"),
                                     QStringLiteral("ORD_QTY"),  QStringLiteral("SCAN_QTY"),  QStringLiteral("REM_QTY"),
@@ -90,12 +98,6 @@ grid::GridColumn col(const char* field, const QString& caption, int width, Qt::A
     return c;
 }
 
-// The confirmation box of the screen's refusals (its text may hold carriage returns).
-void ConfirmMessage(const QString& message) {
-    TERRMSGF box(PopupMainForm());
-    box.msg_strS = message;
-    box.prg_run();
-}
 
 void playSound(const QString& file) {
     PlayWaveAsync(ExeDir() + QStringLiteral("/WAV/") + file);
@@ -112,7 +114,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 } // namespace
 
 TPBP0130F::TPBP0130F(QWidget* parent)
-    : QWidget(parent), queue_([this](const QString& t) { Guarded([&] { ean_chk(t); }); }) {
+    : QWidget(parent), queue_([this](const QString& t) { processScan(t); }) {
     setObjectName(QStringLiteral("TPBP0130F"));
     setWindowTitle(text::caption);
     pendingModel_ = new RowsModel(kCompareFields,
@@ -245,6 +247,12 @@ QWidget* TPBP0130F::buildScanPanel() {
     }
     entry->addStretch();
     left->addLayout(entry);
+    lst_history = new QListWidget(panel);
+    lst_history->setObjectName(QStringLiteral("lst_history"));
+    lst_history->setFocusPolicy(Qt::NoFocus);
+    lst_history->setFixedHeight(lst_history->fontMetrics().height() * 4 + 8);
+    lst_history->setMaximumWidth(520);
+    left->addWidget(lst_history);
 
     const QList<grid::GridColumn> compare = {
         col("BAR_CODE", QStringLiteral("바코드"), 120, Qt::AlignHCenter),
@@ -435,11 +443,11 @@ void TPBP0130F::ResetInspection() {
 void TPBP0130F::OpenInspectionSlip(const QString& headerId) {
     const std::optional<SlipHeader> h = ReadSlipHeader(headerId, LoginGrpCode);
     if (!h) {
-        ShowMsgBox(text::noSlip, MsgInformation);
+        say(text::noSlip, MsgInformation);
         return;
     }
     if (h->jipYn == u"N") {
-        ShowMsgBox(text::notPrinted, MsgInformation);
+        say(text::notPrinted, MsgInformation);
         return;
     }
     slip_ = h;
@@ -466,7 +474,72 @@ void TPBP0130F::act_qury(const QString& headerId) {
 // ---- scanning ----
 
 void TPBP0130F::Scan(const QString& text) {
-    queue_.push(text.trimmed());
+    const QString t = text.trimmed();
+    if (!t.isEmpty()) {
+        // Every scan is in the history from its Enter on, with what became of it once processed.
+        auto* item = new QListWidgetItem(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + u' ' + t +
+                                         QStringLiteral("  …"));
+        item->setData(Qt::UserRole, ++historySerial_);
+        lst_history->insertItem(0, item);
+        while (lst_history->count() > kHistoryRows) delete lst_history->takeItem(lst_history->count() - 1);
+        historyPending_.push_back(historySerial_);
+    } else {
+        historyPending_.push_back(0);
+    }
+    queue_.push(t);
+}
+
+QListWidgetItem* TPBP0130F::historyItem(int serial) const {
+    for (int i = 0; serial && i < lst_history->count(); ++i)
+        if (lst_history->item(i)->data(Qt::UserRole).toInt() == serial) return lst_history->item(i);
+    return nullptr;
+}
+
+void TPBP0130F::processScan(const QString& t) {
+    const int serial = historyPending_.empty() ? 0 : historyPending_.front();
+    if (!historyPending_.empty()) historyPending_.pop_front();
+    lastSaid_.clear();
+    const size_t before = scans_.size();
+    const bool ok = Guarded([&] { ean_chk(t); });
+    QListWidgetItem* item = historyItem(serial);
+    if (!item) return;
+    QString outcome;
+    if (scans_.size() > before)
+        outcome = text::historyWritten;
+    else if (!lastSaid_.isEmpty())
+        outcome = lastSaid_.simplified();
+    else if (!ok)
+        outcome = text::historyFailed;
+    else if (ClassifyScan(t, true) == ScanKind::OpenSlip)
+        outcome = slip_ ? slip_->slipNum : text::historyNotWritten;
+    else if (ClassifyScan(t, true) == ScanKind::Copies)
+        outcome = text::historyCopies;
+    else
+        outcome = text::historyNotWritten;
+    item->setText(item->text().chopped(1) + outcome);
+    if (scans_.size() <= before && ClassifyScan(t, true) == ScanKind::Book) item->setForeground(Qt::red);
+}
+
+int TPBP0130F::say(const QString& message, int kind) {
+    lastSaid_ = message;
+    return ShowMsgBox(message, kind);
+}
+
+void TPBP0130F::confirmMessage(const QString& message) {
+    lastSaid_ = message;
+    TERRMSGF box(PopupMainForm());
+    box.msg_strS = message;
+    box.prg_run();
+}
+
+void TPBP0130F::keyPressEvent(QKeyEvent* event) {
+    // Enter anywhere else on the screen brings the user back to the scan field.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusScan();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TPBP0130F::ean_chk(const QString& t) {
@@ -489,20 +562,20 @@ void TPBP0130F::ean_chk(const QString& t) {
 
 bool TPBP0130F::inspectedRefusal(const QString& message) {
     if (!slip_ || slip_->endYn != u"Y") return false;
-    ShowMsgBox(message, MsgInformation);
+    say(message, MsgInformation);
     return true;
 }
 
 void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
     if (!slip_) {
-        ShowMsgBox(text::noSlip, MsgInformation);
+        say(text::noSlip, MsgInformation);
         return;
     }
     if (inspectedRefusal(text::inspected)) return;
     ShareKey = QStringLiteral("SEARCH");
     LookupResult = pattern::PatternServices().showFindDialog(BookScanRequest(LoginGrpCode, slip_->pubCode, t, byBarcode));
     if (LookupResult.isEmpty()) {
-        if (byBarcode && ShareKey != u"ESC") ShowMsgBox(text::noBook, MsgInformation);
+        if (byBarcode && ShareKey != u"ESC") say(text::noBook, MsgInformation);
         return;
     }
     const QString goodCode = GetToken(LookupResult, 1);
@@ -513,11 +586,11 @@ void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
     const CompareLine* line = lists_.find(key);
     if (!line) {
         playSound(text::wavNotOnSlip);
-        ConfirmMessage(text::notOnSlip);
+        confirmMessage(text::notOnSlip);
         return;
     }
     if (line->ordQty < line->scanQty + qty_) {
-        ConfirmMessage(OverCountText(bookName, line->ordQty, line->scanQty, qty_));
+        confirmMessage(OverCountText(bookName, line->ordQty, line->scanQty, qty_));
         return;
     }
     ScanRow row;
@@ -565,9 +638,9 @@ void TPBP0130F::writeScan(ScanRow row) {
 void TPBP0130F::refusedWrite(const std::exception& e) {
     const QString message = pattern::FailureText(e);
     if (message.contains(QStringLiteral("검수부수가 주문부수를 초과할수 없습니다")))
-        ConfirmMessage(message);
+        confirmMessage(message);
     else
-        ShowMsgBox(text::writeError.arg(message), MsgError);
+        say(text::writeError.arg(message), MsgError);
     if (slip_) {
         const QString id = slip_->headerId;
         slip_->endYn = EndYnNow(id);
@@ -583,7 +656,7 @@ void TPBP0130F::ChangeCopies(int copies) {
     if (!line) return;
     const double d = copies - row.qty;
     if (line->ordQty < line->scanQty + d) {
-        ConfirmMessage(OverCountText(row.bookName, line->ordQty, line->scanQty, d));
+        confirmMessage(OverCountText(row.bookName, line->ordQty, line->scanQty, d));
         return;
     }
     try {
@@ -605,14 +678,14 @@ void TPBP0130F::DeleteLastRow() {
     const ScanRow row = scans_.back();
     if (row.barCode.isEmpty() && !row.isSplit()) return;
     if (EndYnNow(row.headerId) == u"Y") {
-        ShowMsgBox(text::inspectedNoDelete, MsgInformation);
+        say(text::inspectedNoDelete, MsgInformation);
         return;
     }
-    if (ShowMsgBox(text::askDelete.arg(row.isSplit() ? text::split : row.bookName), MsgQuestion) != mrYes) return;
+    if (!AskYes(text::askDelete.arg(row.isSplit() ? text::split : row.bookName))) return;
     try {
         DeleteScanRow(row.headerId, row.lineNum);
     } catch (const std::exception& e) {
-        ShowMsgBox(text::writeError.arg(pattern::FailureText(e)), MsgError);
+        say(text::writeError.arg(pattern::FailureText(e)), MsgError);
         return;
     }
     scans_.pop_back();
@@ -625,14 +698,14 @@ void TPBP0130F::DeleteLastRow() {
 void TPBP0130F::DeleteAll() {
     if (scans_.empty() || !slip_) return;
     if (EndYnNow(slip_->headerId) == u"Y") {
-        ShowMsgBox(text::inspectedNoDelete, MsgInformation);
+        say(text::inspectedNoDelete, MsgInformation);
         return;
     }
-    if (ShowMsgBox(text::askDeleteAll, MsgQuestion) != mrYes) return;
+    if (!AskYes(text::askDeleteAll)) return;
     try {
         DeleteScanRows(slip_->headerId);
     } catch (const std::exception& e) {
-        ShowMsgBox(text::writeError.arg(pattern::FailureText(e)), MsgError);
+        say(text::writeError.arg(pattern::FailureText(e)), MsgError);
         return;
     }
     OpenInspectionSlip(slip_->headerId);
@@ -644,22 +717,22 @@ void TPBP0130F::ChangeScanLine(bool deleteRow) {
     const ScanRow row = scans_[size_t(scanRow_)];
     double copies = 0;
     if (deleteRow) {
-        if (ShowMsgBox(text::askDeleteLine, MsgQuestion) != mrYes) return;
+        if (!AskYes(text::askDeleteLine)) return;
     } else {
         const QString typed = InputBoxEx(text::copiesCaption, text::copiesPrompt, {}, {});
         if (typed == u"X" || typed.trimmed().isEmpty()) return;
         const QString digits = QString(typed.trimmed()).remove(u'.');
         if (!IsDigits(digits)) {
-            ShowMsgBox(text::digitsOnly, MsgInformation);
+            say(text::digitsOnly, MsgInformation);
             return;
         }
         copies = typed.trimmed().toDouble();
         if (copies <= 0) {
-            ShowMsgBox(text::badCopies, MsgInformation);
+            say(text::badCopies, MsgInformation);
             return;
         }
         if (copies == row.qty) {
-            ShowMsgBox(text::sameCopies, MsgInformation);
+            say(text::sameCopies, MsgInformation);
             return;
         }
     }
@@ -671,7 +744,7 @@ void TPBP0130F::ChangeScanLine(bool deleteRow) {
     p.execProc();
     const QString err = p.paramByName(QStringLiteral("ERR_MSG")).toString();
     if (err != u"OK") {
-        ShowMsgBox(err, MsgInformation);
+        say(err, MsgInformation);
         return;
     }
     const QString lineNum = p.paramByName(QStringLiteral("R_LINE_NUM")).toString();
@@ -683,13 +756,13 @@ void TPBP0130F::ChangeScanLine(bool deleteRow) {
 
 void TPBP0130F::BundleSplit() {
     if (scans_.empty()) {
-        ShowMsgBox(text::noScans, MsgInformation);
+        say(text::noScans, MsgInformation);
         return;
     }
     setCurrentScanRow(int(scans_.size()) - 1);
     if (inspectedRefusal(text::inspected)) return;
     if (scans_.back().isSplit()) {
-        ShowMsgBox(text::lastIsSplit, MsgInformation);
+        say(text::lastIsSplit, MsgInformation);
         return;
     }
     const auto [copies, number] = DungNum(slip_->headerId);
@@ -744,7 +817,7 @@ void TPBP0130F::NameSearch() {
     if (!edt_barcode->text().trimmed().isEmpty()) searchName_ = edt_barcode->text().trimmed();
     edt_barcode->clear();
     if (searchName_.isEmpty()) {
-        ShowMsgBox(text::noName, MsgInformation);
+        say(text::noName, MsgInformation);
         focusScan();
         return;
     }
@@ -756,12 +829,12 @@ void TPBP0130F::TypeQuantity() {
     const QString typed = InputBoxEx(text::qtyCaption, text::qtyPrompt, {}, {});
     if (typed.isEmpty() || typed == u"X") return;
     if (!IsDigits(typed.trimmed())) {
-        ShowMsgBox(text::qtyDigits, MsgInformation);
+        say(text::qtyDigits, MsgInformation);
         return;
     }
     const int q = typed.trimmed().toInt();
     if (q < 1) {
-        ShowMsgBox(text::qtyPositive, MsgInformation);
+        say(text::qtyPositive, MsgInformation);
         return;
     }
     qty_ = q;

@@ -7,9 +7,13 @@
 
 #include <QWidget>
 
+#include <deque>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -41,6 +45,8 @@ public:
     QLineEdit* edt_barcode;
     QToolButton* btn_find;
     QLineEdit* edt_qty;
+    // The scans of the day so far, latest first, each with what became of it.
+    QListWidget* lst_history;
     QCheckBox* chk_fix;  // fixed quantity
     QCheckBox* chk_dung; // bundle split on finish
     QPushButton* btn_dung;
@@ -96,6 +102,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildToolBar();
@@ -113,6 +120,10 @@ private:
     void writeScan(outbound::inspect::ScanRow row);
     void refusedWrite(const std::exception& e);
     void focusScan();
+    void processScan(const QString& text);
+    QListWidgetItem* historyItem(int serial) const;
+    int say(const QString& message, int kind);
+    void confirmMessage(const QString& message);
 
     std::optional<outbound::inspect::SlipHeader> slip_;
     outbound::inspect::CompareLists lists_;
@@ -122,6 +133,9 @@ private:
     QString searchName_;
     int labelPrinter_ = -1;
     outbound::inspect::ScanQueue queue_;
+    std::deque<int> historyPending_; // the history rows of the scans waiting in the queue
+    int historySerial_ = 0;
+    QString lastSaid_;
     outbound::RowsModel* pendingModel_;
     outbound::RowsModel* doneModel_;
     outbound::RowsModel* scanModel_;

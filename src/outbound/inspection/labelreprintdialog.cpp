@@ -173,7 +173,7 @@ void TPBP0133F::PrintLabelsBySlip(const QString& headerId) {
     }
     const bool inspected = slip->endYn == u"Y";
     if (inspected) {
-        if (ShowMsgBox(text::askReprint, MsgQuestion) != mrYes) return;
+        if (!AskYes(text::askReprint)) return;
         if (!chk_update->isChecked()) {
             ShowMsgBox(text::needUpdate, MsgInformation);
             return;

@@ -199,7 +199,7 @@ bool PrintLabelPages(const LabelSlip& slip, int pages, double bundles, int& prin
 void PrintSlipLabels(const QString& headerId, int& printerIndex, QWidget* parent) {
     const std::optional<LabelSlip> slip = ReadLabelSlip(headerId, false);
     if (!slip) return;
-    if (slip->endYn == u"N" && ShowMsgBox(text::askNotInspected, MsgQuestion) != mrYes) return;
+    if (slip->endYn == u"N" && !AskYes(text::askNotInspected)) return;
     const int lump = int(slip->lump);
     if (lump == 0) {
         ShowMsgBox(text::zeroLump, MsgInformation);

@@ -65,9 +65,6 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption, i
     return b;
 }
 
-bool yes(int answer) {
-    return answer == mrOk || answer == mrYes;
-}
 
 // The grids' model over a dataset; the slip grid lets the rate be typed, and the order grid
 // shows a registered order as "V".
@@ -676,7 +673,7 @@ void TPBP0060F::btn_selClick() {
     double price = qr_main02.fieldByName(QStringLiteral("PRICE")).asFloat();
     const double bookPrice = qr_main03.fieldByName(QStringLiteral("PRICE")).asFloat();
     if (price != bookPrice) {
-        if (!yes(ShowMsgBox(t::PriceQuestion(price, bookPrice), MsgQuestion))) return;
+        if (!AskYes(t::PriceQuestion(price, bookPrice))) return;
         price = bookPrice;
     }
     const QString goodCode = qr_main03.fieldByName(QStringLiteral("GOOD_CODE")).asString();
@@ -754,7 +751,7 @@ void TPBP0060F::N2Click() {
 
 void TPBP0060F::btn_delClick() {
     if (!qr_main04.isOpen() || qr_main04.isEmpty()) return;
-    if (!yes(ShowMsgBox(t::AskDeleteLine(qr_main04.fieldByName(QStringLiteral("GOOD_DESC")).asString()), MsgQuestion)))
+    if (!AskYes(t::AskDeleteLine(qr_main04.fieldByName(QStringLiteral("GOOD_DESC")).asString())))
         return;
     QStringList keys;
     for (const char* k : {"PUB_CODE", "ORD_DATE", "CUST_CODE", "ORDER_CODE", "LINE_NUM"})
@@ -766,14 +763,14 @@ void TPBP0060F::btn_delClick() {
 }
 
 void TPBP0060F::btn_cancClick() {
-    if (!yes(ShowMsgBox(t::askCancel, MsgQuestion))) return;
+    if (!AskYes(t::askCancel)) return;
     showPage(P01);
 }
 
 void TPBP0060F::btn_compClick() {
     if (qr_main04.state() != mw::DatasetState::Browse && qr_main04.isOpen()) qr_main04.post();
     if (!qr_main04.isOpen() || qr_main04.isEmpty()) return;
-    if (!yes(ShowMsgBox(t::askRegister, MsgQuestion))) return;
+    if (!AskYes(t::askRegister)) return;
     const QString salType = cmb_sal_type->currentIndex() < 0 ? QString() : cmb_sal_type->currentData().toString();
     const QString refusal = orders::RegisterRefusal(salType, dtm_sale_date->date(), QDate::currentDate());
     if (!refusal.isEmpty()) {

@@ -28,9 +28,6 @@ namespace t = partnerorders::texts;
 using outbound::ImportColumn;
 
 namespace {
-bool yes(int answer) {
-    return answer == mrOk || answer == mrYes;
-}
 } // namespace
 
 TPBP9000F::TPBP9000F(QWidget* parent) : QWidget(parent) {
@@ -168,7 +165,7 @@ void TPBP9000F::btn_postClick() {
         view->setFocusedRow(row);
         return;
     }
-    if (!yes(ShowMsgBox(t::askSave, MsgQuestion))) return;
+    if (!AskYes(t::askSave)) return;
     partnerorders::SaveResult r;
     {
         ShowWorking(QStringLiteral("Y"));
@@ -188,7 +185,7 @@ void TPBP9000F::btn_postClick() {
 
 void TPBP9000F::btn_excelClick() {
     if (qr_lines.isEmpty()) return;
-    if (!yes(ShowMsgBox(t::askExcel, MsgQuestion))) return;
+    if (!AskYes(t::askExcel)) return;
     UnboundGridToExcel(view);
 }
 

@@ -35,7 +35,7 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& caption) {
 }
 
 bool yes(const QString& q) {
-    return MessageDlgDefault(q, mtConfirmation, mbYes | mbNo, 0, 0) == mrYes;
+    return AskYesOnPlatformBox(q);
 }
 
 } // namespace

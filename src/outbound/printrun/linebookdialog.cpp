@@ -181,7 +181,7 @@ void TPBP0075F::btn_postClick() {
         return;
     }
     const QString question = mode_ == u"U" ? QStringLiteral(" 도서출고상품을 변경하시겠습니까? ?") : QStringLiteral(" 도서를 추가하시겠습니까?");
-    if (MessageDlgDefault(question, mtConfirmation, mbYes | mbNo, 0, 0) != mrYes) return;
+    if (!AskYesOnPlatformBox(question)) return;
     const auto r = outbound::printrun::SaveBook(headerId_, lineNum_, mode_, goodCode_, edt_qty->value(), edt_out_rate->value(),
                                                 edt_out_price->value(), edt_price->value(), LoginUserId, LoginGrpCode);
     if (!r.ok()) {

@@ -31,7 +31,7 @@ namespace pr = outbound::printrun;
 namespace {
 
 bool yes(const QString& question) {
-    return MessageDlgDefault(question, mtConfirmation, mbYes | mbNo, 0, 0) == mrYes;
+    return AskYesOnPlatformBox(question);
 }
 
 void inform(const QString& text) {
@@ -58,7 +58,7 @@ bool TPBP0070F::chooseStatementPrinter() {
         if (choosePrinter) {
             chosen = choosePrinter();
         } else if (const auto name = TPRTSETF::ChoosePrinterByDialog(this, StmtPrinter)) {
-            chosen = int(installedPrinterNames().indexOf(*name));
+            chosen = printerIndexByName(*name);
         }
         if (!chosen) return false;
         found = *chosen;
@@ -84,9 +84,7 @@ void TPBP0070F::btn_printClick() {
         return;
     }
     if (s->prtCnt != 0) {
-        if (MessageDlgDefault(QStringLiteral(" 이미출력된전표입니다  재출력하시겠습니까?"), mtInformation, mbYes | mbNo, 0, 1) !=
-            mrYes)
-            return;
+        if (!AskYesOnPlatformBox(QStringLiteral(" 이미출력된전표입니다  재출력하시겠습니까?"), mtInformation, 1)) return;
     } else if (!yes(QStringLiteral(" 거래명세서를 출력하시겠습니까?"))) {
         return;
     }

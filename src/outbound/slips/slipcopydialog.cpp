@@ -42,9 +42,6 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-bool yes(int a) {
-    return a == mrOk || a == mrYes;
-}
 
 } // namespace
 
@@ -189,14 +186,14 @@ void TPBP0032F::AddTarget(const QString& code, const QString& name) {
 void TPBP0032F::DeleteCurrent() {
     const int row = gr_cust->currentRow();
     if (row < 0) return;
-    if (!yes(ShowMsgBox(QStringLiteral(" 선택된 데이타를 삭제하시겠습니까?"), MsgQuestion))) return;
+    if (!AskYes(QStringLiteral(" 선택된 데이타를 삭제하시겠습니까?"))) return;
     gr_cust->removeRow(row);
     updateCount();
 }
 
 void TPBP0032F::DeleteAll() {
     if (gr_cust->rowCount() == 0) return;
-    if (!yes(ShowMsgBox(t::copyAskDeleteAll, MsgQuestion))) return;
+    if (!AskYes(t::copyAskDeleteAll)) return;
     gr_cust->setRowCount(0);
     updateCount();
     edt_cust_name->setFocus();
@@ -211,7 +208,7 @@ QStringList TPBP0032F::targets() const {
 
 void TPBP0032F::Save() {
     if (gr_cust->rowCount() == 0 || !m_source) return;
-    if (!yes(ShowMsgBox(t::copyAskSave, MsgQuestion))) return;
+    if (!AskYes(t::copyAskSave)) return;
     QString failure;
     {
         ShowWorking(QStringLiteral("N"));
@@ -235,7 +232,7 @@ void TPBP0032F::Save() {
 }
 
 void TPBP0032F::reject() {
-    if (gr_cust->rowCount() > 0 && !yes(ShowMsgBox(t::copyAskClose, MsgQuestion))) return;
+    if (gr_cust->rowCount() > 0 && !AskYes(t::copyAskClose)) return;
     QDialog::reject();
 }
 

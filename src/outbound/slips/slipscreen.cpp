@@ -39,9 +39,6 @@ StatementPrinter& statementPrinter() {
 
 const QString amount = QStringLiteral(",0.;-,0.");
 
-bool yes(int answer) {
-    return answer == mrOk || answer == mrYes;
-}
 
 } // namespace
 
@@ -306,7 +303,7 @@ void TPBP0030F::CopyDocument() {
 
 void TPBP0030F::PrintDocument() {
     if (!hasCurrentHeader()) return;
-    if (!yes(ShowMsgBox(t::askPrint, MsgQuestion))) return;
+    if (!AskYes(t::askPrint)) return;
     const int printer = prnt_dg(this);
     if (printer < 0) return;
     m_printerIndex = printer;

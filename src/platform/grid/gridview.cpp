@@ -22,7 +22,8 @@
 namespace dx::grid {
 
 namespace {
-QString g_noDataText = QStringLiteral("<No data to display>");
+// An empty grid shows nothing unless a screen gives it a text.
+QString g_noDataText;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -13,7 +13,8 @@ struct TranslatedSql {
 // Replaces :NAME (a letter or underscore, then letters, digits, underscores) by $n. String
 // literals ('..', E'..' with backslash escapes, $tag$..$tag$), comments (-- and nested /* */),
 // quoted identifiers and :: casts are left untouched. Names are case-insensitive and a name used
-// twice maps to the same $n.
+// twice maps to the same $n. A parameter that is a whole argument of CONCAT or CONCAT_WS is sent as text
+// ($n::text): nothing else there would give it a type.
 TranslatedSql translateParams(const QString& sql);
 
 } // namespace dx::mw

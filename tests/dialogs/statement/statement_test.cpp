@@ -2,9 +2,11 @@
 #include "core/fonts.h"
 #include "core/reportoutput.h"
 #include "dialogs/statementform.h"
+#include "platform/report/printers.h"
 #include "platform/report/report.h"
 #include "support/testdb.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -203,6 +205,28 @@ TEST_F(StatementForm, APublisherNotOnFileLeavesTheSupplierEmpty) {
     EXPECT_EQ(form.label(QStringLiteral("A_Com_nm_lbl"))->caption, "");
     EXPECT_EQ(form.label(QStringLiteral("B_ACCO_NUMB"))->caption, "");
     EXPECT_EQ(form.label(QStringLiteral("B_Total_No"))->caption, "1");
+}
+
+// A PDF file chosen in place of a printer: the statement's pages go into that one file, and the
+// next statement into a file beside it, never over it.
+TEST_F(StatementForm, IntoAFileDestinationEveryPageGoesIntoOneFileAndTheNextStatementBesideIt) {
+    const QString file = dir.filePath(QStringLiteral("명세서.pdf"));
+    const int destination = dx::fileDestinationIndex(file);
+    dx::SalePaperList = rows(15);
+    dx::PrintStatementForm(destination);
+    dx::SalePaperList = rows(2);
+    dx::PrintStatementForm(destination);
+    const QStringList files = dx::fileDestinationFiles(destination);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0], QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(files[1]).fileName(), QStringLiteral("명세서-2.pdf"));
+    QString first = run(QStringLiteral("pdftotext"), {files[0], QStringLiteral("-")})
+                        .normalized(QString::NormalizationForm_KC);
+    EXPECT_EQ(first.count(u'\f'), 2) << "two pages";
+    first.remove(blanks);
+    EXPECT_TRUE(first.contains(QStringLiteral("한빛서점"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("120,000"))); // the running total of the last page
+    EXPECT_EQ(run(QStringLiteral("pdftotext"), {files[1], QStringLiteral("-")}).count(u'\f'), 1);
 }
 
 } // namespace

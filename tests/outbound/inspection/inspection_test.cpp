@@ -13,8 +13,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <thread>
 
 namespace {
@@ -37,7 +41,8 @@ protected:
         previous = dx::SetPopupResponder([this](const dx::PopupRequest& r) {
             said << r.message;
             if (r.routine == dx::PopupRoutine::InputBoxEx) return dx::PopupAnswer{dx::mrOk, typed};
-            return dx::PopupAnswer{dx::mrYes, {}};
+            if (r.kind == dx::MsgQuestion) asked << r.message;
+            return dx::PopupAnswer{r.kind == dx::MsgQuestion && !answerYes ? dx::mrNo : dx::mrYes, {}};
         });
         clean();
         connectAs(dm.Request1, "VT0001");
@@ -132,6 +137,8 @@ protected:
     dx::TCommon common;
     dx::TPBP0130F* screen = nullptr;
     QStringList said;
+    QStringList asked;       // the questions put
+    bool answerYes = true;   // how the user answers them
     QString typed;
     QList<dx::pattern::FindRequest> lookups;
     QStringList labelsPrinted;
@@ -382,6 +389,87 @@ TEST_F(Inspection, TheCloseDialogRefusesBadCountsAndWritesNothing) {
     EXPECT_EQ(dx::ShareKey, "N");
     EXPECT_EQ(sv("SELECT end_yn || lump || deli_boxnum3 FROM dx_trx_hdr WHERE header_id = '" + hid("0106") + "'"),
               "Y22");
+}
+
+// Every question of the screen, answered yes and answered no: yes does what it asked, no leaves
+// the scans as they were.
+struct Question {
+    const char* name;
+    const char* asks;
+    void (*ask)(dx::TPBP0130F*);
+};
+
+class InspectionQuestion : public Inspection, public ::testing::WithParamInterface<std::tuple<Question, bool>> {};
+
+TEST_P(InspectionQuestion, YesDoesWhatItAskedNoChangesNothing) {
+    const auto& [q, yes] = GetParam();
+    printedSlip("0120", 2, 3);
+    open();
+    openSlip("0120");
+    scan(barcodeOf(1));
+    scan(barcodeOf(2));
+    ASSERT_EQ(scanned("0120"), 2);
+    answerYes = yes;
+    asked.clear();
+    q.ask(screen);
+    ASSERT_EQ(asked.size(), 1) << q.name;
+    EXPECT_TRUE(asked[0].contains(QString::fromUtf8(q.asks))) << asked[0].toStdString();
+    const double left = std::string(q.name) == "전체삭제" ? 0 : 1;
+    EXPECT_EQ(scanned("0120"), yes ? left : 2);
+    EXPECT_EQ(screen->scans().size(), size_t(yes ? left : 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryQuestion, InspectionQuestion,
+    ::testing::Combine(
+        ::testing::Values(Question{"전체삭제", "전체  삭제하시겠습니까", [](dx::TPBP0130F* s) { s->btn_del_all->click(); }},
+                          Question{"Delete", "데이타를 삭제하시겠습니까",
+                                   [](dx::TPBP0130F* s) { QTest::keyClick(s->edt_barcode, Qt::Key_Delete); }},
+                          Question{"도서 삭제", "선택된 검수데이타를 삭제하시겠습니까",
+                                   [](dx::TPBP0130F* s) { s->ChangeScanLine(true); }}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        const Question& q = std::get<0>(info.param);
+        const std::string n = std::string(q.name) == "Delete" ? "DeleteKey" : std::string(q.name) == "전체삭제" ? "DeleteAll" : "DeleteLine";
+        return n + (std::get<1>(info.param) ? "Yes" : "No");
+    });
+
+// The labels of a slip not yet inspected are printed only when the user says yes.
+TEST_F(Inspection, LabelsOfAnUninspectedSlipAskFirst) {
+    printedSlip("0121", 1, 1);
+    dxtest::superExec("UPDATE dx_trx_hdr SET lump = 2 WHERE header_id = '" + hid("0121") + "'");
+    for (const bool yes : {false, true}) {
+        answerYes = yes;
+        asked.clear();
+        labelsPrinted.clear();
+        int printer = -1;
+        dx::outbound::labels::PrintSlipLabels(QString::fromStdString(hid("0121")), printer, nullptr);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(labelsPrinted.size(), yes ? 2 : 0) << yes;
+    }
+}
+
+// Labels printed into a PDF file chosen in place of the label printer: one file a label, each
+// with text that pdftotext reads.
+TEST_F(Inspection, LabelsIntoAFileDestinationAreWrittenAndReadable) {
+    printedSlip("0122", 1, 1);
+    dxtest::superExec("UPDATE dx_trx_hdr SET lump = 2, end_yn = 'Y' WHERE header_id = '" + hid("0122") + "'");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    dx::outbound::labels::SetLabelSink({});
+    int printer = dx::fileDestinationIndex(dir.filePath(QStringLiteral("labels.pdf")));
+    dx::outbound::labels::PrintSlipLabels(QString::fromStdString(hid("0122")), printer, nullptr);
+    const QStringList files = dx::fileDestinationFiles(printer);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& f : files) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {f, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput())
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .remove(QRegularExpression(QStringLiteral("[\\s\\x{1}-\\x{1f}]")));
+        EXPECT_FALSE(text.isEmpty()) << f.toStdString() << " holds no text pdftotext reads";
+    }
 }
 
 } // namespace

@@ -77,7 +77,9 @@ protected:
             lookups << r;
             return firstRow(r);
         };
-        d.multi = [](const QString&, const QString&, const QString&, int) { return QStringLiteral("X"); };
+        d.multi = [](const dx::docbase::MultiPickLayout&, const QString&, const QString&, const QString&, int) {
+            return QStringLiteral("X");
+        };
         dx::docbase::SetDialogs(d);
         dx::batchbase::SetUploadFileChooser([this](QWidget*) { return uploadPath; });
     }
