@@ -122,6 +122,10 @@ QWidget* THeaderDialog::FirstEditor() const {
     return edt_pub_name->code().isEmpty() ? edt_pub_name->edit() : FirstAfterPublisher();
 }
 
+QWidget* THeaderDialog::FirstAfterPublisher() const {
+    return edt_comments;
+}
+
 QList<CheckStep> THeaderDialog::Checks() const {
     QList<CheckStep> steps{CheckStep::Refuse(
         [this] {

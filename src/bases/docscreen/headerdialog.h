@@ -87,7 +87,7 @@ protected:
     // The member's editors by mode, after the date, publisher and warehouse class.
     virtual void MemberEditors() {}
     // The editor a new header starts in once the publisher is known.
-    virtual QWidget* FirstAfterPublisher() const { return edt_comments; }
+    virtual QWidget* FirstAfterPublisher() const;
     // A new header's values drawn at the save, after its number (the date is DateText()).
     virtual void NewHeaderValues(pattern::PatternDataset& d) { Q_UNUSED(d); }
 
