@@ -160,6 +160,13 @@ protected:
 
 namespace dofx {
 
+// A picture of a window into DORVEX_SHOT_DIR when it is set (for looking at the screens under a
+// virtual display); nothing otherwise.
+inline void shoot(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("DORVEX_SHOT_DIR");
+    if (!dir.isEmpty()) w->grab().save(dir + u'/' + QString::fromLatin1(name));
+}
+
 // The rows of a request, each its fields joined by "|".
 inline QStringList rows(dx::mw::Connection& db, const dx::mw::SqlRequest& sql, const QStringList& fields) {
     dx::mw::Query q(&db);

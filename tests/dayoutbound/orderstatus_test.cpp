@@ -164,6 +164,7 @@ TEST_F(OrderStatusScreen, ShareInTheFooterAndDrillDownInTheSecondTab) {
     ASSERT_EQ(screen->qr_main01().recordCount(), 2);
     EXPECT_EQ(screen->ProcessedShareText(), QStringLiteral("68.42(%)"));
     EXPECT_FALSE(screen->pgc_main->isTabVisible(1));
+    dofx::shoot(screen, "TPCP0040F.png");
 
     screen->qr_main01().setCurrentRow(0);
     screen->DrillDown(QStringLiteral("MI_QTY"));
@@ -175,6 +176,7 @@ TEST_F(OrderStatusScreen, ShareInTheFooterAndDrillDownInTheSecondTab) {
     auto& d = screen->qr_main02();
     d.setCurrentRow(d.recordCount() - 1);
     EXPECT_EQ(d.value(QStringLiteral("GRD")).toInt(), 0);
+    dofx::shoot(screen, "TPCP0040F-detail.png");
     screen->pgc_main->setCurrentIndex(0);
     EXPECT_FALSE(screen->pgc_main->isTabVisible(1));
 

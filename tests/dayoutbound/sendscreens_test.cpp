@@ -86,6 +86,7 @@ TEST_F(StatusSendScreen, DailyTextIsWrittenIntoTheRememberedFolderAndMailed) {
     open();
     const QString folder = dir.filePath(QStringLiteral("out"));
     screen->ChooseFolder(folder);
+    dofx::shoot(screen, "TPCP0220F.png");
     EXPECT_EQ(dx::IniReadString(QStringLiteral("SET"), QStringLiteral("PATH")), QDir::toNativeSeparators(folder));
     EXPECT_FALSE(screen->btn_Excel->isVisible());
 
@@ -176,6 +177,7 @@ TEST_F(ReceiptMailScreen, MailOnlyForTheDeliveryClassOfTheLastSearch) {
 
     screen->Search();
     ASSERT_EQ(screen->qr_main01().recordCount(), 1);
+    dofx::shoot(screen, "TPCP0200F.png");
     said.clear();
     screen->btn_locClick();
     EXPECT_EQ(said, QStringList{QStringLiteral("메일 전송이 완료되었습니다")});

@@ -148,7 +148,13 @@ TEST_F(PrintRuns, ReceiptRowsContinueOntoTheSecondPage) {
     c.grpCode = QStringLiteral("001");
     c.fromDate = c.toDate = QStringLiteral("20370105");
     const int printer = destination();
-    const PrintRunResult r = PrintReceiptPages(dm.Request1, c, [&](const dx::FormReport& page) { PrintFormPage(page, printer); });
+    const QString shots = qEnvironmentVariable("DORVEX_SHOT_DIR");
+    int shot = 0;
+    const PrintRunResult r = PrintReceiptPages(dm.Request1, c, [&](const dx::FormReport& page) {
+        PrintFormPage(page, printer);
+        if (!shots.isEmpty())
+            dx::renderReportImage(page, 0, 100).save(shots + QStringLiteral("/TPCR0300F-%1.png").arg(++shot));
+    });
     EXPECT_EQ(r.pages, 2);
     const QStringList files = dx::fileDestinationFiles(printer);
     ASSERT_EQ(files.size(), 2);
