@@ -119,7 +119,6 @@ TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         if (!index.isValid()) return;
         guarded([&] { DrillDown(gridView()->column(index.column()).fieldName); });
     });
-    connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] { Searched(); });
 
     try {
         const QDate today = ServerDate();

@@ -48,10 +48,10 @@ protected:
     QList<inquiry::InquiryColumn> InquiryColumns() const override;
     void ScreenShow() override;
     void Export() override;
+    void Searched() override;
 
 private:
     void SalTypeChanged();
-    void Searched();
     QString m_invDate; // v_inv_date
     QString m_share;
     double m_detailTotal = 0;

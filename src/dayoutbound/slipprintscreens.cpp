@@ -224,7 +224,6 @@ TPCP0300F::TPCP0300F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     // The first delivery class after "전체".
     if (cmb_deli_gubun->count() > 0) cmb_deli_gubun->setCurrentIndex(cmb_deli_gubun->count() > 1 ? 1 : 0);
     presetDates(dtm_fdate, dtm_tdate);
-    connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] { Searched(); });
 }
 
 QString TPCP0300F::v_puch_code() const {

@@ -50,9 +50,7 @@ protected:
     void BuildSearch(mw::SqlRequest& sql) override;
     QList<inquiry::InquiryColumn> InquiryColumns() const override;
     QWidget* EscTarget() const override;
-
-private:
-    void Searched();
+    void Searched() override;
 };
 
 namespace dayoutbound {

@@ -103,6 +103,7 @@ TPCP0220F::TPCP0220F(QWidget* parent) : QWidget(parent) {
     ed_directory = new QLineEdit(panel);
     ed_directory->setObjectName(QStringLiteral("ed_directory"));
     ed_directory->setReadOnly(true);
+    ed_directory->setMinimumWidth(360);
     btn_dir = new QPushButton(QStringLiteral("설정"), panel);
     btn_dir->setObjectName(QStringLiteral("btn_dir"));
     btn_Text = new QPushButton(QStringLiteral("Text 전송"), panel);
