@@ -40,6 +40,7 @@ set(DX_LAYERS
     "9      billing"
     "9      closing"
     "9      stocktaking"
+    "9      figures"
     "10     app"
     # main.cpp and the precompiled header.
     "11     ."
