@@ -439,6 +439,7 @@ void TListScreen::OpenList() {
     ApplyColumns();
     m_grid->horizontalHeader()->setVisible(true);
     if (m_data->recordCount() > 0) m_data->setCurrentRow(0);
+    Searched();
     SyncGridToData();
     PatternServices().setEmptyGridLook(m_grid, m_data->recordCount() == 0);
     FocusInto(m_grid);
@@ -472,6 +473,7 @@ void TListScreen::ApplyColumns() {
             g.sorting = false;
         }
         if (!c.footerCount.isEmpty()) g.footer.append({grid::SummaryKind::Count, c.footerCount, {}});
+        if (!c.footerSum.isEmpty()) g.footer.append({grid::SummaryKind::Sum, c.footerSum, {}});
         if (!c.footerText.isEmpty()) g.footer.append({grid::SummaryKind::None, c.footerText, {}});
         footer = footer || !g.footer.isEmpty();
         gridColumns << g;
