@@ -7,9 +7,9 @@
 #include "dialogs/calendarmonth.h"
 #include "figures/criteria.h"
 #include "figures/figurestexts.h"
-#include "figures/rowstyle.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
+#include "platform/modelroles.h"
 
 #include <QAbstractItemModel>
 #include <QBoxLayout>
@@ -189,13 +189,13 @@ QList<InquiryColumn> TPCP0140F::InquiryColumns() const {
 
 void TPCP0140F::ScreenShow() {
     // A subtotal row in the data module's style cx_subhap1.
-    if (m_subtotalStyled) return;
-    m_subtotalStyled = true;
-    grid::GridView* view = gridView();
-    view->setItemDelegate(new figures::RowStyleDelegate(view, gridStyles().cx_subhap1, [view](int row) {
-        const int month = view->columnIndex(QStringLiteral("DTRX_MON"));
-        return month >= 0 && view->displayText(row, month) == t::subtotal;
-    }));
+    gridView()->setRowStyle([this](int row) -> const grid::CellStyle* {
+        const grid::GridView* v = gridView();
+        const QAbstractItemModel* m = v->sourceModel();
+        const int column = v->logicalOf(v->columnIndex(QStringLiteral("DTRX_MON")));
+        if (!m || column < 0 || row < 0 || row >= m->rowCount()) return nullptr;
+        return m->index(row, column).data(RawValueRole).toString() == t::subtotal ? &gridStyles().cx_subhap1 : nullptr;
+    });
 }
 
 void TPCP0140F::TotalIntoFooter() {

@@ -72,7 +72,6 @@ private:
     // The grand total, the result's last row, moves into the footer and leaves the rows.
     void TotalIntoFooter();
     void SetFooter(const QStringList& texts);
-    bool m_subtotalStyled = false;
 };
 
 } // namespace dx

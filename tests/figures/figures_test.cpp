@@ -244,6 +244,7 @@ TEST_F(MonthsTest, GrandTotalLeavesTheRowsForTheFooter) {
     EXPECT_EQ(screen->FooterTexts(), (QStringList{QStringLiteral("10"), QStringLiteral("3"), QStringLiteral("30,000"),
                                                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3"),
                                                   QStringLiteral("30,000")}));
+    qfx::shoot(screen, "months.png");
     screen->dtm_fmon->setText(QStringLiteral("203503"));
     screen->Search();
     EXPECT_EQ(screen->qr_main01().recordCount(), 0);
