@@ -42,6 +42,7 @@ set(DX_LAYERS
     "9      closing"
     "9      stocktaking"
     "9      figures"
+    "9      statistics"
     "10     app"
     # main.cpp and the precompiled header.
     "11     ."
