@@ -208,6 +208,9 @@ TPCP0270F::TPCP0270F(QWidget* parent) : statistics::TMasterDetailScreen(parent) 
         statistics::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
     criteriaLayout()->addStretch();
     statistics::PresetMonthToToday(dtm_fdate, dtm_tdate);
+    // The total row in the data module's light red.
+    statistics::StyleRowsBy(gridView(), qr_main01().model(), QStringLiteral("GRP_ID"),
+                            [](const QString& v) { return v == u"1" ? &gridStyles().cx_ex3 : nullptr; });
 }
 
 void TPCP0270F::BuildSearch(mw::SqlRequest& sql) {

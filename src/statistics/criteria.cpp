@@ -3,7 +3,9 @@
 #include "bases/pattern/patternservices.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "platform/grid/gridview.h"
 #include "platform/middleware/sqlrequest.h"
+#include "platform/modelroles.h"
 #include "statistics/statisticstexts.h"
 
 #include <QComboBox>
@@ -89,6 +91,16 @@ void PresetDay(QDateEdit* from, QDateEdit* to, int offsetDays) {
     } catch (const std::exception& e) {
         pattern::Inform(pattern::FailureText(e));
     }
+}
+
+void StyleRowsBy(grid::GridView* view, const QAbstractItemModel* model, const QString& field,
+                 std::function<const grid::CellStyle*(const QString& value)> styleOf) {
+    view->setRowStyle([model, field, styleOf](int row) -> const grid::CellStyle* {
+        for (int col = 0; col < model->columnCount(); ++col)
+            if (model->headerData(col, Qt::Horizontal, FieldNameRole).toString().compare(field, Qt::CaseInsensitive) == 0)
+                return styleOf(model->index(row, col).data(RawValueRole).toString());
+        return nullptr;
+    });
 }
 
 } // namespace dx::statistics

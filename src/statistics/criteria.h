@@ -2,12 +2,20 @@
 // The criteria widgets the statistics screens share: a caption beside its fields, a date edit, the
 // warehouse combo, and the server's period preset.
 #include <QString>
+#include <functional>
 #include <initializer_list>
+
+class QAbstractItemModel;
 
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QWidget;
+
+namespace dx::grid {
+class GridView;
+struct CellStyle;
+} // namespace dx::grid
 
 namespace dx::statistics {
 
@@ -25,5 +33,9 @@ void SelectValue(QComboBox* combo, const QString& code);
 // today (yesterday: -1). Failures are shown and leave the edits as they were.
 void PresetMonthToToday(QDateEdit* from, QDateEdit* to);
 void PresetDay(QDateEdit* from, QDateEdit* to, int offsetDays);
+// Draws each row of the view in the style that the text of one of its fields calls for (the
+// total rows the database computes); null keeps the row's look.
+void StyleRowsBy(grid::GridView* view, const QAbstractItemModel* model, const QString& field,
+                 std::function<const grid::CellStyle*(const QString& value)> styleOf);
 
 } // namespace dx::statistics

@@ -8,7 +8,6 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "platform/grid/gridview.h"
-#include "platform/modelroles.h"
 #include "statistics/criteria.h"
 #include "statistics/statistics.h"
 #include "statistics/statisticstexts.h"
@@ -65,17 +64,12 @@ TPCP0280F::TPCP0280F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     statistics::PresetMonthToToday(dtm_fdate, dtm_tdate);
 
     // The subtotal and total rows in the data module's styles.
-    gridView()->setRowStyle([this](int row) -> const grid::CellStyle* {
-        const QAbstractItemModel* m = qr_main01().model();
-        for (int col = 0; col < m->columnCount(); ++col)
-            if (m->headerData(col, Qt::Horizontal, FieldNameRole).toString() == u"DTRX_DATE") {
-                const QString v = m->index(row, col).data(RawValueRole).toString();
-                if (v == t::subtotal) return &gridStyles().cx_ex3;
-                if (v == t::grandTotal) return &gridStyles().cx_priceback;
-                return nullptr;
-            }
-        return nullptr;
-    });
+    statistics::StyleRowsBy(gridView(), qr_main01().model(), QStringLiteral("DTRX_DATE"),
+                            [](const QString& v) -> const grid::CellStyle* {
+                                if (v == t::subtotal) return &gridStyles().cx_ex3;
+                                if (v == t::grandTotal) return &gridStyles().cx_priceback;
+                                return nullptr;
+                            });
 }
 
 QString TPCP0280F::v_good_code() const {
