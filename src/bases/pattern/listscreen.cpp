@@ -472,6 +472,7 @@ void TListScreen::ApplyColumns() {
             g.sorting = false;
         }
         if (!c.footerCount.isEmpty()) g.footer.append({grid::SummaryKind::Count, c.footerCount, {}});
+        if (!c.footerSum.isEmpty()) g.footer.append({grid::SummaryKind::Sum, c.footerSum, {}});
         if (!c.footerText.isEmpty()) g.footer.append({grid::SummaryKind::None, c.footerText, {}});
         footer = footer || !g.footer.isEmpty();
         gridColumns << g;

@@ -34,7 +34,7 @@ int Tag(const QObject* component);
 void SetTag(QObject* component, int tag);
 
 // A grid column as a member declares it; the footer is a count (format, e.g. ",0" or
-// "[ ,0 ] 건") or a fixed text. displayFormat is a number mask; editMask shows a text through a
+// "[ ,0 ] 건"), the column's sum (format ",0") or a fixed text. displayFormat is a number mask; editMask shows a text through a
 // mask of 9s and literals ("9999-99-99").
 struct ListColumn {
     QString fieldName{};
@@ -49,6 +49,7 @@ struct ListColumn {
     // A column the screen opens for editing itself: the cell's editor is a number editor, and
     // what is typed reaches the screen's cell writer (see SetCellWriter).
     bool editing = false;
+    QString footerSum{}; // the column's sum, in this format
 };
 
 // A list column: the cells aligned (and centred vertically), an optional number format.
