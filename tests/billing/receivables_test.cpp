@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "platform/grid/gridview.h"
 #include "support/onmodal.h"
+#include "support/shoot.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ TEST_P(CollectionChecks, RefusesOrSaves) {
         d->edt_issue_date->setText(QString::fromLatin1(c.issue));
         d->cmb_coll_type->setCurrentIndex(d->cmb_coll_type->findData(QString::fromLatin1(c.type)));
         EXPECT_EQ(d->edt_issue_date->isEnabled(), receivables::IsBill(QString::fromLatin1(c.type)));
+        dxtest::shoot(d, "collection_dialog.png");
         d->btn_post->click();
     });
     EXPECT_EQ(ok, c.saved);
@@ -222,7 +224,10 @@ TEST_F(Receivables, ListsSumTheirAmounts) {
         return out;
     };
     TPBP0160F collections;
+    collections.resize(1200, 500);
+    collections.show();
     EXPECT_EQ(footers(collections), (QStringList{QStringLiteral("COLL_DATE=[ 2 ] 건"), QStringLiteral("COLL_AMT=7,000")}));
+    dxtest::shoot(&collections, "collections.png");
     TPBP0170F adjustments;
     EXPECT_EQ(footers(adjustments), (QStringList{QStringLiteral("CTRL_DATE=[ 1 ] 건"), QStringLiteral("CTRL_AMT=1,500")}));
     TPBP0180F notes;

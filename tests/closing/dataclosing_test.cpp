@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/grid/gridview.h"
+#include "support/shoot.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -142,6 +143,7 @@ TEST_F(DataClosing, ListsTheYearAndAClosedMonthIsWrittenAndFinished) {
     EXPECT_TRUE(said.isEmpty()) << "the finish answered OK";
     EXPECT_EQ(screen->gridView()->displayText(rowOf("203903"), 3), QStringLiteral("시험관리자"));
     EXPECT_EQ(screen->gridView()->displayText(rowOf("203903"), 1), QStringLiteral("마감"));
+    dxtest::shoot(screen, "data_closing.png");
 
     // Opening a month again only writes its row: no finish runs.
     dxtest::superExec("SET session_replication_role = replica;"

@@ -15,6 +15,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
+#include "support/shoot.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -127,11 +129,18 @@ TEST_F(Ledger, ANoteOutsideThePeriodWidensItAndTheDeleteRightDecidesTheCancel) {
     EXPECT_EQ(screen->qr_main01().recordCount(), rows - 1);
 }
 
+// The PDF's text without blanks (the text tool joins spaced letters and splits columns at will, and
+// reads the blanks of a printer's PDF as control characters).
 QString pdfText(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_C)
+        .remove(QRegularExpression(QStringLiteral("[\\s\\p{Cc}]")));
+}
+bool has(const QString& text, const char* expected) {
+    return text.contains(QString::fromUtf8(expected).remove(u' '));
 }
 
 // A partner of its own (with a group) for the printed ledgers; nothing but its brought-forward row.
@@ -139,8 +148,11 @@ class LedgerPrint : public Ledger {
 protected:
     void SetUp() override {
         Ledger::SetUp();
-        dxtest::superExec("INSERT INTO dx_cust_mst (pub_code, cust_code, cust_name, tel_num1, fax, address1, address2, cust_grp)"
-                          " VALUES ('001004', 'LPRT0001', '인쇄서점', '02-333-4444', '02-333-5555', '서울시 종로구', '1번지', 'LPG9')");
+        // A publisher whose name holds a path, and its partner.
+        dxtest::superExec("INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, dist_yn, use_yn)"
+                          " VALUES ('00199L', '001', 'A/../B', 'N', 'Y');"
+                          "INSERT INTO dx_cust_mst (pub_code, cust_code, cust_name, tel_num1, fax, address1, address2, cust_grp)"
+                          " VALUES ('00199L', 'LPRT0001', '인쇄서점', '02-333-4444', '02-333-5555', '서울시 종로구', '1번지', 'LPG9')");
         LoginUserName = QStringLiteral("출력담당");
         pattern::Services s = pattern::PatternServices();
         s.showWorking = [this] { ++working; };
@@ -152,7 +164,7 @@ protected:
         setFileOpener(nullptr);
         setPrintDialog(nullptr);
         Ledger::TearDown();
-        dxtest::superExec("DELETE FROM dx_cust_mst WHERE cust_code = 'LPRT0001'");
+        dxtest::superExec("DELETE FROM dx_cust_mst WHERE cust_code = 'LPRT0001'; DELETE FROM dx_pub_mst WHERE pub_code = '00199L'");
     }
     template <class S> void searchOn(S* s, const char* code, const char* text) {
         s->edt_cust_name->setCodeAndText(QString::fromLatin1(code), QString::fromUtf8(text));
@@ -167,7 +179,8 @@ protected:
 };
 
 TEST_F(LedgerPrint, ThePdfIsNamedForThePublisherAndPartnerAndStaysInTheChosenFolder) {
-    screen->edt_pub_name->setCodeAndText(QStringLiteral("001004"), QStringLiteral("A/../B"));
+    screen->edt_pub_name->setCodeAndText(QStringLiteral("00199L"), QStringLiteral("A/../B"));
+    screen->edt_pub_name->setValidated(true);
     searchOn(screen, "LPRT0001", "인쇄서점");
     ASSERT_TRUE(screen->btn_pdf->isEnabled());
     QString proposed;
@@ -175,6 +188,7 @@ TEST_F(LedgerPrint, ThePdfIsNamedForThePublisherAndPartnerAndStaysInTheChosenFol
         proposed = name;
         return dir.filePath(name);
     };
+    dxtest::shoot(screen, "partner_ledger.png");
     screen->btn_pdf->click();
     EXPECT_EQ(proposed, QStringLiteral("2042-03-31일자=A..B(인쇄서점)매출처원장.pdf"));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
@@ -182,7 +196,7 @@ TEST_F(LedgerPrint, ThePdfIsNamedForThePublisherAndPartnerAndStaysInTheChosenFol
     const QString text = pdfText(dir.filePath(proposed));
     for (const char* expected : {"매 출 처 원 장", "거래처명: 인쇄서점", "[기 간] 2042-03-01 ~ 2042-03-31", "서울시 종로구 1번지",
                                  "Tel. 02-333-4444", "Fax. 02-333-5555", "2042년 03월 누계", "처리자 : 출력담당"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_TRUE(has(text, expected)) << expected << "\n" << text.toStdString();
     EXPECT_EQ(working, 0);
     EXPECT_TRUE(said.isEmpty());
 
@@ -193,7 +207,8 @@ TEST_F(LedgerPrint, ThePdfIsNamedForThePublisherAndPartnerAndStaysInTheChosenFol
 }
 
 TEST_F(LedgerPrint, AFailedWriteKeepsTheOldFileAndClosesThePopUp) {
-    screen->edt_pub_name->setCodeAndText(QStringLiteral("001004"), QStringLiteral("한울"));
+    screen->edt_pub_name->setCodeAndText(QStringLiteral("00199L"), QStringLiteral("A/../B"));
+    screen->edt_pub_name->setValidated(true);
     searchOn(screen, "LPRT0001", "인쇄서점");
     // A name the file system takes, but not with the writer's temporary suffix after it.
     const QString file = dir.filePath(QString(251, u'x') + QStringLiteral(".pdf"));
@@ -216,7 +231,7 @@ TEST_F(LedgerPrint, TheGroupsPrintShowsAPartnersNumbersAndThePreviewGivesTheRowB
     CommonObj->SetDefaultStyle(group);
     group->resize(1200, 700);
     group->show();
-    group->edt_pub_name->setCodeAndText(QStringLiteral("001004"), QStringLiteral("한울"));
+    group->edt_pub_name->setCodeAndText(QStringLiteral("00199L"), QStringLiteral("A/../B"));
     group->edt_pub_name->setValidated(true);
     searchOn(group, "LPG9", "인쇄그룹");
     const QString file = dir.filePath(QStringLiteral("group.pdf"));
@@ -233,14 +248,16 @@ TEST_F(LedgerPrint, TheGroupsPrintShowsAPartnersNumbersAndThePreviewGivesTheRowB
     ASSERT_EQ(printed.size(), 1);
     const QString text = pdfText(printed[0]);
     for (const char* expected : {"매 출 처 원 장(그룹)", "거래처명: 인쇄그룹", "코    드: LPG9", "Tel. 02-333-4444", "Fax. 02-333-5555"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_TRUE(has(text, expected)) << expected << "\n" << text.toStdString();
 
     // The preview leaves the grid on the row it was on, and the criteria usable again.
     group->chk_jango->setChecked(true);
     const int row = group->qr_main01().currentRow();
     bool previewed = false;
+    dxtest::shoot(group, "group_ledger.png");
     dxtest::onModal([&](QWidget* w) {
         previewed = qobject_cast<ReportPreview*>(w) != nullptr;
+        dxtest::shoot(w, "group_ledger_preview.png");
         EXPECT_FALSE(group->pnl_view->isEnabled());
         w->close();
     });

@@ -86,7 +86,7 @@ TEST_F(PartnerBalances, FiltersByTrimmedNameAndOnlyMovedPartnersOnRequest) {
     EXPECT_EQ(said, QStringList{QStringLiteral(" 출판사를 선택하세요.!!")});
     EXPECT_FALSE(screen->qr_main01().isOpen());
 
-    choosePublisher("001004", "한울");
+    choosePublisher("001004", qfx::qv("SELECT pub_name FROM dx_pub_mst WHERE pub_code = '001004'").toUtf8().constData());
     search("  기간시험 ");
     ASSERT_EQ(screen->qr_main01().recordCount(), 2);
     EXPECT_EQ(figures("CUST_CODE", "LPB00001"), QStringLiteral("-3000 0 0 0 0 0 -3000")) << "brought forward only";
@@ -105,7 +105,7 @@ TEST_F(PartnerBalances, FiltersByTrimmedNameAndOnlyMovedPartnersOnRequest) {
 
 TEST_F(GroupBalances, TheGroupSumsItsPartners) {
     openScreen();
-    choosePublisher("001004", "한울");
+    choosePublisher("001004", qfx::qv("SELECT pub_name FROM dx_pub_mst WHERE pub_code = '001004'").toUtf8().constData());
     search(" 기간시험그룹");
     ASSERT_EQ(screen->qr_main01().recordCount(), 1);
     EXPECT_EQ(figures("CUST_GRP", "LPG8"), QStringLiteral("-3000 5000 1000 4000 700 -200 100"));

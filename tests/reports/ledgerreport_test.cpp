@@ -5,6 +5,7 @@
 #include "reports/ledgerreport.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,12 +17,19 @@ using dx::LedgerLine;
 using dx::LedgerPrint;
 using dx::LedgerRow;
 
+// The PDF's text without blanks: the text tool joins the spaced letters of a title and splits
+// columns at will, so texts are compared without theirs.
 QString pdfText(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_C)
+        .remove(QRegularExpression(QStringLiteral("[\\s\\p{Cc}]")));
+}
+bool has(const QString& text, const char* expected) {
+    return text.contains(QString::fromUtf8(expected).remove(u' '));
 }
 
 // Twelve sales in January 2039 and three rows in February: a collection, an adjustment and a
@@ -103,9 +111,9 @@ TEST(LedgerReport, PdfHoldsTheHeadEachMonthsFooterAndTheSummary) {
                                  "2039년 01월 누계", "순매출 12,000원", "2039년 02월 누계", "순매출 -700원", "조정 -300원",
                                  "수금 4,000원", "순매출금액", "11,300", "기초잔고", "500,000", "기말잔고", "507,000",
                                  "처리자 : 김담당", "1 Page"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+        EXPECT_TRUE(has(text, expected)) << expected << "\n" << text.toStdString();
     // January's footer follows its last row and comes before February's first.
-    const qsizetype january = text.indexOf(QStringLiteral("2039년 01월 누계"));
+    const qsizetype january = text.indexOf(QStringLiteral("2039년01월누계"));
     EXPECT_GT(january, text.indexOf(QStringLiteral("2039-01-12")));
     EXPECT_LT(january, text.indexOf(QStringLiteral("2039-02-03")));
 
@@ -115,14 +123,14 @@ TEST(LedgerReport, PdfHoldsTheHeadEachMonthsFooterAndTheSummary) {
     g.groupCode = QStringLiteral("G007");
     dx::QuickRepToPdf(*dx::TPCR0210F(g), group, 85, false);
     const QString gt = pdfText(group);
-    EXPECT_TRUE(gt.contains(QStringLiteral("매 출 처 원 장(그룹)")));
-    EXPECT_TRUE(gt.contains(QStringLiteral("코    드: G007")));
+    EXPECT_TRUE(has(gt, "매 출 처 원 장(그룹)"));
+    EXPECT_TRUE(has(gt, "코    드: G007"));
     const QString detailed = dir.filePath(QStringLiteral("detailed.pdf"));
     dx::QuickRepToPdf(*dx::TPCR0230F(sample()), detailed, 85, false);
     const QString dt = pdfText(detailed);
-    EXPECT_TRUE(dt.contains(QStringLiteral("매 출 처 원 장(상세)")));
-    EXPECT_TRUE(dt.contains(QStringLiteral("율(%)")));
-    EXPECT_FALSE(dt.contains(QStringLiteral("적요사항")));
+    EXPECT_TRUE(has(dt, "매 출 처 원 장(상세)"));
+    EXPECT_TRUE(has(dt, "율(%)"));
+    EXPECT_FALSE(has(dt, "적요사항"));
 }
 
 TEST(LedgerReport, WithoutBalancesTheSubtotalsStay) {
@@ -132,23 +140,25 @@ TEST(LedgerReport, WithoutBalancesTheSubtotalsStay) {
     p.hideBalance = true;
     dx::QuickRepToPdf(*dx::TPCR0010F(p), file, 85, false);
     const QString text = pdfText(file);
-    for (const char* gone : {"잔 고", "기초잔고", "기말잔고", "500,000", "507,000", "501,000"})
-        EXPECT_FALSE(text.contains(QString::fromUtf8(gone))) << gone;
+    for (const char* gone : {"잔 고", "500,000", "507,000", "501,000"})
+        EXPECT_FALSE(has(text, gone)) << gone;
     for (const char* kept : {"2039년 01월 누계", "순매출 12,000원", "순매출금액", "11,300", "수금금액", "조정금액", "-300"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(kept))) << kept;
+        EXPECT_TRUE(has(text, kept)) << kept;
 }
 
-// The share of dark pixels along the line of a row's bottom edge, within the columns.
-double darkAlong(const QImage& page, double yMm, double dpi) {
+// The share of the columns' width along which a line lies at a row's bottom edge: the ink of the
+// few pixel rows around it, added up per pixel column (a thin line falls on two rows, each light).
+double ruledAlong(const QImage& page, double yMm, double dpi) {
     const double px = dpi / 25.4;
-    double best = 0;
-    for (int y = int(yMm * px) - 2; y <= int(yMm * px) + 2; ++y) {
-        int dark = 0, all = 0;
-        for (int x = int((dx::kLedgerMarginMm + 2) * px); x < int((210 - dx::kLedgerMarginMm - 2) * px); ++x, ++all)
-            if (qGray(page.pixel(x, y)) < 160) ++dark;
-        best = std::max(best, double(dark) / all);
+    const int y0 = int(yMm * px);
+    int inked = 0, all = 0;
+    for (int x = int((dx::kLedgerMarginMm + 2) * px); x < int((210 - dx::kLedgerMarginMm - 2) * px); ++x, ++all) {
+        int ink = 0;
+        for (int y = y0 - 2; y <= y0 + 2; ++y)
+            ink += 255 - qGray(page.pixel(x, y));
+        if (ink > 120) ++inked;
     }
-    return best;
+    return double(inked) / all;
 }
 
 TEST(LedgerReport, TheRuleIsDrawnUnderRowsFiveAndTen) {
@@ -158,7 +168,7 @@ TEST(LedgerReport, TheRuleIsDrawnUnderRowsFiveAndTen) {
     // Up to row 11: the month's footer under row 12 draws its own frame.
     for (int line = 1; line <= 11; ++line) {
         const bool ruled = line == 5 || line == 10;
-        EXPECT_EQ(darkAlong(page, bottomOf(line), dpi) > 0.8, ruled) << "line " << line;
+        EXPECT_EQ(ruledAlong(page, bottomOf(line), dpi) > 0.8, ruled) << "line " << line;
     }
 }
 
