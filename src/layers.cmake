@@ -11,6 +11,7 @@ set(DX_LAYERS
     "1      platform/grid"
     "1      platform/report"
     "2      platform/workbook"
+    "2      platform/mail"
     "3      core"
     "4      dialogs"
     "5      bases/pattern"

@@ -20,6 +20,13 @@ inline constexpr char16_t badDepositDate[] = u" 보증금입금일자를 확인�
 inline constexpr char16_t duplicatePublisher[] = u" 이미 등록되어있는 출판사입니다.!!";
 inline constexpr char16_t parcelCaption[] = u"택배요금관리";
 inline constexpr char16_t noContract[] = u"계약서 이미지가 존재하지 않습니다";
+inline constexpr char16_t noContractPicture[] = u" 계약서 이미지가 없습니다 ";
+inline constexpr char16_t printDone[] = u" 출력 완료";
+inline constexpr char16_t chooseFileFirst[] = u"저장할 파일을 선택바랍니다";
+inline constexpr char16_t contractCannotRead[] = u"파일을 읽을 수 없습니다: ";
+inline constexpr char16_t contractTooLarge[] = u" 10MB 이하의 JPEG 파일만 저장할 수 있습니다 ";
+inline constexpr char16_t contractNotJpeg[] = u" JPEG 형식의 파일이 아닙니다 ";
+inline constexpr char16_t contractRowGone[] = u"계약서 자료가 삭제되었습니다. 다시 열어 주세요";
 
 } // namespace dx::billing::texts
 

@@ -1,13 +1,16 @@
 #include "billing/billinquiryscreens.h"
 
+#include "bases/pattern/patternservices.h"
 #include "billing/billingtexts.h"
 #include "billing/billsql.h"
 #include "billing/taxsheet.h"
+#include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/calendarmonth.h"
+#include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
 
 #include <QAbstractItemModel>
@@ -16,26 +19,21 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
-#include <QToolButton>
 
 namespace dx {
 
-using namespace pattern;
+using inquiry::Col;
+using inquiry::fmtQtyZero;
+using inquiry::fmtRate;
+using inquiry::InquiryColumn;
 namespace bt = billing::texts;
 
-QWidget* AsWidget(TCalendarMonth* edit) {
-    return edit;
-}
-
 namespace {
-
-const QString kAmount = QStringLiteral(",0.;-,0.");
 
 TCalendarMonth* monthEdit(QWidget* parent, const char* name) {
     auto* e = new TCalendarMonth(parent);
     e->setObjectName(QString::fromLatin1(name));
-    Guarded([e] { e->setText(PatternServices().getSqlValue(billing::PreviousMonthSql())); });
+    Guarded([e] { e->setText(pattern::PatternServices().getSqlValue(billing::PreviousMonthSql())); });
     return e;
 }
 
@@ -45,33 +43,19 @@ QLineEdit* nameEdit(QWidget* parent) {
     return e;
 }
 
-ListColumn col(const QString& field, const QString& caption, int width, bool number = false) {
-    ListColumn c;
-    c.fieldName = field;
-    c.caption = caption;
-    c.width = width;
-    if (number) {
-        c.displayFormat = kAmount;
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-    return c;
-}
-
-void hideEditing(TListScreen* s) {
-    for (QToolButton* b : {s->btn_ins, s->btn_edit, s->btn_del, s->btn_post, s->btn_cancel, s->btn_print, s->btn_all})
-        b->hide();
+InquiryColumn amount(const char* field, QStringView caption, int width = 90) {
+    return Col(field, caption, width).right().format(fmtQtyZero);
 }
 
 } // namespace
 
 // ---- the bill inquiry --------------------------------------------------------------------------
 
-TPDP0060F::TPDP0060F(QWidget* parent) : TListScreen(parent) {
+TPDP0060F::TPDP0060F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0060F"));
     setWindowTitle(QStringLiteral("청구서조회"));
     options.publisherCriterion = false;
-    options.escapeKey = true;
-    hideEditing(this);
+    frame.sortingOff = true;
     dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
     dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
     edt_cust_name = nameEdit(pnl_view);
@@ -85,32 +69,38 @@ TPDP0060F::TPDP0060F(QWidget* parent) : TListScreen(parent) {
     c->addStretch();
 }
 
-void TPDP0060F::FormShowMember() {
-    // The rows keep the query's grouping: a publisher's bills, its subtotal, the total last.
-    grid()->setSortingEnabled(false);
+void TPDP0060F::ScreenShow() {
+    gridView()->setRowStyle([this](int row) { return LineStyle(row); });
+}
+
+const grid::CellStyle* TPDP0060F::LineStyle(int row) const {
+    const grid::GridView* v = gridView();
+    const QAbstractItemModel* m = v->sourceModel();
+    if (!m || row < 0 || row >= m->rowCount()) return nullptr;
+    auto number = [&](const QString& field) {
+        const int column = v->logicalOf(v->columnIndex(field));
+        return column < 0 ? -1 : m->index(row, column).data(RawValueRole).toInt();
+    };
+    const int tgrd = number(QStringLiteral("TGRD"));
+    if (tgrd == 3) return &gridStyles().cx_priceback;
+    if (tgrd == 0 && number(QStringLiteral("MGRD")) == 1) return &gridStyles().cx_subhap1;
+    return nullptr;
 }
 
 void TPDP0060F::BuildSearch(mw::SqlRequest& sql) {
     sql = billing::BillInquirySql(dtm_fdate->text(), dtm_tdate->text(), LoginGrpCode, edt_cust_name->text());
 }
 
-QList<ListColumn> TPDP0060F::Columns() const {
-    QList<ListColumn> c = {col(QStringLiteral("DPUB_CODE"), QStringLiteral("코드"), 60),
-                           col(QStringLiteral("DPUB_NAME"), QStringLiteral("출판사명"), 140),
-                           col(QStringLiteral("DTAX_REG_NUM"), QStringLiteral("사업자번호"), 100),
-                           col(QStringLiteral("DCLOS_MONT"), QStringLiteral("청구년월"), 70),
-                           col(QStringLiteral("START_DATE"), QStringLiteral("시작일"), 80),
-                           col(QStringLiteral("END_DATE"), QStringLiteral("종료일"), 80)};
-    for (const auto& [f, cap] : std::initializer_list<std::pair<const char*, const char16_t*>>{
-             {"CH_HAP_AMT", u"당월합계"}, {"CH_VAT_AMT", u"부가세"}, {"CH_TOT_AMT", u"당월총계"},
-             {"CH_MISU_AMT", u"전월미수금"}, {"CH_TOT_SUM", u"청구합계"}, {"CH_KP_QTY", u"보관기본부수"},
-             {"CH_KP_AMT", u"보관기본금액"}, {"CH_KP_OV_QTY", u"보관초과부수"}, {"CH_KP_OVER", u"보관초과단가"},
-             {"CH_KP_OV_AMT", u"보관초과금액"}, {"CH_MT_QTY", u"출고기본부수"}, {"CH_MT_AMT", u"출고기본금액"},
-             {"CH_MT_OV_QTY", u"출고초과수량"}, {"CH_MT_OVER", u"출고초과단가"}, {"CH_MT_OV_AMT", u"출고초과금액"}}) {
-        ListColumn l = col(QString::fromLatin1(f), QString::fromUtf16(cap), 90, true);
-        if (QByteArray(f) == "CH_KP_OVER") l.displayFormat = QStringLiteral(",0.##;-,0.##");
-        c << l;
-    }
+QList<InquiryColumn> TPDP0060F::InquiryColumns() const {
+    QList<InquiryColumn> c;
+    c << Col("DPUB_CODE", u"코드", 60) << Col("DPUB_NAME", u"출판사명", 140) << Col("DTAX_REG_NUM", u"사업자번호", 100)
+      << Col("DCLOS_MONT", u"청구년월", 70).centre() << Col("START_DATE", u"시작일", 80) << Col("END_DATE", u"종료일", 80);
+    c << amount("CH_HAP_AMT", u"당월합계") << amount("CH_VAT_AMT", u"부가세") << amount("CH_TOT_AMT", u"당월총계")
+      << amount("CH_MISU_AMT", u"전월미수금") << amount("CH_TOT_SUM", u"청구합계");
+    c << amount("CH_KP_QTY", u"보관기본부수") << amount("CH_KP_AMT", u"보관기본금액") << amount("CH_KP_OV_QTY", u"보관초과부수")
+      << Col("CH_KP_OVER", u"보관초과단가", 80).right().format(fmtRate) << amount("CH_KP_OV_AMT", u"보관초과금액");
+    c << amount("CH_MT_QTY", u"출고기본부수") << amount("CH_MT_AMT", u"출고기본금액") << amount("CH_MT_OV_QTY", u"출고초과수량")
+      << amount("CH_MT_OVER", u"출고초과단가") << amount("CH_MT_OV_AMT", u"출고초과금액");
     for (const auto& [p, cap] : std::initializer_list<std::pair<const char*, const char16_t*>>{
              {"CH_MT_JIK", u"출고직송"}, {"CH_MT_JONG", u"출고종"}, {"CH_MT_SUGEO", u"본사수거"},
              {"CH_BP_JONG", u"반품종"}, {"CH_BP_QTY", u"반품"}, {"CH_BP_JAESENG", u"재생"},
@@ -118,56 +108,63 @@ QList<ListColumn> TPDP0060F::Columns() const {
              {"CH_ET_DAEMJI", u"댐지"}, {"CH_ET_BOX1", u"박스(대)"}, {"CH_ET_BOX2", u"박스(중)"},
              {"CH_ET_BOX3", u"박스(소)"}, {"CH_ET_BOX4", u"박스(극소)"}, {"CH_ET_LABEL", u"라벨"},
              {"CH_ET_PAEGI", u"폐기"}, {"CH_ET_LUMARIS", u"루마"}}) {
-        const QString f = QString::fromLatin1(p), base = QString::fromUtf16(cap);
-        c << col(f + QStringLiteral("_QTY"), base + QStringLiteral("수량"), 80, true)
-          << col(f, base + QStringLiteral("단가"), 80, true) << col(f + QStringLiteral("_AMT"), base + QStringLiteral("금액"), 90, true);
+        const QString base = QString::fromUtf16(cap);
+        const QByteArray f(p);
+        c << amount(QByteArray(f + "_QTY").constData(), base + QStringLiteral("수량"), 80)
+          << amount(f.constData(), base + QStringLiteral("단가"), 80)
+          << amount(QByteArray(f + "_AMT").constData(), base + QStringLiteral("금액"), 90);
     }
-    c << col(QStringLiteral("CH_ET_END_CHULGO_Q"), QStringLiteral("종료수량"), 80, true)
-      << col(QStringLiteral("CH_ET_END_CHULGO"), QStringLiteral("종료단가"), 80, true)
-      << col(QStringLiteral("CH_ET_END_CHULGO_A"), QStringLiteral("종료금액"), 90, true)
-      << col(QStringLiteral("CH_TAKBAE_AMT"), QStringLiteral("택배금액"), 90, true)
-      << col(QStringLiteral("CH_YOUNG_AMT"), QStringLiteral("용차금액"), 90, true)
-      << col(QStringLiteral("CH_HWAMUL_AMT"), QStringLiteral("화물금액"), 90, true)
-      << col(QStringLiteral("CH_PROGRAM"), QStringLiteral("프로그램비"), 90, true)
-      << col(QStringLiteral("CH_ETC_WOL"), QStringLiteral("기타월청구"), 90, true)
-      << col(QStringLiteral("CH_OTHER_MEMO"), QStringLiteral("기타청구내용"), 140)
-      << col(QStringLiteral("CH_OTHER_AMT"), QStringLiteral("기타청구금액"), 90, true);
+    c << amount("CH_ET_END_CHULGO_Q", u"종료수량", 80) << amount("CH_ET_END_CHULGO", u"종료단가", 80)
+      << amount("CH_ET_END_CHULGO_A", u"종료금액") << amount("CH_TAKBAE_AMT", u"택배금액")
+      << amount("CH_YOUNG_AMT", u"용차금액") << amount("CH_HWAMUL_AMT", u"화물금액") << amount("CH_PROGRAM", u"프로그램비")
+      << amount("CH_ETC_WOL", u"기타월청구") << Col("CH_OTHER_MEMO", u"기타청구내용", 140)
+      << amount("CH_OTHER_AMT", u"기타청구금액") << Col("MGRD", u"MGRD", 10).hidden() << Col("TGRD", u"TGRD", 10).hidden();
     return c;
+}
+
+QWidget* TPDP0060F::EscTarget() const {
+    return edt_cust_name;
+}
+
+QWidget* TPDP0060F::FirstCriterion() const {
+    return dtm_fdate;
 }
 
 // ---- one publisher's ledger --------------------------------------------------------------------
 
-TPDP0040F::TPDP0040F(QWidget* parent) : TListScreen(parent) {
+TPDP0040F::TPDP0040F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0040F"));
     setWindowTitle(QStringLiteral("원장조회"));
     options.publisherCriterion = true;
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
-    options.escapeKey = true;
-    hideEditing(this);
 }
 
 void TPDP0040F::BuildSearch(mw::SqlRequest& sql) {
     sql = billing::PublisherLedgerSql(v_pub_code());
 }
 
-QList<ListColumn> TPDP0040F::Columns() const {
-    ListColumn date = col(QStringLiteral("TRX_DATE"), QStringLiteral("일자"), 90);
-    date.editMask = QStringLiteral("9999-99-99");
-    date.footerCount = QStringLiteral("[ ,0 ] 건");
-    return {date, col(QStringLiteral("GUB_NAME"), QStringLiteral("구분"), 60), col(QStringLiteral("COMMENTS"), QStringLiteral("적요"), 240),
-            col(QStringLiteral("MC_AMT"), QStringLiteral("매출액"), 110, true), col(QStringLiteral("SG_AMT"), QStringLiteral("입금액"), 110, true),
-            col(QStringLiteral("GM_JAN"), QStringLiteral("현잔액"), 120, true)};
+QList<InquiryColumn> TPDP0040F::InquiryColumns() const {
+    return {Col("TRX_DATE", u"일자", 90).centre().count(), Col("GUBN_IDX", u"GUBN_IDX", 10).hidden(),
+            Col("GUB_NAME", u"구분", 60).centre(), Col("COMMENTS", u"적요", 240),
+            amount("MC_AMT", u"매출액", 110).sum(), amount("SG_AMT", u"입금액", 110).sum(),
+            amount("GM_JAN", u"현잔액", 120)};
+}
+
+void TPDP0040F::Searched() {
+    if (qr_main01().recordCount() > 0) qr_main01().setCurrentRow(qr_main01().recordCount() - 1);
+}
+
+QWidget* TPDP0040F::EscTarget() const {
+    return edt_pub_name;
 }
 
 // ---- the period ledger -------------------------------------------------------------------------
 
-TPDP0070F::TPDP0070F(QWidget* parent) : TListScreen(parent) {
+TPDP0070F::TPDP0070F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0070F"));
     setWindowTitle(QStringLiteral("기간별 거래원장"));
     options.publisherCriterion = false;
-    options.escapeKey = true;
-    hideEditing(this);
     dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
     dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
     edt_cust_name = nameEdit(pnl_view);
@@ -189,25 +186,26 @@ void TPDP0070F::BuildSearch(mw::SqlRequest& sql) {
                                    chk_use_yn->isChecked());
 }
 
-QList<ListColumn> TPDP0070F::Columns() const {
-    ListColumn code = col(QStringLiteral("PUB_CODE"), QStringLiteral("코드"), 70);
-    code.footerCount = QStringLiteral("[ ,0 ]건");
-    return {code, col(QStringLiteral("PUB_NAME"), QStringLiteral("출판사명"), 160),
-            col(QStringLiteral("CURR_LEFT"), QStringLiteral("기초잔액"), 120, true), col(QStringLiteral("MC_AMT"), QStringLiteral("매출금액"), 120, true),
-            col(QStringLiteral("SG_AMT"), QStringLiteral("수금금액"), 120, true), col(QStringLiteral("GM_JAN"), QStringLiteral("기말잔액"), 120, true)};
+QList<InquiryColumn> TPDP0070F::InquiryColumns() const {
+    return {Col("PUB_CODE", u"코드", 70).count(QStringLiteral("[ ,0 ]건")), Col("PUB_NAME", u"출판사명", 160),
+            amount("CURR_LEFT", u"기초잔액", 120).sum(), amount("MC_AMT", u"매출금액", 120).sum(),
+            amount("SG_AMT", u"수금금액", 120).sum(), amount("GM_JAN", u"기말잔액", 120).sum()};
+}
+
+QWidget* TPDP0070F::EscTarget() const {
+    return edt_cust_name;
+}
+
+QWidget* TPDP0070F::FirstCriterion() const {
+    return dtm_fdate;
 }
 
 // ---- the tax-invoice sheet ---------------------------------------------------------------------
 
-TPDP0050F::TPDP0050F(QWidget* parent) : TListScreen(parent) {
+TPDP0050F::TPDP0050F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0050F"));
     setWindowTitle(QStringLiteral("세금계산서 양식관리"));
     options.publisherCriterion = false;
-    options.escapeKey = true;
-    hideEditing(this);
-    // "엑셀" writes the tax office's layout, not the grid as it shows.
-    disconnect(btn_excel, &QToolButton::clicked, this, nullptr);
-    connect(btn_excel, &QToolButton::clicked, this, [this] { Guarded([this] { btn_excelSheetClick(); }); });
     dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
     QBoxLayout* c = criteriaLayout();
     c->addWidget(new QLabel(QStringLiteral("조회년월"), pnl_view));
@@ -219,30 +217,47 @@ void TPDP0050F::BuildSearch(mw::SqlRequest& sql) {
     sql = billing::TaxSheetSql(dtm_fdate->text(), LoginGrpCode);
 }
 
-QList<ListColumn> TPDP0050F::Columns() const {
-    // The columns are headed by the sheet's own headings, as the query names them.
+QList<InquiryColumn> TPDP0050F::InquiryColumns() const {
+    // The columns carry the sheet's own headings, as the query names them.
+    QList<InquiryColumn> c;
+    const mw::SqlRequest probe = billing::TaxSheetSql(QString(), QString());
     static const QStringList numbers = {QStringLiteral("공급가액"), QStringLiteral("세액"), QStringLiteral("공급가액1"),
                                         QStringLiteral("세액1")};
-    const QString text = billing::TaxSheetSql(QString(), QString()).text();
-    QList<ListColumn> c;
+    const QString text = probe.text();
     int at = 0;
     while ((at = text.indexOf(QStringLiteral(" AS \""), at)) >= 0) {
         const int end = text.indexOf(u'"', at + 5);
         const QString alias = text.mid(at + 5, end - at - 5);
         at = end;
-        ListColumn l = col(alias, alias, 90, numbers.contains(alias));
-        if (alias == u"공급자상호") l.footerCount = QStringLiteral("[ ,0 ] 건");
-        c << l;
+        InquiryColumn col;
+        col.column.fieldName = alias;
+        col.column.caption = alias;
+        col.column.width = 90;
+        col.column.headerAlignment = Qt::AlignCenter;
+        if (numbers.contains(alias)) col.right().format(fmtQtyZero);
+        if (alias == u"공급자상호") col.count();
+        if (alias == u"공급가액" || alias == u"세액") col.sum();
+        c << col;
     }
     return c;
 }
 
+QWidget* TPDP0050F::EscTarget() const {
+    return dtm_fdate;
+}
+
+QWidget* TPDP0050F::FirstCriterion() const {
+    return dtm_fdate;
+}
+
 void TPDP0050F::ExportTaxSheet(const QString& file) {
-    PatternDataset& d = qr_main01();
+    pattern::PatternDataset& d = qr_main01();
     QAbstractItemModel* m = d.model();
-    QStringList fields;
-    for (int column = 0; column < m->columnCount(); ++column)
-        fields << m->headerData(column, Qt::Horizontal, FieldNameRole).toString();
+    QStringList headings, fields;
+    for (int col = 0; col < m->columnCount(); ++col) {
+        fields << m->headerData(col, Qt::Horizontal, FieldNameRole).toString();
+        headings << fields.last();
+    }
     QList<QVariantList> rows;
     const int current = d.currentRow();
     for (int r = 0; r < d.recordCount(); ++r) {
@@ -253,15 +268,20 @@ void TPDP0050F::ExportTaxSheet(const QString& file) {
         rows << row;
     }
     d.setCurrentRow(current);
-    billing::WriteTaxSheet(file, fields, rows, AppSettings().taxSheetFont);
+    billing::WriteTaxSheet(file, headings, rows, AppSettings().taxSheetFont);
 }
 
-void TPDP0050F::btn_excelSheetClick() {
-    if (!qr_main01().isOpen() || qr_main01().recordCount() == 0) return;
-    if (!Ask(QStringLiteral("데이타를 엑셀로 변환하시겠습니까?"))) return;
+void TPDP0050F::Export() {
     const QString file = QDir::temp().filePath(QStringLiteral("세금계산서_%1.xlsx").arg(dtm_fdate->text()));
-    ExportTaxSheet(file);
-    if (PatternServices().openDocument) PatternServices().openDocument(file);
+    pattern::PatternServices().showWorking();
+    try {
+        ExportTaxSheet(file);
+    } catch (...) {
+        pattern::PatternServices().hideWorking();
+        throw;
+    }
+    pattern::PatternServices().hideWorking();
+    if (pattern::PatternServices().openDocument) pattern::PatternServices().openDocument(file);
 }
 
 DX_REGISTER_SCREEN(TPDP0060F)

@@ -1,7 +1,7 @@
 #pragma once
 // The billing inquiries: the bills of a range of months with subtotals, one publisher's ledger,
 // the period ledger of the group and the month's tax-invoice sheet.
-#include "bases/pattern/listscreen.h"
+#include "bases/inquiryframe/inquiryframe.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -10,10 +10,7 @@ namespace dx {
 
 class TCalendarMonth;
 
-// The first month edit of a screen, as a widget (the edit's class is only declared here).
-QWidget* AsWidget(TCalendarMonth* edit);
-
-class TPDP0060F : public pattern::TListScreen {
+class TPDP0060F : public inquiry::TInquiryFrame {
     Q_OBJECT
 public:
     explicit TPDP0060F(QWidget* parent = nullptr);
@@ -21,24 +18,32 @@ public:
     TCalendarMonth* dtm_tdate;
     QLineEdit* edt_cust_name;
 
+    // The look of a line of the result: a publisher's subtotal and the total have their own
+    // colours, a bill line none (null).
+    const grid::CellStyle* LineStyle(int row) const;
+
 protected:
     void BuildSearch(mw::SqlRequest& sql) override;
-    QList<pattern::ListColumn> Columns() const override;
-    QWidget* FirstCriterion() const override { return AsWidget(dtm_fdate); }
-    void FormShowMember() override;
+    QList<inquiry::InquiryColumn> InquiryColumns() const override;
+    QWidget* EscTarget() const override;
+    QWidget* FirstCriterion() const override;
+    void ScreenShow() override;
 };
 
-class TPDP0040F : public pattern::TListScreen {
+class TPDP0040F : public inquiry::TInquiryFrame {
     Q_OBJECT
 public:
     explicit TPDP0040F(QWidget* parent = nullptr);
 
 protected:
     void BuildSearch(mw::SqlRequest& sql) override;
-    QList<pattern::ListColumn> Columns() const override;
+    // The cursor on the last line: the publisher's balance of today.
+    void Searched() override;
+    QList<inquiry::InquiryColumn> InquiryColumns() const override;
+    QWidget* EscTarget() const override;
 };
 
-class TPDP0070F : public pattern::TListScreen {
+class TPDP0070F : public inquiry::TInquiryFrame {
     Q_OBJECT
 public:
     explicit TPDP0070F(QWidget* parent = nullptr);
@@ -49,11 +54,12 @@ public:
 
 protected:
     void BuildSearch(mw::SqlRequest& sql) override;
-    QList<pattern::ListColumn> Columns() const override;
-    QWidget* FirstCriterion() const override { return AsWidget(dtm_fdate); }
+    QList<inquiry::InquiryColumn> InquiryColumns() const override;
+    QWidget* EscTarget() const override;
+    QWidget* FirstCriterion() const override;
 };
 
-class TPDP0050F : public pattern::TListScreen {
+class TPDP0050F : public inquiry::TInquiryFrame {
     Q_OBJECT
 public:
     explicit TPDP0050F(QWidget* parent = nullptr);
@@ -61,13 +67,13 @@ public:
 
     // The sheet of the rows shown, in the tax office's layout, written to file.
     void ExportTaxSheet(const QString& file);
-    // "엑셀": asks, writes the sheet and opens it with the desktop's application.
-    void btn_excelSheetClick();
 
 protected:
     void BuildSearch(mw::SqlRequest& sql) override;
-    QList<pattern::ListColumn> Columns() const override;
-    QWidget* FirstCriterion() const override { return AsWidget(dtm_fdate); }
+    QList<inquiry::InquiryColumn> InquiryColumns() const override;
+    QWidget* EscTarget() const override;
+    QWidget* FirstCriterion() const override;
+    void Export() override;
 };
 
 } // namespace dx

@@ -3,6 +3,7 @@
 #include "bases/pattern/patternservices.h"
 #include "billing/billrules.h"
 #include "billing/billsql.h"
+#include "billing/ratecards.h"
 #include "core/helpers.h"
 #include "core/reportoutput.h"
 #include "core/settings.h"
@@ -48,6 +49,24 @@ BillPrint PrepareBillPrint(const BillKey& key) {
             p.bill.insert(f, row->value(f));
         }
     }
+    return p;
+}
+
+RateCardPrint PrepareRateCardPrint(const QString& pubCode) {
+    RateCardPrint p;
+    auto row = pattern::PatternServices().newDataset();
+    row->open(RateCardPrintSql(pubCode));
+    if (row->recordCount() == 0) return p;
+    row->setCurrentRow(0);
+    QAbstractItemModel* m = row->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString f = m->headerData(c, Qt::Horizontal, FieldNameRole).toString().toUpper();
+        p.values.insert(f, row->value(f));
+    }
+    p.pubName = p.values.value(QStringLiteral("PUB_NAME")).toString();
+    p.bilDate = p.values.value(QStringLiteral("BIL_DATE")).toString();
+    p.gubunName = p.values.value(QStringLiteral("GUBUN_NAME")).toString();
+    p.comments = p.values.value(QStringLiteral("COMMENTS")).toString();
     return p;
 }
 

@@ -2,6 +2,7 @@
 // The bill's print-out prepared from the server's rows, and its outputs: preview, print, one PDF
 // and all PDFs of a list into a folder.
 #include "reports/billreport.h"
+#include "reports/ratecardreport.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct BillKey {
 // The two queries of a bill (its daily lines with the total line, and its row with the
 // subtotals), the labels and the firm's closing lines from the settings.
 BillPrint PrepareBillPrint(const BillKey& key);
+
+// The publisher's rate card as its print-out shows it (empty when the card is gone).
+RateCardPrint PrepareRateCardPrint(const QString& pubCode);
 
 // Writes the bill to file as a PDF of the given JPEG quality; the file appears complete or not
 // at all.

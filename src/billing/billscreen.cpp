@@ -43,7 +43,11 @@ ListColumn column(const QString& field, const QString& caption, int width, const
     c.caption = caption;
     c.width = width;
     c.displayFormat = format;
-    if (!format.isEmpty()) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    if (!format.isEmpty()) {
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        // Every number column is summed under the grid, rates included.
+        c.footerSum = QStringLiteral(",0");
+    }
     return c;
 }
 

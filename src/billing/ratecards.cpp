@@ -64,6 +64,16 @@ mw::SqlRequest RateCardLoadSql(const QString& pubCode) {
     return r;
 }
 
+mw::SqlRequest RateCardPrintSql(const QString& pubCode) {
+    mw::SqlRequest r;
+    r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, SUBSTR(FN_DAY_ADD_DOT(A.BILL_YYMM), 1, 7) AS BIL_DATE,"))
+        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('BILL_GUBUN', A.BILL_GUBUN, '2'), 1, 6) AS GUBUN_NAME"))
+        .add(QStringLiteral("  FROM DX_BILL_MST A JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"))
+        .add(QStringLiteral(" WHERE A.PUB_CODE = :PUB_CODE"))
+        .bind(QStringLiteral("PUB_CODE"), pubCode);
+    return r;
+}
+
 mw::SqlRequest RateCardExistsSql(const QString& pubCode) {
     mw::SqlRequest r(QStringLiteral("SELECT 1 FROM DX_BILL_MST WHERE PUB_CODE = :PUB_CODE"));
     r.bind(QStringLiteral("PUB_CODE"), pubCode);

@@ -1,13 +1,18 @@
 #include "billing/ratecardscreen.h"
 
 #include "billing/billingtexts.h"
+#include "billing/billprint.h"
+#include "billing/contractimages.h"
 #include "billing/ratecards.h"
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "dialogs/labelprinter.h"
+#include "platform/report/printers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -18,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QToolButton>
 
 namespace dx {
@@ -78,16 +84,24 @@ TPDP0010F::TPDP0010F(QWidget* parent) : TListScreen(parent) {
     setWindowTitle(QString::fromUtf16(bt::rateListCaption));
     options.publisherCriterion = false;
     options.escapeKey = true;
-    // Rate cards are not deleted; the card's print-out is not part of this screen yet.
-    for (QToolButton* b : {btn_del, btn_post, btn_cancel, btn_print, btn_all})
+    // Rate cards are not deleted.
+    for (QToolButton* b : {btn_del, btn_post, btn_cancel, btn_all})
         b->hide();
+    // The card's print-out needs no right of its own.
+    btn_print->show();
+    SetTag(btn_print, 0);
+    btn_preview = addButton(ToolBar1, btn_print, "btn_preview", u"화면");
+    // After "엑셀": 화면, 인쇄, 엑셀 in the toolbar's order.
+    static_cast<QBoxLayout*>(ToolBar1->layout())->removeWidget(btn_excel);
+    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_print) + 1, btn_excel);
     btn_delivery = addButton(ToolBar1, btn_close, "btn_delivery", bt::btnDelivery);
     SetTag(btn_delivery, 5);
     btn_send = addButton(ToolBar1, btn_close, "btn_send", bt::btnSend);
     btn_show = addButton(ToolBar1, btn_close, "btn_show", bt::btnShow);
-    btn_send->hide();
-    btn_show->hide();
-    connect(btn_delivery, &QToolButton::clicked, this, [this] { btn_deliveryClick(); });
+    connect(btn_preview, &QToolButton::clicked, this, [this] { Guarded([this] { btn_previewClick(); }); });
+    connect(btn_delivery, &QToolButton::clicked, this, [this] { Guarded([this] { btn_deliveryClick(); }); });
+    connect(btn_send, &QToolButton::clicked, this, [this] { Guarded([this] { btn_sendClick(); }); });
+    connect(btn_show, &QToolButton::clicked, this, [this] { Guarded([this] { btn_showClick(); }); });
 
     edt_cust_name = new QLineEdit(pnl_view);
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
@@ -150,7 +164,39 @@ void TPDP0010F::FormShowMember() {
 }
 
 void TPDP0010F::UpdateButtonsMember() {
+    // Browsing offers the print-out and the contract's two dialogs, except on an empty result.
+    const bool rows = browsing() && !(qr_main01().isOpen() && qr_main01().recordCount() == 0);
+    for (QToolButton* b : {btn_preview, btn_print, btn_send, btn_show})
+        b->setEnabled(rows);
     btn_delivery->setEnabled(true);
+}
+
+bool TPDP0010F::MemberKeyDown(QKeyEvent* event) {
+    // F8 and F9 print nothing here.
+    return event->key() == Qt::Key_F8 || event->key() == Qt::Key_F9;
+}
+
+void TPDP0010F::PrintOrPreview(bool preview) {
+    if (!HasCurrentKey()) return;
+    const int printer = prnt_dg(this);
+    if (printer < 0) return;
+    ShareKey = qr_main01().value(QStringLiteral("PUB_CODE")).toString();
+    const std::unique_ptr<Report> report = TPDR0010F(billing::PrepareRateCardPrint(ShareKey));
+    if (preview) {
+        previewReport(*report, this, QString::fromUtf16(bt::rateListCaption));
+        return;
+    }
+    QPrinter device;
+    if (!selectPrinterByIndex(device, printer)) return;
+    printReport(*report, device);
+}
+
+void TPDP0010F::btn_previewClick() {
+    PrintOrPreview(true);
+}
+
+void TPDP0010F::btn_printClick() {
+    PrintOrPreview(false);
 }
 
 void TPDP0010F::btn_deliveryClick() {
@@ -163,9 +209,29 @@ void TPDP0010F::btn_deliveryClick() {
     dialog.prg_run();
 }
 
-void TPDP0010F::btn_sendClick() {}
+void TPDP0010F::btn_sendClick() {
+    if (!HasCurrentKey()) return;
+    // The publisher's name travels in ShareMode for this dialog.
+    ShareKey = qr_main01().value(QStringLiteral("PUB_CODE")).toString();
+    ShareMode = qr_main01().value(QStringLiteral("PUB_NAME")).toString();
+    TPDP0015F dialog(this);
+    if (PatternServices().setDefaultStyle) PatternServices().setDefaultStyle(&dialog);
+    dialog.prg_run();
+}
 
-void TPDP0010F::btn_showClick() {}
+void TPDP0010F::btn_showClick() {
+    if (!HasCurrentKey()) return;
+    const billing::ContractPages pages =
+        billing::LoadContractPages(qr_main01().value(QStringLiteral("PUB_CODE")).toString());
+    // Without a first page there is no contract to show, whatever the later pages hold.
+    if (pages.pages[0].trimmed().isEmpty()) {
+        PatternServices().inform(QString::fromUtf16(bt::noContract));
+        return;
+    }
+    TPDP0014F viewer(this, pages);
+    if (PatternServices().setDefaultStyle) PatternServices().setDefaultStyle(&viewer);
+    viewer.prg_run();
+}
 
 // ---- the card's dialog -------------------------------------------------------------------------
 

@@ -19,10 +19,13 @@ public:
 
     QLineEdit* edt_cust_name;
     QCheckBox* chk_use_yn;
+    QToolButton* btn_preview;
     QToolButton* btn_delivery;
     QToolButton* btn_send;
     QToolButton* btn_show;
 
+    void btn_previewClick();
+    void btn_printClick() override;
     void btn_deliveryClick();
     void btn_sendClick();
     void btn_showClick();
@@ -38,6 +41,10 @@ protected:
     QWidget* FirstCriterion() const override;
     void FormShowMember() override;
     void UpdateButtonsMember() override;
+    bool MemberKeyDown(QKeyEvent* event) override;
+
+private:
+    void PrintOrPreview(bool preview);
 };
 
 class TPDP0011F : public pattern::TEditDialog {

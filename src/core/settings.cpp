@@ -84,12 +84,19 @@ Settings LoadSettings(const QString& path, bool* exposedSecrets) {
     text("Mail/User", s.smtpUser);
     text("Mail/Password", s.smtpPassword);
     text("Mail/Sender", s.smtpSender);
+    text("Mail/Recipients", s.smtpRecipients);
+    text("Mail/CaFile", s.smtpCaFile);
+    text("Status/FirmAddress", s.statusFirmAddress);
+    text("Status/FirmPhone", s.statusFirmPhone);
+    text("Status/ReturnsOldCodesPub", s.returnsOldCodesPubCode);
     text("Bill/FirmName", s.billFirmName);
     text("Bill/BankAccount", s.billBankAccount);
     text("Bill/HeadName", s.billHeadName);
     text("Bill/Address", s.billAddress);
     text("Bill/TaxSheetFont", s.taxSheetFont);
 
+    if (!s.smtpCaFile.isEmpty() && QFileInfo(s.smtpCaFile).isRelative())
+        s.smtpCaFile = QFileInfo(file).absoluteDir().filePath(s.smtpCaFile);
     if (!s.updateSignerKey.isEmpty() && QFileInfo(s.updateSignerKey).isRelative())
         s.updateSignerKey = QFileInfo(file).absoluteDir().filePath(s.updateSignerKey);
     if (!s.updatePassword.isEmpty() || !s.smtpPassword.isEmpty() ||

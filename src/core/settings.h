@@ -71,6 +71,16 @@ struct Settings {
     QString smtpUser;
     QString smtpPassword;
     QString smtpSender;
+    // The addresses the delivery-receipt mail is offered to (comma-separated), and a PEM file of
+    // the authorities the mail server's certificate must chain to (empty: the system's).
+    QString smtpRecipients;
+    QString smtpCaFile;
+    // [Status]: the closing lines of the publishers' daily status text (the firm's address, its
+    // telephone and fax), and the publisher whose returns data carries the partners' old codes
+    // and the books' barcodes.
+    QString statusFirmAddress;
+    QString statusFirmPhone;
+    QString returnsOldCodesPubCode;
     // [Bill]: the closing lines of the publishers' bills (the firm's name, the bank account to pay
     // into, the firm's head and street address) and the font of the tax-invoice sheet.
     QString billFirmName;

@@ -10,21 +10,31 @@
 #include "core/settings.h"
 #include "billing/billscreen.h"
 #include "billing/billsql.h"
+#include "billing/contractimages.h"
 #include "billing/depositscreen.h"
 #include "billing/ratecardscreen.h"
 #include "billing/taxsheet.h"
 #include "platform/workbook/workbookreader.h"
 #include "core/common.h"
 #include "core/dmf.h"
+#include "core/gridstyles.h"
 #include "core/popups.h"
+#include "dialogs/labelprinter.h"
+#include "platform/report/printers.h"
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/middleware/connection.h"
+#include "platform/grid/gridview.h"
 #include "platform/middleware/query.h"
 #include "support/onmodal.h"
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
 #include <QDir>
 #include <QProcess>
 #include <QCheckBox>
@@ -32,6 +42,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -233,6 +245,26 @@ TEST_F(BillingTest, BillEditRecomputesAndSaves) {
               "2 0 true");
 }
 
+TEST_F(BillingTest, BillListSumsEveryNumberColumn) {
+    dxtest::superExec("UPDATE dx_bill_mst SET bill_fymd = '20200101', bill_eymd = '20991231', bill_yymm = '202001'"
+                      " WHERE pub_code = '001002'");
+    sv("SELECT dx_bill_build('203903', '001', ARRAY['001002', '001003']::varchar[],"
+       " ARRAY['20390301', '20390301']::varchar[], ARRAY['20390331', '20390331']::varchar[], 'VT0001')");
+    openBills();
+    ASSERT_EQ(screen->qr_main01().recordCount(), 2);
+    dx::grid::GridView* v = screen->gridView();
+    auto footer = [&](const char* field) {
+        return v->footerText(v->columnIndex(QString::fromLatin1(field)), 0).value_or(QStringLiteral("(none)"));
+    };
+    auto total = [&](const char* field) {
+        return QString::fromStdString(sv(std::string("SELECT to_char(sum(") + field +
+                                         "), 'FM999,999,999,990') FROM dx_chunggu_tbl WHERE clos_mont = '203903'"));
+    };
+    EXPECT_EQ(footer("PUB_CODE"), QStringLiteral("[ 2 ] 건"));
+    for (const char* f : {"CH_HAP_AMT", "CH_TOT_SUM", "CH_KP_OVER", "CH_ET_BOX4_AMT", "CH_OTHER_AMT"})
+        EXPECT_EQ(footer(f), total(f)) << f;
+}
+
 TEST_F(BillingTest, BillTwoMonthsOldIsNotSaved) {
     const std::string old = sv("SELECT to_char(LOCALTIMESTAMP(0) - interval '2 months', 'YYYYMM')");
     makeBill(old, old + "01", old + "28");
@@ -366,6 +398,16 @@ TEST_F(BillingTest, InquiryScreensSearchAndTheSheetExports) {
     bills->dtm_tdate->setText(QStringLiteral("203903"));
     bills->btn_openClick();
     ASSERT_EQ(bills->qr_main01().recordCount(), 3) << "the bill, its publisher's subtotal and the total";
+    // The subtotal and the total lines are painted in their own colours; the bill line is not.
+    EXPECT_EQ(bills->LineStyle(0), nullptr);
+    EXPECT_EQ(bills->LineStyle(1), &dx::gridStyles().cx_subhap1);
+    EXPECT_EQ(bills->LineStyle(2), &dx::gridStyles().cx_priceback);
+    {
+        QTableView* view = bills->gridView();
+        const QImage shot = view->viewport()->grab().toImage();
+        for (const auto& [row, colour] : {std::pair{1, QColor(255, 238, 255)}, std::pair{2, QColor(255, 215, 255)}})
+            EXPECT_EQ(shot.pixelColor(QPoint(5, view->rowViewportPosition(row) + 2) * shot.devicePixelRatio()), colour) << row;
+    }
     bills->qr_main01().setCurrentRow(2);
     EXPECT_EQ(bills->qr_main01().value(QStringLiteral("DCLOS_MONT")).toString(), QStringLiteral("총 계"));
 
@@ -373,7 +415,8 @@ TEST_F(BillingTest, InquiryScreensSearchAndTheSheetExports) {
     ledger->show();
     ledger->edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
     ledger->btn_openClick();
-    EXPECT_GE(ledger->qr_main01().recordCount(), 1);
+    ASSERT_GE(ledger->qr_main01().recordCount(), 1);
+    EXPECT_EQ(ledger->qr_main01().currentRow(), ledger->qr_main01().recordCount() - 1) << "the balance of today";
 
     auto period = std::make_unique<dx::TPDP0070F>();
     period->show();
@@ -436,6 +479,210 @@ TEST_F(BillingTest, BillPdfHoldsTheFirmLinesTheTotalsAndEveryDay) {
     const QString sum = QLocale(QLocale::English).toString(print.bill.value(QStringLiteral("CH_TOT_SUM")).toDouble(), 'f', 0);
     EXPECT_TRUE(text.contains(sum)) << sum.toStdString();
     dx::SetAppSettings(dx::Settings{});
+}
+
+// A JPEG file of the given size, filled with one colour; its bytes.
+QByteArray writeJpeg(const QString& path, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "JPEG", 90);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+std::string md5(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+TEST_F(BillingTest, ContractUploadStoresTheChosenFileInTheChosenPage) {
+    dxtest::superExec("DELETE FROM dx_pub_mst_img WHERE pub_code = '001003'");
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.jpg")), third = dir.filePath(QStringLiteral("third.jpg"));
+    const QString text = dir.filePath(QStringLiteral("notes.jpg"));
+    const QByteArray firstBytes = writeJpeg(first, {40, 60}, Qt::red);
+    const QByteArray thirdBytes = writeJpeg(third, {60, 40}, Qt::blue);
+    {
+        QFile f(text);
+        f.open(QIODevice::WriteOnly);
+        f.write("not a picture\n");
+    }
+    dx::ShareKey = QStringLiteral("001003");
+    dx::ShareMode = QStringLiteral("세종문화사");
+
+    // No row yet: only page 1; a text file named .jpg is refused, and without a file nothing is saved.
+    {
+        dx::TPDP0015F dialog(nullptr);
+        QString chosen = text;
+        dialog.chooseFile = [&](QWidget*) { return chosen; };
+        bool pagesOffered = true;
+        dxtest::onModal([&](QWidget*) {
+            pagesOffered = dialog.cmb_cnt->isEnabled();
+            dialog.edt_selectPropertiesButtonClick();
+            dialog.btn_sendClick();
+            chosen = first;
+            dialog.edt_selectPropertiesButtonClick();
+            dialog.btn_sendClick();
+        });
+        dialog.prg_run();
+        EXPECT_FALSE(pagesOffered);
+        EXPECT_TRUE(said.contains(T(bt::contractNotJpeg)));
+        EXPECT_TRUE(said.contains(T(bt::chooseFileFirst))) << "the refused file was not taken";
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(sv("SELECT md5(contract_img) FROM dx_pub_mst_img WHERE pub_code = '001003'"), md5(firstBytes));
+
+    // The row exists: page 3 chosen after looking at other pages gets the file's own bytes, and
+    // the other pages stay as they were.
+    {
+        dx::TPDP0015F dialog(nullptr);
+        dialog.chooseFile = [&](QWidget*) { return third; };
+        bool pagesOffered = false;
+        dxtest::onModal([&](QWidget*) {
+            pagesOffered = dialog.cmb_cnt->isEnabled();
+            dialog.edt_selectPropertiesButtonClick();
+            dialog.cmb_cnt->setCurrentIndex(1);
+            dialog.cmb_cnt->setCurrentIndex(0);
+            dialog.cmb_cnt->setCurrentIndex(2);
+            dialog.btn_sendClick();
+        });
+        dialog.prg_run();
+        EXPECT_TRUE(pagesOffered);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(sv("SELECT md5(contract_img) || ' ' || md5(contract_img2) || ' ' || (contract_img1 IS NULL)::text ||"
+                 " (contract_img3 IS NULL)::text || (contract_img4 IS NULL)::text || ' ' || mod_emp"
+                 " FROM dx_pub_mst_img WHERE pub_code = '001003'"),
+              md5(firstBytes) + " " + md5(thirdBytes) + " truetruetrue VT0001");
+
+    // The viewer shows nothing without a first page, whatever the later pages hold.
+    dxtest::superExec("UPDATE dx_pub_mst_img SET contract_img = NULL WHERE pub_code = '001003'");
+    auto list = std::make_unique<dx::TPDP0010F>();
+    list->show();
+    list->btn_openClick();
+    bool located = false;
+    for (int i = 0; i < list->qr_main01().recordCount() && !located; ++i) {
+        list->qr_main01().setCurrentRow(i);
+        located = list->qr_main01().value(QStringLiteral("PUB_CODE")).toString() == u"001003";
+    }
+    ASSERT_TRUE(located);
+    said.clear();
+    list->btn_showClick();
+    EXPECT_TRUE(said.contains(T(bt::noContract)));
+    dxtest::superExec("DELETE FROM dx_pub_mst_img WHERE pub_code = '001003'");
+}
+
+// The bounding box of what is not white on a page.
+QRect inkBox(const QImage& page) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+TEST(ContractImages, TallAndWideScansAreFittedUndistorted) {
+    // picture, page, fitted size
+    const struct {
+        QSize image, page, fitted;
+    } cases[] = {
+        {{100, 400}, {200, 300}, {75, 300}},    // tall: the full page height
+        {{400, 100}, {200, 300}, {200, 50}},    // wide: the full page width
+        {{200, 300}, {200, 300}, {200, 300}},   // the page's own proportions
+        {{3, 7}, {1000, 1000}, {428, 1000}},    // whole numbers, multiplied before divided
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dx::billing::FitImageSize(c.image, c.page), c.fitted) << c.image.width() << "x" << c.image.height();
+        QImage picture(c.image, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QImage page(c.page, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        dx::billing::DrawImageFitted(painter, picture, page.size());
+        painter.end();
+        EXPECT_EQ(inkBox(page), QRect(QPoint(0, 0), c.fitted));
+    }
+    EXPECT_EQ(dx::billing::FitImageSize({400, 100}, {200, 300}, 50), QSize(100, 25));
+    EXPECT_TRUE(dx::billing::FitImageSize({0, 10}, {200, 300}).isEmpty());
+}
+
+// The print of the viewer on a PDF file: the picture's resolution is the same across and down
+// (no distortion), and it spans the printable width of a wide scan and the height of a tall one.
+TEST(ContractImages, ViewerPrintsThePageFitted) {
+    QTemporaryDir dir;
+    for (const QSize size : {QSize(300, 1200), QSize(1200, 300)}) {
+        const QString jpg = dir.filePath(QStringLiteral("scan.jpg"));
+        const QByteArray bytes = writeJpeg(jpg, size, Qt::darkGreen);
+        dx::billing::ContractPages pages;
+        pages.exists = true;
+        pages.pages[0] = bytes;
+        dx::TPDP0014F viewer(nullptr, pages);
+        dxtest::onModal([&](QWidget*) { viewer.btn_closeClick(); });
+        viewer.prg_run();
+        ASSERT_FALSE(viewer.picture().isNull());
+        const QString pdf = dir.filePath(QStringLiteral("scan.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        viewer.PrintImageFitted(printer, 100);
+        const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Inch);
+
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3) << "one picture on the page";
+        const QStringList f = lines[2].simplified().split(u' ');
+        ASSERT_GE(f.size(), 14);
+        const double xppi = f[12].toDouble(), yppi = f[13].toDouble();
+        EXPECT_NEAR(xppi, yppi, 1.0) << lines[2].toStdString();
+        const double expected = size.width() > size.height() ? size.width() / paint.width() : size.height() / paint.height();
+        EXPECT_NEAR(xppi, expected, 2.0) << lines[2].toStdString();
+    }
+}
+
+TEST_F(BillingTest, RateCardPrintsItsAmountsAsWholeNumbers) {
+    const std::string kept = sv("SELECT format('UPDATE dx_bill_mst SET bill_kp_over = %L, bill_yymm = %L, comments = %L,"
+                                " bill_et_box4 = %L, bill_rapping = %L WHERE pub_code = %L', bill_kp_over, bill_yymm,"
+                                " comments, bill_et_box4, bill_rapping, pub_code) FROM dx_bill_mst WHERE pub_code = '001002'");
+    dxtest::superExec("UPDATE dx_bill_mst SET bill_kp_over = 12.7, bill_yymm = '202405', comments = '월말 정산',"
+                      " bill_et_box4 = 500, bill_rapping = 1234.5 WHERE pub_code = '001002'");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("card.pdf"));
+    const int destination = dx::fileDestinationIndex(file);
+    dx::setPrintDialog([&](QWidget*) { return destination; });
+    auto list = std::make_unique<dx::TPDP0010F>();
+    list->show();
+    list->btn_openClick();
+    EXPECT_TRUE(list->btn_print->isEnabled() && list->btn_preview->isEnabled() && list->btn_send->isEnabled());
+    bool located = false;
+    for (int i = 0; i < list->qr_main01().recordCount() && !located; ++i) {
+        list->qr_main01().setCurrentRow(i);
+        located = list->qr_main01().value(QStringLiteral("PUB_CODE")).toString() == u"001002";
+    }
+    ASSERT_TRUE(located);
+    list->btn_printClick();
+    dx::setPrintDialog({});
+    const QStringList written = dx::fileDestinationFiles(destination);
+    ASSERT_EQ(written.size(), 1);
+    // The printer's file keeps the texts, not always their blanks: compared without them.
+    const QString text = pdfText(written[0]).remove(QRegularExpression(QStringLiteral("[\\s\\p{Cc}]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("출판사:한빛나래출판"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("적용년월:2024.05")));
+    EXPECT_TRUE(text.contains(QStringLiteral("특이사항:월말정산")));
+    EXPECT_TRUE(text.contains(QStringLiteral("추가권당금액:13"))) << "12.7 prints rounded";
+    for (const char16_t* group : {u"보관수수료", u"관리대행료", u"반품관리수수료", u"기타소요비", u"극소:500", u"랩핑부수당금액:1,235"})
+        EXPECT_TRUE(text.contains(QString::fromUtf16(group))) << QString::fromUtf16(group).toStdString();
+
+    // An empty result offers no print-out.
+    list->edt_cust_name->setText(QStringLiteral("없는출판사이름"));
+    list->btn_openClick();
+    EXPECT_FALSE(list->btn_print->isEnabled() || list->btn_preview->isEnabled() || list->btn_show->isEnabled());
+    dxtest::superExec(kept);
 }
 
 TEST(TaxSheet, HeadingsInRowSixTextKeptAsText) {

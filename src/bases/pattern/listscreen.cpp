@@ -439,6 +439,7 @@ void TListScreen::OpenList() {
     ApplyColumns();
     m_grid->horizontalHeader()->setVisible(true);
     if (m_data->recordCount() > 0) m_data->setCurrentRow(0);
+    Searched();
     SyncGridToData();
     PatternServices().setEmptyGridLook(m_grid, m_data->recordCount() == 0);
     FocusInto(m_grid);

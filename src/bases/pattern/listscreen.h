@@ -34,13 +34,14 @@ int Tag(const QObject* component);
 void SetTag(QObject* component, int tag);
 
 // A grid column as a member declares it; the footer is a count (format, e.g. ",0" or
-// "[ ,0 ] 건"), the column's sum (format ",0") or a fixed text. displayFormat is a number mask; editMask shows a text through a
+// "[ ,0 ] 건"), a sum or a fixed text. displayFormat is a number mask; editMask shows a text through a
 // mask of 9s and literals ("9999-99-99").
 struct ListColumn {
     QString fieldName{};
     QString caption{};
     QString footerCount{};
     QString footerText{};
+    QString footerSum{}; // not empty: the column's sum under this number mask (",0")
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool checkBox = false; // "Y" ticked
     QString displayFormat{};
@@ -49,7 +50,6 @@ struct ListColumn {
     // A column the screen opens for editing itself: the cell's editor is a number editor, and
     // what is typed reaches the screen's cell writer (see SetCellWriter).
     bool editing = false;
-    QString footerSum{}; // the column's sum, in this format
 };
 
 // A list column: the cells aligned (and centred vertically), an optional number format.
@@ -187,6 +187,9 @@ protected:
     // member whose rows are cancelled rather than deleted replaces it; it sets SaveErrYn ("N" when
     // the row left the table, "Y" after a failure it reported), so only a row gone leaves the grid.
     virtual void DeleteRow(const QString& table, const QString& keyNames, const QStringList& keyValues);
+    // After a search opened its rows and made the first one current, before the grid shows the
+    // cursor (a ledger moves it to its last line, the balance of today).
+    virtual void Searched() {}
     // After a saved insert, before the search that shows it (a member moves its period to the new
     // row's day, read from ShareKey).
     virtual void InsertSaved() {}

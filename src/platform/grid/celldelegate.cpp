@@ -51,6 +51,13 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
                 if (byValue->font) font = *byValue->font;
             }
     }
+    if (!selected && view_->rowStyle_) {
+        if (const CellStyle* line = view_->rowStyle_(view_->proxy_->mapToSource(index).row())) {
+            if (line->color.isValid()) bg = line->color;
+            if (line->textColor.isValid()) fg = line->textColor;
+            if (line->font) font = *line->font;
+        }
+    }
     const QRect r = option.rect;
     p->fillRect(r, bg);
     if (col >= 0) {

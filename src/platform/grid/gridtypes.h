@@ -167,6 +167,9 @@ using BandHeaderDraw = std::function<void(GridView*, QPainter*, BandHeaderInfo&,
 using ColumnHeaderDraw = std::function<void(GridView*, QPainter*, ColumnHeaderInfo&, bool& done)>;
 using FooterCellDraw = std::function<void(GridView*, QPainter*, FooterCellInfo&, bool& done)>;
 using IndicatorCellDraw = std::function<void(GridView*, QPainter*, IndicatorCellInfo&, bool& done)>;
+// A line's own look (a subtotal or total line): asked for each cell painted while it is not
+// selected, with the row of the view's source model; null keeps the cell's look.
+using RowStyle = std::function<const CellStyle*(int sourceRow)>;
 
 // What the exporters read of a view: captions, bands, visible columns in display order, the rows
 // after sorting and filtering, footer texts as shown. Nothing here changes the view.

@@ -361,6 +361,11 @@ void GridView::setIndicatorCellDraw(IndicatorCellDraw f) {
     drawIndicator_ = std::move(f);
 }
 
+void GridView::setRowStyle(RowStyle f) {
+    rowStyle_ = std::move(f);
+    viewport()->update();
+}
+
 void GridView::headerClicked(int logical) {
     const int col = columnOfLogical(logical);
     if (col < 0 || !columns_[col].sorting) return;

@@ -81,6 +81,7 @@ public:
     void setColumnHeaderDraw(ColumnHeaderDraw f);
     void setFooterCellDraw(FooterCellDraw f);
     void setIndicatorCellDraw(IndicatorCellDraw f);
+    void setRowStyle(RowStyle f);
 
     // Sorting (as a header click does) and value filters (as the header's drop-down does).
     void sortByGridColumn(int column, Qt::SortOrder order);
@@ -182,6 +183,7 @@ private:
     BandHeaderDraw drawBand_;
     ColumnHeaderDraw drawHeader_;
     FooterCellDraw drawFooter_;
+    RowStyle rowStyle_;
     IndicatorCellDraw drawIndicator_;
 
     int sortColumn_ = -1;
