@@ -41,6 +41,9 @@ set(DX_LAYERS
     "9      billing"
     "9      closing"
     "9      stocktaking"
+    "9      figures"
+    "9      statistics"
+    "9      dayoutbound"
     "10     app"
     # main.cpp and the precompiled header.
     "11     ."

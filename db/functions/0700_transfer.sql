@@ -4,7 +4,6 @@
 -- The conversion factor of a book's CHANGE_NUM: copies count once unless the book says otherwise.
 CREATE OR REPLACE FUNCTION fn_hwan_cnt(p_change_num numeric) RETURNS numeric
     LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog
 AS $$
     SELECT COALESCE(NULLIF(p_change_num, 0), 1)
 $$;

@@ -4,8 +4,8 @@
 -- The order of warehouse locations in the stock-taking lists: characters 1-3, 6-7, then 5.
 CREATE OR REPLACE FUNCTION fn_silsa_loc_sort(p_loc_code varchar) RETURNS varchar
     LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog
-AS $$ SELECT (substr(p_loc_code, 1, 3) || substr(p_loc_code, 6, 2) || substr(p_loc_code, 5, 1))::varchar $$;
+AS $$ SELECT (pg_catalog.substr(p_loc_code, 1, 3) || pg_catalog.substr(p_loc_code, 6, 2)
+               || pg_catalog.substr(p_loc_code, 5, 1))::varchar $$;
 
 -- The lock of one publisher's stock-taking date: count writes hold it shared, the recording of the
 -- system stock and the adjustment exclusively, so that a count either is in before an adjustment

@@ -29,7 +29,7 @@ done
 q -d "$db" -c "SELECT pg_advisory_lock_shared(7302)" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
   -c "SELECT err_msg FROM dx_chunggu_tbl_prs('203905', '001002', '001', 'VT0001', 'C')" > "$work/run.3" 2>&1 & pids+=($!)
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7302 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7302 AND NOT granted AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge 3 ] && break
     sleep 0.1
 done

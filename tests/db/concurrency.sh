@@ -52,7 +52,7 @@ for s in $(seq "$sessions"); do
       -c "SELECT err_msg FROM dx_trx_hdr_comp('$hid', 'Y', '001', 'VT0001')" > "$work/comp.$s" 2>&1 & pids+=($!)
 done
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7301 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7301 AND NOT granted AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge "$sessions" ] && break
     sleep 0.1
 done
@@ -98,7 +98,7 @@ for id in "${shared[@]}"; do
       -c "SELECT err_msg FROM dx_trx_hdr_comp('$id', 'Y', '001', 'VT0001')" > "$work/shared.$id" 2>&1 & pids+=($!)
 done
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7305 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7305 AND NOT granted AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge "$sessions" ] && break
     sleep 0.1
 done
@@ -136,7 +136,7 @@ for s in $(seq "$sessions"); do
       > "$work/newbook.$s" 2>&1 & pids+=($!)
 done
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7302 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7302 AND NOT granted AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge "$sessions" ] && break
     sleep 0.1
 done
@@ -177,7 +177,7 @@ q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "BEGIN" \
   -c "SELECT pg_sleep(3) AS stale_gate" -c "COMMIT" > "$work/stale.post" 2>&1 &
 poster=$!
 for _ in $(seq 100); do
-    [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%stale_gate%' AND state = 'active' AND pid <> pg_backend_pid()")" -ge 1 ] && break
+    [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%stale_gate%' AND state = 'active' AND pid <> pg_backend_pid() AND datname = current_database()")" -ge 1 ] && break
     sleep 0.1
 done
 q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
@@ -210,7 +210,7 @@ for s in $(seq "$sessions"); do
       > "$work/print.$s" 2>&1 & pids+=($!)
 done
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7303 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7303 AND NOT granted AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge "$sessions" ] && break
     sleep 0.1
 done
@@ -229,7 +229,8 @@ q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0002" -c "BEGIN" \
   -c "SELECT 'second ' || jip_yn FROM dx_trx_hdr_print_lock('$prt')" -c "COMMIT" > "$work/station2" 2>&1 & second=$!
 for _ in $(seq 100); do
     waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
-                              WHERE c.relname = 'dx_trx_hdr' AND NOT l.granted")
+                              WHERE c.relname = 'dx_trx_hdr' AND NOT l.granted
+                                AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge 1 ] && break
     sleep 0.05
 done
@@ -289,7 +290,7 @@ for s in $(seq "$sessions"); do
                                                  '001', '2', 'VT0001')" > "$work/send.$s" 2>&1 & pids+=($!)
 done
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7304 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7304 AND NOT granted AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge "$sessions" ] && break
     sleep 0.1
 done

@@ -102,7 +102,7 @@ check "the same publisher confirms into the next month" OK "$(quick "$later")"
 check "a posting into the month being closed waits for it" 1 "$(quick "$inside" | grep -c 'lock timeout' || true)"
 check "the closing still holds its locks" 1 \
     "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%dx_stock_month_close(''203110''%'
-                       AND state = 'idle in transaction'")"
+                       AND state = 'idle in transaction' AND datname = current_database()")"
 echo "COMMIT; SELECT 'committed';" >&"${HOLD[1]}"
 read -r _ <&"${HOLD[0]}" || true
 exec {HOLD[1]}>&-
@@ -142,7 +142,8 @@ lines_at_once() { # label how
             > "$work/lines.$s.out" 2>&1 & pids+=($!)
     done
     for _ in $(seq 100); do
-        [ "$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7310 AND NOT granted")" -ge 8 ] && break
+        [ "$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7310 AND NOT granted
+                             AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")" -ge 8 ] && break
         sleep 0.1
     done
     echo "SELECT pg_advisory_unlock(7310);" >&"${GATE[1]}"

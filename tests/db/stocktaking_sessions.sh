@@ -13,11 +13,15 @@ q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_T
 # Sessions that wait for another one's locks wait as long as a slow machine needs (the users' own
 # lock time-out is 10 s).
 qw() { PGOPTIONS="-c lock_timeout=300s" q "$@"; }
-# Waits until at least $1 advisory locks are waited for; prints how many were.
+# Waits until at least $1 sessions running a statement that holds $2 wait for an advisory lock;
+# prints how many do. The cluster is shared with the other test programs: only this database's
+# sessions running that statement count.
 waiters() {
     local n=0
     for _ in $(seq 600); do
-        n=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")
+        n=$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'
+                             AND wait_event = 'advisory' AND query LIKE '%$2%' AND pid <> pg_backend_pid()
+                             AND datname = current_database()")
         [ "$n" -ge "$1" ] && break
         sleep 0.1
     done
@@ -59,7 +63,8 @@ read -r _ <&"${GATE[0]}" || true
 pids=()
 for s in 1 2 3 4; do qw -d "$db" -f "$work/count.$s.sql" > "$work/count.$s" 2>&1 & pids+=($!); done
 for _ in $(seq 100); do
-    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 8101 AND NOT granted")
+    waiting=$(q -d "$db" -c "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 8101 AND NOT granted
+                                  AND database = (SELECT oid FROM pg_database WHERE datname = current_database())")
     [ "$waiting" -ge 4 ] && break
     sleep 0.1
 done
@@ -81,7 +86,7 @@ read -r _ <&"${ST1[0]}"
 qw -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" \
   -c "SELECT err_msg FROM silsa_stock_complete('20330610', '001002', 'A', '20330612', 'VT0001', '001')" > "$work/complete" 2>&1 &
 cpid=$!
-check "the adjustment waits for the count being written" 1 "$(waiters 1)"
+check "the adjustment waits for the count being written" 1 "$(waiters 1 silsa_stock_complete)"
 echo "COMMIT;" >&"${ST1[1]}"
 exec {ST1[1]}>&-
 wait "$cpid" || fail=1
@@ -103,7 +108,7 @@ pids=()
 for s in 1 2 3; do
     qw -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 "정실사$s" CA 2) > "$work/late.$s" 2>&1 & pids+=($!)
 done
-check "the counts wait for the adjustment" "OK 3" "$adj $(waiters 3)"
+check "the counts wait for the adjustment" "OK 3" "$adj $(waiters 3 정실사)"
 echo "COMMIT;" >&"${ADJ[1]}"
 exec {ADJ[1]}>&-
 for p in "${pids[@]}"; do wait "$p" || true; done

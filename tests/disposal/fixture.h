@@ -1,7 +1,7 @@
 #pragma once
 // The non-recyclable stock and wrapped-book screens on this program's copy of the test database,
 // on the fixture of the receipt and return screens: documents dated in April 2024, removed with
-// every stock class they moved after each test.
+// every stock class they moved after each test, on shelves emptied of the demo's stock.
 #include "inbound/fixture.h"
 
 #include "bases/docscreen/doclogic.h"
@@ -69,14 +69,33 @@ inline std::string stock(int n) {
               kPub + "' AND good_code = '" + book(n) + "'");
 }
 
+// The demo's stock of the fixture's publishers in the logistics warehouse is set aside for a test
+// and put back after it, so that a test starts from empty shelves whatever the demo holds.
+inline void shelveStock() {
+    dxtest::superExec("CREATE TABLE IF NOT EXISTS fixture_shelved_bal (LIKE dx_stock_bal);"
+                      "INSERT INTO fixture_shelved_bal SELECT * FROM dx_stock_bal"
+                      " WHERE loc_gu = '1' AND pub_code IN ('001002', '001003');"
+                      "UPDATE dx_stock_bal SET qty_a = 0, qty_b = 0, qty_c = 0, qty_d = 0"
+                      " WHERE loc_gu = '1' AND pub_code IN ('001002', '001003')");
+}
+inline void unshelveStock() {
+    dxtest::superExec("UPDATE dx_stock_bal b SET qty_a = b.qty_a + s.qty_a, qty_b = b.qty_b + s.qty_b,"
+                      " qty_c = b.qty_c + s.qty_c, qty_d = b.qty_d + s.qty_d FROM fixture_shelved_bal s"
+                      " WHERE b.loc_gu = s.loc_gu AND b.pub_code = s.pub_code AND b.good_code = s.good_code"
+                      " AND b.price = s.price;"
+                      "DELETE FROM fixture_shelved_bal");
+}
+
 template <class S> class PlannedTest : public ifx::ScreenTest<S> {
 protected:
     void SetUp() override {
         cleanPlanned();
+        shelveStock();
         ifx::ScreenTest<S>::SetUp();
     }
     void TearDown() override {
         cleanPlanned();
+        unshelveStock();
         ifx::ScreenTest<S>::TearDown();
     }
     // Returned copies of the fixture's books: a confirmed return of qty copies of books 1..lines.

@@ -298,6 +298,19 @@ TEST_F(BatchReturns, ASaveIsOneConfirmedReturnInReturnedStockAndTheFixedHeaderSt
     EXPECT_EQ(screen->focusWidget(), screen->textEdit("P_INV_DATE"));
 }
 
+TEST_F(BatchReturns, AnotherPublisherTypedOverTheFirstDropsItsPartner) {
+    openBatch();
+    fillHeader();
+    ASSERT_EQ(screen->v_cust_code(), QString::fromStdString(kCust));
+    dx::pattern::LookupField* pub = screen->lookup("P_PUB_CODE");
+    pub->edit()->setFocus();
+    pub->edit()->setText(qv("SELECT pub_name FROM dx_pub_mst WHERE pub_code = '001003'")); // typed over
+    screen->dateEdit(screen->family().dateParam)->setFocus(Qt::TabFocusReason); // leaves the field
+    EXPECT_EQ(screen->v_pub_code(), QStringLiteral("001003"));
+    EXPECT_TRUE(screen->v_cust_code().isEmpty());
+    EXPECT_TRUE(screen->lookup("P_CUST_CODE")->text().isEmpty());
+}
+
 TEST_F(BatchReturns, APartnerBarredFromReturnsIsNotTaken) {
     const std::string barred = sv("SELECT cust_name FROM dx_cust_mst WHERE pub_code = '001002' AND cust_status = '3' LIMIT 1");
     ASSERT_FALSE(barred.empty());

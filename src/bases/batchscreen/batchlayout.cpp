@@ -255,14 +255,11 @@ void TBatchScreen::wireLookups() {
             continue;
         }
         if (f.kind == HeaderKind::Publisher) {
-            docbase::WirePublisherLookup(l);
-            // A change of publisher, by pick or by the exit check, drops the partner.
+            // A change of publisher, by pick or by the exit check of a retyped name, drops the
+            // partner, which belongs to the publisher it was taken for.
+            docbase::WirePublisherLookup(l, {}, [this] { dropPartner(); });
             connect(l, &LookupField::picked, this, [this] {
-                for (const HeaderField& p : m_family.headerFields)
-                    if (p.kind == HeaderKind::Partner) {
-                        lookup(p.param)->setCodeAndText({}, {});
-                        lbl_partner_info->clear();
-                    }
+                dropPartner();
                 PublisherTaken();
             });
         } else {

@@ -68,6 +68,14 @@ void TBatchScreen::PublisherTaken() {
     focusAfter(lookup(QStringLiteral("P_PUB_CODE")));
 }
 
+void TBatchScreen::dropPartner() {
+    for (const HeaderField& p : m_family.headerFields)
+        if (p.kind == HeaderKind::Partner) {
+            lookup(p.param)->setCodeAndText({}, {});
+            lbl_partner_info->clear();
+        }
+}
+
 void TBatchScreen::focusAfter(QWidget* w) {
     bool next = false;
     for (const HeaderField& f : m_family.headerFields) {
@@ -795,11 +803,7 @@ bool TBatchScreen::formKeyDown(QKeyEvent* e) {
         if (lookup(f.param) && inside(lookup(f.param), focus)) {
             lookup(f.param)->recheck();
             if (f.kind == HeaderKind::Publisher) {
-                for (const HeaderField& p : m_family.headerFields)
-                    if (p.kind == HeaderKind::Partner) {
-                        lookup(p.param)->setCodeAndText({}, {});
-                        lbl_partner_info->clear();
-                    }
+                dropPartner();
             } else if (lookup(f.param)->code().isEmpty()) {
                 lbl_partner_info->clear();
             }

@@ -168,6 +168,8 @@ protected:
     QCheckBox* addCheck(bool inHeader, const char* name, const QString& caption);
     void postRow();
     void focusAfter(QWidget* w);
+    // Empties the partner field and its information line.
+    void dropPartner();
 
     // Helpers for members.
     QString rowText(const QString& column) const;

@@ -50,6 +50,29 @@
 
 namespace dx::docbase {
 
+namespace {
+
+// The header row's totals as the server keeps them after a line was written or cancelled: the
+// list shows the document's copies and amount at once, not only after the next search.
+void RefreshHeaderTotals(mw::Query& headers, const DocFamily& family, const QString& headerId) {
+    if (!headers.isOpen() || headers.isEmpty() || headerId.isEmpty()) return;
+    mw::SqlRequest r(QStringLiteral("SELECT concat_ws('^', h.tot_qty, h.tot_amt, to_jsonb(h) ->> 'tot_vat') FROM %1 h"
+                                    " WHERE h.header_id = :HEADER_ID")
+                         .arg(family.headerTable));
+    r.bind(QStringLiteral("HEADER_ID"), headerId);
+    const QString totals = Value(r);
+    if (totals.isEmpty()) return;
+    const QStringList fields{QStringLiteral("TOT_QTY"), QStringLiteral("TOT_AMT"), QStringLiteral("TOT_VAT")};
+    headers.edit();
+    for (int i = 0; i < fields.size(); ++i)
+        if (mw::Field* f = headers.findField(fields[i]); f && !GetToken(totals, i + 1).isEmpty())
+            f->setValue(GetToken(totals, i + 1).toDouble());
+    headers.post();
+}
+
+} // namespace
+
+
 using pattern::FindRequest;
 using pattern::LookupField;
 using namespace parts;
@@ -273,6 +296,7 @@ void TDocScreen::AddSeveralBooks(int keyStatus) {
     }
     if (ok) {
         DMF->Request1.commit();
+        RefreshHeaderTotals(qr_main01, m_family, currentKey().headerId);
     } else {
         DMF->Request1.rollBack();
     }
@@ -339,7 +363,10 @@ bool TDocScreen::SaveLine() {
         }
         return false;
     }
-    if (own) DMF->Request1.commit();
+    if (own) {
+        DMF->Request1.commit();
+        RefreshHeaderTotals(qr_main01, m_family, currentKey().headerId);
+    }
     SetEmptyGridLook(qr_main02.recordCount(), view02);
     view02->setFocusedRow(qr_main02.currentRow());
     return true;
@@ -411,6 +438,7 @@ void TDocScreen::DeleteCurrentLine(bool ask) {
     const QString line = lineValueText(QStringLiteral("LINE_NUM"));
     if (!CancelLine(m_family, currentKey(), line, LoginUserId)) return;
     qr_main02.deleteRecord();
+    RefreshHeaderTotals(qr_main01, m_family, currentKey().headerId);
     SetEmptyGridLook(qr_main02.recordCount(), view02);
     if (qr_main02.isEmpty())
         clearStock();

@@ -9,7 +9,8 @@ namespace dx::docbase {
 
 using pattern::FindRequest;
 
-void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped) {
+void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped,
+                         std::function<void()> onOtherName) {
     field->setLookup([](const QString& typed) {
         FindRequest r;
         r.fcId = QStringLiteral("PUB_CODE");
@@ -31,7 +32,8 @@ void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCo
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_CODE"), code);
             return Value(q);
         },
-        [](const QString& name) {
+        [onOtherName](const QString& name) {
+            if (onOtherName) onOtherName();
             mw::SqlRequest q(QStringLiteral("SELECT PUB_CODE FROM DX_PUB_MST WHERE GRP_CODE = :GRP_CODE AND PUB_NAME = :PUB_NAME"));
             q.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("PUB_NAME"), name);
             return Value(q);

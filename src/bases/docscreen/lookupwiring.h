@@ -11,8 +11,11 @@ class LookupField;
 namespace dx::docbase {
 
 // A publisher of the user's group that is not the firm's own and is in use. onCodeTyped runs when a
-// typed code is resolved to its name (a dialog lets go of what belonged to the publisher before).
-void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped = {});
+// typed code is resolved to its name (a dialog lets go of what belonged to the publisher before);
+// onOtherName when the exit re-check finds a typed name that is not the held code's (another
+// publisher, or none).
+void WirePublisherLookup(pattern::LookupField* field, std::function<void()> onCodeTyped = {},
+                         std::function<void()> onOtherName = {});
 // An active partner of the publisher that pubCode gives at the time of the lookup.
 void WirePartnerLookup(pattern::LookupField* field, std::function<QString()> pubCode);
 

@@ -60,13 +60,15 @@ mw::SqlRequest BookCandidatesSql(const QString& pubCode, const QString& typed) {
     sql.add(QStringLiteral("SELECT 'N' AS CHK_YN, GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM,"))
         .add(QStringLiteral("       QTY_A, QTY_B, COALESCE(RELE_LOC, '999999') AS RELE_LOC, TAX_YN"))
         .add(QStringLiteral("  FROM DX_GOOD_MST_VIEW"))
-        .add(QStringLiteral(" WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND USE_YN = 'Y'"))
-        .add(QStringLiteral("   AND UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')"))
+        .add(QStringLiteral(" WHERE GRP_CODE = :GRP_CODE AND USE_YN = 'Y'"));
+    // Without a publisher (a pick that does not require one) every book of the group is offered.
+    if (!Trim(pubCode).isEmpty()) sql.add(QStringLiteral("   AND PUB_CODE = :PUB_CODE"));
+    sql.add(QStringLiteral("   AND UPPER(REPLACE(BOOK_NAME, ' ', '')) LIKE concat('%', :BOOK_NAME, '%')"))
         .add(QStringLiteral(" ORDER BY BOOK_NAME, GOOD_CODE, PRICE"));
     // The title column is compared with its blanks removed and upper-cased: so is the typed part.
-    sql.bind(QStringLiteral("GRP_CODE"), LoginGrpCode)
-        .bind(QStringLiteral("PUB_CODE"), pubCode)
-        .bind(QStringLiteral("BOOK_NAME"), LikeEscape(NormalisedTitle(Trim(typed))));
+    sql.bind(QStringLiteral("GRP_CODE"), LoginGrpCode);
+    if (!Trim(pubCode).isEmpty()) sql.bind(QStringLiteral("PUB_CODE"), pubCode);
+    sql.bind(QStringLiteral("BOOK_NAME"), LikeEscape(NormalisedTitle(Trim(typed))));
     return sql;
 }
 

@@ -21,6 +21,7 @@ inline const QString fmtRowCount = QStringLiteral("[ ,0 ] 건");
 
 struct InquiryColumn {
     grid::GridColumn column;
+    QString editMask; // a text shown through a mask of 9s and literals ("9999-99-99")
 
     InquiryColumn& left() { return align(Qt::AlignLeft); }
     InquiryColumn& centre() { return align(Qt::AlignHCenter); }
@@ -44,6 +45,11 @@ struct InquiryColumn {
     }
     InquiryColumn& footerText(const QString& text) {
         column.footer.append({grid::SummaryKind::None, text, {}});
+        return *this;
+    }
+    // A text shown through a mask: "20240115" under "9999-99-99" reads "2024-01-15".
+    InquiryColumn& mask(const QString& textMask) {
+        editMask = textMask;
         return *this;
     }
     InquiryColumn& hidden(bool on = true) {

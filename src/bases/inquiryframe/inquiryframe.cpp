@@ -86,6 +86,7 @@ QList<pattern::ListColumn> TInquiryFrame::Columns() const {
         l.displayFormat = c.column.displayFormat;
         l.width = c.column.width;
         l.checkBox = c.column.editor == grid::EditorKind::CheckBox;
+        l.editMask = c.editMask;
         out << l;
     }
     return out;

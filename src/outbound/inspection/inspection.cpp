@@ -303,13 +303,22 @@ QString OverCountText(const QString& bookName, double ordered, double scanned, d
            QStringLiteral("검수부수가 주문부수를 초과할수 없습니다");
 }
 
-FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, const QString& text, bool byBarcode) {
+FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, const QString& text, bool byBarcode,
+                            const QString& slipHeaderId) {
     FindRequest f;
     f.fcId = QStringLiteral("GOOD_MST_VIEW");
     f.returnFields = QStringLiteral("GOOD_CODE^BOOK_NAME^PRICE^BUNCH_NUM^RELE_LOC^BAR_CODE^TAX_YN");
     f.paramNames = QStringLiteral("GRP_CODE^PUB_CODE^TEXT");
     f.paramValues = grpCode + u'^' + pubCode + u'^' + LikeEscape(text);
     f.paramCount = 3;
+    QString onSlip;
+    if (!slipHeaderId.isEmpty()) {
+        f.paramNames += QStringLiteral("^HEADER_ID");
+        f.paramValues += u'^' + slipHeaderId;
+        f.paramCount = 4;
+        onSlip = QStringLiteral(" AND (GOOD_CODE, PRICE) IN (SELECT D.GOOD_CODE, D.PRICE FROM DX_TRX_DTL D"
+                                " WHERE D.HEADER_ID = CAST(:HEADER_ID AS text) AND D.CANCEL_YN = 'N')");
+    }
     QString cond, order;
     if (byBarcode) {
         f.mode = QStringLiteral("N");
@@ -324,8 +333,8 @@ FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, cons
     }
     f.sql = QStringLiteral("SELECT GOOD_CODE, BAR_CODE, BOOK_NAME, PUB_NAME, PRICE, BUNCH_NUM, QTY_A, QTY_B,"
                            " COALESCE(RELE_LOC, '999999') RELE_LOC, TAX_YN FROM DX_GOOD_MST_VIEW"
-                           " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND USE_YN = 'Y' AND %1 ORDER BY %2")
-                .arg(cond, order);
+                           " WHERE GRP_CODE = :GRP_CODE AND PUB_CODE = :PUB_CODE AND USE_YN = 'Y' AND %1%2 ORDER BY %3")
+                .arg(cond, onSlip, order);
     return f;
 }
 

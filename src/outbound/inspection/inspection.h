@@ -107,8 +107,11 @@ ScanKind ClassifyScan(const QString& trimmed, bool hasCurrentRow);
 QString OverCountText(const QString& bookName, double ordered, double scanned, double added);
 
 // The book look-ups of a scan: by barcode (mode "N", caption "출고검수") or by name (mode "S").
+// With a slip's header ID only the books and prices of that slip's lines are asked: a barcode of a
+// book kept at several prices then answers with the price on the slip, without a pick list (a
+// modal pick takes the scanner's next scan as its own Enter).
 pattern::FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, const QString& text,
-                                     bool byBarcode);
+                                     bool byBarcode, const QString& slipHeaderId = {});
 // The close dialog's checks, in order; empty when the counts may be saved, else the message and
 // the field to focus ("lump", "box1".."box4").
 struct CloseRefusal {

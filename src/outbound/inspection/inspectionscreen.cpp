@@ -573,7 +573,14 @@ void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
     }
     if (inspectedRefusal(text::inspected)) return;
     ShareKey = QStringLiteral("SEARCH");
-    LookupResult = pattern::PatternServices().showFindDialog(BookScanRequest(LoginGrpCode, slip_->pubCode, t, byBarcode));
+    // A barcode is looked for among the slip's own books first; only one that is not on the slip is
+    // looked for among all the publisher's books (to tell "not on the slip" from "no such book").
+    LookupResult.clear();
+    if (byBarcode)
+        LookupResult = pattern::PatternServices().showFindDialog(
+            BookScanRequest(LoginGrpCode, slip_->pubCode, t, true, slip_->headerId));
+    if (LookupResult.isEmpty() && ShareKey != u"ESC")
+        LookupResult = pattern::PatternServices().showFindDialog(BookScanRequest(LoginGrpCode, slip_->pubCode, t, byBarcode));
     if (LookupResult.isEmpty()) {
         if (byBarcode && ShareKey != u"ESC") say(text::noBook, MsgInformation);
         return;

@@ -221,6 +221,10 @@ bool TPBP0134F::eventFilter(QObject* watched, QEvent* event) {
         edt_cust_name->setFocus();
         return false;
     }
+    if (watched == edt_pub_name && event->type() == QEvent::MouseButtonDblClick) {
+        Guarded([this] { PickPublisher(); });
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;

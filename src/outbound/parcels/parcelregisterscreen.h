@@ -23,7 +23,8 @@ protected:
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QStringList DeleteKeyFields() const override;
-    QString LocateField() const override { return QStringLiteral("DELI_NO"); }
+    // The dialog answers "DELI_NO^DELI_YMD": the saved row is found by both.
+    QStringList LocateFields() const override { return {QStringLiteral("DELI_NO"), QStringLiteral("DELI_YMD")}; }
     pattern::TEditDialog* CreateDialog() override;
     bool CanInsert() override { return true; }
     QString InsertKey() const override { return QStringLiteral("xxxxx"); }

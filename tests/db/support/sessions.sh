@@ -22,7 +22,7 @@ check() { # description expected actual
 as_user="SET SESSION AUTHORIZATION dxu_vt0001"
 wait_blocked() { # marker
     for _ in $(seq 200); do
-        [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%$1%' AND wait_event_type = 'Lock'
+        [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%$1%' AND wait_event_type = 'Lock' AND datname = current_database()
                              AND pid <> pg_backend_pid()")" -ge 1 ] && return 0
         sleep 0.05
     done

@@ -6,6 +6,7 @@
 #include "outbound/inspection/inspection.h"
 #include "outbound/inspection/inspectionclosedialog.h"
 #include "outbound/inspection/inspectionscreen.h"
+#include "outbound/inspection/slipfinddialog.h"
 #include "outbound/inspection/sliplabels.h"
 #include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
@@ -187,6 +188,52 @@ TEST_F(Inspection, RefusalsThenTheLastCopyFinishesTheInspectionWithItsBundleAndL
     scan("1");
     EXPECT_TRUE(saidSomething(QStringLiteral("검수완료된 전표입니다")));
     EXPECT_EQ(scanned("0101"), 4);
+}
+
+// A book kept at two prices: its barcode matches two rows of the book view, and a pick list would
+// take the scanner's next scan as its Enter. The scan answers with the price on the slip instead.
+TEST_F(Inspection, ABookKeptAtTwoPricesIsScannedAtThePriceOnTheSlipWithoutAPick) {
+    printedSlip("0110", 1, 2);
+    const std::string price = sv("SELECT price FROM dx_good_mst WHERE good_code = '" + book(1) + "'");
+    const std::string otherPrice = "(" + price + " + 1000)";
+    dxtest::superExec("INSERT INTO dx_stock_bal (loc_gu, pub_code, good_code, price, qty_a) VALUES ('1', '" + kPub +
+                      "', '" + book(1) + "', " + otherPrice + ", 999) ON CONFLICT DO NOTHING");
+    struct Drop {
+        std::string sql;
+        ~Drop() { dxtest::superExec(sql); }
+    } drop{"DELETE FROM dx_stock_bal WHERE loc_gu = '1' AND good_code = '" + book(1) + "' AND price = " + otherPrice};
+    auto rowsOf = [this](const dx::pattern::FindRequest& r) {
+        dx::mw::Query q(&dm.Request1);
+        q.setSql(r.sql);
+        for (int i = 1; i <= r.paramCount; ++i) q.addParam(dx::GetToken(r.paramNames, i), dx::GetToken(r.paramValues, i));
+        q.open();
+        return q.recordCount();
+    };
+    open();
+    openSlip("0110");
+    lookups.clear();
+    said.clear();
+    scan(barcodeOf(1));
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    EXPECT_EQ(sv("SELECT string_agg(price::text || 'x' || qty, ',') FROM dx_trx_cnf WHERE header_id = '" + hid("0110") +
+                 "' AND good_code <> 'X'"),
+              price + "x1");
+    ASSERT_EQ(lookups.size(), 1);
+    EXPECT_EQ(rowsOf(lookups[0]), 1); // the slip's own price only: taken without a pick list
+    const auto wide = in::BookScanRequest(QStringLiteral("001"), QString::fromStdString(kPub),
+                                                                QString::fromStdString(barcodeOf(1)), true);
+    EXPECT_EQ(rowsOf(wide), 2);
+}
+
+TEST_F(Inspection, TheSlipLookupsPublisherFieldOpensItsLookupOnADoubleClick) {
+    dx::TPBP0134F d(nullptr);
+    d.show();
+    d.edt_pub_name->setText(QStringLiteral("한빛나래"));
+    lookups.clear();
+    QTest::mouseDClick(d.edt_pub_name, Qt::LeftButton);
+    ASSERT_EQ(lookups.size(), 1);
+    EXPECT_EQ(lookups[0].fcId, QStringLiteral("PUB_CODE"));
+    EXPECT_EQ(d.edt_pub_name->text(), QStringLiteral("한빛나래출판"));
 }
 
 TEST_F(Inspection, FixedQuantityTenAgainstAnOrderOfSixIsRefused) {

@@ -168,7 +168,10 @@ protected:
         dx::TPBP0141F d(nullptr);
         dx::ShareMode = QStringLiteral("I");
         dx::ShareKey = QStringLiteral("xxxxx");
-        dxtest::onModal([&](QWidget*) {
+        dxtest::onModal([&](QWidget*) { fillAndPost(d, date, box1, box2); });
+        return d.prg_run() == QDialog::Accepted ? dx::ShareKey : QString();
+    }
+    static void fillAndPost(dx::TPBP0141F& d, const QDate& date, double box1, double box2) {
             d.edt_pub_name->edit()->setText(QStringLiteral("한빛"));
             d.edt_pub_name->openLookup();
             d.edt_cust_name->edit()->setText(QStringLiteral("서점"));
@@ -181,8 +184,6 @@ protected:
             d.edt_deli_ymd->setDate(date);
             d.btn_postClick();
             if (d.isVisible()) d.reject();
-        });
-        return d.prg_run() == QDialog::Accepted ? dx::ShareKey : QString();
     }
 
     dx::TDMF dm;
@@ -203,6 +204,25 @@ TEST_F(Parcels, NewConsignmentsAreNumberedPerDateAndCarryTheLookupsAnswers) {
                   qv("SELECT min(cust_code) FROM dx_cust_mst WHERE pub_code = '001002' AND active_flag = 'Y'"
                      " AND cust_name LIKE '%서점%'") +
                   " 3 3 VT0001");
+}
+
+TEST_F(Parcels, AConsignmentEnteredOnTheListIsTheCurrentRowAfterTheSave) {
+    dxtest::superExec("INSERT INTO dx_delivery_tbl (grp_code, deli_no, deli_ymd, deli_box1, deli_box)"
+                      " SELECT '001', '20390406-' || lpad(i::text, 5, '0'), '20390406', 1, 1 FROM generate_series(1, 3) i");
+    dx::TPBP0140F screen;
+    screen.resize(1200, 700);
+    screen.show();
+    screen.edt_deli_ymd->setDate(QDate(2039, 4, 6));
+    screen.btn_openClick();
+    ASSERT_EQ(screen.qr_main01().recordCount(), 3);
+    dxtest::onModal([](QWidget* w) {
+        auto* d = qobject_cast<dx::TPBP0141F*>(w);
+        ASSERT_NE(d, nullptr);
+        fillAndPost(*d, QDate(2039, 4, 6), 1, 0);
+    });
+    screen.btn_insClick();
+    EXPECT_EQ(screen.qr_main01().recordCount(), 4);
+    EXPECT_EQ(screen.qr_main01().value(QStringLiteral("DELI_NO")).toString(), QStringLiteral("20390406-00004"));
 }
 
 TEST_F(Parcels, BoxesThatAddUpToNothingOrHoldANegativeCountAreRefused) {

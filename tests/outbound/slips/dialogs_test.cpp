@@ -70,6 +70,22 @@ TEST_F(Dialogs, NewSlipsAreNumberedByTheServerCancelledNumbersIncluded) {
     EXPECT_EQ(dx::ShareKey, QStringLiteral("001002^20240305^0004"));
 }
 
+TEST_F(Dialogs, APublisherPickedInTheDialogMovesTheFocusOnAndDropsThePartner) {
+    runHeader("I", QStringLiteral("^20240305^xxxx^^1"), [](dx::TPBP0031F* d) {
+        ASSERT_TRUE(d->edt_pub_name->isEnabled());
+        d->edt_cust_name->setCodeAndText(QStringLiteral("00020001"), QStringLiteral("x"));
+        d->edt_pub_name->edit()->setFocus();
+        d->edt_pub_name->setText(QStringLiteral("한빛나래"));
+        ASSERT_TRUE(d->edt_pub_name->openLookup());
+        EXPECT_EQ(d->edt_pub_name->code(), QStringLiteral("001002"));
+        EXPECT_TRUE(d->edt_cust_name->code().isEmpty());
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_FALSE(d->edt_pub_name->isAncestorOf(focus)) << focus->objectName().toStdString();
+        EXPECT_TRUE(d->isAncestorOf(focus));
+    });
+}
+
 TEST_F(Dialogs, APartnerThatTakesNoOutboundCannotBeChosen) {
     const std::string blocked = sv("SELECT cust_code FROM dx_cust_mst WHERE pub_code = '001002' AND cust_status = '2' LIMIT 1");
     runHeader("I", newKey(), [&](dx::TPBP0031F* d) {

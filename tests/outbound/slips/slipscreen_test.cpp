@@ -102,6 +102,7 @@ TEST_F(Screen, TheSameBookAtTheSamePriceAsksToAddOneAnotherPriceMakesANewLine) {
     EXPECT_TRUE(said.last().contains(QStringLiteral("부수를 추가등록하시겠습니까")));
     EXPECT_EQ(qv("SELECT qty FROM dx_trx_dtl WHERE header_id = '" + hid("0001") + "' AND line_num = '0001'"),
               QStringLiteral("3"));
+    EXPECT_EQ(screen->qr_main01.fieldByName(QStringLiteral("TOT_QTY")).asFloat(), 3); // the list's copies at once
 
     // The line now has another list price: the scan makes a second line.
     dxtest::superExec("UPDATE dx_trx_dtl SET price = price + 1000 WHERE header_id = '" + hid("0001") + "'");
@@ -134,6 +135,7 @@ TEST_F(Screen, SeveralPickedBooksAreSavedTogetherAndARefusedOneTakesAllBack) {
     EXPECT_EQ(qv("SELECT string_agg(good_code || ':' || qty, ',' ORDER BY good_code) FROM dx_trx_dtl WHERE header_id = '" +
                  hid("0001") + "'"),
               QString::fromStdString(book(1) + ":6," + book(2) + ":4," + book(3) + ":4"));
+    EXPECT_EQ(screen->qr_main01.fieldByName(QStringLiteral("TOT_QTY")).asFloat(), 14);
 
     // Confirmed by another station while the pick is open: nothing of it is kept.
     ASSERT_EQ(confirmElsewhere(hid("0001"), "Y"), QStringLiteral("OK"));
