@@ -48,7 +48,7 @@ inline void makeMonths(stockbench::Session& s, int first, int last, int slips, i
                    ", cust_code, in_gb, tot_qty, tot_amt, tot_vat, comp_yn, cancel_yn" + extra +
                    ", cre_date, cre_emp, mod_date, mod_emp)"
                    " SELECT '" + prefix + "' || d || '009901' || n, '009901', d, n,"
-                   "        'B' || lpad((1 + (g * 7919) % 5000)::text, 7, '0'), '1', 1 + g % 9, 1000 + (g % 97) * 100, 0,"
+                   "        'B' || lpad((1 + (g::bigint * 7919) % 5000)::text, 7, '0'), '1', 1 + g % 9, 1000 + (g % 97) * 100, 0,"
                    "        CASE WHEN g % 10 = 0 THEN 'N' ELSE 'Y' END, CASE WHEN g % 20 = 7 THEN 'Y' ELSE 'N' END" +
                    extraValues + ", LOCALTIMESTAMP(0), 'VT0001', LOCALTIMESTAMP(0), 'VT0001'"
                    "   FROM generate_series(0, " + std::to_string(count - 1) + ") g,"
@@ -65,7 +65,7 @@ inline void makeMonths(stockbench::Session& s, int first, int last, int slips, i
                                "INSERT INTO ") + table + " (pub_code, " + date + ", " + num + ", cust_code, " + gb +
                    ", " + amount + ", cancel_yn, cre_date, cre_emp, mod_date, mod_emp)"
                    " SELECT '009901', '" + month + "' || lpad((1 + g % 28)::text, 2, '0'), lpad((1 + g / 28)::text, 4, '0'),"
-                   "        'B' || lpad((1 + (g * 104729) % 5000)::text, 7, '0'), " + gbValue + ", 500 + (g % 41) * 50,"
+                   "        'B' || lpad((1 + (g::bigint * 104729) % 5000)::text, 7, '0'), " + gbValue + ", 500 + (g % 41) * 50,"
                    "        CASE WHEN g % 25 = 3 THEN 'Y' ELSE 'N' END, LOCALTIMESTAMP(0), 'VT0001', LOCALTIMESTAMP(0), 'VT0001'"
                    "   FROM generate_series(0, " + std::to_string(entries - 1) + ") g;"
                    "SET session_replication_role = origin");
