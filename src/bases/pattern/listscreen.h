@@ -41,7 +41,6 @@ struct ListColumn {
     QString caption{};
     QString footerCount{};
     QString footerText{};
-    QString footerSum{}; // not empty: the column's sum under this number mask (",0")
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool checkBox = false; // "Y" ticked
     QString displayFormat{};
@@ -50,6 +49,9 @@ struct ListColumn {
     // A column the screen opens for editing itself: the cell's editor is a number editor, and
     // what is typed reaches the screen's cell writer (see SetCellWriter).
     bool editing = false;
+    // Not empty: the column's sum in the footer under this number mask (",0"). Last, so that the
+    // lists that name their columns' fields in order keep their meaning.
+    QString footerSum{};
 };
 
 // A list column: the cells aligned (and centred vertically), an optional number format.
