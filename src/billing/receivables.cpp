@@ -117,7 +117,7 @@ QList<ListColumn> ListColumns(const EntryKind& k) {
         ListColumn a = col(k.amountField, k.kind == Kind::Collection ? QStringLiteral("수금금액") : QStringLiteral("조정금액"),
                            right, 100);
         a.displayFormat = amount;
-        // The footer of an amount column is its sum (see receivablescreens.cpp).
+        a.footerSum = QStringLiteral(",0");
         cols << a;
     }
     if (k.kind == Kind::Collection) cols << col(QStringLiteral("RECEIPT_NAME"), QStringLiteral("입금자"), left, 90);

@@ -25,12 +25,21 @@ ListColumn col(const char* field, const QString& caption, Qt::Alignment a, int w
 
 const QString amount = QStringLiteral(",0.;-,0.");
 
-QString run(const QString& proc, const QList<QPair<QString, QVariant>>& inputs) {
+QString run(const QString& proc, const QList<QPair<QString, QVariant>>& inputs,
+            const QString& answer = QStringLiteral("ERR_MSG")) {
     mw::StoredProc p(&DMF->Request1, proc);
     for (const auto& [name, v] : inputs)
         p.addParam(name, v);
     p.execProc();
-    return p.paramByName(QStringLiteral("ERR_MSG")).toString();
+    return p.paramByName(answer).toString();
+}
+
+void exec(const SqlRequest& s) {
+    mw::Query q(&DMF->Request1);
+    q.setSql(s.lines);
+    for (const auto& [name, v] : s.params)
+        q.addParam(name, v);
+    q.execSql();
 }
 
 } // namespace
@@ -105,6 +114,43 @@ QString CloseLedger(const QString& month, const QString& pubCode) {
     return run(QStringLiteral("IO_CLOSE_CUST_CONF"), {{QStringLiteral("P_DATE"), month},
                                                       {QStringLiteral("P_PUB_CODE"), pubCode},
                                                       {QStringLiteral("P_EMP_NO"), LoginUserId}});
+}
+
+SqlRequest DataClosingSql(const QString& pubCode, const QString& month) {
+    SqlRequest sql;
+    sql.add(QStringLiteral("SELECT A.*, substr(FN_USER_NAME(A.MOD_EMP), 1, 20) AS MOD_NAME FROM DX_MON_CLOSING A"))
+        .add(QStringLiteral(" WHERE A.PERIOD_NAME LIKE :TRX_DATE || '%' AND A.PUB_CODE = :PUB_CODE"));
+    // The whole year of the month.
+    sql.bind(QStringLiteral("TRX_DATE"), LikeEscape(month.left(4))).bind(QStringLiteral("PUB_CODE"), pubCode);
+    return sql;
+}
+
+QList<grid::ListItem> StatusCodes() {
+    QList<grid::ListItem> out;
+    mw::Query q(&DMF->Request1);
+    q.setSql(QStringList{QStringLiteral("SELECT LOOKUP_CODE, LOOKUP_NAME FROM DX_LOOKUPS WHERE TYPE_CODE = 'STATUS_CODE'"
+                                        " ORDER BY SORT1")});
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        out.append({q.fieldByName(QStringLiteral("LOOKUP_CODE")).value().toString(),
+                    q.fieldByName(QStringLiteral("LOOKUP_NAME")).value().toString()});
+    return out;
+}
+
+void SaveMonthStatus(const QString& period, const QString& pubCode, const QString& status) {
+    SqlRequest s(QStringLiteral("UPDATE DX_MON_CLOSING SET STATUS_CODE = :STATUS_CODE, MOD_EMP = :EMP_NO,"
+                                " MOD_DATE = LOCALTIMESTAMP(0) WHERE PERIOD_NAME = :PERIOD_NAME AND PUB_CODE = :PUB_CODE"));
+    s.bind(QStringLiteral("STATUS_CODE"), status)
+        .bind(QStringLiteral("EMP_NO"), LoginUserId)
+        .bind(QStringLiteral("PERIOD_NAME"), period)
+        .bind(QStringLiteral("PUB_CODE"), pubCode);
+    exec(s);
+}
+
+QString FinishMonth(const QString& period, const QString& pubCode) {
+    return run(QStringLiteral("IO_CLOSE_FINISH"),
+               {{QStringLiteral("I_DATE"), period}, {QStringLiteral("I_PUB_CODE"), pubCode}, {QStringLiteral("I_EMP_NO"), LoginUserId}},
+               QStringLiteral("I_ERR_MSG"));
 }
 
 QDate OpeningDate(const QString& pubCode, const QString& defaultStart) {

@@ -4,6 +4,7 @@
 // opening balances (IO_CLOSE_CUST rows of the month before the publisher's start). The lists, the
 // procedures and the opening balances' save are here, callable without a window; values are bound.
 #include "bases/pattern/listscreen.h"
+#include "platform/grid/gridtypes.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QDate>
@@ -21,6 +22,9 @@ inline const QString partnerLabel = QStringLiteral("거래처명");
 inline const QString btnClose = QStringLiteral("마감");
 inline const QString btnSave = QStringLiteral("저장");
 inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
+inline const QString choosePublisherBang = QStringLiteral(" 출판사를 선택하세요.!!");
+inline const QString dataCaption = QStringLiteral("데이타마감관리");
+inline const QString saveError = QStringLiteral("데이타처리에러!! (");
 inline const QString closed = QStringLiteral(" 마감처리가 완료되었습니다 ");
 inline const QString nothingToSave = QStringLiteral(" 저장할 항목이 없습니다");
 inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
@@ -44,6 +48,15 @@ QList<pattern::ListColumn> LedgerColumns();
 // The procedures; each answers its message ("OK" on success).
 QString CloseStock(const QString& month, const QString& pubCode);
 QString CloseLedger(const QString& month, const QString& pubCode);
+
+// The data closing: the month rows of the year of `month` ("YYYYMM") with the last editor's name,
+// the status codes (DX_LOOKUPS "STATUS_CODE" in their order), a month row's new status with who
+// and when, and the finish of a month set to "N" (IO_CLOSE_FINISH, its answer).
+mw::SqlRequest DataClosingSql(const QString& pubCode, const QString& month);
+QList<grid::ListItem> StatusCodes();
+void SaveMonthStatus(const QString& period, const QString& pubCode, const QString& status);
+QString FinishMonth(const QString& period, const QString& pubCode);
+inline const QString closedStatus = QStringLiteral("N");
 
 // The opening balances: the publisher's opening date (the last day of the month before its start
 // date; the default start date when it has none) and the list of every partner with its balance

@@ -2,6 +2,7 @@
 
 #include "bases/pattern/patternservices.h"
 #include "core/dmf.h"
+#include "core/gridstyles.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -30,6 +31,114 @@ QDate serverToday() {
 }
 
 } // namespace
+
+// ---- data closing -----------------------------------------------------------------------------
+
+TPMP0010F::TPMP0010F(QWidget* parent) : TInquiryFrame(parent) {
+    setObjectName(QStringLiteral("TPMP0010F"));
+    setWindowTitle(ct::dataCaption);
+    options.searchNeedsPublisher = true;
+    options.searchNeedsPublisherText = ct::choosePublisherBang;
+    options.workingPopup = false;
+
+    dtm_fdate = new TCalendarMonth(pnl_view);
+    dtm_fdate->setObjectName(QStringLiteral("dtm_fdate"));
+    dtm_fdate->setText(serverToday().toString(QStringLiteral("yyyyMM")));
+    QBoxLayout* c = criteriaLayout();
+    c->addWidget(new QLabel(ct::monthLabel, pnl_view));
+    c->addWidget(dtm_fdate);
+    c->addStretch();
+    if (DMF && DMF->Request1.isConnected()) {
+        try {
+            qr_mon = closings::StatusCodes();
+        } catch (const std::exception& e) {
+            Inform(FailureText(e));
+        }
+    }
+    SetCellWriter([this](int row, const QString& field, const QVariant& value) {
+        if (field.compare(QStringLiteral("STATUS_CODE"), Qt::CaseInsensitive) != 0) return false;
+        return StatusChanged(row, value.toString());
+    });
+}
+
+void TPMP0010F::ScreenShow() {
+    // Only the search and the close are offered; F7 still exports.
+    btn_excel->setVisible(false);
+    // Among the staff only supervisors choose a publisher; the others cannot search.
+    if (LoginDistYn == u"Y" && LoginSupYn != u"Y") pn_pub_name->setVisible(false);
+}
+
+QWidget* TPMP0010F::FirstCriterion() const {
+    return pn_pub_name->isHidden() ? static_cast<QWidget*>(dtm_fdate) : edt_pub_name->edit();
+}
+
+bool TPMP0010F::ScreenKeyDown(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F7 || event->modifiers() != Qt::NoModifier) return false;
+    if (browsing() && btn_excel->isEnabled()) btn_excelFrameClick();
+    return true;
+}
+
+void TPMP0010F::BuildSearch(mw::SqlRequest& sql) {
+    sql = closings::DataClosingSql(v_pub_code(), dtm_fdate->text());
+}
+
+QList<inquiry::InquiryColumn> TPMP0010F::InquiryColumns() const {
+    using inquiry::Col;
+    QList<inquiry::InquiryColumn> c;
+    auto fixed = [](inquiry::InquiryColumn col) {
+        col.column.focusing = false;
+        return col;
+    };
+    inquiry::InquiryColumn period = Col("PERIOD_NAME", u"년월", 90).centre();
+    c << fixed(period);
+    inquiry::InquiryColumn status = Col("STATUS_CODE", u"데이타처리", 120).centre();
+    status.column.editor = grid::EditorKind::List;
+    status.column.listItems = qr_mon;
+    status.column.editing = true;
+    const grid::CellStyle closed = gridStyles().cx_close;
+    status.column.valueStyle = [closed](const QVariant& v) -> std::optional<grid::CellStyle> {
+        if (v.toString() != closings::closedStatus) return std::nullopt;
+        return closed;
+    };
+    c << status;
+    c << fixed(Col("MOD_DATE", u"처리일자", 150).centre());
+    c << fixed(Col("MOD_NAME", u"처리사원", 120));
+    return c;
+}
+
+bool TPMP0010F::StatusChanged(int row, const QString& status) {
+    PatternDataset& d = qr_main01();
+    if (row < 0 || row >= d.recordCount()) return false;
+    d.setCurrentRow(row);
+    const QString period = d.value(QStringLiteral("PERIOD_NAME")).toString();
+    // The month row's own publisher: the one it was listed for.
+    const QString pub = d.value(QStringLiteral("PUB_CODE")).toString();
+    try {
+        closings::SaveMonthStatus(period, pub, status);
+    } catch (const std::exception& e) {
+        SaveErrYn = QStringLiteral("Y");
+        Inform(ct::saveError + FailureText(e) + u')');
+        return false;
+    }
+    d.edit();
+    d.setValue(QStringLiteral("STATUS_CODE"), status);
+    d.setValue(QStringLiteral("MOD_NAME"), LoginUserName.left(20));
+    d.setValue(QStringLiteral("MOD_EMP"), LoginUserId);
+    d.setValue(QStringLiteral("MOD_DATE"), DMF->GetServerDate());
+    d.post();
+    if (status != closings::closedStatus) return true;
+    // No question: choosing "N" closes the month at once.
+    PatternServices().showWorking();
+    QString answer;
+    try {
+        answer = closings::FinishMonth(period, pub);
+    } catch (const std::exception& e) {
+        answer = FailureText(e);
+    }
+    PatternServices().hideWorking();
+    if (answer != u"OK") Inform(answer);
+    return true;
+}
 
 // ---- stock and ledger closing -----------------------------------------------------------------
 
@@ -225,6 +334,7 @@ void TPMP0040F::btn_postClick() {
     Inform(msg == u"OK" ? ct::saved : msg);
 }
 
+DX_REGISTER_SCREEN(TPMP0010F)
 DX_REGISTER_SCREEN(TPMP0020F)
 DX_REGISTER_SCREEN(TPMP0030F)
 DX_REGISTER_SCREEN(TPMP0040F)

@@ -87,6 +87,16 @@ SqlRequest CancelNoteSql(const QString& pubCode, const QString& date, const QStr
     return sql;
 }
 
+SqlRequest ContactSql(Kind k, const QString& pubCode, const QString& code) {
+    SqlRequest sql(k == Kind::Group
+                       ? QStringLiteral("SELECT TEL_NUM1, FAX, '' AS ADDRESS FROM DX_CUST_MST"
+                                        " WHERE PUB_CODE = :PUB_CODE AND CUST_GRP = :CODE LIMIT 1")
+                       : QStringLiteral("SELECT TEL_NUM1, FAX, trim(concat(ADDRESS1, ' ', ADDRESS2)) AS ADDRESS"
+                                        "  FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE AND CUST_CODE = :CODE"));
+    sql.bind(QStringLiteral("PUB_CODE"), pubCode).bind(QStringLiteral("CODE"), code);
+    return sql;
+}
+
 namespace {
 pattern::FindRequest lookup(const QString& fcId, const QString& caption, const QString& sql, const QString& returns,
                             const QString& names, const QString& values) {

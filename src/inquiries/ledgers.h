@@ -43,6 +43,10 @@ pattern::FindRequest LinesLookup(const QString& gubnIdx, const QString& pubCode,
 // The reconciliation note's cancel (CANCEL_YN 'Y' and who and when).
 mw::SqlRequest CancelNoteSql(const QString& pubCode, const QString& date, const QString& num);
 
+// The partner's telephone, fax and address for the printed ledger; for a group the numbers of
+// the first of its partners the database returns, and no address.
+mw::SqlRequest ContactSql(Kind k, const QString& pubCode, const QString& code);
+
 // The partner lookup (active partners, "CUST_VIEW") and the group lookup ("CUST_GRP").
 pattern::FindRequest PartnerLookup(const QString& pubCode, const QString& typed);
 pattern::FindRequest GroupLookup(const QString& pubCode, const QString& typed);

@@ -6,15 +6,23 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/screenrights.h"
+#include "core/reportoutput.h"
 #include "core/session.h"
+#include "dialogs/labelprinter.h"
+#include "platform/grid/gridview.h"
+#include "platform/report/printers.h"
 
 #include <QAbstractItemModel>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QTableView>
 
 namespace dx {
 
@@ -35,6 +43,7 @@ TLedgerScreen::TLedgerScreen(Kind kind, QWidget* parent) : TInquiryFrame(parent)
     setWindowTitle(kind == Kind::Group ? lt::groupCaption : kind == Kind::Detailed ? lt::detailCaption : lt::partnerCaption);
     frame.sortingOff = true;
     frame.escapeAnyMode = true;
+    frame.ledgerToolbar = true;
     auto date = [this](const char* name) {
         auto* d = new QDateEdit(pnl_view);
         d->setObjectName(QString::fromLatin1(name));
@@ -223,6 +232,119 @@ bool TLedgerScreen::CancelNote() {
     // Notes carry no amounts: the totals and running balances stay right without a new search.
     qr_main01().deleteRecord();
     return true;
+}
+
+LedgerPrint TLedgerScreen::PrintData() const {
+    LedgerPrint p;
+    p.form = m_kind == Kind::Group ? LedgerForm::Group : m_kind == Kind::Detailed ? LedgerForm::Detailed : LedgerForm::Partner;
+    p.pubName = edt_pub_name->edit()->text();
+    p.partner = edt_cust_name->edit()->text();
+    if (m_kind == Kind::Group) p.groupCode = v_cust_code();
+    p.period = dtm_fdate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ~ ") +
+               dtm_tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    p.userName = LoginUserName;
+    p.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    p.hideBalance = chk_jango->isChecked();
+    p.netSales = m_summary.sun();
+    p.collected = m_summary.sg;
+    p.adjusted = m_summary.ct;
+    p.opening = m_summary.iw;
+    p.closing = m_summary.gm();
+
+    auto contact = PatternServices().newDataset();
+    contact->open(ledgers::ContactSql(m_kind, v_pub_code(), v_cust_code()));
+    if (contact->recordCount() > 0) {
+        contact->setCurrentRow(0);
+        p.tel = contact->value(QStringLiteral("TEL_NUM1")).toString();
+        p.fax = contact->value(QStringLiteral("FAX")).toString();
+        p.address = contact->value(QStringLiteral("ADDRESS")).toString();
+    }
+
+    // The rows exactly as the result holds them, in its order.
+    pattern::PatternDataset& d = const_cast<TLedgerScreen*>(this)->qr_main01();
+    if (!d.isOpen()) return p;
+    const bool detailed = m_kind == Kind::Detailed;
+    const int keep = d.currentRow();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        d.setCurrentRow(r);
+        auto v = [&d](const char* f) { return d.value(QString::fromLatin1(f)); };
+        LedgerRow row;
+        row.trxDate = v("TRX_DATE").toString();
+        row.trxNum = v("TRX_NUM").toString();
+        row.gubn = v("GUBN").toString();
+        row.itemName = v("ITEM_NAME").toString();
+        row.comments = v("COMMENTS").toString();
+        row.qty = v(detailed ? "QTY" : "TOT_QTY").toDouble();
+        row.outRate = v("OUT_RATE").toDouble();
+        row.aa = v("AA_AMT").toDouble();
+        row.bb = v("BB_AMT").toDouble();
+        row.mc = v("MC_AMT").toDouble();
+        row.bi = v("BI_AMT").toDouble();
+        row.sg = v("SG_AMT").toDouble();
+        row.ct = v("CT_AMT").toDouble();
+        row.gm = v("GM_JAN").toDouble();
+        p.rows.push_back(row);
+    }
+    d.setCurrentRow(keep);
+    return p;
+}
+
+void TLedgerScreen::WithReport(const std::function<void(const BandReport&)>& output) {
+    pattern::PatternDataset& d = qr_main01();
+    const int keep = d.isOpen() ? d.currentRow() : -1;
+    const std::unique_ptr<BandReport> report = LedgerReport(PrintData());
+    pnl_view->setEnabled(false);
+    gridView()->setEnabled(false);
+    auto restore = [&] {
+        pnl_view->setEnabled(true);
+        gridView()->setEnabled(true);
+        if (keep >= 0 && keep < d.recordCount()) d.setCurrentRow(keep);
+    };
+    try {
+        output(*report);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TLedgerScreen::btn_previewClick() {
+    if (!btn_preview->isEnabled()) return;
+    WithReport([this](const BandReport& report) { previewReport(report, this, lt::partnerCaption); });
+}
+
+void TLedgerScreen::btn_printClick() {
+    if (!btn_print->isEnabled()) return;
+    const int printer = prnt_dg(this);
+    if (printer < 0) return;
+    WithReport([printer](const BandReport& report) {
+        QPrinter device;
+        if (!selectPrinterByIndex(device, printer)) throw ReportError(QStringLiteral("선택한 프린터를 찾을 수 없습니다.").toStdString());
+        printReport(report, device);
+    });
+}
+
+void TLedgerScreen::btn_pdfClick() {
+    if (!btn_pdf->isEnabled()) return;
+    const QString proposed =
+        LedgerPdfName(m_kind == Kind::Group ? LedgerForm::Group : m_kind == Kind::Detailed ? LedgerForm::Detailed : LedgerForm::Partner,
+                      Ymd(dtm_tdate->date()), edt_pub_name->edit()->text(), edt_cust_name->edit()->text()) +
+        QStringLiteral(".pdf");
+    QString file = choosePdfFile ? choosePdfFile(proposed)
+                                       : QFileDialog::getSaveFileName(this, QStringLiteral("저장할 PDF 파일명을 입력하세요."), proposed,
+                                                                      QStringLiteral("PDF files (*.pdf)"));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    // The file is replaced only once the new one is complete: a failed write keeps the old one.
+    PatternServices().showWorking();
+    try {
+        WithReport([&file](const BandReport& report) { QuickRepToPdf(report, file, 85, true); });
+    } catch (...) {
+        PatternServices().hideWorking();
+        throw;
+    }
+    PatternServices().hideWorking();
 }
 
 bool TLedgerScreen::ScreenKeyDown(QKeyEvent* event) {

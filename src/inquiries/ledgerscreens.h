@@ -6,6 +6,9 @@
 // with the notes screen's rights.
 #include "bases/inquiryframe/inquiryframe.h"
 #include "inquiries/ledgers.h"
+#include "reports/ledgerreport.h"
+
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -33,6 +36,17 @@ public:
     bool EditNote();
     bool CancelNote();
 
+    // The printed ledger of the result as it stands: its rows in order, the criteria, the
+    // partner's numbers and the summary panel's totals.
+    LedgerPrint PrintData() const;
+    // "화면" (F8), "인쇄" (F9) after the printer choice, and "PDF" after the save dialog.
+    void btn_previewClick() override;
+    void btn_printClick() override;
+    void btn_pdfClick() override;
+    // The PDF's save dialog: the proposed file name in, the chosen path out (empty when
+    // cancelled). The file dialog unless replaced.
+    std::function<QString(const QString& proposedName)> choosePdfFile;
+
 protected:
     TLedgerScreen(ledgers::Kind kind, QWidget* parent);
     bool SearchChecks() override;
@@ -45,6 +59,9 @@ protected:
 
 private:
     void ShowSummary();
+    // Runs an output of the printed ledger with the criteria and the grid held still, and puts
+    // the cursor back on the row it was on, also when the output fails.
+    void WithReport(const std::function<void(const BandReport&)>& output);
     bool NotesRight(int right) const; // 1 insert, 2 edit, 3 delete on the notes screen
     ledgers::Kind m_kind;
     ledgers::Summary m_summary;

@@ -72,6 +72,10 @@ QList<inquiry::InquiryColumn> TPeriodBalancesScreen::InquiryColumns() const {
     return periodbalances::Columns(m_groups);
 }
 
+QWidget* TPeriodBalancesScreen::EscTarget() const {
+    return edt_name;
+}
+
 QWidget* TPeriodBalancesScreen::FirstCriterion() const {
     return pn_pub_name->isHidden() ? static_cast<QWidget*>(edt_name) : edt_pub_name->edit();
 }

@@ -23,7 +23,7 @@ protected:
     TPeriodBalancesScreen(bool groups, QWidget* parent);
     void BuildSearch(mw::SqlRequest& sql) override;
     QList<inquiry::InquiryColumn> InquiryColumns() const override;
-    QWidget* EscTarget() const override { return edt_name; }
+    QWidget* EscTarget() const override;
     QWidget* FirstCriterion() const override;
 
 private:

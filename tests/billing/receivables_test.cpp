@@ -8,7 +8,9 @@
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "platform/grid/gridview.h"
 #include "support/onmodal.h"
+#include "support/shoot.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -106,6 +108,7 @@ TEST_P(CollectionChecks, RefusesOrSaves) {
         d->edt_issue_date->setText(QString::fromLatin1(c.issue));
         d->cmb_coll_type->setCurrentIndex(d->cmb_coll_type->findData(QString::fromLatin1(c.type)));
         EXPECT_EQ(d->edt_issue_date->isEnabled(), receivables::IsBill(QString::fromLatin1(c.type)));
+        dxtest::shoot(d, "collection_dialog.png");
         d->btn_post->click();
     });
     EXPECT_EQ(ok, c.saved);
@@ -193,6 +196,42 @@ TEST_F(Receivables, NoteFromALedgerBelongsToItsPartner) {
     EXPECT_EQ(ShareKey, QStringLiteral("20400601^0001^장부대조^잔액 확인"));
     EXPECT_EQ(qv("SELECT cust_code || cont_gb FROM ar_con_trx WHERE pub_code = '001002' AND cont_date = '20400601'"),
               QStringLiteral("000200041"));
+}
+
+// The lists count their rows and sum their amounts under the amount column (cancelled entries are
+// not listed, so not summed); the notes carry no amount and no sum.
+TEST_F(Receivables, ListsSumTheirAmounts) {
+    dxtest::superExec("SET session_replication_role = replica;"
+                      "INSERT INTO ar_coll_tbl (pub_code, coll_date, coll_num, cust_code, coll_amt, cancel_yn) VALUES"
+                      " ('001002', '20400710', '0001', '00020003', 12000, 'N'),"
+                      " ('001002', '20400711', '0001', '00020003', -5000, 'N'),"
+                      " ('001002', '20400712', '0001', '00020003', 70000, 'Y');"
+                      "INSERT INTO ar_pay_ctrl (pub_code, ctrl_date, ctrl_num, cust_code, ctrl_gb, ctrl_amt, cancel_yn) VALUES"
+                      " ('001002', '20400710', '0001', '00020003', '1', 1500, 'N');"
+                      "INSERT INTO ar_con_trx (pub_code, cont_date, cont_num, cust_code, cont_gb, cancel_yn) VALUES"
+                      " ('001002', '20400710', '0001', '00020003', '1', 'N');"
+                      "SET session_replication_role = origin");
+    auto footers = [](TEntryList& list) {
+        list.edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("x"));
+        list.edt_pub_name->setValidated(true);
+        list.dtm_fdate->setDate(QDate(2040, 7, 1));
+        list.dtm_tdate->setDate(QDate(2040, 7, 31));
+        list.OpenList();
+        QStringList out;
+        grid::GridView* view = list.gridView();
+        for (int c = 0; c < view->columnCount(); ++c)
+            if (const std::optional<QString> t = view->footerText(c, 0)) out << view->column(c).fieldName + u'=' + *t;
+        return out;
+    };
+    TPBP0160F collections;
+    collections.resize(1200, 500);
+    collections.show();
+    EXPECT_EQ(footers(collections), (QStringList{QStringLiteral("COLL_DATE=[ 2 ] 건"), QStringLiteral("COLL_AMT=7,000")}));
+    dxtest::shoot(&collections, "collections.png");
+    TPBP0170F adjustments;
+    EXPECT_EQ(footers(adjustments), (QStringList{QStringLiteral("CTRL_DATE=[ 1 ] 건"), QStringLiteral("CTRL_AMT=1,500")}));
+    TPBP0180F notes;
+    EXPECT_EQ(footers(notes), QStringList{QStringLiteral("CONT_DATE=[ 1 ] 건")});
 }
 
 } // namespace

@@ -219,7 +219,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Privileges, ::testing::ValuesIn(loadCases()), caseName);
 
-// Every table, view and callable function of the schema (the stock packages' schemas too, but
+// Every table, view and callable function of the schema (the packages' schemas too, but
 // not an extension's functions) is named by some case.
 TEST(PrivilegeCases, CoverEverySchemaObject) {
     std::string all;
@@ -231,7 +231,7 @@ TEST(PrivilegeCases, CoverEverySchemaObject) {
         "    AND c.relkind IN ('r', 'v', 'm', 'p')"
         " UNION SELECT p.proname::text FROM pg_proc p"
         "   WHERE p.pronamespace IN (SELECT oid FROM pg_namespace"
-        "                             WHERE nspname IN ('public', 'pkg_curr_stock', 'pkg_stock_qty'))"
+        "                             WHERE nspname IN ('public', 'pkg_curr_stock', 'pkg_stock_qty', 'pkg_balance'))"
         "    AND p.prorettype <> 'trigger'::regtype AND p.prokind IN ('f', 'p')"
         "    AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass"
         "                       AND d.objid = p.oid AND d.deptype = 'e')) x");

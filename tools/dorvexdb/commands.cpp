@@ -274,4 +274,9 @@ void loadTeams(PgConn& db, const QString& file) {
     printf("loaded %zu stock-taking IDs\n", rows.size());
 }
 
+void monthRows(PgConn& db, const std::string& year) {
+    const std::string made = db.exec("SELECT dx_mon_closing_year($1)", {year}).value();
+    printf("made %s month rows of %s\n", made.c_str(), year.c_str());
+}
+
 } // namespace dxdb

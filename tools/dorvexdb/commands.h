@@ -31,4 +31,8 @@ void addUser(PgConn& db, const std::string& userId, const std::string& name, con
 // the table refuses, changes nothing.
 void loadTeams(PgConn& db, const QString& file);
 
+// The data closing's month rows (open) of a year, "YYYY", for every publisher; rows that exist stay
+// as they are.
+void monthRows(PgConn& db, const std::string& year);
+
 } // namespace dxdb

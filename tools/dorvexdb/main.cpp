@@ -25,7 +25,8 @@ const char* kUsage =
     "  demo                                    load the demo data\n"
     "  set-password USER_ID                    new password from DORVEX_PASSWORD or standard input\n"
     "  add-user USER_ID NAME PUB_CODE AUTH_GUB add a user; password as for set-password\n"
-    "  load-teams FILE                         the stock-taking IDs from a tab-separated file\n";
+    "  load-teams FILE                         the stock-taking IDs from a tab-separated file\n"
+    "  month-rows YEAR                         the data closing's month rows of a year for every publisher\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -84,8 +85,9 @@ int run(int argc, char** argv) {
     }
     if (args.empty()) throw UsageError("no command given");
     const std::string cmd = args[0];
-    const size_t wanted = cmd == "set-password" || cmd == "load-teams" ? 2 : cmd == "add-user" ? 5 : 1;
-    if (cmd != "upgrade" && cmd != "demo" && cmd != "set-password" && cmd != "add-user" && cmd != "load-teams")
+    const size_t wanted = cmd == "set-password" || cmd == "load-teams" || cmd == "month-rows" ? 2 : cmd == "add-user" ? 5 : 1;
+    if (cmd != "upgrade" && cmd != "demo" && cmd != "set-password" && cmd != "add-user" && cmd != "load-teams" &&
+        cmd != "month-rows")
         throw UsageError("unknown command " + cmd);
     if (args.size() != wanted) throw UsageError("wrong number of arguments for " + cmd);
 
@@ -109,6 +111,8 @@ int run(int argc, char** argv) {
         dxdb::loadDemo(db, dbDir);
     } else if (cmd == "set-password") {
         dxdb::setPassword(db, args[1], password);
+    } else if (cmd == "month-rows") {
+        dxdb::monthRows(db, args[1]);
     } else if (cmd == "load-teams") {
         dxdb::loadTeams(db, QString::fromLocal8Bit(args[1].c_str()));
     } else {

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +44,12 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         const GridColumn& own = view_->columns_.at(col);
         if (own.background.isValid()) bg = own.background;
         if (own.font) font = *own.font;
+        if (own.valueStyle)
+            if (const std::optional<CellStyle> byValue = own.valueStyle(view_->sourceRaw(view_->proxy_->mapToSource(index)))) {
+                if (byValue->color.isValid()) bg = byValue->color;
+                if (byValue->textColor.isValid()) fg = byValue->textColor;
+                if (byValue->font) font = *byValue->font;
+            }
     }
     if (!selected && view_->rowStyle_) {
         if (const CellStyle* line = view_->rowStyle_(view_->proxy_->mapToSource(index).row())) {
@@ -113,6 +120,20 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (!view_->columnEditable(col)) return nullptr;
     const GridColumn& c = view_->columns_.at(col);
     if (c.editor == EditorKind::CheckBox) return nullptr; // toggled in place by editorEvent
+    if (c.editor == EditorKind::List) {
+        auto* box = new QComboBox(parent);
+        box->setFrame(false);
+        for (const ListItem& item : c.listItems)
+            box->addItem(item.name, item.code);
+        box->setEnabled(!c.readOnly);
+        // A choice is written at once, as the list closes.
+        auto* self = const_cast<CellDelegate*>(this);
+        connect(box, &QComboBox::activated, self, [self, box] {
+            emit self->commitData(box);
+            emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+        });
+        return box;
+    }
     auto* e = new QLineEdit(parent);
     e->setFrame(false);
     e->setAlignment(c.alignment);
@@ -127,6 +148,11 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        const QVariant raw = view_->sourceRaw(view_->proxy_->mapToSource(index));
+        box->setCurrentIndex(raw.isNull() ? -1 : box->findData(raw.toString()));
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(editor);
     if (!e) return;
     const int col = view_->columnOfLogical(index.column());
@@ -138,6 +164,14 @@ void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        const int col = view_->columnOfLogical(index.column());
+        if (col < 0 || view_->columns_.at(col).readOnly || box->currentIndex() < 0) return;
+        const QString code = box->currentData().toString();
+        if (view_->sourceRaw(view_->proxy_->mapToSource(index)).toString() != code)
+            model->setData(index, code, Qt::EditRole);
+        return;
+    }
     auto* e = qobject_cast<QLineEdit*>(editor);
     const int col = view_->columnOfLogical(index.column());
     if (!e || col < 0 || view_->columns_.at(col).readOnly) return;

@@ -24,7 +24,21 @@ struct SummaryItem {
     QString fieldName; // the field summarised; empty: the column's own field
 };
 
-enum class EditorKind { Text, CheckBox, Number };
+// List: a fixed drop-down list over listItems; the cell shows the item's name for its code and
+// the code chosen is written at once.
+enum class EditorKind { Text, CheckBox, Number, List };
+
+struct ListItem {
+    QString code;
+    QString name;
+};
+
+// A style slot of a view: each part is used only when it is set.
+struct CellStyle {
+    QColor color;
+    std::optional<QFont> font;
+    QColor textColor;
+};
 
 struct GridColumn {
     QString fieldName; // matched against the model's FieldNameRole without regard to case
@@ -47,9 +61,13 @@ struct GridColumn {
     bool sorting = true;
     int valueType = 0; // QMetaType id; 0: the model's field type
     QList<SummaryItem> footer;
+    QList<ListItem> listItems; // EditorKind::List
     // The cells' own look while not selected (a named style of the screen); unset: the view's.
     QColor background;
     std::optional<QFont> font;
+    // A look chosen by the cell's stored value (a closed month in red); an unset part of the
+    // answer, or no answer, leaves the look above.
+    std::function<std::optional<CellStyle>(const QVariant& value)> valueStyle;
 };
 
 // A column as the lists describe theirs: caption centred over it, the cells aligned (and centred
@@ -73,13 +91,6 @@ struct GridBand {
     bool visible = true;
     Qt::Alignment alignment = Qt::AlignCenter;
     bool multiLine = false;
-};
-
-// A style slot of a view: each part is used only when it is set.
-struct CellStyle {
-    QColor color;
-    std::optional<QFont> font;
-    QColor textColor;
 };
 
 enum class StyleSlot { Background, Content, Selection, Inactive, Footer };

@@ -570,6 +570,14 @@ QString GridView::cellText(const QModelIndex& idx, int column) const {
     if (column < 0 || column >= columns_.size()) return idx.data(Qt::DisplayRole).toString();
     const GridColumn& c = columns_.at(column);
     if (c.editor == EditorKind::CheckBox) return sourceRaw(idx).toString();
+    if (c.editor == EditorKind::List) {
+        const QVariant raw = sourceRaw(idx);
+        if (raw.isNull()) return QString();
+        const QString code = raw.toString();
+        for (const ListItem& item : c.listItems)
+            if (item.code == code) return item.name;
+        return code;
+    }
     if (!c.displayFormat.isEmpty()) {
         const QVariant raw = sourceRaw(idx);
         if (raw.isNull()) return QString();

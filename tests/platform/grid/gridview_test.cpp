@@ -4,7 +4,9 @@
 #include "platform/middleware/datasetmodel.h"
 #include "support/tablemodel.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -255,6 +257,78 @@ TEST(GridEdit, OnlyOpenedColumnsChangeAndCheckBoxesToggle) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(view->rawValue(0, 1), QVariant(QStringLiteral("Y")));
     EXPECT_FALSE(view->model()->flags(view->model()->index(0, view->logicalOf(0))) & Qt::ItemIsEditable);
+}
+
+// A drop-down column shows the name of its code, offers the list's names, writes the chosen code
+// as soon as it is chosen (and nothing when the same one is chosen again), and draws a cell by its
+// value's look.
+TEST(GridEdit, ListColumnShowsNamesAndWritesTheChosenCodeAtOnce) {
+    auto model = std::make_unique<dxtest::TableModel>(
+        std::vector<dxtest::TableField>{{"PERIOD_NAME", QMetaType::QString}, {"STATUS_CODE", QMetaType::QString}},
+        std::vector<std::vector<QVariant>>{{QStringLiteral("203901"), QStringLiteral("Y")},
+                                           {QStringLiteral("203902"), QStringLiteral("N")},
+                                           {QStringLiteral("203903"), QStringLiteral("Z")}});
+    int writes = 0;
+    QObject::connect(model.get(), &QAbstractItemModel::dataChanged, [&] { ++writes; });
+    dx::grid::Grid grid;
+    GridView* view = grid.view();
+    view->setModel(model.get());
+    GridColumn status = col("STATUS_CODE", "데이타처리");
+    status.editor = dx::grid::EditorKind::List;
+    status.listItems = {{QStringLiteral("Y"), QStringLiteral("처리가능")}, {QStringLiteral("N"), QStringLiteral("마감")}};
+    status.editing = true;
+    status.valueStyle = [](const QVariant& v) -> std::optional<dx::grid::CellStyle> {
+        if (v.toString() != u"N") return std::nullopt;
+        return dx::grid::CellStyle{Qt::white, std::nullopt, Qt::red};
+    };
+    view->setColumns({col("PERIOD_NAME", "년월"), status});
+    view->setEditingAllowed(true);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    EXPECT_EQ(view->displayText(0, 1), QStringLiteral("처리가능"));
+    EXPECT_EQ(view->displayText(1, 1), QStringLiteral("마감"));
+    EXPECT_EQ(view->displayText(2, 1), QStringLiteral("Z")) << "a code the list lacks shows as it is";
+
+    // The closed month's cell is drawn in red on white, the open one's is not.
+    view->setCurrentIndex(view->model()->index(2, view->logicalOf(0)));
+    const QImage shot = view->viewport()->grab().toImage();
+    auto hasRed = [&](int row) {
+        const QRect r = view->visualRect(view->model()->index(row, view->logicalOf(1)));
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(hasRed(1));
+    EXPECT_FALSE(hasRed(0));
+
+    const QModelIndex cell = view->model()->index(0, view->logicalOf(1));
+    view->setCurrentIndex(cell);
+    static_cast<QAbstractItemView*>(view)->edit(cell);
+    auto* box = view->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->currentText(), QStringLiteral("처리가능"));
+    writes = 0;
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(view->rawValue(0, 1), QVariant(QStringLiteral("N")));
+    EXPECT_EQ(writes, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    static_cast<QAbstractItemView*>(view)->edit(cell);
+    box = view->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("마감"));
+    writes = 0;
+    emit box->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(writes, 0) << "the same code again writes nothing";
 }
 
 TEST(GridNewItemRow, HeaderMakesRoomForIt) {
