@@ -1,6 +1,8 @@
 #pragma once
-// The criteria pieces the figure screens share: a caption with its fields, a date edit, and the
+// The criteria pieces the figure screens share: the frame's captioned row and date edit, and the
 // warehouse list whose first item is "전체" (value "0").
+#include "bases/inquiryframe/criteriafields.h"
+
 #include <QWidget>
 
 #include <initializer_list>
@@ -10,8 +12,8 @@ class QDateEdit;
 
 namespace dx::figures {
 
-QWidget* Labelled(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> fields);
-QDateEdit* DateEdit(const char* name);
+using inquiry::DateEdit;
+using inquiry::Labelled;
 // "전체" first, then the warehouse codes; preset to the first code (the second item).
 QComboBox* WarehouseCombo();
 

@@ -1,5 +1,6 @@
 #include "inquiries/stockmovescreens.h"
 
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
@@ -21,6 +22,8 @@
 namespace dx {
 
 using inquiry::Col;
+using inquiry::DateEdit;
+using inquiry::Labelled;
 using inquiry::fmtQtyBlank;
 using inquiry::fmtQtyZero;
 using inquiry::InquiryColumn;
@@ -28,25 +31,7 @@ namespace t = inquiries::texts;
 
 namespace {
 
-QWidget* labelled(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> fields) {
-    auto* box = new QWidget(parent);
-    auto* l = new QHBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(caption, box));
-    for (QWidget* f : fields) {
-        f->setParent(box);
-        l->addWidget(f);
-    }
-    return box;
-}
 
-QDateEdit* dateEdit(const char* name) {
-    auto* d = new QDateEdit;
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
 
 // The carry-over and the ten measures, in the grid's order (the fixed ones of every member).
 QList<InquiryColumn> Measures(const QString& format, bool amounts) {
@@ -78,8 +63,8 @@ StockMovesScreen::StockMovesScreen(QWidget* parent) : inquiry::TInquiryFrame(par
 
     cmb_loc_gu = new QComboBox;
     cmb_loc_gu->setObjectName(QStringLiteral("cmb_loc_gu"));
-    dtm_fdate = dateEdit("dtm_fdate");
-    dtm_tdate = dateEdit("dtm_tdate");
+    dtm_fdate = DateEdit("dtm_fdate");
+    dtm_tdate = DateEdit("dtm_tdate");
     chk_use_yn = new QCheckBox(t::unusedOut);
     chk_use_yn->setObjectName(QStringLiteral("chk_use_yn"));
     books = new inquiry::BookSelection;
@@ -87,9 +72,9 @@ StockMovesScreen::StockMovesScreen(QWidget* parent) : inquiry::TInquiryFrame(par
     books->publisher = [this] { return v_pub_code(); };
 
     QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addWidget(labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addWidget(labelled(pnl_view, t::bookName, {books}));
+    criteria->addWidget(Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
+    criteria->addWidget(Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
+    criteria->addWidget(Labelled(pnl_view, t::bookName, {books}));
     criteria->addWidget(chk_use_yn);
     criteria->addStretch();
 

@@ -1,6 +1,8 @@
 #pragma once
-// The criteria widgets the statistics screens share: a caption beside its fields, a date edit, the
+// The criteria widgets the statistics screens share: the frame's captioned row and date edit, the
 // warehouse combo, and the server's period preset.
+#include "bases/inquiryframe/criteriafields.h"
+
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -19,8 +21,8 @@ struct CellStyle;
 
 namespace dx::statistics {
 
-QWidget* Labelled(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> fields);
-QDateEdit* DateEdit(const char* name);
+using inquiry::DateEdit;
+using inquiry::Labelled;
 QLineEdit* TextEdit(const char* name);
 // The warehouse classes of the common codes, after "전체" (value "0") when withAll; the first item
 // selected. A failure leaves the list empty and has been shown.
