@@ -3,6 +3,7 @@
 #include "bases/pattern/patternservices.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/gridstyles.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "dayoutbound/dayouttexts.h"
@@ -113,6 +114,11 @@ TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     pgc_main->setTabVisible(1, false);
     connect(pgc_main, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0) pgc_main->setTabVisible(1, false);
+    });
+
+    // The cells that can take the focus are marked in the focused row.
+    gridView()->setCellStyle([this](int, int column, bool focusedRow) -> const grid::CellStyle* {
+        return focusedRow && gridView()->column(column).focusing ? &gridStyles().cx_priceback : nullptr;
     });
 
     connect(gridView(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -4,6 +4,7 @@
 
 #include "dayoutbound/orderstatus.h"
 #include "dayoutbound/orderstatusscreen.h"
+#include "core/gridstyles.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 
@@ -189,4 +190,25 @@ TEST_F(OrderStatusScreen, ShareInTheFooterAndDrillDownInTheSecondTab) {
     screen->Search();
     ASSERT_EQ(screen->qr_main01().recordCount(), 1);
     EXPECT_EQ(screen->ProcessedShareText(), QStringLiteral("0(%)"));
+}
+
+TEST_F(OrderStatusScreen, TheFocusedRowsFocusableCellsAreMarked) {
+    day();
+    open();
+    screen->cmb_sal_type->setCurrentIndex(screen->cmb_sal_type->findData(QStringLiteral("9")));
+    screen->cmb_store_gb->setCurrentIndex(0);
+    screen->Search();
+    dx::grid::GridView* v = screen->gridView();
+    ASSERT_EQ(v->rowCount(), 2);
+    const QColor marked = dx::gridStyles().cx_priceback.color;
+    const QStringList four{QStringLiteral("PUB_NAME"), QStringLiteral("ORD_QTY"), QStringLiteral("PRS_QTY"),
+                           QStringLiteral("MI_QTY")};
+    for (int row : {0, 1}) {
+        v->setFocusedRow(row);
+        for (int c = 0; c < v->columnCount(); ++c) {
+            const QString field = v->column(c).fieldName.toUpper();
+            EXPECT_EQ(v->cellLook(row, c).color == marked, four.contains(field)) << row << " " << field.toStdString();
+            EXPECT_NE(v->cellLook(1 - row, c).color, marked) << 1 - row << " " << field.toStdString();
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // a confirmed document moving stock (receipts into good stock, returns into returned stock) or,
 // when a line fails, nothing at all.
 #include "fixture.h"
+#include "support/fits.h"
 
 #include "bases/batchscreen/batchtexts.h"
 #include "bases/docscreen/doctexts.h"
@@ -208,6 +209,7 @@ TEST_F(BatchReceipts, APublisherUserReceivesIntoTheOwnWarehouseAndKeepsTheOwnPub
     openBatch();
     EXPECT_EQ(screen->headerValue("P_IN_GB"), "2");
     EXPECT_FALSE(screen->combo("P_IN_GB")->isEnabled());
+    EXPECT_TRUE(dxtest::FitsCombo(screen->combo("P_IN_GB")));
     EXPECT_FALSE(screen->lookup("P_PUB_CODE")->isEnabled());
     kind("2");
     scanBook(1);

@@ -3,6 +3,7 @@
 // in bundles, confirmation into good stock and back, the publisher-user refusal and the delete.
 #include <functional>
 #include "fixture.h"
+#include "support/fits.h"
 
 #include "bases/docscreen/doctexts.h"
 #include "inbound/inboundtexts.h"
@@ -254,6 +255,15 @@ TEST_F(Receipts, F10ConfirmsIntoGoodStockAndTheUnconfirmationTakesItBack) {
     EXPECT_EQ(balance(1), before);
 }
 
+TEST_F(Receipts, ThePublisherUsersWarehouseShowsWholeInTheHeaderDialog) {
+    loginAs("HB0001");
+    const bool saved = runHeader("I", newKey("2"), [](dx::TPBP0011F* d) {
+        EXPECT_EQ(d->cmb_in_gb->currentData().toString(), QStringLiteral("2"));
+        EXPECT_TRUE(dxtest::FitsCombo(d->cmb_in_gb));
+    });
+    EXPECT_FALSE(saved);
+}
+
 TEST_F(Receipts, APublisherUserSearchesTheFirmsWarehouseButChangesNothingThere) {
     makeDoc("IB", "0001", 1, 2, "1");
     makeDoc("IB", "0002", 1, 2, "2");
@@ -261,6 +271,7 @@ TEST_F(Receipts, APublisherUserSearchesTheFirmsWarehouseButChangesNothingThere) 
     openScreen();
     EXPECT_EQ(screen->cmb_in_gb->currentData().toString(), QStringLiteral("2"));
     EXPECT_TRUE(screen->cmb_in_gb->isEnabled());
+    EXPECT_TRUE(dxtest::FitsCombo(screen->cmb_in_gb));
     EXPECT_FALSE(screen->edt_pub_name->isEnabled());
     setWarehouse("1");
     search();

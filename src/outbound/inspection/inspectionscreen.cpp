@@ -6,6 +6,7 @@
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/exepath.h"
+#include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
@@ -320,7 +321,13 @@ QWidget* TPBP0130F::buildScanPanel() {
     scanCols[3].editor = grid::EditorKind::CheckBox;
     scanCols.last().visible = false;
     scanCols[0].footer = {{grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"), QStringLiteral("LINE_NUM")}};
+    // A slip holds at most 9,999 scan rows (four-digit line numbers): the count fits whole.
+    scanCols[0].widest = QStringLiteral("[ 9,999 ]");
+    scanCols[5].widest = QStringLiteral("2000-12-28 20:58:58");
     view_scan->setColumns(scanCols);
+    view_scan->setRowStyle([this](int row) -> const grid::CellStyle* {
+        return scanModel_->value(row, QStringLiteral("BAR_CODE")).toString() == text::split ? &gridStyles().cx_dung : nullptr;
+    });
     view_scan->installEventFilter(this);
     view_scan->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_scan, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

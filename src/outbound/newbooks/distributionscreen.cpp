@@ -1,6 +1,7 @@
 #include "outbound/newbooks/distributionscreen.h"
 
 #include "core/dmf.h"
+#include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/registry.h"
@@ -10,6 +11,7 @@
 #include "outbound/newbooks/newbooks.h"
 #include "outbound/newbooks/postingdatedialog.h"
 #include "platform/grid/gridview.h"
+#include "platform/modelroles.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -60,9 +62,25 @@ QList<ListColumn> TPBP0190Lines::Columns() const {
 }
 
 void TPBP0190Lines::FormShowMember() {
-    gridView()->setEditingAllowed(true);
-    gridView()->horizontalHeader()->setSectionsMovable(false);
-    outbound::ShowFooters(gridView(), QStringLiteral("CUST_CODE"), QStringLiteral("[ ,0 ]건"), {QStringLiteral("QTY")});
+    grid::GridView* v = gridView();
+    v->setEditingAllowed(true);
+    v->horizontalHeader()->setSectionsMovable(false);
+    outbound::ShowFooters(v, QStringLiteral("CUST_CODE"), QStringLiteral("[ ,0 ]건"), {QStringLiteral("QTY")});
+    // The copies and the rate of the row being edited, and their open editors, in the edit style.
+    for (const char* f : {"QTY", "OUT_RATE"}) {
+        const int i = v->columnIndex(QString::fromLatin1(f));
+        if (i < 0) continue;
+        grid::GridColumn c = v->column(i);
+        c.editorStyle = gridStyles().cx_edit;
+        v->setColumn(i, c);
+    }
+    v->setCellStyle([v](int row, int column, bool focusedRow) -> const grid::CellStyle* {
+        if (!focusedRow || !v->column(column).editing) return nullptr;
+        const int posted = v->logicalOf(v->columnIndex(QStringLiteral("CONF_YN")));
+        const QAbstractItemModel* m = v->sourceModel();
+        if (posted >= 0 && m && m->index(row, posted).data(RawValueRole).toString() == u"Y") return nullptr;
+        return &gridStyles().cx_edit;
+    });
 }
 
 bool TPBP0190Lines::WriteCell(int row, const QString& field, const QVariant& value) {

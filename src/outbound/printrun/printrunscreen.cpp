@@ -6,6 +6,7 @@
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/registry.h"
@@ -335,6 +336,7 @@ void TPBP0070F::buildGrids() {
     for (auto& s : slips) {
         const QString f = s.fieldName;
         if (f == u"CHK_YN" || f == u"INV_DATE") s.editing = true;
+        if (f == u"INV_DATE") s.editorStyle = gridStyles().cx_edit;
         if (f == u"CHK_YN" || f == u"INV_DATE" || f == u"PUB_NAME" || f == u"CUST_NAME" || f == u"END_YN")
             s.focusing = true;
     }
@@ -346,6 +348,12 @@ void TPBP0070F::buildGrids() {
     m_list = model;
     gr_main01 = makeGrid(this, "gr_main01", qr_main01, model, slips);
     view01()->setEditingAllowed(true);
+    // The cells with a double-click of their own are marked in the focused row.
+    view01()->setCellStyle([this](int, int column, bool focusedRow) -> const grid::CellStyle* {
+        if (!focusedRow) return nullptr;
+        const QString f = view01()->column(column).fieldName;
+        return f == u"PUB_NAME" || f == u"CUST_NAME" || f == u"END_YN" ? &gridStyles().cx_priceback : nullptr;
+    });
 
     QList<grid::GridColumn> lines{
         col("LINE_NUM", QStringLiteral("순번"), 45, c), col("BAR_CODE", QStringLiteral("바코드"), 110, c),

@@ -27,37 +27,11 @@ namespace dx::grid {
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int col = view_->columnOfLogical(index.column());
     const bool selected = option.state & QStyle::State_Selected;
-    const bool active = view_->hasFocus() || view_->isAncestorOf(QApplication::focusWidget());
-    const CellStyle& content = view_->styles_[int(StyleSlot::Content)];
-    const CellStyle& sel = view_->styles_[int(active ? StyleSlot::Selection : StyleSlot::Inactive)];
-    QColor bg = orDefault(content.color, option.palette.color(QPalette::Base));
-    QColor fg = orDefault(content.textColor, option.palette.color(QPalette::Text));
-    QFont font = content.font.value_or(option.font);
-    if (selected) {
-        bg = orDefault(sel.color, option.palette.color(active ? QPalette::Active : QPalette::Inactive,
-                                                       QPalette::Highlight));
-        fg = orDefault(sel.textColor, active ? option.palette.color(QPalette::HighlightedText)
-                                             : option.palette.color(QPalette::Text));
-        if (sel.font) font = *sel.font;
-    }
-    if (col >= 0 && !selected) {
-        const GridColumn& own = view_->columns_.at(col);
-        if (own.background.isValid()) bg = own.background;
-        if (own.font) font = *own.font;
-        if (own.valueStyle)
-            if (const std::optional<CellStyle> byValue = own.valueStyle(view_->sourceRaw(view_->proxy_->mapToSource(index)))) {
-                if (byValue->color.isValid()) bg = byValue->color;
-                if (byValue->textColor.isValid()) fg = byValue->textColor;
-                if (byValue->font) font = *byValue->font;
-            }
-    }
-    if (!selected && view_->rowStyle_) {
-        if (const CellStyle* line = view_->rowStyle_(view_->proxy_->mapToSource(index).row())) {
-            if (line->color.isValid()) bg = line->color;
-            if (line->textColor.isValid()) fg = line->textColor;
-            if (line->font) font = *line->font;
-        }
-    }
+    const CellStyle look = view_->lookOf(view_->proxy_->mapToSource(index), col, selected, view_->isActive(),
+                                         option.palette, option.font);
+    const QColor bg = look.color;
+    const QColor fg = look.textColor;
+    const QFont font = *look.font;
     const QRect r = option.rect;
     p->fillRect(r, bg);
     if (col >= 0) {
@@ -143,6 +117,14 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         v->setLocale(QLocale::c());
         v->setNotation(QDoubleValidator::StandardNotation);
         e->setValidator(v);
+    }
+    if (c.editorStyle) {
+        QPalette pal = e->palette();
+        if (c.editorStyle->color.isValid()) pal.setColor(QPalette::Base, c.editorStyle->color);
+        if (c.editorStyle->textColor.isValid()) pal.setColor(QPalette::Text, c.editorStyle->textColor);
+        e->setPalette(pal);
+        e->setAutoFillBackground(true);
+        if (c.editorStyle->font) e->setFont(*c.editorStyle->font);
     }
     return e;
 }

@@ -68,6 +68,12 @@ struct GridColumn {
     // A look chosen by the cell's stored value (a closed month in red); an unset part of the
     // answer, or no answer, leaves the look above.
     std::function<std::optional<CellStyle>(const QVariant& value)> valueStyle;
+    // The widest text the column must show whole (its widest value or its footer's); the column is
+    // made at least as wide as that text in the fonts its cells and footer are drawn in. A date or
+    // date-time field needs none: the widest value of its display format is known.
+    QString widest;
+    // The look of the column's open editor; unset: the platform's.
+    std::optional<CellStyle> editorStyle;
 };
 
 // A column as the lists describe theirs: caption centred over it, the cells aligned (and centred
@@ -170,6 +176,11 @@ using IndicatorCellDraw = std::function<void(GridView*, QPainter*, IndicatorCell
 // A line's own look (a subtotal or total line): asked for each cell painted while it is not
 // selected, with the row of the view's source model; null keeps the cell's look.
 using RowStyle = std::function<const CellStyle*(int sourceRow)>;
+// A cell's own look (cells of the focused row, of the row being edited): asked for each cell
+// painted, selected or not, with the row of the view's source model, the grid column and whether
+// that row is the view's current one, after every other look, so its parts win over the
+// selection's; null keeps the cell's look.
+using CellStyleHook = std::function<const CellStyle*(int sourceRow, int column, bool focusedRow)>;
 
 // What the exporters read of a view: captions, bands, visible columns in display order, the rows
 // after sorting and filtering, footer texts as shown. Nothing here changes the view.

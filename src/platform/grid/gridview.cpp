@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +31,8 @@ QString g_noDataText;
 // GridView
 
 GridView::GridView(QWidget* parent) : QTableView(parent) {
+    // The program's grids show their new-item row without a text.
+    newItemInfo_.clear();
     proxy_ = new FilterProxy(this);
     proxy_->setDynamicSortFilter(true);
     header_ = new BandedHeader(this);
@@ -201,7 +204,7 @@ void GridView::applyColumnLayout() {
         if (from != visual) header_->moveSection(from, visual);
         ++visual;
         header_->setSectionHidden(l, !columns_[i].visible);
-        header_->resizeSection(l, columns_[i].width);
+        header_->resizeSection(l, std::max(columns_[i].width, fittedWidth(i)));
     }
     for (int c = 0; c < int(columnOfLogical_.size()); ++c)
         if (columnOfLogical_[c] < 0) header_->setSectionHidden(c, true);
@@ -366,6 +369,108 @@ void GridView::setRowStyle(RowStyle f) {
     viewport()->update();
 }
 
+void GridView::setCellStyle(CellStyleHook f) {
+    cellStyle_ = std::move(f);
+    viewport()->update();
+}
+
+bool GridView::isActive() const {
+    return hasFocus() || isAncestorOf(QApplication::focusWidget());
+}
+
+CellStyle GridView::lookOf(const QModelIndex& src, int col, bool selected, bool active, const QPalette& palette,
+                           const QFont& baseFont) const {
+    const CellStyle& content = styles_[int(StyleSlot::Content)];
+    const CellStyle& sel = styles_[int(active ? StyleSlot::Selection : StyleSlot::Inactive)];
+    QColor bg = orDefault(content.color, palette.color(QPalette::Base));
+    QColor fg = orDefault(content.textColor, palette.color(QPalette::Text));
+    QFont font = content.font.value_or(baseFont);
+    auto take = [&](const CellStyle& s) {
+        if (s.color.isValid()) bg = s.color;
+        if (s.textColor.isValid()) fg = s.textColor;
+        if (s.font) font = *s.font;
+    };
+    if (selected) {
+        bg = orDefault(sel.color, palette.color(active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+        fg = orDefault(sel.textColor, active ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+        if (sel.font) font = *sel.font;
+    }
+    if (col >= 0 && !selected) {
+        const GridColumn& own = columns_.at(col);
+        if (own.background.isValid()) bg = own.background;
+        if (own.font) font = *own.font;
+        if (own.valueStyle)
+            if (const std::optional<CellStyle> byValue = own.valueStyle(sourceRaw(src))) take(*byValue);
+    }
+    if (!selected && rowStyle_)
+        if (const CellStyle* line = rowStyle_(src.row())) take(*line);
+    if (cellStyle_ && col >= 0) {
+        const QModelIndex current = currentIndex();
+        const bool focusedRow = current.isValid() && proxy_->mapToSource(current).row() == src.row();
+        if (const CellStyle* cell = cellStyle_(src.row(), col, focusedRow)) {
+            // Its own background on a selected cell: the text in the plain colour, not the selection's.
+            if (selected && cell->color.isValid() && !cell->textColor.isValid())
+                fg = orDefault(content.textColor, palette.color(QPalette::Text));
+            take(*cell);
+        }
+    }
+    CellStyle look;
+    look.color = bg;
+    look.textColor = fg;
+    look.font = font;
+    return look;
+}
+
+CellStyle GridView::cellLook(int row, int column) const {
+    const int l = logicalOf(column);
+    if (l < 0 || row < 0 || row >= proxy_->rowCount()) return {};
+    const QModelIndex index = proxy_->index(row, l);
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    return lookOf(proxy_->mapToSource(index), column, selected, isActive(), palette(), font());
+}
+
+int GridView::fittedWidth(int column) const {
+    const GridColumn& c = columns_.at(column);
+    QString text = c.widest;
+    if (text.isEmpty()) {
+        const QAbstractItemModel* src = proxy_->sourceModel();
+        const int l = logicalOf(column);
+        if (!src || l < 0 || c.editor != EditorKind::Text) return 0;
+        const int type = src->headerData(l, Qt::Horizontal, FieldTypeRole).toInt();
+        if (type != QMetaType::QDateTime && type != QMetaType::QDate) return 0;
+        QString format = src->headerData(l, Qt::Horizontal, DisplayFormatRole).toString();
+        const QDateTime sample(QDate(2000, 12, 28), QTime(20, 58, 58));
+        if (format.isEmpty())
+            format = type == QMetaType::QDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        text = sample.toString(format);
+    }
+    // The fonts the column's cells and footer are drawn in; bold as well, which the lines' own
+    // looks (totals, bundles) use.
+    QList<QFont> fonts;
+    fonts << styles_[int(StyleSlot::Content)].font.value_or(font());
+    for (StyleSlot slot : {StyleSlot::Selection, StyleSlot::Inactive})
+        if (styles_[int(slot)].font) fonts << *styles_[int(slot)].font;
+    if (c.font) fonts << *c.font;
+    QFont bold = fonts.first();
+    bold.setBold(true);
+    fonts << bold;
+    if (!c.footer.isEmpty()) fonts << styles_[int(StyleSlot::Footer)].font.value_or(font());
+    int need = 0;
+    for (const QFont& f : fonts) {
+        const QFontMetrics fm(f);
+        // Digits as the font's widest digit: every value of the same length fits.
+        QChar widestDigit = u'0';
+        for (char16_t d = u'0'; d <= u'9'; ++d)
+            if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widestDigit)) widestDigit = QChar(d);
+        QString t = text;
+        for (QChar& ch : t)
+            if (ch.isDigit()) ch = widestDigit;
+        need = std::max(need, fm.horizontalAdvance(t));
+    }
+    // The cell keeps 3 pixels either side of its text and a pixel for the grid line.
+    return need + 8;
+}
+
 void GridView::headerClicked(int logical) {
     const int col = columnOfLogical(logical);
     if (col < 0 || !columns_[col].sorting) return;
@@ -480,7 +585,11 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
         newItemFocused_ = false;
         if (corner_) corner_->update();
     }
-    if (current.row() != previous.row()) indicator_->viewport()->update();
+    if (current.row() != previous.row()) {
+        indicator_->viewport()->update();
+        // A cell look may follow the focused row: both rows are painted again.
+        if (cellStyle_) viewport()->update();
+    }
 }
 
 void GridView::focusInEvent(QFocusEvent* e) {

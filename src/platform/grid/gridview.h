@@ -82,6 +82,10 @@ public:
     void setFooterCellDraw(FooterCellDraw f);
     void setIndicatorCellDraw(IndicatorCellDraw f);
     void setRowStyle(RowStyle f);
+    void setCellStyle(CellStyleHook f);
+    // The colours and font a cell (row in display order, grid column) is painted in as things
+    // stand: selection, focus and every look above.
+    CellStyle cellLook(int row, int column) const;
 
     // Sorting (as a header click does) and value filters (as the header's drop-down does).
     void sortByGridColumn(int column, Qt::SortOrder order);
@@ -145,6 +149,10 @@ private:
     void ensureSummaries() const;
     void computeSummaries() const;
     QString cellText(const QModelIndex& sourceIndex, int column) const;
+    CellStyle lookOf(const QModelIndex& sourceIndex, int column, bool selected, bool active, const QPalette& palette,
+                     const QFont& font) const;
+    bool isActive() const;
+    int fittedWidth(int column) const;
     QVariant sourceRaw(const QModelIndex& sourceIndex) const;
     bool columnEditable(int column) const;
     void headerClicked(int logical);
@@ -184,6 +192,7 @@ private:
     ColumnHeaderDraw drawHeader_;
     FooterCellDraw drawFooter_;
     RowStyle rowStyle_;
+    CellStyleHook cellStyle_;
     IndicatorCellDraw drawIndicator_;
 
     int sortColumn_ = -1;

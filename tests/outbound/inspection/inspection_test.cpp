@@ -10,7 +10,10 @@
 #include "outbound/inspection/sliplabels.h"
 #include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
+#include "core/gridstyles.h"
+#include "support/fits.h"
 #include "support/onmodal.h"
+#include "support/shoot.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -188,6 +191,42 @@ TEST_F(Inspection, RefusalsThenTheLastCopyFinishesTheInspectionWithItsBundleAndL
     scan("1");
     EXPECT_TRUE(saidSomething(QStringLiteral("검수완료된 전표입니다")));
     EXPECT_EQ(scanned("0101"), 4);
+}
+
+// Bundle splits stand out in the bundle style; the scan list's count at four digits and its times
+// show whole.
+TEST_F(Inspection, BundleSplitRowsAreDrawnInTheBundleStyleAndTheScanListsTextsFit) {
+    printedSlip("0102", 2, 3);
+    open();
+    openSlip("0102");
+    scan(barcodeOf(1));
+    screen->btn_dung->click();
+    scan(barcodeOf(2));
+    dx::grid::GridView* v = screen->view_scan;
+    ASSERT_EQ(v->rowCount(), 3);
+    const int bar = v->columnIndex(QStringLiteral("BAR_CODE"));
+    int split = -1;
+    for (int r = 0; r < v->rowCount(); ++r)
+        if (v->displayText(r, bar) == QStringLiteral("덩이분리")) split = r;
+    ASSERT_GE(split, 0);
+    for (int current : {0, 1, 2}) {
+        if (current == split) continue; // the focused row shows the selection
+        screen->setCurrentScanRow(current);
+        const dx::grid::CellStyle& bundle = dx::gridStyles().cx_dung;
+        for (int c : v->visibleColumns()) {
+            const dx::grid::CellStyle look = v->cellLook(split, c);
+            EXPECT_EQ(look.color, bundle.color) << c;
+            EXPECT_TRUE(look.font && look.font->bold()) << c;
+            const int book = 3 - split - current;
+            EXPECT_NE(v->cellLook(book, c).color, bundle.color) << c;
+        }
+    }
+    dxtest::shoot(screen, "inspection-bundle.png");
+
+    EXPECT_TRUE(dxtest::FitsColumn(v, v->columnIndex(QStringLiteral("QTY")), QStringLiteral("[ 1,001 ]"), true));
+    EXPECT_TRUE(dxtest::FitsColumn(v, v->columnIndex(QStringLiteral("QTY")), QStringLiteral("[ 9,999 ]"), true));
+    EXPECT_TRUE(dxtest::FitsColumn(v, v->columnIndex(QStringLiteral("CRE_DATE")), v->displayText(0, v->columnIndex(QStringLiteral("CRE_DATE")))));
+    EXPECT_EQ(v->displayText(0, v->columnIndex(QStringLiteral("CRE_DATE"))).size(), 19);
 }
 
 // A book kept at two prices: its barcode matches two rows of the book view, and a pick list would

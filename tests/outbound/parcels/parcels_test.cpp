@@ -9,6 +9,8 @@
 #include "outbound/parcels/parcelinquiryscreen.h"
 #include "outbound/parcels/parcelregisterscreen.h"
 #include "outbound/parcels/parcels.h"
+#include "core/gridstyles.h"
+#include "platform/grid/gridview.h"
 #include "support/onmodal.h"
 
 #include <QDateEdit>
@@ -283,6 +285,55 @@ TEST_F(Parcels, APartnerRowPostedByAnotherStationMakesTheWholeSaveFail) {
                  " WHERE trx_date = '20390501' AND cust_code IN ('" + custs[1].toStdString() + "', '" + custs[2].toStdString() + "')"),
               "2/40,0/40");
     EXPECT_FALSE(dm.Request1.inTransaction());
+}
+
+// The partner row being edited shows its copies and rate, and their open editor, in the edit
+// style; its other cells, the other rows and a posted row do not.
+TEST_F(Parcels, TheDistributionRowBeingEditedShowsItsCopiesAndRateInTheEditStyle) {
+    ASSERT_EQ(nb::AddBook(dm.Request1, QStringLiteral("001002"), QStringLiteral("20390503"),
+                          nb::NewBook{QStringLiteral("010020000004"), QStringLiteral("0"), 40, 18000, 0}, QStringLiteral("VT0001")),
+              QStringLiteral("OK"));
+    const std::string posted = sv("SELECT min(cust_code) FROM newbook_delivery_tbl WHERE trx_date = '20390503'");
+    dxtest::superExec("UPDATE newbook_delivery_tbl SET conf_yn = 'Y' WHERE trx_date = '20390503' AND cust_code = '" +
+                      posted + "'");
+    dx::TPBP0190F s;
+    common.SetDefaultStyle(&s);
+    s.resize(1200, 800);
+    s.show();
+    QApplication::setActiveWindow(&s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+    s.edt_fr_date->setDate(QDate(2039, 5, 3));
+    s.edt_to_date->setDate(QDate(2039, 5, 3));
+    s.btn_openClick();
+    s.LoadLines();
+    dx::grid::GridView* v = s.lines->gridView();
+    ASSERT_GE(v->rowCount(), 3);
+    const QColor edit = dx::gridStyles().cx_edit.color;
+    const int cust = v->columnIndex(QStringLiteral("CUST_CODE"));
+    int postedRow = -1;
+    for (int r = 0; r < v->rowCount(); ++r)
+        if (v->displayText(r, cust) == QString::fromStdString(posted)) postedRow = r;
+    ASSERT_GE(postedRow, 0);
+    const int open = postedRow == 0 ? 1 : 0;
+    v->setFocus();
+    for (int row : {open, postedRow}) {
+        v->setFocusedRow(row);
+        for (int c : v->visibleColumns()) {
+            const QString f = v->column(c).fieldName.toUpper();
+            const bool opened = row == open && (f == u"QTY" || f == u"OUT_RATE");
+            EXPECT_EQ(v->cellLook(row, c).color == edit, opened) << row << " " << f.toStdString();
+            for (int other = 0; other < v->rowCount(); ++other)
+                if (other != row) EXPECT_NE(v->cellLook(other, c).color, edit) << other << " " << f.toStdString();
+        }
+    }
+    v->setFocusedRow(open);
+    const QModelIndex qty = v->model()->index(v->currentIndex().row(), v->logicalOf(v->columnIndex(QStringLiteral("QTY"))));
+    v->setCurrentIndex(qty);
+    static_cast<QAbstractItemView*>(v)->edit(qty);
+    auto* editor = v->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), edit);
 }
 
 } // namespace

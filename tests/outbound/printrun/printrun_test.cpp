@@ -4,6 +4,7 @@
 #include "outbound/fixture.h"
 
 #include "core/fonts.h"
+#include "core/gridstyles.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "outbound/printrun/batchinspectiondialog.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -514,6 +516,39 @@ TEST_F(PrintRun, BatchListCountsDistinctNotes) {
 }
 
 // ---- the screen ----------------------------------------------------------------------------------
+
+TEST_F(PrintRun, TheFocusedSlipsActionCellsAndTheOpenDeliveryDateShowTheirStyles) {
+    for (const char* n : {"0001", "0002"}) confirmedSlip(n, 1);
+    screen = new dx::TPBP0070F;
+    common.SetDefaultStyle(screen);
+    screen->resize(1400, 820);
+    screen->show();
+    QApplication::setActiveWindow(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    screen->dtm_fdate->setDate(QDate(2025, 3, 5));
+    screen->dtm_tdate->setDate(QDate(2025, 3, 5));
+    screen->cmb_store_gb->setCurrentIndex(0);
+    screen->btn_openClick();
+    dx::grid::GridView* v = screen->view01();
+    ASSERT_EQ(v->rowCount(), 2);
+    const QColor marked = dx::gridStyles().cx_priceback.color;
+    for (int row : {0, 1}) {
+        v->setFocusedRow(row);
+        for (int c : v->visibleColumns()) {
+            const QString f = v->column(c).fieldName;
+            const bool action = f == u"PUB_NAME" || f == u"CUST_NAME" || f == u"END_YN";
+            EXPECT_EQ(v->cellLook(row, c).color == marked, action) << row << " " << f.toStdString();
+            EXPECT_NE(v->cellLook(1 - row, c).color, marked) << 1 - row << " " << f.toStdString();
+        }
+    }
+    const QModelIndex date = v->model()->index(v->currentIndex().row(), v->logicalOf(v->columnIndex(QStringLiteral("INV_DATE"))));
+    v->setFocus();
+    v->setCurrentIndex(date);
+    static_cast<QAbstractItemView*>(v)->edit(date);
+    auto* editor = v->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), dx::gridStyles().cx_edit.color);
+}
 
 TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
     for (const char* n : {"0001", "0002", "0003"}) confirmedSlip(n, 3);

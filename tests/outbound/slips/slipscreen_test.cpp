@@ -5,6 +5,7 @@
 #include "bases/docscreen/doctexts.h"
 #include "bases/docscreen/stockbox.h"
 #include "platform/grid/gridview.h"
+#include "support/fits.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -37,6 +38,23 @@ TEST_F(Screen, SearchShowsTheDaysSlipsWithFooterSumsAndTheFocusedSlipsLines) {
     screen->cmb_in_gb->setCurrentIndex(0);
     screen->btn_insClick();
     EXPECT_EQ(said.last(), dt::chooseWarehouse("출고"));
+}
+
+// The time of the last change shows whole in both lists, in the font the cells are drawn in.
+TEST_F(Screen, TheProcessingTimeShowsWholeInTheSlipAndLineLists) {
+    makeSlip("0001", 1, 2);
+    dxtest::superExec("UPDATE dx_trx_dtl SET mod_date = LOCALTIMESTAMP(0) WHERE header_id = '" + hid("0001") + "'");
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    for (dx::grid::GridView* v : {screen->view01, screen->view02}) {
+        ASSERT_GT(v->rowCount(), 0);
+        const int mod = v->columnIndex("MOD_DATE");
+        ASSERT_GE(mod, 0);
+        const QString shown = v->displayText(0, mod);
+        EXPECT_EQ(shown.size(), 19) << shown.toStdString();
+        EXPECT_TRUE(dxtest::FitsColumn(v, mod, shown));
+    }
 }
 
 TEST_F(Screen, ASlipConfirmedByAnotherSessionRefusesNewLinesAndEdits) {

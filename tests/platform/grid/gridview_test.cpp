@@ -5,6 +5,7 @@
 #include "support/tablemodel.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
@@ -445,4 +446,70 @@ TEST(GridCellText, ElidedAsTheFontElidesIt) {
             }
         }
     }
+}
+
+// A cell look wins over the selection and follows the focused row; a row look keeps away from the
+// selected row; what a cell is painted in reads back as the paint routine chooses it.
+TEST(GridLook, CellLookFollowsTheFocusedRowAndWinsOverTheSelection) {
+    auto model = sales();
+    GridView v;
+    v.setModel(model.get());
+    v.setColumns({col("CUST_NAME", "거래처명"), col("QTY", "부수"), col("AMT", "금액")});
+    v.resize(400, 300);
+    dx::grid::CellStyle row, cell;
+    row.color = QColor(1, 2, 3);
+    cell.color = QColor(250, 200, 150);
+    QFont bold = v.font();
+    bold.setBold(true);
+    cell.font = bold;
+    v.setRowStyle([&row](int r) { return r == 2 ? &row : nullptr; });
+    v.setCellStyle([&cell](int, int column, bool focusedRow) { return focusedRow && column == 1 ? &cell : nullptr; });
+    v.setFocusedRow(1);
+    EXPECT_EQ(v.cellLook(1, 1).color, cell.color);
+    EXPECT_TRUE(v.cellLook(1, 1).font->bold());
+    EXPECT_NE(v.cellLook(1, 0).color, cell.color) << "only the marked column";
+    EXPECT_NE(v.cellLook(0, 1).color, cell.color) << "only the focused row";
+    EXPECT_EQ(v.cellLook(2, 0).color, row.color);
+    v.setFocusedRow(2);
+    EXPECT_NE(v.cellLook(2, 0).color, row.color) << "the selection shows on the focused row";
+    EXPECT_EQ(v.cellLook(2, 1).color, cell.color);
+    EXPECT_EQ(v.cellLook(2, 1).textColor, v.palette().color(QPalette::Text)) << "readable on its own background";
+    EXPECT_NE(v.cellLook(1, 1).color, cell.color);
+}
+
+// A column is never narrower than its widest text: a date-time field's full time, or the text a
+// column names as its widest, in every font its cells and footer use.
+TEST(GridLook, ColumnsFitTheirWidestTextInTheirFonts) {
+    dxtest::TableModel model({{"MOD_DATE", QMetaType::QDateTime}, {"QTY", QMetaType::LongLong}, {"NAME", QMetaType::QString}},
+                             {{QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0)), qlonglong(1), QStringLiteral("가")}});
+    GridView v;
+    v.setModel(&model);
+    QFont big = v.font();
+    big.setPixelSize(17);
+    dx::grid::CellStyle footer;
+    footer.font = big;
+    v.setStyleSlot(dx::grid::StyleSlot::Footer, footer);
+    QList<GridColumn> cols{col("MOD_DATE", "처리일자"), col("QTY", "수량", {{SummaryKind::Count, QStringLiteral("[ ,0 ]"), {}}}),
+                           col("NAME", "이름")};
+    for (GridColumn& c : cols) c.width = 20;
+    cols[1].widest = QStringLiteral("[ 9,999 ]");
+    v.setColumns(cols);
+    v.setFooterVisible(true);
+    auto fits = [&v](int column, const QString& text, const QFont& font) {
+        int widest = 0;
+        for (QChar d = u'0'; d <= u'9'; d = QChar(d.unicode() + 1)) {
+            QString t = text;
+            for (QChar& ch : t)
+                if (ch.isDigit()) ch = d;
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(t));
+        }
+        return widest + 6 <= v.columnWidth(v.logicalOf(column));
+    };
+    EXPECT_TRUE(fits(0, QStringLiteral("2026-12-16 12:00:00"), v.font()));
+    EXPECT_TRUE(fits(1, QStringLiteral("[ 9,999 ]"), big)) << "the footer's font";
+    EXPECT_EQ(v.columnWidth(v.logicalOf(2)), 20) << "a text column keeps its width";
+    GridColumn wide = v.column(0);
+    wide.width = 400;
+    v.setColumn(0, wide);
+    EXPECT_EQ(v.columnWidth(v.logicalOf(0)), 400) << "a wider column stays as wide";
 }
