@@ -14,6 +14,7 @@
 #include "transfer/transfertexts.h"
 
 #include <QComboBox>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -218,6 +219,21 @@ TEST_F(Transfers, TheExceptionsToTheDocumentScreen) {
     QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
     ASSERT_GE(int(lookups.size()), looked + 2);
     EXPECT_EQ(lookups.last().paramValues, lookups[lookups.size() - 2].paramValues) << "the last name again";
+
+    // The field's button searches one book as F1 does; a double-click repeats the last kind of
+    // search, so after F2 it picks several books again.
+    screen->edt_barcode->setText(QStringLiteral("바다"));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+    screen->edt_barcode->setText(QStringLiteral("바다"));
+    QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+    EXPECT_EQ(picks.size(), 3) << "a double-click after F2";
+    const int named = int(lookups.size());
+    screen->edt_barcode->setText(QStringLiteral("없는책이름"));
+    QTest::mouseClick(screen->btn_barcode, Qt::LeftButton);
+    QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+    EXPECT_EQ(picks.size(), 3);
+    ASSERT_EQ(int(lookups.size()), named + 2) << "the button, then a double-click after it";
+    EXPECT_EQ(lookups.last().mode, QStringLiteral("S"));
 }
 
 TEST_F(Transfers, SetBooksExpandInOneTransaction) {
@@ -380,3 +396,4 @@ TEST_F(BatchTransfers, KindRulesAndAConfirmedSaveWithSetBooks) {
     EXPECT_EQ(balance(4).substr(0, balance(4).find('/')), std::to_string(a - 2));
     EXPECT_EQ(screen->qr_rows.recordCount(), 0);
 }
+
