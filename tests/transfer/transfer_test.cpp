@@ -12,6 +12,7 @@
 #include "transfer/transferheaderdialog.h"
 #include "transfer/transferscreen.h"
 #include "transfer/transfertexts.h"
+#include "support/xlswriter.h"
 
 #include <QComboBox>
 #include <QToolButton>
@@ -397,3 +398,21 @@ TEST_F(BatchTransfers, KindRulesAndAConfirmedSaveWithSetBooks) {
     EXPECT_EQ(screen->qr_rows.recordCount(), 0);
 }
 
+// The upload needs the publisher only; every matched workbook row becomes a row of its own, the
+// same book twice included, and the header stays open.
+TEST_F(BatchTransfers, AnUploadNeedsOnlyThePublisherAndNeverMergesRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moves.xls"));
+    const std::string bar = sv("SELECT bar_code FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(2) + "'");
+    const std::string price = sv("SELECT price::int FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(2) + "'");
+    dxtest::WriteXls(path, {{"바코드", "도서명", "정가", "부수"}, {bar, "둘", price, "3"}, {bar, "둘 또", price, "1,200"}});
+    dx::batchbase::SetUploadFileChooser([&](QWidget*) { return path; });
+    screen->btn_uploadClick();
+    dx::batchbase::ResetUploadFileChooser();
+    ASSERT_EQ(screen->qr_rows.recordCount(), 2) << said.join(u'|').toStdString();
+    QStringList qty;
+    for (int i = 0; i < 2; ++i)
+        qty << screen->qr_rows.valueAt(i, screen->qr_rows.fieldByName("QTY").index()).toString();
+    EXPECT_EQ(qty.join(u' '), QStringLiteral("3 1200"));
+    EXPECT_FALSE(screen->headerLocked());
+}
