@@ -1,5 +1,6 @@
 #include "reports/billreport.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 
@@ -26,11 +27,32 @@ QString rate(const QVariant& v) {
     return s;
 }
 
-// The daily table: the day column and fourteen figures over 190 mm.
+// The daily table: the day column and fourteen figures over 190 mm, the last (the stock's worth,
+// eight digits in bold) wider than the copies (six digits in bold).
 constexpr double kDayCol = 14;
-constexpr double kFigureCol = (190.0 - kDayCol) / 14;
+constexpr double kAmountCol = 17;
+constexpr double kFigureCol = (190.0 - kDayCol - kAmountCol) / 13;
+
+double figureLeft(size_t i) { return kDayCol + kFigureCol * double(i); }
+
+// A figure right-aligned in its cell; a value wider than the cell is drawn smaller rather than cut.
+void drawFigure(QPainter& p, const QRectF& cell, const QString& text) {
+    const QFont base = p.font();
+    QFont f = base;
+    for (double pt = 7; QFontMetricsF(f).horizontalAdvance(text) > cell.width() && pt > 4; pt -= 0.5)
+        f = reportFontPt(kFace, pt - 0.5, base.bold());
+    p.setFont(f);
+    p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+    p.setFont(base);
+}
 
 } // namespace
+
+std::vector<double> BillDayColumnWidthsMm() {
+    std::vector<double> w(14, kFigureCol);
+    w.back() = kAmountCol;
+    return w;
+}
 
 const std::vector<QString>& BillDayColumns() {
     static const std::vector<QString> c = {
@@ -80,10 +102,11 @@ std::unique_ptr<BandReport> TPDR0020F(const BillPrint& bill) {
         p.drawRect(QRectF(0, top, mm(190), h));
         p.drawText(QRectF(0, top, mm(kDayCol), h), Qt::AlignCenter, QStringLiteral("일자"));
         const auto& cols = BillDayColumns();
+        const std::vector<double> widths = BillDayColumnWidthsMm();
         for (size_t i = 0; i < cols.size(); ++i) {
-            const double x = mm(kDayCol + kFigureCol * double(i));
+            const double x = mm(figureLeft(i));
             p.drawLine(QPointF(x, top), QPointF(x, top + h));
-            p.drawText(QRectF(x, top, mm(kFigureCol), h), Qt::AlignCenter | Qt::TextWordWrap, cols[i]);
+            p.drawText(QRectF(x, top, mm(widths[i]), h), Qt::AlignCenter | Qt::TextWordWrap, cols[i]);
         }
         p.restore();
     };
@@ -99,10 +122,11 @@ std::unique_ptr<BandReport> TPDR0020F(const BillPrint& bill) {
         p.drawRect(QRectF(0, top, mm(190), h));
         p.setFont(reportFontPt(kFace, 7, line.total));
         p.drawText(QRectF(0, top, mm(kDayCol), h), Qt::AlignCenter, line.label);
+        const std::vector<double> widths = BillDayColumnWidthsMm();
         for (size_t i = 0; i < line.values.size() && i < 14; ++i) {
-            const double x = mm(kDayCol + kFigureCol * double(i));
+            const double x = mm(figureLeft(i));
             p.drawLine(QPointF(x, top), QPointF(x, top + h));
-            p.drawText(QRectF(x, top, mm(kFigureCol - 0.8), h), Qt::AlignRight | Qt::AlignVCenter, blankZero(line.values[i]));
+            drawFigure(p, QRectF(x, top, mm(widths[i] - 0.8), h), blankZero(line.values[i]));
         }
         p.restore();
     };

@@ -39,6 +39,8 @@ struct BillPrint {
 const std::vector<QString>& BillDayColumns();
 // The fields of the daily query in the order of BillDayColumns.
 const std::vector<QString>& BillDayFields();
+// The widths of those columns in millimetres.
+std::vector<double> BillDayColumnWidthsMm();
 
 std::unique_ptr<BandReport> TPDR0020F(const BillPrint& bill);
 
