@@ -42,9 +42,13 @@ CREATE OR REPLACE FUNCTION dx_book_trx_period(p_pub_code varchar, p_loc_gu varch
                    book_name varchar, new_date varchar, iw_qty numeric, gw_qty numeric)
     LANGUAGE sql STABLE
 AS $$
+    -- The base month is one row (LIMIT 1 tells the planner so), its last day and the first day read
+    -- columns of their own, so that they reach the ledger's index as bounds of the scan (an
+    -- expression over them would be a filter behind the row policies).
     WITH b AS MATERIALIZED (
-        SELECT m.yyyymm, m.io_hwm, m.closed, NULLIF(p_loc_gu, '0') AS loc
-          FROM public.dx_stock_base_month(p_pub_code, substr(p_fdate, 1, 6)) m),
+        SELECT m.yyyymm, m.io_hwm, m.closed, m.yyyymm || '99' AS lo, least(p_fdate, m.yyyymm || '99') AS lo_from,
+               NULLIF(p_loc_gu, '0') AS loc
+          FROM public.dx_stock_base_month(p_pub_code, substr(p_fdate, 1, 6)) m LIMIT 1),
     x AS (
         SELECT s.good_code, s.price, s.ipgo_h AS ih, s.chulgo_h AS ch, s.banpum_h AS bh,
                0 AS ip, 0 AS mc, 0 AS mca, 0 AS bp, 0 AS bpa, s.ipgo_h AS iph, s.chulgo_h AS mch, s.banpum_h AS bph
@@ -55,7 +59,7 @@ AS $$
                CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END,
                CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
                CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END
-          FROM b JOIN public.dx_stock_io i ON i.late AND i.io_id > b.io_hwm AND i.io_date <= b.yyyymm || '99'
+          FROM b JOIN public.dx_stock_io i ON i.late AND i.io_id > b.io_hwm AND i.io_date <= b.lo
          WHERE i.pub_code = p_pub_code AND i.measure IN ('IPGO', 'CHULGO', 'BANPUM')
            AND (b.loc IS NULL OR i.loc_gu = b.loc) AND (p_codes IS NULL OR i.good_code = ANY (p_codes))
         UNION ALL
@@ -70,8 +74,8 @@ AS $$
                CASE WHEN k.rolled AND i.measure = 'IPGO' THEN i.qty ELSE 0 END,
                CASE WHEN k.rolled AND i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
                CASE WHEN k.rolled AND i.measure = 'BANPUM' THEN i.qty ELSE 0 END
-          FROM b JOIN public.dx_stock_io i ON i.io_date >= least(p_fdate, b.yyyymm || '99')
-         CROSS JOIN LATERAL (SELECT i.io_date >= p_fdate AS in_period, i.io_date > b.yyyymm || '99' AS rolled) k
+          FROM b JOIN public.dx_stock_io i ON i.io_date >= b.lo_from
+         CROSS JOIN LATERAL (SELECT i.io_date >= p_fdate AS in_period, i.io_date > b.lo AS rolled) k
          WHERE i.pub_code = p_pub_code AND i.io_date <= p_tdate AND i.measure IN ('IPGO', 'CHULGO', 'BANPUM')
            AND (b.loc IS NULL OR i.loc_gu = b.loc) AND (p_codes IS NULL OR i.good_code = ANY (p_codes))),
     t AS (
@@ -157,11 +161,33 @@ CREATE OR REPLACE FUNCTION dx_book_stock_daily(p_pub_code varchar, p_loc_gu varc
                    b_qty_end2 numeric, c_qty_end2 numeric)
     LANGUAGE sql STABLE
 AS $$
+    -- The base month is one row (LIMIT 1 tells the planner so) and its last day a column of its
+    -- own, so that it reaches the ledger's index as a bound of the scan (an expression over it would
+    -- be a filter behind the row policies).
     WITH b AS MATERIALIZED (
-        SELECT m.yyyymm, m.io_hwm, m.closed, NULLIF(p_loc_gu, '0') AS loc, substr(p_date, 1, 6) || '01' AS f,
+        SELECT m.yyyymm, m.io_hwm, m.closed, m.yyyymm || '99' AS lo, NULLIF(p_loc_gu, '0') AS loc,
+               substr(p_date, 1, 6) || '01' AS f,
                to_char(date_trunc('month', to_date(p_date, 'YYYYMMDD')) + interval '1 month' - interval '1 day',
                        'YYYYMMDD') AS t
-          FROM public.dx_stock_base_month(p_pub_code, substr(p_date, 1, 6)) m),
+          FROM public.dx_stock_base_month(p_pub_code, substr(p_date, 1, 6)) m LIMIT 1),
+    -- The ledger after the base month through the month's end, and the rows written late into the
+    -- base month or before, summed per warehouse, book, price and measure: before the month (which
+    -- moves the opening stock), the day, the month through the day and the whole month.
+    mv AS (
+        SELECT i.loc_gu, i.good_code, i.price, i.measure, sum(i.qty) AS pre,
+               0::numeric AS q0, 0::numeric AS q1, 0::numeric AS q2
+          FROM b JOIN public.dx_stock_io i ON i.late AND i.io_id > b.io_hwm AND i.io_date <= b.lo
+         WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI' AND (b.loc IS NULL OR i.loc_gu = b.loc)
+         GROUP BY i.loc_gu, i.good_code, i.price, i.measure
+        UNION ALL
+        SELECT i.loc_gu, i.good_code, i.price, i.measure,
+               COALESCE(sum(i.qty) FILTER (WHERE i.io_date < substr(p_date, 1, 6) || '01'), 0),
+               COALESCE(sum(i.qty) FILTER (WHERE i.io_date = p_date), 0),
+               COALESCE(sum(i.qty) FILTER (WHERE i.io_date >= substr(p_date, 1, 6) || '01' AND i.io_date <= p_date), 0),
+               COALESCE(sum(i.qty) FILTER (WHERE i.io_date >= substr(p_date, 1, 6) || '01'), 0)
+          FROM b JOIN public.dx_stock_io i ON i.io_date > b.lo AND i.io_date <= b.t
+         WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI' AND (b.loc IS NULL OR i.loc_gu = b.loc)
+         GROUP BY i.loc_gu, i.good_code, i.price, i.measure),
     x AS (
         SELECT s.loc_gu, s.good_code, s.price, s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c,
                NULL::varchar AS measure, 0::numeric AS q0, 0::numeric AS q1, 0::numeric AS q2,
@@ -169,28 +195,10 @@ AS $$
           FROM b JOIN public.dx_stock_month s ON s.yyyymm = b.yyyymm AND s.pub_code = p_pub_code
          WHERE b.closed AND (b.loc IS NULL OR s.loc_gu = b.loc)
         UNION ALL
-        -- Opening: the rows written late into the base month or before, and the months in between.
-        SELECT i.loc_gu, i.good_code, i.price, i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign,
-               NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
-          FROM b JOIN public.dx_stock_io i ON i.late AND i.io_id > b.io_hwm AND i.io_date <= b.yyyymm || '99'
-          JOIN public.dx_stock_measure m ON m.measure = i.measure
-         WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI' AND (b.loc IS NULL OR i.loc_gu = b.loc)
-        UNION ALL
-        SELECT i.loc_gu, i.good_code, i.price, i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign,
-               NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
-          FROM b JOIN public.dx_stock_io i ON i.io_date > b.yyyymm || '99' AND i.io_date < b.f
-          JOIN public.dx_stock_measure m ON m.measure = i.measure
-         WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI' AND (b.loc IS NULL OR i.loc_gu = b.loc)
-        UNION ALL
-        -- The month: the day, the month through the day, the whole month.
-        SELECT i.loc_gu, i.good_code, i.price, 0, 0, 0, i.measure, i.qty * k.d0, i.qty * k.d1, i.qty,
-               i.qty * m.a_sign * k.d0, i.qty * m.b_sign * k.d0, i.qty * m.c_sign * k.d0,
-               i.qty * m.a_sign * k.d1, i.qty * m.b_sign * k.d1, i.qty * m.c_sign * k.d1,
-               i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
-          FROM b JOIN public.dx_stock_io i ON i.io_date >= b.f AND i.io_date <= b.t
-          JOIN public.dx_stock_measure m ON m.measure = i.measure
-         CROSS JOIN LATERAL (SELECT (i.io_date = p_date)::integer AS d0, (i.io_date <= p_date)::integer AS d1) k
-         WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI' AND (b.loc IS NULL OR i.loc_gu = b.loc)),
+        SELECT v.loc_gu, v.good_code, v.price, v.pre * m.a_sign, v.pre * m.b_sign, v.pre * m.c_sign, v.measure,
+               v.q0, v.q1, v.q2, v.q0 * m.a_sign, v.q0 * m.b_sign, v.q0 * m.c_sign,
+               v.q1 * m.a_sign, v.q1 * m.b_sign, v.q1 * m.c_sign, v.q2 * m.a_sign, v.q2 * m.b_sign, v.q2 * m.c_sign
+          FROM mv v JOIN public.dx_stock_measure m ON m.measure = v.measure),
     t AS (
         SELECT x.loc_gu, x.good_code, x.price, sum(x.a) AS a, sum(x.b) AS b, sum(x.c) AS c,
                COALESCE(sum(x.q0) FILTER (WHERE x.measure = 'IPGO'), 0) AS ipgo,

@@ -175,6 +175,11 @@ void upgrade(PgConn& db, const QString& dbDir) {
         const std::string dbName = db.exec("SELECT quote_ident(current_database())").value();
         db.exec("ALTER DATABASE " + dbName + " SET lock_timeout = '30s'");
         db.exec("ALTER DATABASE " + dbName + " SET idle_in_transaction_session_timeout = '10min'");
+        // No JIT compilation: the server picks it by a statement's estimated cost, and the screens'
+        // statements over the ledger are estimated far above what they read (bounds that come from
+        // the closed months, the row policies' subqueries), so a search of a few milliseconds paid
+        // 150-300 ms of compiling every time.
+        db.exec("ALTER DATABASE " + dbName + " SET jit = off");
     });
     printf("applied %zu function and %zu grant files\n", functions.size(), grants.size());
     db.exec(std::string("SELECT pg_advisory_unlock(") + kLockKey + ")");

@@ -288,6 +288,7 @@ TEST_F(DorvexDbTest, UpgradeDropsTheSharedLoginAndLimitsEveryUsersRole) {
     }
     ASSERT_EQ(tryLogin(role(pubUserId), "PUB1X", &conn), "");
     EXPECT_EQ(query(conn, "SHOW lock_timeout"), "10s");
+    EXPECT_EQ(query(conn, "SHOW jit"), "off");
     PQfinish(conn);
 }
 
