@@ -33,10 +33,10 @@ AS $$
          ORDER BY r.yyyymm
          LIMIT 1),
     -- The last day counted by the closed month. The closed months are read as values computed once
-    -- (each CTE has at most one row) and compared in the branches' conditions, not joined: so they
-    -- bound the ledger's index scans at run time, and the planner, which cannot know them, does not
-    -- take a join with an open lower bound for a third of the ledger (an estimate that made the
-    -- inquiries' plans look costly enough to be compiled to machine code and sized their work areas).
+    -- (each CTE has at most one row) and compared in the branches' conditions, not joined: they
+    -- still bound the ledger's index scans at run time, and the planner, which cannot know them, no
+    -- longer estimates a join with an open lower bound at a third of the publisher's ledger (which
+    -- made every stock inquiry's plan look many times costlier than what it reads).
     lb AS MATERIALIZED (
         SELECT COALESCE((SELECT lm.m FROM lm), '000000') || '99' AS lo)
     SELECT x.loc_gu, x.pub_code, x.good_code, x.price, sum(x.a), sum(x.b), sum(x.c)
