@@ -8,22 +8,13 @@
 // row policies.
 #include "bookbench.h"
 #include "goal.h"
-#include "paint.h"
 
-#include "bases/pattern/lookupfield.h"
-#include "core/common.h"
-#include "core/dmf.h"
-#include "core/popups.h"
-#include "core/session.h"
-#include "platform/grid/gridview.h"
 #include "statistics/bookstatscreens.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QTimer>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -156,16 +147,13 @@ SELECT $1::varchar AS pub_code, b.good_code, b.price, g.bar_code, g.convert_code
 
 double bare(PGconn* conn, int& rows) {
     return bench::timeMs([&] {
-        const char* first[2] = {kPub.c_str(), "20820101"};
-        PGresult* r = PQexecParams(conn, kLastClosed, 2, nullptr, first, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
+        PGresult* r = bookbench::query(conn, kLastClosed, {kPub.c_str(), "20820101"});
         const bool closed = PQntuples(r) > 0;
         const std::string month = closed ? PQgetvalue(r, 0, 0) : "000000";
         const std::string hwm = closed ? PQgetvalue(r, 0, 1) : "0";
         PQclear(r);
-        const char* values[7] = {kPub.c_str(), "20810101", "20811231", "20820101", "1", month.c_str(), hwm.c_str()};
-        r = PQexecParams(conn, kBare, 7, nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
+        r = bookbench::query(conn, kBare,
+                             {kPub.c_str(), "20810101", "20811231", "20820101", "1", month.c_str(), hwm.c_str()});
         rows = PQntuples(r);
         PQclear(r);
     });
@@ -189,28 +177,9 @@ int main(int argc, char** argv) {
         std::printf("generated %d movements of %d books in %.0f s\n", movements, bookbench::kBooks,
                     bench::seconds() - t0);
 
-        PGconn* conn = benchdb::connectBare();
-        benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
-        dx::TCommon common;
-        dx::CommonObj = &common;
-        dx::TDMF dm;
-        dm.Request1.connect(benchdb::paramsFromDsn());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
-        dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginDistYn = QStringLiteral("Y");
-        dx::SetPopupResponder([](const dx::PopupRequest& q) {
-            std::fprintf(stderr, "message: %s %s\n", qPrintable(q.message), qPrintable(q.detail));
-            return dx::PopupAnswer{dx::mrOk, QString()};
-        });
+        bookbench::StaffStation station;
         dx::TPCP0080F screen;
-        common.SetDefaultStyle(&screen);
-        screen.resize(1300, 800);
-        screen.show();
-        QCoreApplication::processEvents();
-        screen.edt_pub_name->setCodeAndText(QString::fromStdString(kPub), QStringLiteral("벤치매출출판"));
-        screen.edt_pub_name->setValidated(true);
+        station.open(screen, kPub, QStringLiteral("벤치매출출판"));
         screen.cmb_loc_gu->setCurrentIndex(screen.cmb_loc_gu->findData(QStringLiteral("1")));
         screen.dtm_fdate->setDate(QDate(2081, 1, 1));
         screen.dtm_tdate->setDate(QDate(2081, 12, 31));
@@ -219,39 +188,24 @@ int main(int argc, char** argv) {
         const auto t = bench::alternate(
             5,
             [&] {
-                const double ms = bench::timeMs([&] {
-                    screen.Search();
-                    if (!bench::paintShown(screen.gridView()->viewport(), screen.gridView()))
-                        throw std::runtime_error("grid not painted");
-                    shown = screen.qr_main01().recordCount();
-                });
+                const double ms = bookbench::searchMs(screen, shown);
                 // The detail of the first row follows half a second later, off the clock: it must
                 // not land in the next run of either side.
                 screen.Timer1->stop();
                 return ms;
             },
-            [&] { return bare(conn, bareRows); });
+            [&] { return bare(station.bare(), bareRows); });
         if (shown == 0 || shown != bareRows)
             throw std::runtime_error("the screen shows " + std::to_string(shown) + " rows, the bare statement " +
                                      std::to_string(bareRows));
-        // Where the screen's time goes: its statement alone, bare through libpq (three runs, the median).
-        std::vector<double> alone;
-        for (int i = 0; i < 3; ++i)
-            alone.push_back(bench::timeMs([&] {
-                const char* values[6] = {kPub.c_str(), "20810101", "20811231", "20820101", "1", nullptr};
-                PGresult* r = PQexecParams(conn,
-                                           "SELECT * FROM dx_book_sales($1, $2, $3, $4, $5, $6) "
-                                           "ORDER BY mc_qty DESC, book_name, good_code, price",
-                                           6, nullptr, values, nullptr, nullptr, 0);
-                if (PQresultStatus(r) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
-                PQclear(r);
-            }));
+        const double alone = bookbench::aloneMs(
+            station.bare(),
+            "SELECT * FROM dx_book_sales($1, $2, $3, $4, $5, $6) ORDER BY mc_qty DESC, book_name, good_code, price",
+            {kPub.c_str(), "20810101", "20811231", "20820101", "1", nullptr});
         std::printf("book sales of %d books over a year of %d movements: %d rows shown in %.1f ms (the screen's "
                     "statement alone %.1f ms), bare statement %d rows in %.1f ms\n",
-                    bookbench::kBooks, movements, shown, t.project, bench::median(alone), bareRows, t.baseline);
+                    bookbench::kBooks, movements, shown, t.project, alone, bareRows, t.baseline);
         bench::atMost("book sales", t.project, t.baseline, "ms", 2);
-        PQfinish(conn);
-        dx::DMF = nullptr;
         bookbench::removeFixture(s, kPub);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -8,20 +8,12 @@
 // under the same row policies.
 #include "bookbench.h"
 #include "goal.h"
-#include "paint.h"
 
-#include "bases/pattern/lookupfield.h"
-#include "core/common.h"
-#include "core/dmf.h"
-#include "core/popups.h"
-#include "core/session.h"
 #include "figures/dailysheetscreen.h"
-#include "platform/grid/gridview.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <libpq-fe.h>
 
 namespace {
 
@@ -136,15 +128,12 @@ SELECT $1::varchar AS pub_code, $2::varchar AS loc_gu, t.good_code, t.price, g.b
 
 double bare(PGconn* conn, int& rows) {
     return bench::timeMs([&] {
-        const char* first[2] = {kPub.c_str(), "208206"};
-        PGresult* r = PQexecParams(conn, kBaseMonth, 2, nullptr, first, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1)
-            throw std::runtime_error(std::string("base month: ") + PQerrorMessage(conn));
+        PGresult* r = bookbench::query(conn, kBaseMonth, {kPub.c_str(), "208206"});
+        if (PQntuples(r) != 1) throw std::runtime_error("no closed month");
         const std::string month = PQgetvalue(r, 0, 0), hwm = PQgetvalue(r, 0, 1);
         PQclear(r);
-        const char* values[7] = {kPub.c_str(), "1", "20820615", month.c_str(), hwm.c_str(), "20820601", "20820630"};
-        r = PQexecParams(conn, kBare, 7, nullptr, values, nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
+        r = bookbench::query(conn, kBare,
+                             {kPub.c_str(), "1", "20820615", month.c_str(), hwm.c_str(), "20820601", "20820630"});
         rows = PQntuples(r);
         PQclear(r);
     });
@@ -168,64 +157,26 @@ int main(int argc, char** argv) {
         std::printf("generated %d movements of %d books and closed March in %.0f s\n", movements, bookbench::kBooks,
                     bench::seconds() - t0);
 
-        PGconn* conn = benchdb::connectBare();
-        benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
-        dx::TCommon common;
-        dx::CommonObj = &common;
-        dx::TDMF dm;
-        dm.Request1.connect(benchdb::paramsFromDsn());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
-        dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginDistYn = QStringLiteral("Y");
-        dx::SetPopupResponder([](const dx::PopupRequest& q) {
-            std::fprintf(stderr, "message: %s %s\n", qPrintable(q.message), qPrintable(q.detail));
-            return dx::PopupAnswer{dx::mrOk, QString()};
-        });
+        bookbench::StaffStation station;
         dx::TPCP0120F screen;
-        common.SetDefaultStyle(&screen);
-        screen.resize(1300, 800);
-        screen.show();
-        QCoreApplication::processEvents();
-        screen.edt_pub_name->setCodeAndText(QString::fromStdString(kPub), QStringLiteral("벤치수불출판"));
-        screen.edt_pub_name->setValidated(true);
+        station.open(screen, kPub, QStringLiteral("벤치수불출판"));
         screen.cmb_loc_gu->setCurrentIndex(screen.cmb_loc_gu->findData(QStringLiteral("1")));
         screen.dtm_date->setDate(QDate(2082, 6, 15));
 
         int shown = 0, bareRows = 0;
         const auto t = bench::alternate(
-            5,
-            [&] {
-                return bench::timeMs([&] {
-                    screen.Search();
-                    if (!bench::paintShown(screen.gridView()->viewport(), screen.gridView()))
-                        throw std::runtime_error("grid not painted");
-                    shown = screen.qr_main01().recordCount();
-                });
-            },
-            [&] { return bare(conn, bareRows); });
+            5, [&] { return bookbench::searchMs(screen, shown); }, [&] { return bare(station.bare(), bareRows); });
         if (shown == 0 || shown != bareRows)
             throw std::runtime_error("the screen shows " + std::to_string(shown) + " rows, the bare statement " +
                                      std::to_string(bareRows));
-        // Where the screen's time goes: its statement alone, bare through libpq (three runs, the median).
-        std::vector<double> alone;
-        for (int i = 0; i < 3; ++i)
-            alone.push_back(bench::timeMs([&] {
-                const char* values[3] = {kPub.c_str(), "1", "20820615"};
-                PGresult* r = PQexecParams(conn,
-                                           "SELECT * FROM dx_book_stock_daily($1, $2, $3) "
-                                           "ORDER BY book_name, good_code, price, loc_gu",
-                                           3, nullptr, values, nullptr, nullptr, 0);
-                if (PQresultStatus(r) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
-                PQclear(r);
-            }));
+        const double alone = bookbench::aloneMs(
+            station.bare(),
+            "SELECT * FROM dx_book_stock_daily($1, $2, $3) ORDER BY book_name, good_code, price, loc_gu",
+            {kPub.c_str(), "1", "20820615"});
         std::printf("daily sheet of %d books with %d movements, March closed: %d rows shown in %.1f ms (the "
                     "screen's statement alone %.1f ms), bare statement %d rows in %.1f ms\n",
-                    bookbench::kBooks, movements, shown, t.project, bench::median(alone), bareRows, t.baseline);
+                    bookbench::kBooks, movements, shown, t.project, alone, bareRows, t.baseline);
         bench::atMost("daily receipts", t.project, t.baseline, "ms", 1.5);
-        PQfinish(conn);
-        dx::DMF = nullptr;
         bookbench::removeFixture(s, kPub);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
