@@ -32,8 +32,11 @@ AS $$
          WHERE r.pub_code = p_pub_code AND r.yyyymm > substr(p_date, 1, 6) AND NOT EXISTS (SELECT FROM lm)
          ORDER BY r.yyyymm
          LIMIT 1),
-    -- The last day counted by the closed month, as a row, so that it reaches the ledger's index
-    -- as a bound of the scan.
+    -- The last day counted by the closed month. The closed months are read as values computed once
+    -- (each CTE has at most one row) and compared in the branches' conditions, not joined: they
+    -- still bound the ledger's index scans at run time, and the planner, which cannot know them, no
+    -- longer estimates a join with an open lower bound at a third of the publisher's ledger (which
+    -- made every stock inquiry's plan look many times costlier than what it reads).
     lb AS MATERIALIZED (
         SELECT COALESCE((SELECT lm.m FROM lm), '000000') || '99' AS lo)
     SELECT x.loc_gu, x.pub_code, x.good_code, x.price, sum(x.a), sum(x.b), sum(x.c)
@@ -50,28 +53,31 @@ AS $$
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
-              FROM lb JOIN public.dx_stock_io i ON i.io_date > lb.lo
+              FROM public.dx_stock_io i
               JOIN public.dx_stock_measure m ON m.measure = i.measure
-             WHERE i.pub_code = p_pub_code AND i.io_date < p_date
+             WHERE i.pub_code = p_pub_code AND i.io_date > (SELECT lb.lo FROM lb) AND i.io_date < p_date
                AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu) AND NOT EXISTS (SELECT FROM nm)
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
-              FROM lm JOIN public.dx_stock_io i ON i.late AND i.io_id > lm.io_hwm AND i.io_date <= lm.m || '99'
+              FROM public.dx_stock_io i
               JOIN public.dx_stock_measure m ON m.measure = i.measure
-             WHERE i.pub_code = p_pub_code AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+             WHERE i.late AND i.io_id > (SELECT lm.io_hwm FROM lm) AND i.io_date <= (SELECT lm.m FROM lm) || '99'
+               AND i.pub_code = p_pub_code AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    -i.qty * m.a_sign, -i.qty * m.b_sign, -i.qty * m.c_sign
-              FROM nm JOIN public.dx_stock_io i ON i.io_date <= nm.hi AND i.io_id + 0 <= nm.io_hwm  -- a filter, not a scan
+              FROM public.dx_stock_io i
               JOIN public.dx_stock_measure m ON m.measure = i.measure
-             WHERE i.pub_code = p_pub_code AND i.io_date >= p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+             WHERE i.io_date <= (SELECT nm.hi FROM nm) AND i.io_id + 0 <= (SELECT nm.io_hwm FROM nm)  -- a filter, not a scan
+               AND i.pub_code = p_pub_code AND i.io_date >= p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
             UNION ALL
             SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
                    i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
-              FROM nm JOIN public.dx_stock_io i ON i.late AND i.io_id > nm.io_hwm
+              FROM public.dx_stock_io i
               JOIN public.dx_stock_measure m ON m.measure = i.measure
-             WHERE i.pub_code = p_pub_code AND i.io_date < p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
+             WHERE i.late AND i.io_id > (SELECT nm.io_hwm FROM nm) AND i.pub_code = p_pub_code AND i.io_date < p_date
+               AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
      GROUP BY x.loc_gu, x.pub_code, x.good_code, x.price
     HAVING sum(x.a) <> 0 OR sum(x.b) <> 0 OR sum(x.c) <> 0
 $$;

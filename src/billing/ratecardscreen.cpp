@@ -118,24 +118,75 @@ void TPDP0010F::BuildSearch(mw::SqlRequest& sql) {
     sql = billing::RateCardListSql(LoginGrpCode, edt_cust_name->text(), chk_use_yn->isChecked());
 }
 
+namespace {
+
+// The list's bands, left to right; the first and the last have no caption.
+enum RateListBand { bandCard, bandStorage, bandHandling, bandReturns, bandOther, bandContract };
+
+} // namespace
+
+QStringList TPDP0010F::Bands() const {
+    return {QString(), QStringLiteral("보관수수료 "), QStringLiteral("관리대행료"), QStringLiteral("반품관리수수료"),
+            QStringLiteral("기타소요비"), QString()};
+}
+
 QList<ListColumn> TPDP0010F::Columns() const {
     const QString amount = QStringLiteral(",0.;-,0.");
     QList<ListColumn> cols;
-    ListColumn name = column("PUB_NAME", QStringLiteral("출판사명"), 140);
-    name.footerCount = QStringLiteral("[ ,0 ]건");
-    cols << name << column("BILL_YYMM", QStringLiteral("적용년월"), 70)
-         << column("CONT_DATE", QStringLiteral("계약일자"), 170) << column("GUBUN_NAME", QStringLiteral("청구유형"), 70)
-         << column("UP_NAME", QStringLiteral("재고할증"), 60);
-    for (const billing::RateItem& i : billing::RateItems()) {
-        if (QByteArray(i.field) == "BILL_ET_BOX4") continue;  // the list leaves the fourth box size out
-        cols << column(i.field, QString::fromUtf16(i.group) + u' ' + QString::fromUtf16(i.caption), 90,
-                       i.decimals ? QStringLiteral(",0.##;-,0.##") : amount);
-    }
-    cols << column("BILL_ETC_WOL", QStringLiteral("별도월청구"), 90, amount)
-         << column("BILL_DEPOSIT", QStringLiteral("보증금"), 100, amount)
-         << column("BILL_DEPOSIT_DATE", QStringLiteral("보증금입금일자"), 100)
-         << column("BILL_GULJAE", QStringLiteral("결재일"), 50) << column("USER_NAME", QStringLiteral("처리사원"), 80)
-         << column("MOD_DATE", QStringLiteral("처리일자"), 130);
+    const auto add = [&cols](RateListBand band, const char* field, const char16_t* caption, int width,
+                             const QString& format = QString()) -> ListColumn& {
+        cols << column(field, QString::fromUtf16(caption), width, format);
+        cols.last().band = band;
+        return cols.last();
+    };
+    add(bandCard, "PUB_NAME", u"출판사명", 140).footerCount = QStringLiteral("[ ,0 ]건");
+    add(bandCard, "BILL_YYMM", u"적용년월", 70);
+    add(bandCard, "CONT_DATE", u"계약일자", 170);
+    add(bandCard, "GUBUN_NAME", u"청구유형", 70);
+    add(bandCard, "UP_NAME", u"재고할증", 60);
+    const struct {
+        RateListBand band;
+        const char* field;
+        const char16_t* caption;
+    } amounts[] = {
+        {bandStorage, "BILL_KP_QTY", u"기본부수"},
+        {bandStorage, "BILL_KP_AMT", u"기본금액"},
+        {bandStorage, "BILL_KP_OVER", u"추가권당금액"},
+        {bandHandling, "BILL_MT_QTY", u"기본부수"},
+        {bandHandling, "BILL_MT_AMT", u"기본금액"},
+        {bandHandling, "BILL_MT_OVER", u"추가권당금액"},
+        {bandHandling, "BILL_MT_JIK", u"직송권당금액"},
+        {bandHandling, "BILL_MT_JONG", u"출고종당금액"},
+        {bandHandling, "BILL_MT_SUGEO", u"본사수거권당금액"},
+        {bandReturns, "BILL_BP_QTY", u"반품권당금액"},
+        {bandReturns, "BILL_BP_JONG", u"반품종당금액"},
+        {bandReturns, "BILL_BP_JIKJUB", u"시내권당금액"},
+        {bandReturns, "BILL_BP_JIBANG", u"지방덩이당금액"},
+        {bandReturns, "BILL_BP_JAESENG", u"재생부수당금액"},
+        {bandReturns, "BILL_BP_JUNGBAN", u"정반부수당금액"},
+        {bandReturns, "BILL_RAPPING", u"랩핑부수당금액"},
+        // The fourth box size is not listed.
+        {bandOther, "BILL_ET_MYUNG", u"명세서장당금액"},
+        {bandOther, "BILL_ET_DAEMJI", u"댐지덩이당금액"},
+        {bandOther, "BILL_ET_BOX1", u"(대)박스덩이당금액"},
+        {bandOther, "BILL_ET_BOX2", u"(중)박스덩이당금액"},
+        {bandOther, "BILL_ET_BOX3", u"(소)박스덩이당금액"},
+        {bandOther, "BILL_ET_LABEL", u"라벨장당"},
+        {bandOther, "BILL_ET_PAEGI", u"폐기권당"},
+        {bandOther, "BILL_ET_END_CHULGO", u"종료권당"},
+        {bandOther, "BILL_ET_LUMARIS", u"루마권당"},
+        {bandOther, "BILL_PROGRAM", u"프로그램비"},
+    };
+    // The storage rate beyond the base copies may carry two decimals.
+    for (const auto& a : amounts)
+        add(a.band, a.field, a.caption, 90,
+            QByteArray(a.field) == "BILL_KP_OVER" ? QStringLiteral(",0.##;-,0.##") : amount);
+    add(bandContract, "BILL_ETC_WOL", u"별도월청구", 90, amount);
+    add(bandContract, "BILL_DEPOSIT", u"보증금", 100, amount);
+    add(bandContract, "BILL_DEPOSIT_DATE", u"보증금입금일자", 100);
+    add(bandContract, "BILL_GULJAE", u"결재일", 50);
+    add(bandContract, "USER_NAME", u"처리사원", 80);
+    add(bandContract, "MOD_DATE", u"처리일자", 130);
     return cols;
 }
 

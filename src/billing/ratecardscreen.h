@@ -32,6 +32,7 @@ public:
 
 protected:
     void BuildSearch(mw::SqlRequest& sql) override;
+    QStringList Bands() const override;
     QList<pattern::ListColumn> Columns() const override;
     QStringList KeyFields() const override;
     QString LocateField() const override;

@@ -1,5 +1,6 @@
 #include "core/reportoutput.h"
 
+#include "platform/report/pdfblanks.h"
 #include "platform/report/printers.h"
 
 #include <QBuffer>
@@ -43,44 +44,6 @@ QPageLayout a4Layout(QPageLayout::Orientation orientation) {
     return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// Several Nanum fonts map the C0 control characters to their space glyph, and the PDF writer
-// then records that glyph as U+0001 in the font's character map, so viewers lose every blank
-// when text is copied or searched. Report text holds no control characters: map them back to
-// the blank. Each replacement has the same length, so no offset in the file moves.
-void restoreBlanks(QByteArray& pdf) {
-    static const QRegularExpression control(QStringLiteral("<00(0[1-9A-Fa-f]|1[0-9A-Fa-f])>"));
-    static const QRegularExpression arrays(QStringLiteral("\\[[^\\]]*\\]"));
-    static const QRegularExpression chars(QStringLiteral("beginbfchar.*?endbfchar"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression charLine(QStringLiteral("<[0-9A-Fa-f]+>\\s*(<[0-9A-Fa-f]+>)"));
-    // Blanks every control-character target within [from, from + text.size()) of the file.
-    auto blank = [&](qsizetype from, const QString& text) {
-        auto it = control.globalMatch(text);
-        while (it.hasNext())
-            pdf.replace(from + it.next().capturedStart(), 6, "<0020>");
-    };
-    for (qsizetype start = pdf.indexOf("begincmap"); start >= 0; start = pdf.indexOf("begincmap", start)) {
-        const qsizetype end = pdf.indexOf("endcmap", start);
-        if (end < 0) break;
-        const QString body = QString::fromLatin1(pdf.mid(start, end - start)); // offsets match bytes
-        auto ranges = arrays.globalMatch(body);
-        while (ranges.hasNext()) {
-            const QRegularExpressionMatch r = ranges.next();
-            blank(start + r.capturedStart(), r.captured());
-        }
-        auto blocks = chars.globalMatch(body);
-        while (blocks.hasNext()) {
-            const QRegularExpressionMatch b = blocks.next();
-            auto lines = charLine.globalMatch(b.captured());
-            while (lines.hasNext()) {
-                const QRegularExpressionMatch l = lines.next();
-                blank(start + b.capturedStart() + l.capturedStart(1), l.captured(1));
-            }
-        }
-        start = end;
-    }
-}
-
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
@@ -121,7 +84,7 @@ void QuickRepToPdf(const Report& report, const QString& fileName, int jpegQualit
         painter.restore();
     }
     painter.end();
-    restoreBlanks(pdf);
+    restorePdfBlanks(pdf);
     if (file.write(pdf) != pdf.size()) fail(txt::cannotWrite, fileName);
     commit(file);
     if (openAfter) openWithDefaultApp(fileName);

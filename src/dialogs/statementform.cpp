@@ -3,6 +3,7 @@
 #include "core/dmf.h"
 #include "platform/formatfloat.h"
 #include "platform/middleware/query.h"
+#include "platform/report/pdfblanks.h"
 #include "platform/report/printers.h"
 
 #include <QPainter>
@@ -465,7 +466,10 @@ void PrintStatementForm(int printerIndex, const QString& title,
         }
         first = false;
     }
-    if (painter.isActive()) painter.end();
+    if (painter.isActive()) {
+        painter.end();
+        restorePrintedPdfBlanks(*file);
+    }
 }
 
 } // namespace dx

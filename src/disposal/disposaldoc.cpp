@@ -26,6 +26,7 @@ DocFamily commonFamily() {
     f.partnerCriterion = false;
     f.multiPick = false;
     f.emptyNameRepeats = true;
+    f.manualLink = false;
     // The messages of both families name no kind: " 확정된 전표입니다.. ".
     f.stem.clear();
     f.lineFields = {

@@ -170,6 +170,8 @@ TPCP0190F::TPCP0190F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         books << c.column;
     gr_main02DBTableView1->setColumns(books);
     gr_main02DBTableView1->setFooterVisible(true);
+    // The focus in the converted books browses as in the daily grid (mode 20).
+    SetSecondGrid(gr_main02DBTableView1);
     cxPageControl1 = new QTabWidget(this);
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) {

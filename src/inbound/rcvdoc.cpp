@@ -54,6 +54,7 @@ DocFamily ReceiptFamily() {
     f.warehouseAll = false;
     f.partnerCriterion = false;
     f.multiPick = false;
+    f.emptyNameRepeats = true;
     f.criteria = {
         {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"), QStringLiteral("COMP_YN")},
         {QStringLiteral("cmb_in_type"), QStringLiteral("입고구분"), QStringLiteral("IN_TYPE"), QStringLiteral("IN_TYPE")},
@@ -143,6 +144,7 @@ DocFamily ReturnFamily() {
     f.digitsOnlyCodes = false;
     f.warehouseAll = false;
     f.multiPick = false;
+    f.emptyNameRepeats = true;
     f.criteria = {
         {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"), QStringLiteral("COMP_YN")},
         {QStringLiteral("cmb_ret_type"), QStringLiteral("반품구분"), QStringLiteral("RET_TYPE"), QStringLiteral("RET_TYPE")},

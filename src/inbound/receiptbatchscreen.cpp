@@ -96,6 +96,7 @@ BatchFamily ReceiptBatchFamily() {
     f.upload.merge = false;
     f.upload.firstOfSeveral = true;
     f.multiPick = false;
+    f.emptyNameRepeats = true;
     f.alreadyListed = t::alreadyOnReceipt;
     f.askSave = t::askReceiptSave;
     f.saved = t::receiptSaved;

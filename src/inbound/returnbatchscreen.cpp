@@ -114,6 +114,7 @@ BatchFamily ReturnBatchFamily() {
     f.digitsOnly = false;
     f.emptyBarcode = t::enterBarcode;
     f.multiPick = false;
+    f.emptyNameRepeats = true;
     f.askSave = t::askReturnSave;
     f.saved = t::returnSaved;
     f.saveError = t::returnSaveError;

@@ -48,6 +48,8 @@ TMasterDetailScreen::TMasterDetailScreen(QWidget* parent) : inquiry::TInquiryFra
     Timer1->setInterval(500);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, Guard([this] { LoadDetail(); }));
+    // The focus in the detail browses as in the master (mode 20).
+    SetSecondGrid(gr_main02DBTableView1);
     // A new current row of the master, and a reopened master (its first row).
     connect(gridView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ArmDetailTimer(); });
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] { ArmDetailTimer(); });

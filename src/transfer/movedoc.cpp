@@ -61,6 +61,7 @@ DocFamily TransferFamily(bool publisherUser) {
     f.multiLayout = {QStringLiteral("GOOD_MST_VIEW_V"), QStringLiteral("N")};
     f.seriesSearch = false;
     f.emptyNameRepeats = true;
+    f.doubleClickRepeatsPick = true;
     f.criteria = {
         {QStringLiteral("cmb_comp_yn"), QStringLiteral("확정구분"), QStringLiteral("COMP_YN"), QStringLiteral("COMP_YN")},
         {QStringLiteral("cmb_mov_type"), QStringLiteral("이관구분"),

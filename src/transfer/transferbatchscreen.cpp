@@ -111,6 +111,11 @@ BatchFamily TransferBatchFamily(bool publisherUser) {
     f.seriesSearch = false;
     f.duplicateNoAddsNothing = true;
     f.upload.label = t::uploadLabel;
+    // Only the publisher is needed; a row takes the first book its barcode and price match, and
+    // every matched row is a row of its own.
+    f.upload.needsPartner = false;
+    f.upload.merge = false;
+    f.upload.firstOfSeveral = true;
     f.askSave = t::askSave;
     f.saved = t::saved;
     f.saveError = t::saveError;

@@ -15,6 +15,8 @@
 #include "billing/ratecardscreen.h"
 #include "billing/taxsheet.h"
 #include "platform/workbook/workbookreader.h"
+#include "core/export/xlsxsheet.h"
+#include "platform/report/report.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/gridstyles.h"
@@ -36,6 +38,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -364,6 +367,66 @@ TEST_F(BillingTest, RateCardListLeavesRetiredPublishersOutUnlessAsked) {
     dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '001003'");
     EXPECT_EQ(trading, 1);
     EXPECT_EQ(all, 2);
+}
+
+// The rate-card list stands under six bands, the first and the last without a caption; its export
+// merges each band's caption over the band's columns above the column captions.
+TEST_F(BillingTest, RateCardListIsBandedAndExportsItsBandRow) {
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QStringList opened;
+    dx::setFileOpener([&opened](const QString& path) { opened << path; });
+    auto list = std::make_unique<dx::TPDP0010F>();
+    list->show();
+    list->btn_openClick();
+    ASSERT_GE(list->qr_main01().recordCount(), 1);
+
+    const dx::grid::GridView* view = list->gridView();
+    const struct {
+        const char16_t* band;
+        int columns;
+        const char16_t* first;
+        const char16_t* last;
+    } bands[] = {
+        {u"", 5, u"출판사명", u"재고할증"},
+        {u"보관수수료 ", 3, u"기본부수", u"추가권당금액"},
+        {u"관리대행료", 6, u"기본부수", u"본사수거권당금액"},
+        {u"반품관리수수료", 7, u"반품권당금액", u"랩핑부수당금액"},
+        {u"기타소요비", 10, u"명세서장당금액", u"프로그램비"},
+        {u"", 6, u"별도월청구", u"처리일자"},
+    };
+    ASSERT_EQ(view->bandCount(), 6);
+    int next = 0;
+    for (int b = 0; b < 6; ++b) {
+        const QList<int> columns = view->bandColumns(b);
+        EXPECT_EQ(view->band(b).caption, T(bands[b].band)) << b;
+        ASSERT_EQ(columns.size(), bands[b].columns) << b;
+        EXPECT_EQ(columns.first(), next) << "the bands follow each other without a gap";
+        EXPECT_EQ(view->column(columns.first()).caption, T(bands[b].first)) << b;
+        EXPECT_EQ(view->column(columns.last()).caption, T(bands[b].last)) << b;
+        next = columns.last() + 1;
+    }
+    EXPECT_EQ(next, view->visibleColumns().size());
+    EXPECT_EQ(view->columnIndex(QStringLiteral("BILL_ET_BOX4")), -1) << "the fourth box size is not listed";
+    EXPECT_EQ(view->column(view->columnIndex(QStringLiteral("BILL_BP_JONG"))).caption, QStringLiteral("반품종당금액"));
+
+    list->btn_excelClick();
+    dx::setFileOpener(nullptr);
+    qputenv("TMPDIR", oldTmp);
+    ASSERT_EQ(opened.size(), 1);
+    const dxtest::XlsxSheet merged(opened[0]);
+    EXPECT_EQ(merged.merges(), QStringList({QStringLiteral("A1:E1"), QStringLiteral("F1:H1"), QStringLiteral("I1:N1"),
+                                            QStringLiteral("O1:U1"), QStringLiteral("V1:AE1"), QStringLiteral("AF1:AK1")}));
+    EXPECT_EQ(merged.cell(0, 5).align, QStringLiteral("center"));
+    const dx::workbook::Sheet sheet = dx::workbook::ReadActiveSheet(opened[0]);
+    for (const auto& [column, text] : {std::pair{5, u"보관수수료 "}, {8, u"관리대행료"}, {14, u"반품관리수수료"}, {21, u"기타소요비"}})
+        EXPECT_EQ(sheet.cell(0, column), T(text)) << column;
+    EXPECT_EQ(sheet.cell(0, 0), QString());
+    EXPECT_EQ(sheet.cell(1, 0), QStringLiteral("출판사명"));
+    EXPECT_EQ(sheet.cell(1, 14), QStringLiteral("반품권당금액"));
+    EXPECT_EQ(sheet.cell(1, 36), QStringLiteral("처리일자"));
+    EXPECT_EQ(sheet.cell(2, 0), list->gridView()->displayText(0, 0)) << "the rows from row 3";
 }
 
 TEST_F(BillingTest, DepositListInsertsAgainAndDeletesLogically) {

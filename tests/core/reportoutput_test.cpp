@@ -1,5 +1,6 @@
 #include "core/reportoutput.h"
 
+#include "platform/report/printcanvas.h"
 #include "platform/report/printers.h"
 
 #include <QDir>
@@ -101,6 +102,32 @@ TEST_F(ReportOutput, PdfKeepsPagesAndKoreanText) {
     for (const auto& e : expectations) {
         EXPECT_EQ(first.contains(e.text), e.onFirst) << e.text.toStdString();
         EXPECT_EQ(second.contains(e.text), e.onSecond) << e.text.toStdString();
+    }
+}
+
+// A print job whose destination is a PDF file keeps its blanks as blanks in the text layer, like
+// the files the PDF button writes: a report printed, and a form drawn on the printer's canvas.
+TEST_F(ReportOutput, PrintingIntoAFileKeepsTheBlanks) {
+    const QString printed = path(QStringLiteral("인쇄.pdf")), canvas = path(QStringLiteral("전표.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        dx::printReport(koreanLedger(), printer);
+    }
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(canvas);
+        dx::CanvasPrintJob job(printer);
+        job.canvas().setMapMode(dx::PrintCanvas::LoMetricMode);
+        job.canvas().setFont(QStringLiteral("NanumGothic"), 40, false);
+        job.canvas().textOut(200, -200, QStringLiteral("도서1 한글 10 부"));
+    }
+    for (const QString& file : {printed, canvas}) {
+        const QString text = pdfPageText(file, 1);
+        EXPECT_TRUE(text.contains(QStringLiteral("도서1 한글"))) << file.toStdString() << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(1))) << file.toStdString();
     }
 }
 

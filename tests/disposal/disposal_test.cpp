@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace dfx;
@@ -302,4 +303,33 @@ TEST_F(Disposal, PublisherUsersWorkOnlyOutsideTheLogisticsWarehouse) {
     ASSERT_TRUE(locate("0002"));
     startEntry();
     EXPECT_EQ(screen->mode(), 22);
+}
+
+// Where the screen goes its own way from the document screen: no user-manual link is looked
+// for, F2 and F3 pick nothing, and F1, the barcode field's button and a double-click search by
+// name, an empty field by the name before.
+TEST_F(Disposal, TheExceptionsToTheDocumentScreen) {
+    makePlanned("FG", "0001", {});
+    int multiPicks = 0;
+    dx::docbase::DocDialogs d = dx::docbase::Dialogs();
+    d.multi = [&](const dx::docbase::MultiPickLayout&, const QString&, const QString&, const QString&, int) {
+        ++multiPicks;
+        return QStringLiteral("X");
+    };
+    dx::docbase::SetDialogs(d);
+    openScreen();
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->Timer2->isActive()) << "no manual link";
+    search();
+    ASSERT_TRUE(locate("0001"));
+    startEntry();
+    ASSERT_EQ(screen->mode(), 22);
+    for (Qt::Key k : {Qt::Key_F2, Qt::Key_F3}) {
+        lookups.clear();
+        screen->edt_barcode->setText(QStringLiteral("바다"));
+        QTest::keyClick(screen->edt_barcode, k);
+        EXPECT_TRUE(lookups.isEmpty());
+    }
+    EXPECT_EQ(multiPicks, 0);
+    anEmptyBarcodeFieldSearchesTheNameBefore();
 }

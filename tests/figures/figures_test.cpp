@@ -160,6 +160,22 @@ TEST_F(DailyOutboundTest, FootersTotalBothLinesAndAverageTheStockOverEveryDay) {
     qfx::shoot(screen, "dailyoutbound.png");
 }
 
+TEST_F(DailyOutboundTest, TheConvertedBooksBrowseAsTheDailyGridDoes) {
+    january(dm.Request1);
+    openScreen();
+    choosePublisher(kPub, kPubName);
+    screen->dtm_trx_mon->setText(QStringLiteral("203501"));
+    screen->Search();
+    ASSERT_EQ(screen->mode(), 10);
+    screen->dtm_trx_mon->setFocus();
+    ASSERT_EQ(screen->mode(), 1000);
+    screen->cxPageControl1->setCurrentIndex(1);
+    screen->gr_main02DBTableView1->setFocus();
+    EXPECT_EQ(screen->mode(), 20);
+    for (QToolButton* b : {screen->btn_open, screen->btn_excel, screen->btn_print, screen->btn_preview, screen->btn_image})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
 TEST_F(DailyOutboundTest, PrintsAfterThePrinterChoiceAndSavesTheImage) {
     january(dm.Request1);
     openScreen();

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <xlsxwriter.h>
 
 using namespace ifx;
@@ -88,6 +89,24 @@ protected:
         for (int i = 0; i < d.recordCount(); ++i)
             out << d.valueAt(i, d.fieldByName(QString::fromLatin1(column)).index()).toString();
         return out.join(u' ');
+    }
+    // The barcode field's button and a double-click search the typed name; in an empty field they
+    // search the name before again.
+    void anEmptyFieldSearchesTheNameBefore() {
+        const QString name =
+            qv("SELECT book_name FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(2) + "'");
+        this->lookups.clear();
+        this->screen->edt_barcode->setFocus();
+        this->screen->edt_barcode->setText(name);
+        QTest::mouseClick(this->screen->btn_barcode, Qt::LeftButton);
+        this->screen->edt_barcode->setFocus();
+        this->screen->edt_barcode->clear();
+        QTest::mouseDClick(this->screen->edt_barcode, Qt::LeftButton);
+        ASSERT_EQ(this->lookups.size(), 2);
+        EXPECT_TRUE(this->lookups[0].paramValues.endsWith(u'^' + name.toUpper().remove(u' ')))
+            << this->lookups[0].paramValues.toStdString();
+        EXPECT_EQ(this->lookups[1].paramValues, this->lookups[0].paramValues);
+        EXPECT_EQ(this->screen->qr_rows.fieldByName("GOOD_CODE").asString(), QString::fromStdString(book(2)));
     }
     QString uploadPath;
 };
@@ -236,6 +255,18 @@ TEST_F(BatchReceipts, AnUploadTakesWholeBarcodesAndNeverMergesRows) {
     EXPECT_TRUE(said.contains(bt::unmatchedRows));
     // An upload leaves the header open.
     EXPECT_FALSE(screen->headerLocked());
+}
+
+TEST_F(BatchReceipts, TheFieldsButtonAndADoubleClickInAnEmptyFieldSearchTheNameBefore) {
+    openBatch();
+    kind("2");
+    anEmptyFieldSearchesTheNameBefore();
+}
+
+TEST_F(BatchReturns, TheFieldsButtonAndADoubleClickInAnEmptyFieldSearchTheNameBefore) {
+    openBatch();
+    fillHeader();
+    anEmptyFieldSearchesTheNameBefore();
 }
 
 TEST_F(BatchReturns, TheRateIsCheckedUpToOneHundredOrWithTheOptionUpTo999) {

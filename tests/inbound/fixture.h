@@ -21,6 +21,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ifx {
@@ -227,6 +229,29 @@ protected:
         emit e->textEdited(text);
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(e, &out);
+    }
+    // In line entry, F1, the barcode field's button and a double-click on it each search by the
+    // typed name (blanks taken out), and in an empty field by the name before.
+    void anEmptyBarcodeFieldSearchesTheNameBefore() {
+        const std::function<void()> acts[] = {
+            [this] { QTest::keyClick(screen->edt_barcode, Qt::Key_F1); },
+            [this] { QTest::mouseClick(screen->btn_barcode, Qt::LeftButton); },
+            [this] { QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton); },
+        };
+        int n = 0;
+        for (const auto& act : acts) {
+            SCOPED_TRACE(++n);
+            lookups.clear();
+            screen->edt_barcode->setText(QStringLiteral("없는 책 %1").arg(n));
+            act();
+            screen->edt_barcode->clear();
+            act();
+            ASSERT_EQ(lookups.size(), 2);
+            EXPECT_EQ(lookups[0].mode, QStringLiteral("S"));
+            EXPECT_TRUE(lookups[0].paramValues.endsWith(QStringLiteral("^없는책%1").arg(n)))
+                << lookups[0].paramValues.toStdString();
+            EXPECT_EQ(lookups[1].paramValues, lookups[0].paramValues);
+        }
     }
     // The field that has the focus within the screen, active window or not.
     QWidget* focused() const { return screen->focusWidget(); }

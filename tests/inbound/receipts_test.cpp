@@ -325,3 +325,13 @@ TEST_F(Receipts, DeleteCancelsAReceiptThatHadLinesDeletesOneThatNeverHadAndKeeps
     EXPECT_EQ(screen->qr_main01.recordCount(), 1);
     EXPECT_EQ(sv("SELECT cancel_yn FROM po_rcv_hdr WHERE header_id = '" + refused + "'"), "N");
 }
+
+TEST_F(Receipts, F1TheFieldsButtonAndADoubleClickSearchByNameAndAnEmptyFieldRepeatsTheName) {
+    makeDoc("IB", "0001", 0);
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    startEntry();
+    ASSERT_EQ(screen->mode(), 22);
+    anEmptyBarcodeFieldSearchesTheNameBefore();
+}

@@ -331,3 +331,13 @@ TEST_F(Returns, TheReturnStatementPrintsFourteenLinesAPageUnderItsOwnTitle) {
     screen->PrintStatementReport(QStringLiteral("BP00000000"), -1, {});
     EXPECT_EQ(said.last(), it::noStatementData);
 }
+
+TEST_F(Returns, F1TheFieldsButtonAndADoubleClickSearchByNameAndAnEmptyFieldRepeatsTheName) {
+    makeDoc("BP", "0001", 0);
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    startEntry();
+    ASSERT_EQ(screen->mode(), 22);
+    anEmptyBarcodeFieldSearchesTheNameBefore();
+}

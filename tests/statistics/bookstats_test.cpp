@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -113,6 +114,49 @@ TEST_F(SalesByBook, BothGridsExportEachMasterRowWithItsPartnersThenTimedLoadingR
     EXPECT_TRUE(screen->Timer1->isActive());
     QTest::qWait(700);
     EXPECT_EQ(detailPartner(), partnerOfRow(3));
+}
+
+// The focus in the detail grid browses as in the master (mode 20): the same buttons and keys, and
+// the master's result alone decides what an empty result disables.
+TEST_F(SalesByBook, FocusInTheDetailOffersWhatTheMasterOffers) {
+    twentyBooks();
+    openScreen();
+    const auto enabledButtons = [this] {
+        QStringList on;
+        for (QToolButton* b : screen->ToolBar1->findChildren<QToolButton*>())
+            if (b->isVisible() && b->isEnabled() && b != screen->btn_close) on << b->objectName();
+        on.sort();
+        return on;
+    };
+    QWidget* detail = screen->gr_main02DBTableView1;
+    detail->setFocus();
+    EXPECT_EQ(screen->mode(), 1000) << "before the first search the detail does not browse";
+    EXPECT_EQ(enabledButtons(), QStringList{QStringLiteral("btn_open")});
+
+    searchJanuary();
+    ASSERT_EQ(screen->mode(), 10);
+    const QStringList master = enabledButtons();
+    EXPECT_TRUE(master.contains(QStringLiteral("btn_excel")));
+    // From the criteria straight into the detail, before its first load: the master's rows count.
+    screen->edt_book_name->setFocus();
+    ASSERT_EQ(screen->mode(), 1000);
+    detail->setFocus();
+    EXPECT_EQ(screen->qr_main02().isOpen() ? screen->qr_main02().recordCount() : 0, 0);
+    EXPECT_EQ(screen->mode(), 20);
+    EXPECT_EQ(enabledButtons(), master);
+    // Esc while browsing in the detail goes back to the criteria, as it does from the master.
+    QTest::keyClick(detail, Qt::Key_Escape);
+    EXPECT_TRUE(screen->edt_book_name->hasFocus());
+    EXPECT_EQ(screen->mode(), 1000);
+
+    // A February without sales: the master is empty, and so the detail offers only the search.
+    screen->dtm_fdate->setDate(QDate(2037, 2, 1));
+    screen->dtm_tdate->setDate(QDate(2037, 2, 28));
+    screen->Search();
+    ASSERT_EQ(screen->qr_main01().recordCount(), 0);
+    detail->setFocus();
+    EXPECT_EQ(screen->mode(), 20);
+    EXPECT_EQ(enabledButtons(), QStringList{QStringLiteral("btn_open")});
 }
 
 TEST_F(SalesByBook, DetailReadsThePeriodOfTheSearchAndASearchNeedsAPublisher) {

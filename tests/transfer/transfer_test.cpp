@@ -12,8 +12,10 @@
 #include "transfer/transferheaderdialog.h"
 #include "transfer/transferscreen.h"
 #include "transfer/transfertexts.h"
+#include "support/xlswriter.h"
 
 #include <QComboBox>
+#include <QToolButton>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -218,6 +220,21 @@ TEST_F(Transfers, TheExceptionsToTheDocumentScreen) {
     QTest::keyClick(screen->edt_barcode, Qt::Key_F1);
     ASSERT_GE(int(lookups.size()), looked + 2);
     EXPECT_EQ(lookups.last().paramValues, lookups[lookups.size() - 2].paramValues) << "the last name again";
+
+    // The field's button searches one book as F1 does; a double-click repeats the last kind of
+    // search, so after F2 it picks several books again.
+    screen->edt_barcode->setText(QStringLiteral("바다"));
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+    screen->edt_barcode->setText(QStringLiteral("바다"));
+    QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+    EXPECT_EQ(picks.size(), 3) << "a double-click after F2";
+    const int named = int(lookups.size());
+    screen->edt_barcode->setText(QStringLiteral("없는책이름"));
+    QTest::mouseClick(screen->btn_barcode, Qt::LeftButton);
+    QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+    EXPECT_EQ(picks.size(), 3);
+    ASSERT_EQ(int(lookups.size()), named + 2) << "the button, then a double-click after it";
+    EXPECT_EQ(lookups.last().mode, QStringLiteral("S"));
 }
 
 TEST_F(Transfers, SetBooksExpandInOneTransaction) {
@@ -379,4 +396,23 @@ TEST_F(BatchTransfers, KindRulesAndAConfirmedSaveWithSetBooks) {
     const int a = std::stoi(before.substr(0, before.find('/')));
     EXPECT_EQ(balance(4).substr(0, balance(4).find('/')), std::to_string(a - 2));
     EXPECT_EQ(screen->qr_rows.recordCount(), 0);
+}
+
+// The upload needs the publisher only; every matched workbook row becomes a row of its own, the
+// same book twice included, and the header stays open.
+TEST_F(BatchTransfers, AnUploadNeedsOnlyThePublisherAndNeverMergesRows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moves.xls"));
+    const std::string bar = sv("SELECT bar_code FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(2) + "'");
+    const std::string price = sv("SELECT price::int FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(2) + "'");
+    dxtest::WriteXls(path, {{"바코드", "도서명", "정가", "부수"}, {bar, "둘", price, "3"}, {bar, "둘 또", price, "1,200"}});
+    dx::batchbase::SetUploadFileChooser([&](QWidget*) { return path; });
+    screen->btn_uploadClick();
+    dx::batchbase::ResetUploadFileChooser();
+    ASSERT_EQ(screen->qr_rows.recordCount(), 2) << said.join(u'|').toStdString();
+    QStringList qty;
+    for (int i = 0; i < 2; ++i)
+        qty << screen->qr_rows.valueAt(i, screen->qr_rows.fieldByName("QTY").index()).toString();
+    EXPECT_EQ(qty.join(u' '), QStringLiteral("3 1200"));
+    EXPECT_FALSE(screen->headerLocked());
 }

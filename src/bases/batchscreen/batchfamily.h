@@ -116,6 +116,7 @@ struct BatchFamily {
     bool multiPickNegative = false;
     docbase::MultiPickLayout multiLayout;
     bool seriesSearch = true; // F3 picks several books of a series
+    bool emptyNameRepeats = false; // a search by name in an empty field repeats the last name
 
     // Texts of the save.
     QString askPastDate; // date before today

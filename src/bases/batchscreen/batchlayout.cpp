@@ -357,6 +357,11 @@ void TBatchScreen::buildEntry() {
     g->setColumnStretch(col + 2, 1);
     grp_stock->setVisible(m_family.stockBox);
     edt_barcode->installEventFilter(this);
+    btn_barcode = pattern::AttachFieldButton(edt_barcode, "btn_barcode");
+    connect(btn_barcode, &QToolButton::clicked, this, Guard([this] {
+                key_status = 1;
+                searchByKey();
+            }));
 }
 
 void TBatchScreen::buildGrid() {

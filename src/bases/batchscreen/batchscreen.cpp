@@ -705,7 +705,9 @@ void TBatchScreen::Timer2Timer() {
 
 void TBatchScreen::searchByKey() {
     if (!Chk_header()) return;
-    Chk_record(edt_barcode->text().trimmed(), QStringLiteral("G"));
+    const QString typed = edt_barcode->text().trimmed();
+    if (!typed.isEmpty() || !m_family.emptyNameRepeats) DocName = typed;
+    Chk_record(DocName, QStringLiteral("G"));
 }
 
 bool TBatchScreen::barcodeKey(QKeyEvent* e) {
@@ -769,8 +771,8 @@ bool TBatchScreen::eventFilter(QObject* watched, QEvent* event) {
             }
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
+        // A double-click searches again as the last search did (after F2, several books).
         if (watched == edt_barcode) {
-            key_status = 1;
             Guarded([this] { searchByKey(); });
             return true;
         }

@@ -68,6 +68,7 @@ public:
     mw::Dataset qr_unmatched; // upload rows without exactly one book
     QWidget* pnl_entry;
     QLineEdit* edt_barcode;
+    QToolButton* btn_barcode; // the barcode field's button: a search by name
     QLabel* lbl_book_name;
     QHash<QString, QLineEdit*> lineEdits; // by column
     docbase::StockBox* grp_stock;
@@ -206,6 +207,7 @@ private:
     QHash<QString, QWidget*> m_widgets;
     QHash<QString, HeaderField> m_fields;
     int key_status = 1;
+    QString DocName; // the last name searched
     int _mode = 1000;
     bool m_locked = false;
     bool m_initDone = false;

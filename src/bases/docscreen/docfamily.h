@@ -112,6 +112,11 @@ struct DocFamily {
     bool seriesSearch = true;
     // F1 in an empty barcode field repeats the last name search.
     bool emptyNameRepeats = false;
+    // A double-click on the barcode field repeats the kind of the last search (F2 several books
+    // again); else it searches one book by name as F1 does.
+    bool doubleClickRepeatsPick = false;
+    // The user-manual link is looked for after the screen is shown.
+    bool manualLink = true;
     // The confirming procedure takes the business group (P_GRP_CODE).
     bool confirmTakesGroup = true;
     // F10 in the barcode field confirms the document (COMP_YN "Y") and lists only that document.

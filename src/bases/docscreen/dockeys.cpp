@@ -63,19 +63,9 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
         return true;
     case Qt::Key_F1:
     case Qt::Key_F2:
-    case Qt::Key_F3: {
-        if (key != Qt::Key_F1 && !m_family.multiPick) return true;
-        if (key == Qt::Key_F3 && !m_family.seriesSearch) return true;
-        if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return true;
-        const QString typed = edt_barcode->text().trimmed();
-        if (!typed.isEmpty() || !m_family.emptyNameRepeats) DocName = typed;
-        key_status = key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3;
-        if (key_status == 1)
-            AddBookToSlip(DocName, false);
-        else
-            AddSeveralBooks(key_status);
+    case Qt::Key_F3:
+        NameSearch(key == Qt::Key_F1 ? 1 : key == Qt::Key_F2 ? 2 : 3);
         return true;
-    }
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (qr_main02.isOpen() && !qr_main02.isEmpty() && qr_main02.state() == mw::DatasetState::Browse) {
@@ -104,7 +94,24 @@ bool TDocScreen::barcodeKey(QKeyEvent* e) {
     }
 }
 
+void TDocScreen::NameSearch(int status) {
+    if (status != 1 && !m_family.multiPick) return;
+    if (status == 3 && !m_family.seriesSearch) return;
+    if (qr_main02.isOpen() && qr_main02.state() != mw::DatasetState::Browse) return;
+    const QString typed = edt_barcode->text().trimmed();
+    if (!typed.isEmpty() || !m_family.emptyNameRepeats) DocName = typed;
+    key_status = status;
+    if (key_status == 1)
+        AddBookToSlip(DocName, false);
+    else
+        AddSeveralBooks(key_status);
+}
+
 bool TDocScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edt_barcode && event->type() == QEvent::MouseButtonDblClick) {
+        if (inEntry()) Guarded([this] { NameSearch(m_family.doubleClickRepeatsPick ? key_status : 1); });
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && inEntry() &&
         !(static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         auto* k = static_cast<QKeyEvent*>(event);

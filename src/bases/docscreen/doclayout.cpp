@@ -432,6 +432,10 @@ void TDocScreen::buildEntry() {
     grp_stock->setVisible(m_family.stockBox);
     pnl_entry->setVisible(false);
     edt_barcode->installEventFilter(this);
+    btn_barcode = pattern::AttachFieldButton(edt_barcode, "btn_barcode");
+    connect(btn_barcode, &QToolButton::clicked, this, Guard([this] {
+                if (inEntry()) NameSearch(1);
+            }));
 }
 
 void TDocScreen::applyColumns() {

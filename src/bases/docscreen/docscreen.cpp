@@ -150,7 +150,7 @@ void TDocScreen::showEvent(QShowEvent* event) {
         applyColumns();
         FormShowMember();
         link_cnt = 0;
-        Timer2->start();
+        if (m_family.manualLink) Timer2->start();
         edt_fdate->setFocus();
         setMode(1000);
     });

@@ -103,6 +103,7 @@ public:
     mw::Query qr_main01, qr_main02;
     QWidget* pnl_entry;
     QLineEdit* edt_barcode;
+    QToolButton* btn_barcode; // the barcode field's button: a search by name
     QLabel* lbl_book_name;
     QHash<QString, QLineEdit*> lineEdits; // by column
     StockBox* grp_stock;
@@ -141,6 +142,10 @@ public:
     void EnterBarcode();
     void AddBookToSlip(const QString& text, bool barcode);
     void AddSeveralBooks(int keyStatus);
+    // The searches by name of the barcode field: 1 one book (F1, the field's button, a
+    // double-click), 2 several books (F2), 3 several books of a series (F3); none while a line is
+    // being added or changed.
+    void NameSearch(int status);
     void DeleteCurrentLine(bool ask);
     // Enter in a field of the line-entry panel.
     void LineEnter();

@@ -35,7 +35,8 @@ public:
     virtual void btn_locClick() {}
     virtual void btn_previewClick() {}
     virtual void btn_pdfClick() {}
-    // "엑셀": asks, then exports the grid (members with two grids or bands override Export).
+    // "엑셀": asks, then exports the grid, a banded one with its band row (members with two grids
+    // override Export).
     void btn_excelFrameClick();
 
     // A search as Enter or "열기" runs it: the pending lookup edits are resolved first.

@@ -259,6 +259,8 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
             pnl_viewEnter();
         else if (inside(m_grid, now) && !inside(m_grid, old))
             gr_main01Enter();
+        else if (m_secondGrid && inside(m_secondGrid, now) && !inside(m_secondGrid, old))
+            gr_main02Enter();
     });
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
 }
@@ -322,6 +324,12 @@ void TListScreen::FocusInto(QWidget* target) {
         pnl_viewEnter();
     else if (inside(m_grid, target))
         gr_main01Enter();
+    else if (m_secondGrid && inside(m_secondGrid, target))
+        gr_main02Enter();
+}
+
+void TListScreen::SetSecondGrid(QWidget* grid) {
+    m_secondGrid = grid;
 }
 
 void TListScreen::pnl_viewEnter() {
@@ -334,6 +342,11 @@ void TListScreen::gr_main01Enter() {
         _mode = 10;
     else if (options.gridNeedsSearch)
         if (QWidget* first = FirstCriterion()) FocusInto(first);
+    UpdateButtons();
+}
+
+void TListScreen::gr_main02Enter() {
+    if (Search_chk) _mode = 20;
     UpdateButtons();
 }
 
@@ -475,11 +488,18 @@ void TListScreen::ApplyColumns() {
         if (!c.footerCount.isEmpty()) g.footer.append({grid::SummaryKind::Count, c.footerCount, {}});
         if (!c.footerSum.isEmpty()) g.footer.append({grid::SummaryKind::Sum, c.footerSum, {}});
         if (!c.footerText.isEmpty()) g.footer.append({grid::SummaryKind::None, c.footerText, {}});
+        g.band = c.band;
         footer = footer || !g.footer.isEmpty();
         gridColumns << g;
     }
     m_captions->masks = masks;
     m_captions->setCaptions(captions);
+    if (const QStringList bands = Bands(); !bands.isEmpty()) {
+        QList<grid::GridBand> gridBands;
+        for (const QString& caption : bands)
+            gridBands << grid::GridBand{caption};
+        m_grid->setBands(gridBands);
+    }
     m_grid->setColumns(gridColumns);
     m_grid->setFooterVisible(footer);
 }

@@ -8,6 +8,7 @@
 #include "core/screenrights.h"
 #include "platform/middleware/sqlrequest.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -49,9 +50,11 @@ struct ListColumn {
     // A column the screen opens for editing itself: the cell's editor is a number editor, and
     // what is typed reaches the screen's cell writer (see SetCellWriter).
     bool editing = false;
-    // Not empty: the column's sum in the footer under this number mask (",0"). Last, so that the
-    // lists that name their columns' fields in order keep their meaning.
+    // Not empty: the column's sum in the footer under this number mask (",0"). After the older
+    // fields, so that the lists that name their columns' fields in order keep their meaning.
     QString footerSum{};
+    // The band the column stands under: an index into the member's Bands(); -1 for none.
+    int band = -1;
 };
 
 // A list column: the cells aligned (and centred vertically), an optional number format.
@@ -165,6 +168,10 @@ protected:
     virtual bool BeforeSearch() { return true; }
     // The grid's columns, in order; none: every field as it comes.
     virtual QList<ListColumn> Columns() const { return {}; }
+    // The captions of the bands over the columns, left to right (an empty one: a band without a
+    // caption); each column names its band (ListColumn::band). None: the grid has no bands. A
+    // banded list exports its band captions merged above the column captions.
+    virtual QStringList Bands() const { return {}; }
     // The fields whose values, joined by "^", are the ShareKey of an edit (HasCurrentKey needs
     // each of them filled).
     virtual QStringList KeyFields() const { return {}; }
@@ -225,6 +232,10 @@ protected:
 
     // Moves the focus and the screen's mode with it, even while the window is not active.
     void FocusInto(QWidget* target);
+    // A second grid of the screen (the detail under a master): the focus entering it after a
+    // search browses in mode 20, which offers what 10 does; the main grid's result alone decides
+    // what an empty result disables.
+    void SetSecondGrid(QWidget* grid);
 
     bool HasCurrentKey() const;
     QString CurrentKey() const; // the key fields of the current row, joined by "^"
@@ -238,6 +249,7 @@ private:
     bool HasKeyIn(const QStringList& fields) const;
     void pnl_viewEnter();
     void gr_main01Enter();
+    void gr_main02Enter();
     bool FormKeyDown(QKeyEvent* event);
     bool RunDialog(const QString& mode, const QString& key, bool* rowGone = nullptr);
     void LocateSaved();
@@ -256,6 +268,7 @@ private:
 
     grid::Grid* m_gridControl;
     grid::GridView* m_grid;
+    QPointer<QWidget> m_secondGrid;
     std::unique_ptr<PatternDataset> m_data;
     ColumnCaptions* m_captions;
     QBoxLayout* m_criteriaLayout;

@@ -22,6 +22,49 @@ void PairNameWithCode(QString& code, QString& name, const Resolver& nameOf, cons
     }
 }
 
+namespace {
+
+// The button of a button edit is usable exactly while its field is.
+class FollowEnabled : public QObject {
+public:
+    FollowEnabled(QLineEdit* edit, QToolButton* button) : QObject(button), m_edit(edit), m_button(button) {
+        edit->installEventFilter(this);
+        button->setEnabled(edit->isEnabled());
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_edit && event->type() == QEvent::EnabledChange) m_button->setEnabled(m_edit->isEnabled());
+        return false;
+    }
+
+private:
+    QLineEdit* m_edit;
+    QToolButton* m_button;
+};
+
+} // namespace
+
+QToolButton* AttachFieldButton(QLineEdit* edit, const char* buttonName) {
+    QWidget* parent = edit->parentWidget();
+    auto* box = new QWidget(parent);
+    box->setObjectName(QString::fromLatin1(buttonName) + QStringLiteral("Box"));
+    if (parent && parent->layout()) delete parent->layout()->replaceWidget(edit, box);
+    auto* button = new QToolButton(box);
+    button->setObjectName(QString::fromLatin1(buttonName));
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const bool shown = !edit->isHidden();
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    edit->setVisible(shown);
+    box->setFocusProxy(edit);
+    if (parent && parent->isVisible()) box->show();
+    new FollowEnabled(edit, button);
+    return button;
+}
+
 LookupField::LookupField(QWidget* parent) : QWidget(parent) {
     m_edit = new QLineEdit(this);
     m_button = new QToolButton(this);

@@ -22,6 +22,10 @@ using Resolver = std::function<QString(const QString&)>;
 // the text do not count.
 void PairNameWithCode(QString& code, QString& name, const Resolver& nameOf, const Resolver& codeOf);
 
+// Gives an entry field already laid out the button of a button edit ("..." on its right, out of
+// the tab order), put in the field's place in its layout; the button is returned for its action.
+QToolButton* AttachFieldButton(QLineEdit* edit, const char* buttonName);
+
 class LookupField : public QWidget {
     Q_OBJECT
 public:

@@ -35,6 +35,8 @@ struct Services {
     std::function<void()> hideWorking;
     // The taken row's return fields joined by "^"; empty when nothing was taken.
     std::function<QString(const FindRequest&)> showFindDialog;
+    // The grid into a new workbook; a banded grid with its band captions merged above the column
+    // captions.
     std::function<void(QTableView* view)> gridToExcel;
     std::function<void(QTableView* view, bool empty)> setEmptyGridLook;
     std::function<void(QWidget* form)> setDefaultStyle;

@@ -135,7 +135,12 @@ Services WiredServices() {
     s.hideWorking = [] { HideWorking(); };
     s.showFindDialog = [](const FindRequest& r) { return findDialog()(r); };
     s.gridToExcel = [](QTableView* view) {
-        if (auto* v = qobject_cast<grid::GridView*>(view)) GridToExcel(v);
+        auto* v = qobject_cast<grid::GridView*>(view);
+        if (!v) return;
+        if (v->isBanded())
+            BandedGridToExcel(v, 1);
+        else
+            GridToExcel(v);
     };
     s.setEmptyGridLook = [](QTableView* view, bool empty) {
         if (auto* v = qobject_cast<grid::GridView*>(view)) SetEmptyGridLook(empty ? 0 : 1, v);

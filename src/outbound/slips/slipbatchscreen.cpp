@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace dx {
 
@@ -135,6 +136,8 @@ TPBP0040F::TPBP0040F(QWidget* parent) : TBatchScreen(OutboundBatchFamily(), pare
     setObjectName(QStringLiteral("TPBP0040F"));
     for (const char* p : {"P_DELI_NAME", "P_DELI_TEL", "P_DELI_HP", "P_DELI_ADDR"})
         textEdit(QString::fromLatin1(p))->installEventFilter(this);
+    btn_deli_addr = pattern::AttachFieldButton(textEdit(QStringLiteral("P_DELI_ADDR")), "btn_deli_addr");
+    connect(btn_deli_addr, &QToolButton::clicked, this, Guard([this] { AddressSearch(); }));
 }
 
 QList<grid::GridColumn> TPBP0040F::LineColumns() const {

@@ -18,6 +18,8 @@ public:
     void DeliverySearch(const QString& param);
     void AddressSearch();
 
+    QToolButton* btn_deli_addr; // the button of 주소: the address search
+
 protected:
     QList<grid::GridColumn> LineColumns() const override;
     pattern::FindRequest BookLookup(const QString& text, bool barcode) const override;

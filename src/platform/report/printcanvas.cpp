@@ -1,6 +1,7 @@
 #include "platform/report/printcanvas.h"
 
 #include "platform/report/barcode.h"
+#include "platform/report/pdfblanks.h"
 #include "platform/report/report.h"
 
 #include <QFontMetricsF>
@@ -87,7 +88,13 @@ CanvasPrintJob::CanvasPrintJob(QPrinter& printer) : printer_(printer) {
 }
 
 CanvasPrintJob::~CanvasPrintJob() {
-    if (painter_.isActive()) painter_.end();
+    if (!painter_.isActive()) return;
+    painter_.end();
+    try {
+        restorePrintedPdfBlanks(printer_);
+    } catch (const ReportError&) {
+        // The file stands as written, readable; only its text layer keeps the odd blanks.
+    }
 }
 
 void CanvasPrintJob::newPage() {

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/report/pdfblanks.h"
 #include "platform/report/printers.h"
 
 #include <QDesktopServices>
@@ -177,6 +178,7 @@ void printReport(const Report& report, QPrinter& printer) {
         renderReportPage(report, painter, i);
     }
     painter.end();
+    restorePrintedPdfBlanks(printer);
 }
 
 bool printReport(const Report& report, int printerIndex) {

@@ -13,6 +13,7 @@
 #include "support/onmodal.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -234,6 +235,37 @@ TEST_F(Inspection, TheSlipLookupsPublisherFieldOpensItsLookupOnADoubleClick) {
     ASSERT_EQ(lookups.size(), 1);
     EXPECT_EQ(lookups[0].fcId, QStringLiteral("PUB_CODE"));
     EXPECT_EQ(d.edt_pub_name->text(), QStringLiteral("한빛나래출판"));
+}
+
+// F1, a double-click on the scan field and its button each search the typed name and scan the
+// book found; in an empty field they search the name before again.
+TEST_F(Inspection, F1ADoubleClickAndTheScanFieldsButtonSearchByName) {
+    printedSlip("0111", 3, 5);
+    open();
+    openSlip("0111");
+    auto scanned = [](int n) {
+        return sv("SELECT COALESCE(sum(qty), 0) FROM dx_trx_cnf WHERE header_id = '" + hid("0111") + "' AND good_code = '" +
+                  book(n) + "'");
+    };
+    const std::function<void()> acts[] = {
+        [this] { QTest::keyClick(screen->edt_barcode, Qt::Key_F1); },
+        [this] { QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton); },
+        [this] { QTest::mouseClick(screen->btn_find, Qt::LeftButton); },
+    };
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        lookups.clear();
+        // The name search takes the text as typed against the names without their blanks.
+        screen->edt_barcode->setText(qv("SELECT replace(book_name, ' ', '') FROM dx_good_mst WHERE pub_code = '" + kPub +
+                                        "' AND good_code = '" + book(n) + "'"));
+        acts[n - 1]();
+        ASSERT_EQ(lookups.size(), 1);
+        EXPECT_EQ(lookups[0].mode, QStringLiteral("S"));
+        EXPECT_EQ(scanned(n), "1");
+        EXPECT_TRUE(screen->edt_barcode->text().isEmpty());
+    }
+    QTest::mouseClick(screen->btn_find, Qt::LeftButton);
+    EXPECT_EQ(scanned(3), "2") << "the name before";
 }
 
 TEST_F(Inspection, FixedQuantityTenAgainstAnOrderOfSixIsRefused) {

@@ -13,7 +13,9 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTableView>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -286,3 +288,41 @@ TEST_F(Parcels, APartnerRowPostedByAnotherStationMakesTheWholeSaveFail) {
 }
 
 } // namespace
+
+// The inquiry's buttons follow the mode as on the register screen: in the criteria only 열기;
+// after a search 열기 and 엑셀, 엑셀 not on an empty result; the list screen's other commands are
+// not there; Esc on the list goes back to the from date.
+TEST_F(Parcels, TheInquiryOffersOnlyOpenAndExcelAndExcelOnlyWithRows) {
+    dxtest::superExec("INSERT INTO dx_delivery_tbl (grp_code, deli_no, deli_ymd, deli_tocode, deli_frname, deli_send,"
+                      " deli_ryang, deli_box1, deli_box2, deli_box3, deli_box4, deli_box) VALUES"
+                      " ('001', '20390405-00001', '20390405', '001002', '받는분', '도서', 7, 1, 0, 0, 0, 1)");
+    dx::TPBP0150F screen;
+    common.SetDefaultStyle(&screen);
+    screen.resize(1300, 800);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto usable = [&] {
+        QStringList out;
+        for (QToolButton* b : {screen.btn_open, screen.btn_ins, screen.btn_edit, screen.btn_del, screen.btn_post,
+                               screen.btn_cancel, screen.btn_excel, screen.btn_print, screen.btn_all})
+            if (b->isVisible() && b->isEnabled()) out << b->objectName();
+        return out.join(u' ');
+    };
+    screen.edt_fr_date->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(screen.mode(), 1000);
+    EXPECT_EQ(usable(), QStringLiteral("btn_open"));
+    for (const auto& [day, shown] : {std::pair{5, "btn_open btn_excel"}, std::pair{6, "btn_open"}}) {
+        SCOPED_TRACE(day);
+        screen.edt_fr_date->setDate(QDate(2039, 4, day));
+        screen.edt_to_date->setDate(QDate(2039, 4, day));
+        screen.btn_openClick();
+        QApplication::processEvents();
+        EXPECT_EQ(screen.mode(), 10);
+        EXPECT_EQ(usable(), QString::fromLatin1(shown));
+    }
+    QTest::keyClick(screen.grid(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(screen.focusWidget(), screen.edt_fr_date);
+}

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -281,20 +282,29 @@ std::vector<Word> pdfWords(const QString& file) {
         for (auto it = word.globalMatch(part); it.hasNext();) {
             const auto m = it.next();
             const double k = 254.0 / 72; // points to tenths of a millimetre
-            // Qt writes the blanks as glyphs that pdftotext reads as control characters.
             words.push_back({p, m.captured(1).toDouble() * k, m.captured(2).toDouble() * k, m.captured(3).toDouble() * k,
-                             m.captured(4).remove(QRegularExpression(QStringLiteral("[\\s\\x{1}-\\x{1f}]")))});
+                             m.captured(4)});
         }
         ++p;
     }
     return words;
 }
-// The word on the page whose text is t and whose cell starts nearest to the logical point (x, y).
+// The run of words on one line of the page that reads t (blanks left out) and starts nearest to
+// the logical point (x, y); its first word.
 const Word* near(const std::vector<Word>& words, int page, const QString& t, double x, double y) {
     const Word* best = nullptr;
     double bestD = 1e9;
     for (const Word& w : words) {
-        if (w.page != page || w.text != t) continue;
+        if (w.page != page || w.text.isEmpty() || !t.startsWith(w.text)) continue;
+        // The words after it on its line, left to right.
+        std::vector<const Word*> line;
+        for (const Word& o : words)
+            if (o.page == page && o.x > w.x && std::abs(o.top - w.top) <= 15) line.push_back(&o);
+        std::sort(line.begin(), line.end(), [](const Word* a, const Word* b) { return a->x < b->x; });
+        QString read = w.text;
+        for (size_t j = 0; read.size() < t.size() && j < line.size() && t.startsWith(read + line[j]->text); ++j)
+            read += line[j]->text;
+        if (read != t) continue;
         const double d = std::abs(w.x - (190 + x)) + std::abs(w.top - (130 - y));
         if (d < bestD) {
             bestD = d;
@@ -352,13 +362,14 @@ TEST_F(PrintRun, StatementOfElevenLinesOnTwoSheets) {
         for (const int y : {-160, -1250, -2230}) EXPECT_TRUE(at(words, page, "오전출고", 130, y));
         for (const int y : {-50, -980, -1960}) EXPECT_TRUE(at(words, page, pages, -20, y)) << "page text";
     }
-    // Lines: ten on the first sheet, one on the second, in the picking part and both copies.
+    // Lines: ten on the first sheet, one on the second, in the picking part and both copies. The
+    // copies stand right-aligned in their cells: a point is where the first digit lands.
     for (int i = 0; i < 11; ++i) {
         const auto& l = slip.lines[size_t(i)];
         const int page = i < 10 ? 1 : 2, n = i % 10;
         EXPECT_TRUE(at(words, page, l.releLoc + l.keepLoc, -65, -270 - 50 * n));
         EXPECT_TRUE(at(words, page, QString(l.bookName).remove(u' '), 270, -270 - 50 * n));
-        EXPECT_TRUE(at(words, page, "2", 1140, -270 - 50 * n));
+        EXPECT_TRUE(at(words, page, "2", 1179, -270 - 50 * n));
         EXPECT_TRUE(at(words, page, l.barCode, -45, -1345 - 41 * n));
         EXPECT_TRUE(at(words, page, l.barCode, -45, -2315 - 41 * n));
         EXPECT_TRUE(at(words, page, "65", 1310, -2315 - 41 * n));
@@ -366,22 +377,22 @@ TEST_F(PrintRun, StatementOfElevenLinesOnTwoSheets) {
     // The page-end block of the full sheet and the closing block of the last one.
     EXPECT_TRUE(at(words, 1, "---이하여백---", 270, -770));
     EXPECT_TRUE(at(words, 1, "---이하여백---", 220, -1750));
-    EXPECT_TRUE(at(words, 1, "20", 1120, -770)) << "the first sheet's copies: 10 lines of 2";
-    EXPECT_TRUE(at(words, 1, "20", 980, -1750));
-    EXPECT_TRUE(at(words, 1, "20", 980, -2720));
-    EXPECT_TRUE(at(words, 1, "22", 1120, -820)) << "the slip's copies";
-    EXPECT_TRUE(at(words, 1, "22", 980, -1791));
+    EXPECT_TRUE(at(words, 1, "20", 1149, -770)) << "the first sheet's copies: 10 lines of 2";
+    EXPECT_TRUE(at(words, 1, "20", 1019, -1750));
+    EXPECT_TRUE(at(words, 1, "20", 1019, -2720));
+    EXPECT_TRUE(at(words, 1, "22", 1149, -820)) << "the slip's copies";
+    EXPECT_TRUE(at(words, 1, "22", 1019, -1791));
     EXPECT_TRUE(at(words, 1, "반품재고출고", 0, -820));
     EXPECT_TRUE(at(words, 1, "발행:2025-03-0509:30:00", 1340, -820));
     EXPECT_FALSE(near(words, 1, "***끝***", 890, -770)) << "the end mark only on the last sheet";
-    EXPECT_TRUE(at(words, 2, "2", 1120, -770)) << "the last sheet's copies";
+    EXPECT_TRUE(at(words, 2, "2", 1159, -770)) << "the last sheet's copies";
     EXPECT_TRUE(at(words, 2, "---이하여백---", 270, -320));
     EXPECT_TRUE(at(words, 2, "---이하여백---", 220, -1381));
     EXPECT_TRUE(at(words, 2, "---이하여백---", 220, -2351));
     EXPECT_TRUE(at(words, 2, "***끝***", 890, -770));
     EXPECT_TRUE(at(words, 2, "***끝***", 750, -1750));
     EXPECT_TRUE(at(words, 2, "***끝***", 750, -2720));
-    EXPECT_TRUE(at(words, 2, "22", 1120, -820));
+    EXPECT_TRUE(at(words, 2, "22", 1149, -820));
     EXPECT_TRUE(at(words, 2, "인수확인:인수도장.실명확인", 1540, -2843));
     EXPECT_TRUE(at(words, 2, "계좌번호:국민123-45", -45, -1750));
     EXPECT_TRUE(at(words, 2, "계좌번호:국민123-45", -45, -2720));

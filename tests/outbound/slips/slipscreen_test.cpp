@@ -7,6 +7,7 @@
 #include "platform/grid/gridview.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QToolButton>
 
 using namespace ofx;
@@ -257,4 +258,64 @@ TEST_F(Screen, ModesSetTheButtonsAndEscapeLeavesLineEntry) {
     QTest::keyClick(screen->edt_barcode, Qt::Key_Escape);
     EXPECT_EQ(screen->mode(), 20);
     EXPECT_FALSE(screen->pnl_entry->isVisible());
+}
+
+// The barcode field's button and a double-click search one book by name, as F1 does; a
+// double-click after F2 is still a search for one book.
+TEST_F(Screen, TheBarcodeFieldsButtonAndDoubleClickSearchOneBookByName) {
+    makeSlip("0001", 0);
+    int multiPicks = 0;
+    dx::docbase::DocDialogs d = dx::docbase::Dialogs();
+    d.multi = [&](const dx::docbase::MultiPickLayout&, const QString&, const QString&, const QString&, int) {
+        ++multiPicks;
+        return QStringLiteral("X");
+    };
+    dx::docbase::SetDialogs(d);
+    openScreen();
+    search();
+    ASSERT_TRUE(locate("0001"));
+    toLines();
+    screen->btn_insClick();
+    ASSERT_EQ(screen->mode(), 22);
+    struct Case {
+        const char* how;
+        int n; // the book searched by its name
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the button", 3, [this] { QTest::mouseClick(screen->btn_barcode, Qt::LeftButton); }},
+        {"a double-click", 4, [this] { QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton); }},
+        {"a double-click after F2", 5,
+         [this] {
+             const QString name = screen->edt_barcode->text();
+             QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+             screen->edt_barcode->setText(name);
+             QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+         }},
+    };
+    QStringList lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString name = qv("SELECT book_name FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" +
+                                book(c.n) + "'");
+        lookups.clear();
+        screen->edt_barcode->setFocus();
+        screen->edt_barcode->setText(name);
+        c.act();
+        ASSERT_EQ(lookups.size(), 1);
+        EXPECT_EQ(lookups[0].mode, QStringLiteral("S"));
+        EXPECT_TRUE(lookups[0].paramValues.endsWith(u'^' + name.toUpper().remove(u' '))) << lookups[0].paramValues.toStdString();
+        EXPECT_EQ(screen->qr_main02.fieldByName("GOOD_CODE").asString(), QString::fromStdString(book(c.n)));
+        screen->lineEdits.value("QTY")->setText("1");
+        screen->LineEnter();
+        lines << QString::fromStdString(book(c.n));
+    }
+    EXPECT_EQ(multiPicks, 1);
+    EXPECT_EQ(qv("SELECT string_agg(good_code, ',' ORDER BY line_num) FROM dx_trx_dtl WHERE header_id = '" + hid("0001") + "'"),
+              lines.join(u','));
+    // Outside line entry the button searches nothing.
+    screen->btn_cancelClick();
+    lookups.clear();
+    screen->btn_barcode->click();
+    EXPECT_TRUE(lookups.isEmpty());
 }

@@ -6,14 +6,20 @@
 #include "bases/batchscreen/batchlogic.h"
 #include "bases/batchscreen/batchtexts.h"
 #include "bases/docscreen/doctexts.h"
+#include "core/settings.h"
+#include "dialogs/roadaddress.h"
 #include "outbound/slips/slipbatchscreen.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/onmodal.h"
 #include "support/xlswriter.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrlQuery>
 #include <xlsxwriter.h>
 
 using namespace ofx;
@@ -62,6 +68,7 @@ protected:
         previous = dx::SetPopupResponder([this](const dx::PopupRequest& r) {
             said << r.message;
             if (!r.detail.isEmpty()) details << r.detail;
+            if (r.routine == dx::PopupRoutine::InputBoxEx) return dx::PopupAnswer{dx::mrOk, typed};
             return dx::PopupAnswer{answerNo.contains(r.message) ? dx::mrNo : dx::mrYes, {}};
         });
         cleanSlips();
@@ -147,6 +154,7 @@ protected:
     dx::TPBP0040F* screen = nullptr;
     QStringList said, details;
     QStringList answerNo;
+    QString typed; // the answer to an input box
     QList<dx::pattern::FindRequest> lookups;
     QString uploadPath;
     dx::PopupResponder previous;
@@ -308,6 +316,82 @@ TEST_F(Batch, ASaveWritesOneConfirmedSlipAndBringsTheDefaultsBack) {
     EXPECT_EQ(screen->headerValue("P_SAL_TYPE"), QString());
     EXPECT_FALSE(screen->pnl_deli->isVisible());
     EXPECT_FALSE(screen->headerLocked());
+}
+
+// The barcode field's button searches one book by name; a double-click searches as the last
+// search did, so after F2 it picks several books again.
+TEST_F(Batch, TheBarcodeFieldsButtonSearchesByNameAndADoubleClickRepeatsTheLastSearch) {
+    int multiPicks = 0;
+    dx::docbase::DocDialogs d = dx::docbase::Dialogs();
+    d.multi = [&](const dx::docbase::MultiPickLayout&, const QString&, const QString&, const QString&, int) {
+        ++multiPicks;
+        return QStringLiteral("X");
+    };
+    dx::docbase::SetDialogs(d);
+    openScreen();
+    const QString name =
+        qv("SELECT book_name FROM dx_good_mst WHERE pub_code = '" + kPub + "' AND good_code = '" + book(3) + "'");
+    screen->edt_barcode->setFocus();
+    screen->edt_barcode->setText(name);
+    QTest::mouseClick(screen->btn_barcode, Qt::LeftButton);
+    ASSERT_EQ(lookups.size(), 1);
+    EXPECT_TRUE(lookups[0].paramValues.endsWith(u'^' + name.toUpper().remove(u' '))) << lookups[0].paramValues.toStdString();
+    EXPECT_EQ(screen->qr_rows.fieldByName("GOOD_CODE").asString(), QString::fromStdString(book(3)));
+    screen->lineEdits.value("QTY")->setText("2");
+    ASSERT_TRUE(screen->LineEnter());
+
+    screen->edt_barcode->setText(name);
+    QTest::keyClick(screen->edt_barcode, Qt::Key_F2);
+    screen->edt_barcode->setText(name);
+    QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+    EXPECT_EQ(multiPicks, 2) << "F2, then a double-click";
+    EXPECT_EQ(lookups.size(), 1);
+    screen->edt_barcode->setText(name);
+    QTest::mouseClick(screen->btn_barcode, Qt::LeftButton);
+    screen->edt_barcode->setText(name);
+    QTest::mouseDClick(screen->edt_barcode, Qt::LeftButton);
+    EXPECT_EQ(multiPicks, 2);
+    ASSERT_EQ(lookups.size(), 3) << "the button, then a double-click after it";
+    EXPECT_EQ(lookups[2].paramValues, lookups[0].paramValues);
+}
+
+// 주소 of the parcel panel: its button and a double-click run the road-name address search; the
+// chosen address and post code fill their fields.
+TEST_F(Batch, TheAddressButtonAndDoubleClickFillAddressAndPostCode) {
+    const dx::Settings saved = dx::AppSettings();
+    dx::Settings s = saved;
+    s.addressHost = QStringLiteral("juso.test.invalid");
+    s.addressKey = QStringLiteral("KEY");
+    dx::SetAppSettings(s);
+    QStringList keywords;
+    const dx::AddressFetcher before = dx::SetAddressFetcher([&](const QNetworkRequest& r) {
+        keywords << QUrlQuery(r.url()).queryItemValue(QStringLiteral("keyword"), QUrl::FullyDecoded);
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><results><common><totalCount>1</totalCount>"
+                          "<currentPage>1</currentPage><countPerPage>100</countPerPage></common><juso>"
+                          "<roadAddr>서울특별시 강남구 가로수길 5</roadAddr><zipNo>06035</zipNo></juso></results>");
+    });
+    openScreen();
+    screen->setHeaderValue("P_SAL_TYPE", QStringLiteral("5"));
+    ASSERT_TRUE(screen->btn_deli_addr->isVisible());
+    QLineEdit* addr = screen->textEdit("P_DELI_ADDR");
+    typed = QStringLiteral("가로수길");
+    const std::function<void()> acts[] = {[&] { QTest::mouseClick(screen->btn_deli_addr, Qt::LeftButton); },
+                                          [&] { QTest::mouseDClick(addr, Qt::LeftButton); }};
+    for (const auto& act : acts) {
+        addr->clear();
+        screen->textEdit("P_DELI_POST")->clear();
+        dxtest::onModal([](QWidget* w) { QTest::keyClick(static_cast<dx::TFJUSO*>(w)->gr_main01TableView1, Qt::Key_Enter); });
+        act();
+        EXPECT_EQ(addr->text(), QStringLiteral("서울특별시 강남구 가로수길 5"));
+        EXPECT_EQ(screen->headerValue("P_DELI_POST"), QStringLiteral("06035"));
+    }
+    EXPECT_EQ(keywords, QStringList({typed, typed}));
+    // No search word, no search.
+    typed.clear();
+    QTest::mouseClick(screen->btn_deli_addr, Qt::LeftButton);
+    EXPECT_EQ(keywords.size(), 2);
+    dx::SetAddressFetcher(before);
+    dx::SetAppSettings(saved);
 }
 
 TEST(BatchRules, PartnerKindsMapToDeliveryKinds) {
