@@ -73,6 +73,9 @@ DORVEX_PASSWORD="L$(head -c 9 /dev/urandom | od -An -tx1 | tr -d ' \n')" \
 # Every user's role has a connection limit; the fifty stations here share one user, so its limit
 # goes for this throwaway cluster.
 psql_super -d "$db" -c "ALTER ROLE dxu_ld0001 CONNECTION LIMIT -1"
+# The fixture's pages go to disk now: otherwise the checkpoint after the bulk load writes them
+# during the measured minute, which a floor working for years never sees.
+psql_super -d "$db" -c "CHECKPOINT"
 echo "load.sh: fixture of $lines slip lines built in $(( $(date +%s) - start )) s"
 
 # pgbench KIND CLIENTS RATE SECONDS|-tN: one kind's stations; per-transaction log in $tmp/KIND.*

@@ -74,53 +74,54 @@ CREATE OR REPLACE FUNCTION dx_book_sales(p_pub_code varchar, p_fdate varchar, p_
                    gi_qty numeric, bon_qty numeric, real_qty numeric, st_qty numeric)
     LANGUAGE sql STABLE
 AS $$
-    WITH moves AS (
-        SELECT d.pub_code, d.good_code, d.price, sum(d.qty) AS mc_qty,
-               sum(d.qty) FILTER (WHERE h.out_type = '04' OR c.cust_name = '기증출고') AS gi_qty,
-               sum(d.qty) FILTER (WHERE c.cust_name = '본사출고') AS bon_qty, 0::numeric AS bp_qty
+    -- One grouping of every source per book and price: outbound, returns, inbound and the stock at
+    -- the start of the day after the period. The books listed are those with outbound or returns;
+    -- a book's inbound copies are those of all its prices. No source is joined to another after it
+    -- is summed, so the plan does not hang on the planner's guess of how many books sold.
+    WITH x AS (
+        SELECT d.good_code, d.price, sum(d.qty) AS mc_qty,
+               COALESCE(sum(d.qty) FILTER (WHERE h.out_type = '04' OR c.cust_name = '기증출고'), 0) AS gi_qty,
+               COALESCE(sum(d.qty) FILTER (WHERE c.cust_name = '본사출고'), 0) AS bon_qty, 0::numeric AS bp_qty,
+               0::numeric AS ib_qty, 0::numeric AS st_qty, true AS listed
           FROM public.dx_trx_hdr h
           JOIN public.dx_trx_dtl d ON d.header_id = h.header_id
           JOIN public.dx_cust_mst c ON c.pub_code = h.pub_code AND c.cust_code = h.cust_code
          WHERE h.pub_code = p_pub_code AND h.trx_date >= p_fdate AND h.trx_date <= p_tdate
            AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
            AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
-         GROUP BY d.pub_code, d.good_code, d.price
+         GROUP BY d.good_code, d.price
         UNION ALL
-        SELECT d.pub_code, d.good_code, d.price, 0, 0, 0, sum(d.qty)
+        SELECT d.good_code, d.price, 0, 0, 0, sum(d.qty), 0, 0, true
           FROM public.dx_ret_hdr h
           JOIN public.dx_ret_dtl d ON d.header_id = h.header_id
          WHERE h.pub_code = p_pub_code AND h.ret_date >= p_fdate AND h.ret_date <= p_tdate
            AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
            AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
-         GROUP BY d.pub_code, d.good_code, d.price),
-    books AS (
-        SELECT m.pub_code, m.good_code, m.price, COALESCE(sum(m.mc_qty), 0) AS mc_qty,
-               COALESCE(sum(m.bp_qty), 0) AS bp_qty, COALESCE(sum(m.gi_qty), 0) AS gi_qty,
-               COALESCE(sum(m.bon_qty), 0) AS bon_qty
-          FROM moves m
-         GROUP BY m.pub_code, m.good_code, m.price),
-    -- The stock at the start of the day after the period, once for the publisher, per book and
-    -- price over the chosen class (or every class).
-    stock AS (
-        SELECT s.good_code, s.price, sum(s.a_qty_end) AS a_qty
-          FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_chk_date, p_in_gb) s
-         GROUP BY s.good_code, s.price),
-    -- The inbound copies of each book in the period, what fn_ibgo_qty gives one book at a time.
-    inbound AS (
-        SELECT i.good_code, sum(i.qty) AS qty
+         GROUP BY d.good_code, d.price
+        UNION ALL
+        -- The inbound copies in the period, what fn_ibgo_qty gives one book at a time.
+        SELECT i.good_code, i.price, 0, 0, 0, 0, sum(i.qty), 0, false
           FROM public.dx_stock_io i
          WHERE i.pub_code = p_pub_code AND i.measure = 'IPGO' AND i.io_date >= p_fdate AND i.io_date <= p_tdate
            AND (p_in_gb IS NULL OR i.loc_gu = p_in_gb)
-         GROUP BY i.good_code)
-    SELECT b.pub_code, b.good_code, b.price, g.bar_code, g.convert_code, g.book_name, COALESCE(n.qty, 0),
-           b.mc_qty, b.bp_qty, b.mc_qty - b.bp_qty, b.gi_qty, b.bon_qty, b.mc_qty - b.bp_qty - b.gi_qty - b.bon_qty,
-           COALESCE(s.a_qty, 0)
-      FROM books b
-      JOIN public.dx_good_mst g ON g.pub_code = b.pub_code AND g.good_code = b.good_code
-      LEFT JOIN stock s ON s.good_code = b.good_code AND s.price = b.price
-      LEFT JOIN inbound n ON n.good_code = b.good_code
-     WHERE public.dx_title_matches(g.book_name, p_book_name)
-     ORDER BY b.mc_qty DESC
+         GROUP BY i.good_code, i.price
+        UNION ALL
+        -- The stock, once for the publisher, over the chosen class (or every class).
+        SELECT s.good_code, s.price, 0, 0, 0, 0, 0, s.a_qty_end, false
+          FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_chk_date, p_in_gb) s),
+    t AS (
+        SELECT x.good_code, x.price, sum(x.mc_qty) AS mc_qty, sum(x.bp_qty) AS bp_qty, sum(x.gi_qty) AS gi_qty,
+               sum(x.bon_qty) AS bon_qty, sum(x.st_qty) AS st_qty, bool_or(x.listed) AS listed,
+               sum(sum(x.ib_qty)) OVER (PARTITION BY x.good_code) AS ib_qty
+          FROM x
+         GROUP BY x.good_code, x.price)
+    SELECT p_pub_code, t.good_code, t.price, g.bar_code, g.convert_code, g.book_name, t.ib_qty,
+           t.mc_qty, t.bp_qty, t.mc_qty - t.bp_qty, t.gi_qty, t.bon_qty, t.mc_qty - t.bp_qty - t.gi_qty - t.bon_qty,
+           t.st_qty
+      FROM t
+      JOIN public.dx_good_mst g ON g.pub_code = p_pub_code AND g.good_code = t.good_code
+     WHERE t.listed AND public.dx_title_matches(g.book_name, p_book_name)
+     ORDER BY t.mc_qty DESC
 $$;
 
 -- The partners behind one book of the sales by book (every list price of it).
