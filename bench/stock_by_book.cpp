@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
         screen.books->Pick();
 
         int shown = 0, bareRows = 0;
+        // Fifteen rounds: a search is short, and the median of five was left to the machine's noise.
         const auto t = bench::alternate(
-            5,
+            15,
             [&] {
                 return bench::timeMs([&] {
                     screen.Search();
