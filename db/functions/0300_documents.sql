@@ -469,6 +469,13 @@ BEGIN
     END LOOP;
 END $$;
 
+-- The sum of a balance's copies. sum(numeric) keeps a running state fit for averages, allocated
+-- for every group; a posting makes one group per balance row and four sums each, and building
+-- those states was a fifth of a large confirmation. This one keeps only the total so far (the
+-- first copies themselves, when a balance row has one line) and gives what sum gives.
+CREATE OR REPLACE AGGREGATE dx_qty_sum(numeric) (SFUNC = numeric_add, STYPE = numeric, COMBINEFUNC = numeric_add,
+                                                 PARALLEL = SAFE);
+
 -- The statement that writes movements into the ledger and adds them to the balances. p_src is a
 -- query of the movements with the columns loc_gu, pub_code, good_code, price, io_date, measure,
 -- qty, amt, line_num and late; in the statement $1 is the document's HEADER_ID and $2 the user.
@@ -490,7 +497,8 @@ AS $f$
               FROM mv)
         INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date)
         SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
-               sum(mv.qty * m.a_sign), sum(mv.qty * m.b_sign), sum(mv.qty * m.c_sign), sum(mv.qty * m.d_sign),
+               dx_qty_sum(mv.qty * m.a_sign), dx_qty_sum(mv.qty * m.b_sign), dx_qty_sum(mv.qty * m.c_sign),
+               dx_qty_sum(mv.qty * m.d_sign),
                LOCALTIMESTAMP(0)
           FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
          WHERE mv.qty <> 0

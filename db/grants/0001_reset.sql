@@ -24,7 +24,7 @@ BEGIN
               WHERE p.pronamespace IN (SELECT oid FROM pg_namespace
                                         WHERE nspname IN ('public', 'pkg_curr_stock', 'pkg_stock_qty', 'pkg_balance',
                                                          'pkg_chunggu'))
-                AND p.prokind IN ('f', 'p')
+                AND p.prokind IN ('f', 'p', 'a')
                 AND NOT EXISTS (SELECT 1 FROM pg_depend d
                                  WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid AND d.deptype = 'e') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM %s', r.f,

@@ -101,7 +101,7 @@ BEGIN
                     'dx_doc_family', 'dx_doc_measure_sql', 'closing_chk', 'dx_session_actor', 'dx_session_grp_code',
                     'dx_doc_access_msg', 'dx_next_doc_num', 'dx_next_line_num', 'dx_doc_state', 'dx_doc_closed',
                     'dx_doc_hdr_guard_trg', 'dx_doc_dtl_guard_trg', 'dx_doc_totals', 'dx_doc_totals_trg',
-                    'dx_doc_post', 'dx_stock_post_sql', 'dx_doc_comp', 'dx_trx_hdr_comp', 'dx_trx_hdr_comp_tr',
+                    'dx_doc_post', 'dx_stock_post_sql', 'dx_qty_sum', 'dx_doc_comp', 'dx_trx_hdr_comp', 'dx_trx_hdr_comp_tr',
                     'po_rcv_hdr_comp', 'po_rcv_hdr_comp_tr', 'dx_ret_hdr_comp', 'dx_ret_hdr_comp_tr',
                     'dx_move_hdr_comp', 'dx_move_hdr_comp_tr', 'dx_pyegi_hdr_comp', 'dx_rapp_hdr_comp',
                     'fun_stock_qty', 'fun_stock_qty_all', 'fun_curr_stock', 'fn_ibgo_qty', 'fn_pyegi_qty',
@@ -115,7 +115,7 @@ BEGIN
                     'dx_doc_partner_change', 'dx_round_even', 'dx_valid_ymd', 'dx_trx_hdr_check',
                     'dx_trx_hdr_label_new', 'dx_trx_hdr_label_update_new', 'dx_trx_hdr_inspected') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
-        IF r.name NOT IN ('dx_doc_access_msg', 'dx_doc_post', 'dx_stock_post_sql', 'dx_doc_comp',
+        IF r.name NOT IN ('dx_doc_access_msg', 'dx_doc_post', 'dx_stock_post_sql', 'dx_qty_sum', 'dx_doc_comp',
                           'dx_doc_hdr_guard_trg', 'dx_doc_dtl_guard_trg', 'dx_doc_totals_trg', 'dx_doc_hdr_ins',
                           'dx_doc_line_check', 'dx_doc_rate_change', 'dx_doc_partner_change',
                           'dx_trx_hdr_inspected') THEN

@@ -23,8 +23,10 @@ SELECT throws_ok($$INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_nu
 SELECT throws_ok($$INSERT INTO dx_delivery_tbl (grp_code, deli_no, deli_ymd, deli_tocode)
                    VALUES ('001', '20390110-99999', '20390110', '001002')$$,
                  '23514', NULL, 'the last consignment number of the day is refused');
-SELECT throws_ok($$INSERT INTO dx_delivery_tbl (grp_code, deli_no, deli_ymd, deli_tocode, deli_ordno)
-                   VALUES ('001', '20390110-00001', '20390110', '001002', 'CH202612090010030001')$$,
+-- The demo's slips are dated back from the server's day: the oldest of its last week.
+SELECT throws_ok(format($$INSERT INTO dx_delivery_tbl (grp_code, deli_no, deli_ymd, deli_tocode, deli_ordno)
+                          VALUES ('001', '20390110-00001', '20390110', '001002', %L)$$,
+                        'CH' || to_char(CURRENT_DATE - 7, 'YYYYMMDD') || '0010030001'),
                  '23514', NULL, 'a consignment naming another publisher''s slip is refused');
 RESET SESSION AUTHORIZATION;
 

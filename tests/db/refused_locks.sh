@@ -16,18 +16,20 @@ check() { # description expected actual
 }
 
 # The other publisher's slips: one open, one confirmed and inspected; the caller is publisher
-# 001002's user.
-open=CH202612090010030003
-done=CH202612090010030005
+# 001002's user. They are the demo's, of the oldest day of its last week (dated back from the
+# server's day).
+day=$(q -d "$db" -c "SELECT to_char(CURRENT_DATE - 7, 'YYYYMMDD')")
+open=CH${day}0010030003
+done=CH${day}0010030005
 q -v ON_ERROR_STOP=1 -d "$db" -c "UPDATE dx_trx_hdr SET comp_yn = 'Y', end_yn = 'Y' WHERE header_id = '$done'" >/dev/null
 calls=(
     "SELECT * FROM dx_doc_state('CH', '$open')"
     "SELECT dx_trx_hdr_comp('$open', 'Y', '001', 'HB0002')"
     "SELECT dx_trx_hdr_comp('$done', 'N', '001', 'HB0002')"
-    "SELECT dx_trx_dtl_imsi_ins2('$open', '001003', '20261209', '0003', 99, '010030000001', NULL, 1000, 1, 60, 0, 600,
+    "SELECT dx_trx_dtl_imsi_ins2('$open', '001003', '$day', '0003', 99, '010030000001', NULL, 1000, 1, 60, 0, 600,
                                  'N', 0, NULL, 'HB0002')"
     "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, qty)
-     VALUES ('$open', '001003', '20261209', '0003', '0999', '010030000001', 1)"
+     VALUES ('$open', '001003', '$day', '0003', '0999', '010030000001', 1)"
     "SELECT dx_trx_hdr_update_prs('$open', '00030001', 'HB0002')"
     "SELECT dx_trx_dtl_delete_prs('$open', '0001', 'x', 'HB0002')"
     "SELECT dx_trx_hdr_delete_prs('$open', '001', 'HB0002')"

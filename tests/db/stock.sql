@@ -257,6 +257,12 @@ SELECT is((SELECT ipgo_h || '/' || a_qty_end FROM dx_stock_month
               AND price = 1777), '10/10', 'February: received 10 over all history, 10 in stock');
 RESET SESSION AUTHORIZATION;
 
+-- The postings' own sum gives what sum gives: the total and its scale, NULLs skipped, NULL for none.
+SELECT is((SELECT dx_qty_sum(x)::text FROM unnest(v::numeric[]) x), (SELECT sum(x)::text FROM unnest(v::numeric[]) x),
+          'dx_qty_sum of ' || v)
+  FROM unnest(ARRAY['{7}', '{3,-3}', '{1.5,2.25,-0.75}', '{2,0.10}', '{NULL,4,NULL,-1}', '{NULL}', '{}',
+                    '{99999999999999999999,1}', '{NaN,1}']) v;
+
 -- A publisher user sees only its own publisher's stock.
 SET SESSION AUTHORIZATION dxu_ps0001;
 SELECT is((SELECT count(*)::int FROM dx_stock_bal WHERE pub_code = '001002'), 0, 'another publisher''s balances are hidden');

@@ -156,7 +156,12 @@ std::string placeholders(const Case& c) {
     static const std::string pubB = dxtest::superValue(
         "SELECT pub_code FROM dx_pub_mst WHERE grp_code = '" + grp + "' AND dist_yn = 'N' AND pub_code <> '" + pubA +
         "' ORDER BY pub_code LIMIT 1");
+    // The oldest day of the demo's last week of slips: each publisher's slips 0001 to 0006 of
+    // that day are there, 0003 open. The demo dates them back from the server's day, so the cases
+    // do too.
+    static const std::string slipDay = dxtest::superValue("SELECT to_char(CURRENT_DATE - 7, 'YYYYMMDD')");
     std::string s = replaceAll(c.sql, "{PUB_A}", pubA);
+    s = replaceAll(s, "{SLIP_DAY}", slipDay);
     s = replaceAll(s, "{PUB_B}", pubB);
     s = replaceAll(s, "{GRP}", grp);
     s = replaceAll(s, "{PUB_ROLE}", "dxu_" + lower(env("DORVEX_TEST_PUB_ID")));
