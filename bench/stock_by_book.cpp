@@ -2,10 +2,13 @@
 // 10,000,000 movements in the ledger (the first argument gives another count) over the ten years
 // before, the month before the period closed; through the screen (statement, dataset, grid with its
 // columns and footer sums, first paint) beside a bare statement of the same figures over the ledger
-// and the closed month through libpq. Both run as the staff user, under the same row policies.
+// and the closed month through libpq. Both run as the staff user, under the same row policies. The
+// screen is painted in the program's own look, as the user sees it.
 #include "goal.h"
 #include "paint.h"
 #include "stockbench.h"
+
+#include "app/visualstyle.h"
 
 #include "core/common.h"
 #include "core/dmf.h"
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    if (!dx::ApplyVisualStyle(dx::kSapphireKamri)) return 1;
     const int movements = bench::rowsArg(argc, argv, 10000000);
     stockbench::Session s;
     try {
@@ -119,8 +123,9 @@ int main(int argc, char** argv) {
         screen.books->Pick();
 
         int shown = 0, bareRows = 0;
+        // Fifteen rounds: a search is short, and the median of five was left to the machine's noise.
         const auto t = bench::alternate(
-            5,
+            15,
             [&] {
                 return bench::timeMs([&] {
                     screen.Search();

@@ -53,7 +53,9 @@ $$;
 -- Receipts and issues by book and day: the carry-over and the day's movements of each book and
 -- price, the day's net change of each class (the carry-over itself on its row), the row's number
 -- within its book, price and warehouse in day order, and the stock at the end of each day.
--- p_use_yn 'Y' leaves out books not in use. Books missing from the master drop out.
+-- p_use_yn 'Y' leaves out books not in use. Books missing from the master drop out. The days are
+-- grouped and numbered over the codes alone, and the titles joined after: a book's rows stand or
+-- fall together, so the running stock is the same, and the sorts carry no titles.
 CREATE OR REPLACE FUNCTION dx_book_stock_days(p_pub_code varchar, p_loc_gu varchar, p_fdate varchar,
                                               p_tdate varchar, p_codes varchar[], p_use_yn varchar)
     RETURNS TABLE (pub_code varchar, loc_gu varchar, good_code varchar, price numeric, trx_date varchar,
@@ -64,16 +66,15 @@ CREATE OR REPLACE FUNCTION dx_book_stock_days(p_pub_code varchar, p_loc_gu varch
                    db_qty_end numeric, dbar_code varchar, dbook_name varchar, dprice numeric, dtrx_date varchar)
     LANGUAGE sql STABLE
 AS $$
-    SELECT d.pub_code, d.loc_gu, d.good_code, d.price, d.trx_date, d.bar_code, d.book_name,
+    SELECT d.pub_code, d.loc_gu, d.good_code, d.price, d.trx_date, g.bar_code, g.book_name,
            d.a_qty_pre, d.b_qty_pre, d.c_qty_pre, d.ipgo, d.chulgo, d.banpum, 0::numeric, d.mov_gba, d.mov_gbb,
            d.mov_gbc_a, d.mov_gbc_b, d.mov_chul, d.a_qty_cnt, d.b_qty_cnt, d.a_qty_end, d.b_qty_end, d.c_qty_end,
-           d.r_cnt,
-           sum(d.a_qty_end) OVER w, sum(d.b_qty_end) OVER w,
-           CASE WHEN d.r_cnt = 1 THEN d.bar_code END::varchar,
-           CASE WHEN d.r_cnt = 1 THEN d.book_name END::varchar,
+           d.r_cnt, d.da_qty_end, d.db_qty_end,
+           CASE WHEN d.r_cnt = 1 THEN g.bar_code END::varchar,
+           CASE WHEN d.r_cnt = 1 THEN g.book_name END::varchar,
            CASE WHEN d.r_cnt = 1 THEN d.price ELSE 0 END,
            substr(public.fn_day_add_dot(d.trx_date), 1, 10)::varchar
-      FROM (SELECT m.pub_code, m.loc_gu, m.good_code, m.price, m.trx_date, g.bar_code, g.book_name,
+      FROM (SELECT m.pub_code, m.loc_gu, m.good_code, m.price, m.trx_date,
                    sum(m.a_qty_pre) AS a_qty_pre, sum(m.b_qty_pre) AS b_qty_pre, sum(m.c_qty_pre) AS c_qty_pre,
                    sum(m.ipgo) AS ipgo, sum(m.chulgo) AS chulgo, sum(m.banpum) AS banpum,
                    sum(m.mov_gba) AS mov_gba, sum(m.mov_gbb) AS mov_gbb, sum(m.mov_gbc_a) AS mov_gbc_a,
@@ -83,14 +84,17 @@ AS $$
                    sum(m.b_qty_pre + m.banpum + m.mov_gba + m.b_qty_cnt - m.mov_chul - m.mov_gbb - m.mov_gbc_b)
                        AS b_qty_end,
                    sum(m.c_qty_pre + m.mov_gbc_a + m.mov_gbc_b) AS c_qty_end,
-                   row_number() OVER (PARTITION BY m.pub_code, m.loc_gu, m.good_code, m.price ORDER BY m.trx_date)
-                       AS r_cnt
+                   row_number() OVER w AS r_cnt,
+                   sum(sum(m.a_qty_pre + m.ipgo + m.mov_gbb + m.a_qty_cnt - m.chulgo - m.mov_gba - m.mov_gbc_a))
+                       OVER w AS da_qty_end,
+                   sum(sum(m.b_qty_pre + m.banpum + m.mov_gba + m.b_qty_cnt - m.mov_chul - m.mov_gbb - m.mov_gbc_b))
+                       OVER w AS db_qty_end
               FROM public.dx_book_moves(p_pub_code, p_loc_gu, p_fdate, p_tdate, p_codes) m
-              JOIN public.dx_good_mst g ON g.pub_code = m.pub_code AND g.good_code = m.good_code
-             WHERE p_use_yn IS DISTINCT FROM 'Y' OR g.use_yn = 'Y'
-             GROUP BY m.pub_code, m.loc_gu, m.good_code, m.price, m.trx_date, g.bar_code, g.book_name) d
-    WINDOW w AS (PARTITION BY d.pub_code, d.loc_gu, d.good_code, d.price ORDER BY d.trx_date
-                 ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
+             GROUP BY m.pub_code, m.loc_gu, m.good_code, m.price, m.trx_date
+            WINDOW w AS (PARTITION BY m.pub_code, m.loc_gu, m.good_code, m.price ORDER BY m.trx_date
+                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) d
+      JOIN public.dx_good_mst g ON g.pub_code = d.pub_code AND g.good_code = d.good_code
+     WHERE p_use_yn IS DISTINCT FROM 'Y' OR g.use_yn = 'Y'
 $$;
 
 -- Stock by period: per book and price, the carry-over, the period's movements, the closing stock

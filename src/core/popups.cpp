@@ -611,9 +611,21 @@ TFWorking::TFWorking(QWidget* parent)
                        "QProgressBar::chunk { background: #28D300; width: 7px; margin: 1px; }"));
 }
 
+namespace {
+// The pop-up is made once and hidden between uses: a search shows it every time, and making a
+// window with its picture and bar for each one costs more than many a search's own work.
+TFWorking* keptWorking() {
+    static QPointer<TFWorking> kept;
+    if (!kept) kept = new TFWorking(nullptr);
+    return kept;
+}
+} // namespace
+
 void ShowWorking(const QString& withBar) {
     HideWorking();
-    FWorking = new TFWorking(nullptr);
+    FWorking = keptWorking();
+    FWorking->pgb->setRange(0, 100);
+    FWorking->pgb->setValue(0);
     // Without a bar the form is cut above it.
     FWorking->setFixedHeight(withBar == QLatin1String("Y") ? 98 : 76);
     CenterPopup(FWorking, PopupMainForm());
@@ -625,7 +637,7 @@ void ShowWorking(const QString& withBar) {
 
 void HideWorking() {
     inputHold().stop();
-    delete FWorking;
+    if (FWorking) FWorking->hide();
     FWorking = nullptr;
 }
 

@@ -55,7 +55,7 @@ void perform(QWidget* window, Act act, QPushButton* ok, QPushButton* cancel) {
 int countWorkingPopups() {
     int count = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("TFWorking")) ++count;
+        if (top->objectName() == QLatin1String("TFWorking") && top->isVisible()) ++count;
     return count;
 }
 
@@ -345,6 +345,11 @@ TEST(Working, ProgressFollowsTheCaller) {
         EXPECT_EQ(FWorking->pgb->value(), s.value);
         EXPECT_EQ(FWorking->pgb->maximum(), s.max);
     }
+    HideWorking();
+    // The next work starts with an empty bar, whatever the last one left.
+    ShowWorking("Y");
+    EXPECT_EQ(FWorking->pgb->value(), 0);
+    EXPECT_EQ(FWorking->pgb->maximum(), 100);
     HideWorking();
 }
 
