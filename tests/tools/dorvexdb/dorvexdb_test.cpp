@@ -94,8 +94,11 @@ std::string snapshot() {
                               "WHERE c.relnamespace = 'public'::regnamespace") +
            "|" +
            dxtest::superValue(
-               "SELECT md5(string_agg(pg_get_functiondef(p.oid) || COALESCE(p.proacl::text, ''), "
-               "',' ORDER BY p.oid::regprocedure::text)) FROM pg_proc p "
+               // An aggregate has no text of its own: its functions, state type and start value stand for it.
+               "SELECT md5(string_agg(CASE WHEN p.prokind = 'a' THEN (SELECT a.aggtransfn::text || ' ' || "
+               "a.aggfinalfn::text || ' ' || a.aggtranstype::regtype::text || ' ' || COALESCE(a.agginitval, '') "
+               "FROM pg_aggregate a WHERE a.aggfnoid = p.oid) ELSE pg_get_functiondef(p.oid) END || "
+               "COALESCE(p.proacl::text, ''), ',' ORDER BY p.oid::regprocedure::text)) FROM pg_proc p "
                "WHERE p.pronamespace = 'public'::regnamespace") +
            "|" + dxtest::superValue("SELECT count(*) FROM pg_policy");
 }
