@@ -3,7 +3,7 @@
 // before, the month before the period closed; through the screen (statement, dataset, grid with its
 // columns and footer sums, first paint) beside a bare statement of the same figures over the ledger
 // and the closed month through libpq. Both run as the staff user, under the same row policies. The
-// screen is painted in the program's own look, as the user sees it.
+// screen is painted in the program's own look, as the user sees it, and keeps the heap as the program does.
 #include "goal.h"
 #include "paint.h"
 #include "stockbench.h"
@@ -17,6 +17,7 @@
 #include "bases/inquiryframe/bookselection.h"
 #include "inquiries/stockmovescreens.h"
 #include "platform/grid/gridview.h"
+#include "platform/heaplimits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    // Started as the program starts: its look and its heap limits.
     if (!dx::ApplyVisualStyle(dx::kSapphireKamri)) return 1;
+    dx::keepLargeFreeBlocks();
     const int movements = bench::rowsArg(argc, argv, 10000000);
     stockbench::Session s;
     try {

@@ -8,6 +8,7 @@
 #include "core/numberfields.h"
 #include "core/session.h"
 #include "core/translations.h"
+#include "platform/heaplimits.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     // The update swap ends the run before any window exists.
     const dx::StartupDecision start = dx::RunStartup(argc, argv);
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
+    // Every search and print reuses the memory the last one freed.
+    dx::keepLargeFreeBlocks();
 
     // The embedded browser of the ordering-site page shares its GL context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,5 +1,6 @@
 #include "core/reportoutput.h"
 
+#include "platform/heaplimits.h"
 #include "platform/report/pdfblanks.h"
 #include "platform/report/printers.h"
 

@@ -7,10 +7,10 @@ namespace dx::inquiries {
 namespace {
 
 mw::SqlRequest Over(const QString& function, const QString& pubName, const StockMovesCriteria& c,
-                    const QString& orderBy) {
+                    const QString& orderBy, const QString& columns = QStringLiteral("*")) {
     mw::SqlRequest sql;
-    sql.add(QStringLiteral("SELECT * FROM %1(:%2, :LOC_GU, :F_DATE, :T_DATE, CAST(:CODES AS varchar[]), :USE_YN)")
-                .arg(function, pubName))
+    sql.add(QStringLiteral("SELECT %3 FROM %1(:%2, :LOC_GU, :F_DATE, :T_DATE, CAST(:CODES AS varchar[]), :USE_YN)")
+                .arg(function, pubName, columns))
         .add(QStringLiteral(" ORDER BY ") + orderBy);
     sql.bind(pubName, c.pubCode)
         .bind(QStringLiteral("LOC_GU"), c.locGu)
@@ -24,9 +24,14 @@ mw::SqlRequest Over(const QString& function, const QString& pubName, const Stock
 } // namespace
 
 // The rows of one book and price come together and in day order: the title shows on the first.
+// Only what the grid shows and the detail's keys are read: a month of twenty books is a few
+// hundred rows, and every value more is one more to send and to read.
 mw::SqlRequest BookStockDaysSql(const StockMovesCriteria& c) {
     return Over(QStringLiteral("DX_BOOK_STOCK_DAYS"), QStringLiteral("P_PUB_CODE"), c,
-                QStringLiteral("BOOK_NAME, PUB_CODE, GOOD_CODE, PRICE, LOC_GU, TRX_DATE"));
+                QStringLiteral("BOOK_NAME, PUB_CODE, GOOD_CODE, PRICE, LOC_GU, TRX_DATE"),
+                QStringLiteral("PUB_CODE, LOC_GU, GOOD_CODE, TRX_DATE, R_CNT, DBAR_CODE, DBOOK_NAME, DPRICE, "
+                               "DTRX_DATE, A_QTY_PRE, B_QTY_PRE, IPGO, CHULGO, BANPUM, MOV_GBA, MOV_GBB, MOV_GBC_A, "
+                               "MOV_GBC_B, MOV_CHUL, A_QTY_CNT, B_QTY_CNT, DA_QTY_END, DB_QTY_END"));
 }
 
 mw::SqlRequest BookStockPeriodSql(const StockMovesCriteria& c) {

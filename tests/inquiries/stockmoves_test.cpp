@@ -7,6 +7,8 @@
 #include "bases/inquiryframe/inquirytexts.h"
 #include "inquiries/stockmovescreens.h"
 #include "inquiries/stocktexts.h"
+#include "platform/grid/gridview.h"
+#include "platform/modelroles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +114,24 @@ TEST_F(ByDayTest, WorkedExampleRunsTheStockDayByDay) {
     EXPECT_EQ(column("DBOOK_NAME"), (QStringList{QStringLiteral("Alpha QBook"), QString(), QString()}));
     EXPECT_FALSE(screen->ColumnVisible(QStringLiteral("MOV_CHUL")));
     qfx::shoot(screen, "bybook.png");
+}
+
+// The statement names the fields it reads: every column of the grid is among them.
+TEST_F(ByDayTest, ReadsEveryFieldTheGridShows) {
+    workedExample(dm.Request1);
+    openScreen();
+    choosePublisher("001002", "한빛나래출판");
+    period(1, 5);
+    pickBooks("alpha");
+    screen->Search();
+    QAbstractItemModel* m = screen->qr_main01().model();
+    QStringList read;
+    for (int c = 0; c < m->columnCount(); ++c)
+        read << m->headerData(c, Qt::Horizontal, dx::FieldNameRole).toString().toUpper();
+    const dx::grid::GridView* grid = screen->gridView();
+    ASSERT_GT(grid->columnCount(), 0);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        EXPECT_TRUE(read.contains(grid->column(c).fieldName.toUpper())) << grid->column(c).fieldName.toStdString();
 }
 
 TEST_F(ByDayTest, DoubleClickShowsThePartnersOfTheRowsPublisherAndWarehouseOnly) {

@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include "platform/heaplimits.h"
 #include "platform/report/pdfblanks.h"
 #include "platform/report/printers.h"
 
@@ -9,10 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QUrl>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace dx {
 
@@ -119,18 +116,6 @@ void BandReport::drawPage(QPainter& painter, int pageIndex) const {
     }
     if (pageIndex == ctx.pageCount - 1) put(summary, summary.height, y, -1);
     put(pageFooter, pageFooter.height, mm(paperMm.height() - marginsMm.bottom()) - pageFooter.height, -1);
-}
-
-void keepLargeFreeBlocks() {
-#ifdef __GLIBC__
-    static const bool set = [] {
-        constexpr int kMapAbove = 32 * 1024 * 1024;
-        mallopt(M_MMAP_THRESHOLD, kMapAbove);
-        mallopt(M_TRIM_THRESHOLD, 2 * kMapAbove);
-        return true;
-    }();
-    Q_UNUSED(set);
-#endif
 }
 
 void renderReportPage(const Report& report, QPainter& painter, int pageIndex) {

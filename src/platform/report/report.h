@@ -115,13 +115,6 @@ private:
     mutable std::vector<PageRows> pages_;
 };
 
-// Keeps the heap's large free blocks for reuse while a document is written. The PDF writer
-// compresses every page through buffers of ten megabytes; with the C library's adaptive limits
-// they land just over the size at which freed memory goes back to the system, so each page
-// faults them in afresh, which costs more than drawing it. This sets the limits glibc itself
-// settles at once it has freed a block of the largest size it maps (32 MB, and twice that kept
-// free at the heap's top). Called by the PDF and printer paths; elsewhere it does nothing.
-void keepLargeFreeBlocks();
 // Draws page `pageIndex` of the report on an already begun painter whose device is the page.
 void renderReportPage(const Report& report, QPainter& painter, int pageIndex);
 // One page as a white image at the given resolution.
