@@ -10,6 +10,13 @@ bin=/usr/lib/postgresql/15/bin
 cmd=${1:?start|stop}; dir=${2:?cluster folder}
 mkdir -p "$dir"; dir=$(cd "$dir" && pwd -P)
 
+# The server's backends keep the memory a statement freed for the next one. A statement over the
+# inlined stock functions plans in several megabytes; with the C library's adaptive limits those
+# blocks are mapped and unmapped, and the top of the heap handed back, at every statement, so the
+# next one faults every page in again: the stock-by-book statement took twice as long through a
+# user's own login. Blocks up to 16 MB come from the heap, and 32 MB at its top stay free.
+heap_limits="glibc.malloc.mmap_threshold=16777216:glibc.malloc.trim_threshold=33554432"
+
 # PostgreSQL refuses to run as root: run it as the postgres account then.
 as_owner() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
@@ -40,7 +47,8 @@ password_encryption = scram-sha-256
 CONF
     fi
     if as_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then exit 0; fi
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||
+    as_owner env GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}$heap_limits" \
+        "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||
         { tail -20 "$dir/server.log" >&2; exit 1; }
     ;;
 start-any)
