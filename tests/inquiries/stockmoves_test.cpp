@@ -94,6 +94,15 @@ protected:
         this->typed = QString::fromUtf8(typed);
         this->screen->books->Pick();
     }
+    // The worked example's first book searched over February 1st to 5th.
+    void searchWorkedExample() {
+        workedExample(this->dm.Request1);
+        this->openScreen();
+        this->choosePublisher("001002", "한빛나래출판");
+        period(1, 5);
+        pickBooks("alpha");
+        this->screen->Search();
+    }
     dx::inquiry::BookPicker previousPicker;
     QList<dx::mw::SqlRequest> picks;
 };
@@ -101,12 +110,7 @@ protected:
 using ByDayTest = MovesTest<dx::TPCP0050F>;
 
 TEST_F(ByDayTest, WorkedExampleRunsTheStockDayByDay) {
-    workedExample(dm.Request1);
-    openScreen();
-    choosePublisher("001002", "한빛나래출판");
-    period(1, 5);
-    pickBooks("alpha");
-    screen->Search();
+    searchWorkedExample();
     EXPECT_EQ(column("DTRX_DATE"), (QStringList{QStringLiteral("2034.01.31"), QStringLiteral("2034.02.02"),
                                                 QStringLiteral("2034.02.05")}));
     EXPECT_EQ(column("DA_QTY_END"), (QStringList{QStringLiteral("10"), QStringLiteral("7"), QStringLiteral("7")}));
@@ -118,12 +122,7 @@ TEST_F(ByDayTest, WorkedExampleRunsTheStockDayByDay) {
 
 // The statement names the fields it reads: every column of the grid is among them.
 TEST_F(ByDayTest, ReadsEveryFieldTheGridShows) {
-    workedExample(dm.Request1);
-    openScreen();
-    choosePublisher("001002", "한빛나래출판");
-    period(1, 5);
-    pickBooks("alpha");
-    screen->Search();
+    searchWorkedExample();
     QAbstractItemModel* m = screen->qr_main01().model();
     QStringList read;
     for (int c = 0; c < m->columnCount(); ++c)
@@ -135,12 +134,7 @@ TEST_F(ByDayTest, ReadsEveryFieldTheGridShows) {
 }
 
 TEST_F(ByDayTest, DoubleClickShowsThePartnersOfTheRowsPublisherAndWarehouseOnly) {
-    workedExample(dm.Request1);
-    openScreen();
-    choosePublisher("001002", "한빛나래출판");
-    period(1, 5);
-    pickBooks("alpha");
-    screen->Search();
+    searchWorkedExample();
     screen->qr_main01().setCurrentRow(0);
     screen->GridDoubleClick();
     EXPECT_TRUE(lookups.isEmpty()) << "a book's first row opens nothing";
