@@ -40,7 +40,7 @@ CREATE OR REPLACE FUNCTION dx_delivery_guard_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'INSERT' THEN
@@ -214,7 +214,7 @@ CREATE OR REPLACE FUNCTION dx_newbook_conf_guard_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     IF TG_OP = 'DELETE' THEN
