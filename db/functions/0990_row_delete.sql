@@ -1,9 +1,47 @@
--- Deleting rows without a table-wide DELETE right. A role holding DELETE (or UPDATE, or TRUNCATE)
--- on a whole table may lock all of it in any mode, which row policies do not stop; so the users'
--- groups hold neither, and delete through here. The rows are those whose key columns equal the
--- values given and that the row policies of the table let the session's user both see and delete
--- (the same test a DELETE of the user's own would make), so no other row is read or locked.
+-- Deletes the rows of a table whose key columns equal the values given; what the client and the
+-- procedures that run as the caller delete with. A caller that holds DELETE on the table (the
+-- administrator, the database tools) deletes as itself; a user, whose groups hold no table-wide
+-- DELETE (with it a role may lock the whole table in any mode, which row policies do not stop),
+-- deletes through dx_row_delete_checked.
 CREATE OR REPLACE FUNCTION dx_row_delete(p_table varchar, p_keys varchar[], p_values varchar[])
+    RETURNS integer
+    LANGUAGE plpgsql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    v_name name := lower(p_table);
+    v_rel oid;
+    v_where text := '';
+    v_type text;
+    v_count integer;
+BEGIN
+    SELECT c.oid INTO v_rel FROM pg_class c
+     WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND c.relname = v_name;
+    IF v_rel IS NULL OR NOT has_table_privilege(v_rel, 'DELETE') THEN
+        RETURN dx_row_delete_checked(p_table, p_keys, p_values);
+    END IF;
+    IF COALESCE(cardinality(p_keys), 0) = 0 OR cardinality(p_keys) IS DISTINCT FROM cardinality(p_values) THEN
+        RAISE EXCEPTION 'a delete names each key column once with its value' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    FOR i IN 1 .. cardinality(p_keys) LOOP
+        SELECT format_type(a.atttypid, NULL) INTO v_type FROM pg_attribute a
+         WHERE a.attrelid = v_rel AND a.attname = lower(p_keys[i]) AND a.attnum > 0 AND NOT a.attisdropped;
+        IF v_type IS NULL THEN
+            RAISE EXCEPTION 'column % of table % does not exist', p_keys[i], p_table USING ERRCODE = 'undefined_column';
+        END IF;
+        v_where := v_where || CASE WHEN i > 1 THEN ' AND ' ELSE '' END
+                   || format('%I = CAST($1[%s] AS %s)', lower(p_keys[i]), i, v_type);
+    END LOOP;
+    EXECUTE format('DELETE FROM %I WHERE %s', v_name, v_where) USING p_values;
+    GET DIAGNOSTICS v_count = ROW_COUNT;
+    RETURN v_count;
+END;
+$$;
+
+-- A user's delete. The rows are those with the key values given that the row policies of the
+-- table let the session's user both see and delete (the test the user's own DELETE would make),
+-- so no other row is read or locked; only for a table the user's groups may delete from.
+CREATE OR REPLACE FUNCTION dx_row_delete_checked(p_table varchar, p_keys varchar[], p_values varchar[])
     RETURNS integer
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
@@ -37,6 +75,10 @@ BEGIN
         IF v_type IS NULL THEN
             RAISE EXCEPTION 'column % of table % does not exist', p_keys[i], p_table USING ERRCODE = 'undefined_column';
         END IF;
+        -- As in the user's own DELETE ... WHERE, a key column is one the user may read.
+        IF NOT has_column_privilege(session_user, v_rel, lower(p_keys[i]), 'SELECT') THEN
+            RAISE EXCEPTION 'permission denied for table %', p_table USING ERRCODE = 'insufficient_privilege';
+        END IF;
         v_where := v_where || format('%I = CAST($1[%s] AS %s) AND ', lower(p_keys[i]), i, v_type);
     END LOOP;
     IF v_rls THEN
@@ -69,7 +111,7 @@ END;
 $$;
 
 -- Whether a guard trigger sees the procedures' own write (they run as dx_owner and make their own
--- checks), and not a user's rows that dx_row_delete deletes, which the guards check like the
+-- checks), and not a user's rows that dx_row_delete_checked deletes, which the guards check like the
 -- user's own delete.
 CREATE OR REPLACE FUNCTION dx_owner_write() RETURNS boolean
     LANGUAGE sql

@@ -4,7 +4,7 @@
 -- those table-wide rights:
 --   UPDATE becomes UPDATE on each column of the table (the same columns, so the same writes, and
 --     SELECT ... FOR UPDATE keeps working), which allows no lock above ROW EXCLUSIVE;
---   DELETE becomes a row of dx_delete_right: the group deletes through dx_row_delete, which
+--   DELETE becomes a row of dx_delete_right: the group deletes through dx_row_delete_checked, which
 --     deletes only the rows the group's policies let it see and delete;
 --   TRUNCATE is not given at all.
 -- The administrator keeps the rights the files give it (db/PRIVILEGES.md).
@@ -46,8 +46,10 @@ ALTER TABLE dx_delete_right ENABLE ROW LEVEL SECURITY;
 GRANT SELECT ON dx_delete_right TO dx_owner;
 CREATE POLICY dx_delete_right_owner ON dx_delete_right FOR SELECT TO dx_owner USING (true);
 
-ALTER FUNCTION dx_row_delete(varchar, varchar[], varchar[]) OWNER TO dx_owner;
-REVOKE ALL ON FUNCTION dx_row_delete(varchar, varchar[], varchar[]) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dx_row_delete(varchar, varchar[], varchar[]) TO dx_staff, dx_publisher, dx_admin;
+ALTER FUNCTION dx_row_delete_checked(varchar, varchar[], varchar[]) OWNER TO dx_owner;
+REVOKE ALL ON FUNCTION dx_row_delete(varchar, varchar[], varchar[]),
+    dx_row_delete_checked(varchar, varchar[], varchar[]) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dx_row_delete(varchar, varchar[], varchar[]),
+    dx_row_delete_checked(varchar, varchar[], varchar[]) TO dx_staff, dx_publisher, dx_admin;
 REVOKE ALL ON FUNCTION dx_owner_write() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dx_owner_write() TO dx_staff, dx_publisher, dx_admin, dx_owner;
