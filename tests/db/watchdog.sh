@@ -38,7 +38,10 @@ holding() { # role
 }
 
 q -d "$db" -c "UPDATE dx_watchdog_setting SET wait_limit = '2 seconds', xact_limit = '20 seconds'"
-q -d postgres -c "CREATE EXTENSION IF NOT EXISTS pg_cron" >/dev/null
+# A slip of the publisher's own, for its consignment.
+q -d "$db" -c "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, in_gb, cancel_yn, comp_yn)
+               VALUES ('CH203306140010020001', '001002', '20330614', '0001', '1', 'N', 'N')"
+q -d postgres -c "SET client_min_messages = warning" -c "CREATE EXTENSION IF NOT EXISTS pg_cron"
 q -d postgres -c "SELECT cron.schedule_in_database('$job', '* * * * *', 'SELECT public.dx_watchdog()', '$db')" >/dev/null
 # The scheduler starts the first run at the next full minute.
 running=0
@@ -64,6 +67,20 @@ check "the holder's session was ended" 1 "$(grep -c 'terminating connection due 
 check "the holder's transaction was not committed" 0 "$(grep -c committed "$work/holder" || true)"
 wait "$long" || true
 check "the transaction past the limit was ended" 1 "$(grep -c 'terminating connection due to administrator command' "$work/long" || true)"
+
+# The publisher's user keeps the group's consignment numbers of the day: the staff's consignment
+# for another publisher of the group goes in within the bound.
+chain "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode, deli_ordno)
+       VALUES ('001', '20330614', '001002', 'CH203306140010020001');" 60 |
+    login "$DORVEX_TEST_PUB_ID" "$DORVEX_TEST_PUB_PASSWORD" >"$work/numbers" 2>&1 &
+numbers=$!
+holding "dxu_${DORVEX_TEST_PUB_ID,,}"
+check "another publisher's consignment of the day goes in" 20330614-00001 \
+    "$(q -d "$db" -c "$as_user" -c "SET lock_timeout = '10s'" \
+         -c "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode) VALUES ('001', '20330614', '001003')
+             RETURNING deli_no" 2>&1 || true)"
+wait "$numbers" || true
+check "the numbers' holder was ended" 1 "$(grep -c 'terminating connection due to administrator command' "$work/numbers" || true)"
 
 # The superuser's transaction holds the row past both limits; the user's statement gives up after
 # its own lock time-out and the superuser's work is kept.
