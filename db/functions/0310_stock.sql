@@ -186,7 +186,7 @@ SELECT g.good_code, g.bar_code, g.convert_code, g.book_name, p.pub_name, pr.pric
 -- every class and price together.
 CREATE OR REPLACE VIEW view_good_mst WITH (security_invoker = true) AS
 SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.author, g.price, g.bunch_num,
-       g.change_num, COALESCE(g.change_num, 1) AS hwan_cnt, g.use_yn, g.tax_yn, g.series_code,
+       g.change_num, fn_hwan_cnt(g.change_num) AS hwan_cnt, g.use_yn, g.tax_yn, g.series_code,
        g.rele_loc, g.keep_loc, g.new_date, p.pub_name, p.grp_code,
        COALESCE(b.qty_a, 0) AS qty_a, COALESCE(b.qty_b, 0) AS qty_b, COALESCE(b.qty_d, 0) AS qty_d
   FROM dx_good_mst g
