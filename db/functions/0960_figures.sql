@@ -7,9 +7,9 @@
 
 -- The base month of a publisher's figures for a month p_yyyymm: the latest closed stock month
 -- before it (a month with closed rows of the logistics warehouse '1'), with the high-water mark
--- of its closing run; else the month before the month of the publisher's start date (not a
--- closing: closed false, no mark); else '000000', so that the figures start at the first
--- movement. A closed month counts the ledger rows dated up to its end that were written before
+-- of its closing run; else '000000' (not a closing: closed false, no mark), so that the figures
+-- start at the publisher's first movement. The start date does not bound them: documents dated
+-- before it are part of the stock and the totals like any other. A closed month counts the ledger rows dated up to its end that were written before
 -- its run; the rows written into it or before after the run are the late ones above its mark.
 CREATE OR REPLACE FUNCTION dx_stock_base_month(p_pub_code varchar, p_yyyymm varchar)
     RETURNS TABLE (yyyymm varchar, io_hwm bigint, closed boolean)
@@ -23,10 +23,7 @@ AS $$
     SELECT c.yyyymm, r.io_hwm, true
       FROM c LEFT JOIN public.dx_stock_month_run r ON r.pub_code = p_pub_code AND r.yyyymm = c.yyyymm
     UNION ALL
-    SELECT COALESCE((SELECT to_char(to_date(p.start_date, 'YYYYMMDD') - interval '1 month', 'YYYYMM')
-                       FROM public.dx_pub_mst p
-                      WHERE p.pub_code = p_pub_code AND public.dx_valid_ymd(p.start_date)), '000000')::varchar,
-           NULL::bigint, false
+    SELECT '000000'::varchar, NULL::bigint, false
      WHERE NOT EXISTS (SELECT FROM c)
 $$;
 
@@ -64,7 +61,7 @@ AS $$
            AND (b.loc IS NULL OR i.loc_gu = b.loc) AND (p_codes IS NULL OR i.good_code = ANY (p_codes))
         UNION ALL
         -- One pass over the period and the months after the base month: a period that starts
-        -- before the base month's end (before the start date) still gets its own measures.
+        -- before the base month's end still gets its own measures.
         SELECT i.good_code, i.price, 0, 0, 0,
                CASE WHEN k.in_period AND i.measure = 'IPGO' THEN i.qty ELSE 0 END,
                CASE WHEN k.in_period AND i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
