@@ -5,7 +5,8 @@
 # one publisher's new-book plans (one posting); numbering parcel consignments of one group and
 # date; a partner row saved by a station that read it before another station posted it; numbering
 # transfers of one publisher and date; registering the same disposal-planned documents for disposal
-# (one registration).
+# (one registration); two stations adding lines of the same book to their own open slips (neither
+# waits).
 set -euo pipefail
 . "$(dirname "$0")/support/sessions.sh" t_conc
 sessions=8 per=25
@@ -310,4 +311,29 @@ check "one transfer; returned to disposed stock once, none planned" "1 0/5/0" \
     "$(q -d "$db" -c "SELECT (SELECT count(*) FROM dx_move_hdr WHERE mov_date = '20310307' AND pub_code = '001002')
                              || ' ' || (SELECT qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
                                          WHERE loc_gu = '2' AND pub_code = '001002' AND good_code = '010020000007')")"
+# Two stations adding lines of the same book to their own open slips: the second neither waits for
+# the first's open transaction nor sees its line in the stock box until it commits; then both count.
+slips=$(q -d "$db" <<'SQL'
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT string_agg(r_header_id, ' ') FROM (SELECT (dx_trx_hdr_imsi_ins('20310308', '001002', '00020001', '01', '1', '1',
+        'A', '2', NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')).r_header_id FROM generate_series(1, 2)) x;
+SQL
+)
+read -r slip1 slip2 <<<"$slips"
+add_line() { # header_id
+    echo "SELECT err_msg FROM dx_trx_dtl_imsi_ins2('$1', '001002', '20310308', right('$1', 4), 1, '010020000005',
+                                                 NULL, 18001, 4, 60, 0, 43204, 'N', 0, NULL, 'VT0001');"
+}
+coproc HOLD { q -d "$db"; }
+{ echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"; add_line "$slip1"; } >&"${HOLD[1]}"
+read -r held <&"${HOLD[0]}" || true
+other=$(q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
+          -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 | tr '\n' ' ')
+echo "COMMIT;" >&"${HOLD[1]}"
+exec {HOLD[1]}>&-
+wait "$HOLD_PID" 2>/dev/null || true
+check "a line of the same book on another open slip goes in while the first is held" "OK OK 4 " "$held $other"
+check "then the stock box counts both" 8 \
+    "$(q -d "$db" -c "$as_user" -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)")"
+
 exit $fail
