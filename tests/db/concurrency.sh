@@ -277,7 +277,14 @@ SELECT h.header_id, h.pub_code, h.mov_date, h.mov_num, '0001', g.good_code, g.pr
   JOIN (VALUES ('0001', 3), ('0002', 2)) AS q(num, qty) ON q.num = h.mov_num
   JOIN dx_good_mst g ON g.good_code = '010020000007'
  WHERE h.mov_date = '20310306';
+-- The five returned copies the registration disposes of.
+INSERT INTO dx_ret_hdr (header_id, pub_code, ret_date, ret_num, cust_code, in_gb)
+SELECT 'BP203103050010020001', '001002', '20310305', '0001', min(cust_code), '2' FROM dx_cust_mst WHERE pub_code = '001002';
+INSERT INTO dx_ret_dtl (header_id, pub_code, ret_date, ret_num, line_num, good_code, price, qty, amt)
+SELECT 'BP203103050010020001', '001002', '20310305', '0001', '0001', g.good_code, g.price, 5, 5 * g.price
+  FROM dx_good_mst g WHERE g.good_code = '010020000007';
 SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT err_msg FROM dx_ret_hdr_comp('BP203103050010020001', 'Y', 'VT0001', '001');
 SELECT err_msg FROM dx_pyegi_hdr_comp('FG203103060010020001', 'Y', '001', 'VT0001');
 SELECT err_msg FROM dx_pyegi_hdr_comp('FG203103060010020002', 'Y', '001', 'VT0001');
 SQL
@@ -300,7 +307,7 @@ for p in "${pids[@]}"; do wait "$p" || fail=1; done
 exec {GATE4[1]}>&-
 check "one registration for disposal" 1 "$(cat "$work"/send.* | grep -c '^OK$' || true)"
 check "seven find the documents sent" 7 "$(cat "$work"/send.* | grep -c '폐기등록할수 없는 전표입니다' || true)"
-check "one transfer; returned to disposed stock once, none planned" "1 -5/5/0" \
+check "one transfer; returned to disposed stock once, none planned" "1 0/5/0" \
     "$(q -d "$db" -c "SELECT (SELECT count(*) FROM dx_move_hdr WHERE mov_date = '20310307' AND pub_code = '001002')
                              || ' ' || (SELECT qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
                                          WHERE loc_gu = '2' AND pub_code = '001002' AND good_code = '010020000007')")"
