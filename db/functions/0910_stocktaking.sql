@@ -194,6 +194,28 @@ END;
 $$;
 ALTER FUNCTION silsa_access_msg(varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 
+-- The stock of the logistics warehouse at the end of p_trx_date, per book and price, good stock and
+-- returned stock: the balances less the movements dated after the date. It reads the books' rows
+-- and the movements since the date, however long the ledger's history; the balances are the sum of
+-- the ledger, so it equals the stock read from the closed months and the ledger. Plain SQL, so
+-- that the caller's statement takes it in.
+CREATE OR REPLACE FUNCTION silsa_stock_sys(p_pub_code varchar, p_trx_date varchar)
+    RETURNS TABLE (good_code varchar, price numeric, a_qty numeric, b_qty numeric)
+    LANGUAGE sql STABLE
+AS $$
+    SELECT x.good_code, x.price, sum(x.a), sum(x.b)
+      FROM (SELECT s.good_code, s.price, s.qty_a AS a, s.qty_b AS b
+              FROM public.dx_stock_bal s
+             WHERE s.loc_gu = '1' AND s.pub_code = p_pub_code AND (s.qty_a <> 0 OR s.qty_b <> 0)
+            UNION ALL
+            SELECT i.good_code, i.price, -i.qty * m.a_sign, -i.qty * m.b_sign
+              FROM public.dx_stock_io i
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND i.io_date > p_trx_date AND i.loc_gu = '1' AND i.qty <> 0) x
+     GROUP BY x.good_code, x.price
+    HAVING sum(x.a) <> 0 OR sum(x.b) <> 0
+$$;
+
 -- Records the system stock of the logistics warehouse at the end of the stock-taking date (stock at
 -- the start of the next day), one row per book and price with good stock in A_QTY and returned stock
 -- in B_QTY, in place of what an earlier run recorded for the date and publisher.
@@ -201,8 +223,6 @@ CREATE OR REPLACE FUNCTION silsa_stock_control_ins(p_trx_date varchar, p_pub_cod
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-DECLARE
-    nextday varchar;
 BEGIN
     IF NOT dx_valid_ymd(p_trx_date) THEN
         err_msg := ' 실사일자를 확인하세요 [ ' || COALESCE(p_trx_date, '') || ' ] ';
@@ -212,13 +232,11 @@ BEGIN
     IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
-    nextday := to_char(to_date(p_trx_date, 'YYYYMMDD') + 1, 'YYYYMMDD');
     PERFORM silsa_lock(p_trx_date, p_pub_code, true);
     DELETE FROM silsa_stock_control c WHERE c.pub_code = p_pub_code AND c.trx_date = p_trx_date;
     INSERT INTO silsa_stock_control (trx_date, pub_code, good_code, price, a_qty, b_qty)
-    SELECT p_trx_date, p_pub_code, s.good_code, s.price, s.a_qty_end, s.b_qty_end
-      FROM pkg_stock_qty.fun_stock_qty(p_pub_code, nextday, '1') s
-     WHERE s.a_qty_end <> 0 OR s.b_qty_end <> 0;
+    SELECT p_trx_date, p_pub_code, s.good_code, s.price, s.a_qty, s.b_qty
+      FROM silsa_stock_sys(p_pub_code, p_trx_date) s;
     INSERT INTO silsa_stock_control_run (trx_date, pub_code, cre_emp, cre_date)
     VALUES (p_trx_date, p_pub_code, dx_session_user_id(), LOCALTIMESTAMP(0))
     ON CONFLICT (pub_code, trx_date) DO UPDATE SET cre_emp = EXCLUDED.cre_emp, cre_date = EXCLUDED.cre_date;
@@ -228,11 +246,15 @@ $$;
 ALTER FUNCTION silsa_stock_control_ins(varchar, varchar) OWNER TO dx_owner;
 
 -- The adjustment of a stock-taking: for every book and price of the grade, the counted copies (of
--- the IDs whose counts make the result) minus the recorded system stock, booked as stock-count
--- transfers of the logistics warehouse dated p_trx_date and confirmed by the stock model (a
--- document holds at most 9999 lines, so a large stock-taking takes several). Refused before the
--- stock-taking date, in a closed month, without recorded system stock, and for a date, publisher
--- and grade adjusted before.
+-- the IDs whose counts make the result) minus the system stock of the stock-taking date as it
+-- stands now, booked as stock-count transfers of the logistics warehouse dated p_trx_date and
+-- confirmed by the stock model (a document holds at most 9999 lines, so a large stock-taking takes
+-- several). A document dated on or before the stock-taking date may be confirmed or taken back
+-- after "전산재고" recorded the figures: the recorded figures would leave it counted twice, so
+-- the stock of the date is read again here, with the publisher's postings up to the date's month
+-- held off until this transaction ends (later months go on). Afterwards the stock of the date is
+-- the counted stock. Refused before the stock-taking date, in a closed month, without recorded
+-- system stock, and for a date, publisher and grade adjusted before.
 CREATE OR REPLACE FUNCTION silsa_stock_complete(p_silsa_date varchar, p_pub_code varchar, p_grade varchar,
                                                 p_trx_date varchar, p_emp_no varchar, p_grp_code varchar,
                                                 OUT err_msg varchar)
@@ -284,6 +306,8 @@ BEGIN
         RETURN;
     END IF;
 
+    PERFORM dx_stock_close_lock(p_pub_code, left(p_silsa_date, 6));
+
     -- The documents' numbers follow the first one drawn: its lock holds every later number of the
     -- date and publisher until this transaction ends.
     first_num := dx_next_doc_num('IG', p_trx_date, p_pub_code)::integer;
@@ -298,9 +322,8 @@ BEGIN
                    AND EXISTS (SELECT 1 FROM silsa_user u WHERE u.user_name = i.silsa_id AND u.st_yn = 'Y')
                 UNION ALL
                 SELECT c.good_code, c.price, -CASE p_grade WHEN 'A' THEN c.a_qty ELSE c.b_qty END
-                  FROM silsa_stock_control c
-                 WHERE c.trx_date = p_silsa_date AND c.pub_code = p_pub_code
-                   AND CASE p_grade WHEN 'A' THEN c.a_qty ELSE c.b_qty END <> 0) x
+                  FROM silsa_stock_sys(p_pub_code, p_silsa_date) c
+                 WHERE CASE p_grade WHEN 'A' THEN c.a_qty ELSE c.b_qty END <> 0) x
          GROUP BY x.good_code, x.price
         HAVING sum(x.qty) <> 0),
     doc AS MATERIALIZED (

@@ -274,7 +274,7 @@ CREATE OR REPLACE FUNCTION dx_daily_outbound(p_pub_code varchar, p_fdate varchar
 AS $$
     WITH io AS MATERIALIZED (
         SELECT i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty, i.amt,
-               COALESCE(g.change_num, 1) AS hwan, COALESCE(g.good_type, '') AS good_type
+               fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.good_type, '') AS good_type
           FROM public.dx_stock_io i
           JOIN public.dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
          WHERE i.pub_code = p_pub_code AND i.loc_gu = '1' AND i.io_date >= p_fdate AND i.io_date <= p_tdate
@@ -365,14 +365,14 @@ AS $$
           JOIN public.dx_ret_hdr h ON h.header_id = rl.header_id
          GROUP BY rl.io_date),
     op AS (
-        SELECT p_fdate AS io_date, sum(s.a_qty_end) AS a_i, ceil(sum(s.a_qty_end * COALESCE(g.change_num, 1))) AS a_h,
+        SELECT p_fdate AS io_date, sum(s.a_qty_end) AS a_i, ceil(sum(s.a_qty_end * fn_hwan_cnt(g.change_num))) AS a_h,
                sum(s.a_qty_end * s.price) AS a_j, sum(s.b_qty_end) AS b_i,
-               ceil(sum(s.b_qty_end * COALESCE(g.change_num, 1))) AS b_h, sum(s.b_qty_end * s.price) AS b_j,
-               sum(s.c_qty_end) AS c_i, ceil(sum(s.c_qty_end * COALESCE(g.change_num, 1))) AS c_h,
+               ceil(sum(s.b_qty_end * fn_hwan_cnt(g.change_num))) AS b_h, sum(s.b_qty_end * s.price) AS b_j,
+               sum(s.c_qty_end) AS c_i, ceil(sum(s.c_qty_end * fn_hwan_cnt(g.change_num))) AS c_h,
                sum(s.c_qty_end * s.price) AS c_j,
                COALESCE(sum(s.b_qty_end) FILTER (WHERE g.good_type = '5'), 0) AS j_i,
                COALESCE(sum(s.b_qty_end * s.price) FILTER (WHERE g.good_type = '5'), 0) AS j_j,
-               COALESCE(sum(s.b_qty_end * COALESCE(g.change_num, 1)) FILTER (WHERE g.good_type = '5'), 0) AS j_x
+               COALESCE(sum(s.b_qty_end * fn_hwan_cnt(g.change_num)) FILTER (WHERE g.good_type = '5'), 0) AS j_x
           FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_fdate, '1') s
           JOIN public.dx_good_mst g ON g.pub_code = s.pub_code AND g.good_code = s.good_code
         HAVING count(*) > 0),
@@ -457,11 +457,11 @@ CREATE OR REPLACE FUNCTION dx_daily_outbound_books(p_pub_code varchar, p_fdate v
     LANGUAGE sql STABLE
 AS $$
     SELECT l.good_code, g.bar_code, g.book_name, l.price, g.change_num, l.hwan, sum(l.q), sum(ceil(l.q * l.hwan))
-      FROM (SELECT i.good_code, i.price, COALESCE(g.change_num, 1) AS hwan, sum(i.qty) AS q
+      FROM (SELECT i.good_code, i.price, fn_hwan_cnt(g.change_num) AS hwan, sum(i.qty) AS q
               FROM public.dx_stock_io i
               JOIN public.dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
              WHERE i.pub_code = p_pub_code AND i.loc_gu = '1' AND i.io_date >= p_fdate AND i.io_date <= p_tdate
-               AND i.measure = 'CHULGO' AND COALESCE(g.change_num, 1) <> 1
+               AND i.measure = 'CHULGO' AND fn_hwan_cnt(g.change_num) <> 1
              GROUP BY i.io_date, i.header_id, i.line_num, i.good_code, i.price, g.change_num
             HAVING sum(i.qty) <> 0) l
       JOIN public.dx_good_mst g ON g.pub_code = p_pub_code AND g.good_code = l.good_code
