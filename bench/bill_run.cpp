@@ -173,7 +173,7 @@ void measure(stockbench::Session& s, const stockbench::UserLogin& user, const st
         },
         [&] { return runBaseline(s); });
     const double project = failure.empty() ? t.project / 1000 : -1;
-    const long differ = failure.empty() ? rowsDiffering(s) : -1;
+    const long differ = rowsDiffering(s);
     std::printf("%s: bill run %s, bare statements %.1f s\n", name.c_str(),
                 failure.empty() ? (bench::figure(project) + " s").c_str() : ("failed: " + failure).c_str(),
                 t.baseline / 1000);
@@ -181,7 +181,7 @@ void measure(stockbench::Session& s, const stockbench::UserLogin& user, const st
     bench::atMost(name, project, t.baseline / 1000, "s", 2);
     // A third of the client's statement time-out.
     bench::countAtMost(name + " time", failure.empty() ? project : 60, dx::Settings{}.statementTimeout / 3.0, "s");
-    bench::countAtMost(name + " rows differing", differ < 0 ? 1e9 : double(differ), 0, "rows");
+    bench::countAtMost(name + " rows differing", double(differ), 0, "rows");
 }
 
 } // namespace
