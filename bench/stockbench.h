@@ -17,12 +17,27 @@
 
 namespace stockbench {
 
+// A whole libpq connection string.
+struct Conninfo {
+    std::string text;
+};
+
 class Session {
 public:
-    Session() : Session(std::string(benchdb::dsn())) {}
-    explicit Session(const std::string& conninfo) : m_conn(PQconnectdb(conninfo.c_str())) {
+    Session() : Session(Conninfo{benchdb::dsn()}) {}
+    explicit Session(const Conninfo& conninfo) : m_conn(PQconnectdb(conninfo.text.c_str())) {
         if (PQstatus(m_conn) != CONNECTION_OK) {
             std::fprintf(stderr, "connection: %s", PQerrorMessage(m_conn));
+            std::exit(2);
+        }
+        exec("SET client_min_messages = warning");
+    }
+    // A session on the same database logged in as the given role (a user's own role, as the client
+    // logs in): the role's settings hold, its statement and lock time-outs among them.
+    explicit Session(const std::string& role)
+        : m_conn(PQconnectdb((std::string(benchdb::dsn()) + " user=" + role).c_str())) {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            std::fprintf(stderr, "connection as %s: %s", role.c_str(), PQerrorMessage(m_conn));
             std::exit(2);
         }
         exec("SET client_min_messages = warning");
@@ -103,12 +118,13 @@ public:
             r += char(std::tolower(static_cast<unsigned char>(c)));
         return r;
     }
-    std::string dsn() const {
+    Conninfo dsn() const {
         const dx::Settings client;
-        return std::string(benchdb::dsn()) + " user=" + role() + " password=" + m_password +
-               " options='-c statement_timeout=" + std::to_string(client.statementTimeout * 1000) +
-               " -c lock_timeout=" + std::to_string(client.lockTimeout * 1000) +
-               " -c idle_in_transaction_session_timeout=" + std::to_string(client.idleInTransactionTimeout * 1000) + "'";
+        return {std::string(benchdb::dsn()) + " user=" + role() + " password=" + m_password +
+                " options='-c statement_timeout=" + std::to_string(client.statementTimeout * 1000) +
+                " -c lock_timeout=" + std::to_string(client.lockTimeout * 1000) +
+                " -c idle_in_transaction_session_timeout=" + std::to_string(client.idleInTransactionTimeout * 1000) +
+                "'"};
     }
 
 private:
@@ -118,6 +134,29 @@ private:
     }
     Session& m_super;
     std::string m_id, m_password;
+};
+
+// Lets a user's role log in for the time of a benchmark (a user without a password yet is NOLOGIN;
+// the benchmark cluster trusts local connections) and gives it back as it was afterwards.
+class RoleLogin {
+public:
+    RoleLogin(Session& admin, const std::string& role) : m_admin(admin), m_role(role) {
+        m_was = admin.value("SELECT rolcanlogin::text FROM pg_roles WHERE rolname = $1", role) == "true";
+        if (!m_was) admin.exec("ALTER ROLE " + role + " LOGIN");
+    }
+    ~RoleLogin() {
+        try {
+            if (!m_was) m_admin.exec("ALTER ROLE " + m_role + " NOLOGIN");
+        } catch (...) {
+        }
+    }
+    RoleLogin(const RoleLogin&) = delete;
+    RoleLogin& operator=(const RoleLogin&) = delete;
+
+private:
+    Session& m_admin;
+    std::string m_role;
+    bool m_was = false;
 };
 
 inline void removeFixture(Session& s) {

@@ -48,10 +48,11 @@ $$;
 ALTER FUNCTION silsa_count_check(varchar, varchar, numeric, numeric) OWNER TO dx_owner;
 
 -- Guard and numbering of the count entries: the checks above on the entry before and after the
--- write; the key of an entry stays; a new entry takes the next number of its date and counting
--- employee (the highest so far plus one, five digits), drawn under a lock of that date and name, so
--- that two stations counting under the same name take turns instead of drawing the same number.
--- Only the cluster's superuser may bring a number of its own.
+-- write; the key of an entry stays; a new entry takes the next number of its business group (its
+-- publisher's), date and counting employee (the highest so far plus one, five digits), drawn under
+-- a lock of that group, date and name, so that two stations counting under the same name take
+-- turns instead of drawing the same number, and no group's entries wait for or use up another
+-- group's numbers. Only the cluster's superuser may bring a number of its own.
 CREATE OR REPLACE FUNCTION silsa_stock_invent_trg() RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
@@ -59,6 +60,7 @@ CREATE OR REPLACE FUNCTION silsa_stock_invent_trg() RETURNS trigger
 AS $$
 DECLARE
     top varchar;
+    grp varchar;
 BEGIN
     IF TG_OP <> 'INSERT' THEN
         PERFORM silsa_count_check(OLD.trx_date, OLD.pub_code, OLD.a_qty, OLD.b_qty);
@@ -67,8 +69,10 @@ BEGIN
         RETURN OLD;
     END IF;
     PERFORM silsa_count_check(NEW.trx_date, NEW.pub_code, NEW.a_qty, NEW.b_qty);
+    SELECT p.grp_code INTO grp FROM dx_pub_mst p WHERE p.pub_code = NEW.pub_code;
     IF TG_OP = 'UPDATE' THEN
-        IF (NEW.trx_date, NEW.user_name, NEW.trx_num) IS DISTINCT FROM (OLD.trx_date, OLD.user_name, OLD.trx_num) THEN
+        IF (NEW.trx_date, NEW.user_name, NEW.trx_num, NEW.grp_code, grp)
+           IS DISTINCT FROM (OLD.trx_date, OLD.user_name, OLD.trx_num, OLD.grp_code, OLD.grp_code) THEN
             RAISE EXCEPTION ' 실사자료의 번호는 바꿀수 없습니다. ' USING ERRCODE = 'check_violation';
         END IF;
         NEW.cre_date := OLD.cre_date;
@@ -78,10 +82,12 @@ BEGIN
     IF NEW.trx_date IS NULL OR NEW.trx_date !~ '^[0-9]{8}$' OR btrim(COALESCE(NEW.user_name, '')) = '' THEN
         RAISE EXCEPTION ' 실사일자와 실사사원을 확인하세요 ' USING ERRCODE = 'check_violation';
     END IF;
+    NEW.grp_code := grp;
     IF NEW.trx_num IS NULL OR NOT COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false) THEN
-        PERFORM pg_advisory_xact_lock(hashtext('silsa_num'), hashtext(NEW.trx_date || '|' || NEW.user_name));
+        PERFORM pg_advisory_xact_lock(hashtext('silsa_num'), hashtext(grp || '|' || NEW.trx_date || '|' || NEW.user_name));
         SELECT i.trx_num INTO top FROM silsa_stock_invent i
-         WHERE i.trx_date = NEW.trx_date AND i.user_name = NEW.user_name AND i.trx_num ~ '^[0-9]{5}$'
+         WHERE i.grp_code = grp AND i.trx_date = NEW.trx_date AND i.user_name = NEW.user_name
+           AND i.trx_num ~ '^[0-9]{5}$'
          ORDER BY i.trx_num DESC LIMIT 1;
         IF top = '99999' THEN
             RAISE EXCEPTION ' 실사번호가 모두 사용되었습니다. 실사사원 이름을 바꾸어 입력하세요 ' USING ERRCODE = 'check_violation';
@@ -157,7 +163,8 @@ BEGIN
             r.b_qty, r.set_yn, r.crs_yn, r.crs_value, r.silsa_id, r.description, r.cre_date, r.mod_date,
             left(p_model_name, 100), dx_session_user_id(), LOCALTIMESTAMP(0));
     DELETE FROM silsa_stock_invent i
-     WHERE i.trx_date = r.trx_date AND i.user_name = r.user_name AND i.trx_num = r.trx_num;
+     WHERE i.grp_code = r.grp_code AND i.trx_date = r.trx_date AND i.user_name = r.user_name
+       AND i.trx_num = r.trx_num;
     err_msg := 'OK';
 EXCEPTION WHEN check_violation THEN
     err_msg := SQLERRM;
