@@ -1,16 +1,24 @@
-// The close of a stock-taking for a publisher with 50,000 books and prices in the logistics
-// warehouse (argument: another count): recording the system stock of the date and booking the
-// adjustment (counted minus recorded, every row off by a copy or two) through the stock model,
-// against the same rows written by bare INSERT ... SELECT statements into plain copies of the
-// tables (the recorded stock from the ledger, the adjustment lines, their ledger rows and the
-// balances). Both run in a transaction that is rolled back, and the tables are vacuumed between
-// runs, so each round starts from the same state.
+// The close of a stock-taking for a publisher with 100,000 books at two prices in the logistics
+// warehouse (argument: another count of book-price rows) and ten years of ledger history, some
+// books moved again after the count date: recording the system stock of the date ("전산재고")
+// and booking the adjustment (counted minus the stock of the date, every row off by a copy or
+// two) through the stock model, each as the staff user logs in (its own login role, the client's
+// statement and lock time-outs), against the same rows written by bare INSERT ... SELECT
+// statements into plain copies of the tables (the stock of the date from the balances and the
+// movements after it, the adjustment lines, their ledger rows and the balances). The rows of both
+// are compared, and the stock of the date after the adjustment against the counts. Both run in a
+// transaction that is rolled back, and the tables are vacuumed between runs, so each round starts
+// from the same state.
 #include "goal.h"
 #include "stockbench.h"
+
+#include <libpq-fe.h>
+#include <random>
 
 namespace {
 
 const std::string kBooks = "FROM generate_series(1, $N) g CROSS JOIN (VALUES (10000), (12000)) v(p)";
+constexpr double kQuarterTimeoutMs = 15000;
 
 std::string sized(std::string sql, int books) {
     for (size_t at = sql.find("$N"); at != std::string::npos; at = sql.find("$N"))
@@ -31,7 +39,8 @@ DELETE FROM silsa_stock_control WHERE trx_date LIKE '2081%';
 DELETE FROM silsa_stock_control_run WHERE trx_date LIKE '2081%';
 DELETE FROM silsa_stock_complete WHERE trx_date LIKE '2081%';
 DELETE FROM silsa_user WHERE user_name = 'BENCHST1';
-DROP TABLE IF EXISTS bench_st_control, bench_st_dtl, bench_st_io, bench_st_bal;
+DROP TABLE IF EXISTS bench_st_control, bench_st_dtl, bench_st_io, bench_st_bal, bench_st_want_control,
+                     bench_st_want_dtl;
 SET session_replication_role = origin;
 )");
 }
@@ -43,6 +52,8 @@ void vacuum(stockbench::Session& s) {
         s.exec(std::string("VACUUM ANALYZE ") + t);
 }
 
+// Each book and price: ten years of receipts and outbound (2071 to 2080, stock 10 at the count
+// date 2081-01-10), every tenth one sent out once more after the count date, and one count entry.
 void makeFixture(stockbench::Session& s, int books) {
     s.exec(sized(R"(
 SET session_replication_role = replica;
@@ -51,10 +62,15 @@ SELECT '001002', '01002' || lpad((200000 + g)::text, 7, '0'), (9790000000000 + g
        'Y', 'A01-01'
   FROM generate_series(1, $N) g;
 INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id)
-SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, '20810101', 'IPGO', 10, 0, 'BENCHST' )" +
-                     kBooks + R"(;
+SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, (2071 + y)::text || '0' || (1 + g % 9) || '15',
+       m.measure, m.qty, 0, 'BENCHST' )" +
+                     kBooks + R"( CROSS JOIN generate_series(0, 9) y
+ CROSS JOIN (VALUES ('IPGO', 3), ('CHULGO', 2)) m(measure, qty);
+INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id)
+SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, '20810115', 'CHULGO', 1, 0, 'BENCHST' )" +
+                     kBooks + R"( WHERE g % 10 = 0;
 INSERT INTO dx_stock_bal (loc_gu, pub_code, good_code, price, qty_a)
-SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, 10 )" +
+SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, CASE WHEN g % 10 = 0 THEN 9 ELSE 10 END )" +
                      kBooks + R"(;
 INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)
 VALUES ('BENCHST1', 'A', 'A', 'Y', 99, 1, 'Y');
@@ -75,30 +91,17 @@ INSERT INTO bench_st_bal SELECT * FROM dx_stock_bal WHERE pub_code = '001002';
     vacuum(s);
 }
 
-double project(stockbench::Session& s) {
-    s.exec("BEGIN; SET SESSION AUTHORIZATION dxu_vt0001");
-    std::string control, complete;
-    const double ms = bench::timeMs([&] {
-        control = s.value("SELECT err_msg FROM silsa_stock_control_ins('20810110', '001002')");
-        complete = s.value("SELECT err_msg FROM silsa_stock_complete('20810110', '001002', 'A', '20810110', "
-                           "'VT0001', '001')");
-    });
-    s.exec("ROLLBACK; RESET SESSION AUTHORIZATION");
-    if (control != "OK" || complete != "OK")
-        throw std::runtime_error("stock-taking: " + control + " / " + complete);
-    vacuum(s);
-    return ms;
-}
-
-double baseline(stockbench::Session& s) {
-    s.exec("BEGIN");
-    const double ms = bench::timeMs([&] {
-        s.exec(R"(
+// The bare statements: the stock of the date, the adjustment lines, their ledger rows and the
+// balances.
+const char* kBare = R"(
 INSERT INTO bench_st_control (trx_date, pub_code, good_code, price, a_qty, b_qty)
-SELECT '20810110', i.pub_code, i.good_code, i.price, sum(i.qty * m.a_sign), sum(i.qty * m.b_sign)
-  FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
- WHERE i.pub_code = '001002' AND i.loc_gu = '1' AND i.io_date < '20810111'
- GROUP BY i.pub_code, i.good_code, i.price;
+SELECT '20810110', '001002', x.good_code, x.price, sum(x.a), sum(x.b)
+  FROM (SELECT good_code, price, qty_a AS a, qty_b AS b FROM dx_stock_bal WHERE loc_gu = '1' AND pub_code = '001002'
+        UNION ALL
+        SELECT i.good_code, i.price, -i.qty * m.a_sign, -i.qty * m.b_sign
+          FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
+         WHERE i.pub_code = '001002' AND i.io_date > '20810110' AND i.loc_gu = '1') x
+ GROUP BY x.good_code, x.price HAVING sum(x.a) <> 0 OR sum(x.b) <> 0;
 INSERT INTO bench_st_dtl (header_id, pub_code, mov_date, mov_num, line_num, good_code, loc_code, price, qty, amt, grade)
 SELECT 'IG20810110001002' || lpad((a.n / 9999 + 1)::text, 4, '0'), '001002', '20810110',
        lpad((a.n / 9999 + 1)::text, 4, '0'), lpad((a.n % 9999 + 1)::text, 4, '0'), a.good_code, '999999', a.price,
@@ -112,8 +115,89 @@ INSERT INTO bench_st_io (loc_gu, pub_code, good_code, price, io_date, measure, q
 SELECT '1', pub_code, good_code, price, mov_date, 'A_QTY_CNT', qty, amt, header_id, line_num FROM bench_st_dtl;
 UPDATE bench_st_bal b SET qty_a = b.qty_a + d.qty FROM bench_st_dtl d
  WHERE b.loc_gu = '1' AND b.pub_code = d.pub_code AND b.good_code = d.good_code AND b.price = d.price;
-)");
+)";
+
+// The staff user's own login, as the client makes it: its login role (a password of this run's
+// own), the role's session defaults and the client's time-outs.
+PGconn* staffLogin(stockbench::Session& s) {
+    std::random_device rd;
+    std::string password = "B";
+    for (int i = 0; i < 12; ++i)
+        password += "0123456789ABCDEF"[rd() % 16];
+    PGconn* admin = PQconnectdb(benchdb::dsn());
+    char* verifier = PQencryptPasswordConn(admin, password.c_str(), "dxu_vt0001", "scram-sha-256");
+    if (!verifier) throw std::runtime_error(PQerrorMessage(admin));
+    s.value("SELECT dx_set_user_password('VT0001', $1)", verifier);
+    PQfreemem(verifier);
+    PQfinish(admin);
+    const std::string dsn = std::string(benchdb::dsn()) + " user=dxu_vt0001 password=" + password +
+                            " application_name=DXW options='-c statement_timeout=60000 -c lock_timeout=10000'";
+    PGconn* c = PQconnectdb(dsn.c_str());
+    if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(std::string("staff login: ") + PQerrorMessage(c));
+    return c;
+}
+
+std::string one(PGconn* c, const std::string& sql) {
+    PGresult* r = PQexec(c, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::string m = PQerrorMessage(c);
+        PQclear(r);
+        throw std::runtime_error(m + " in: " + sql.substr(0, 200));
+    }
+    std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+}
+
+struct Run {
+    double startMs = 0, adjustMs = 0;
+    double controlDiffer = 0, linesDiffer = 0, stockOff = 0;
+};
+
+Run project(stockbench::Session& s, PGconn* staff) {
+    Run r;
+    one(staff, "BEGIN");
+    std::string control, complete;
+    r.startMs = bench::timeMs([&] { control = one(staff, "SELECT err_msg FROM silsa_stock_control_ins('20810110', '001002')"); });
+    r.controlDiffer = std::stod(one(staff, R"(
+SELECT count(*) FROM (
+  (SELECT good_code, price, a_qty, b_qty FROM silsa_stock_control WHERE trx_date = '20810110' AND pub_code = '001002'
+   EXCEPT SELECT good_code, price, a_qty, b_qty FROM bench_st_want_control)
+  UNION ALL
+  (SELECT good_code, price, a_qty, b_qty FROM bench_st_want_control
+   EXCEPT SELECT good_code, price, a_qty, b_qty FROM silsa_stock_control WHERE trx_date = '20810110' AND pub_code = '001002')) d)"));
+    r.adjustMs = bench::timeMs([&] {
+        complete = one(staff, "SELECT err_msg FROM silsa_stock_complete('20810110', '001002', 'A', '20810110', "
+                              "'VT0001', '001')");
     });
+    r.linesDiffer = std::stod(one(staff, R"(
+SELECT count(*) FROM (
+  (SELECT good_code, price, qty FROM dx_move_dtl WHERE pub_code = '001002' AND mov_date = '20810110'
+   EXCEPT ALL SELECT good_code, price, qty FROM bench_st_want_dtl)
+  UNION ALL
+  (SELECT good_code, price, qty FROM bench_st_want_dtl
+   EXCEPT ALL SELECT good_code, price, qty FROM dx_move_dtl WHERE pub_code = '001002' AND mov_date = '20810110')) d)"));
+    // The stock of the count date after the adjustment, book by book, against the counts.
+    r.stockOff = std::stod(one(staff, R"(
+SELECT count(*) FROM (
+    SELECT x.good_code, x.price, sum(x.q) AS q
+      FROM (SELECT good_code, price, qty_a AS q FROM dx_stock_bal WHERE loc_gu = '1' AND pub_code = '001002'
+                                                                    AND good_code >= '010020200000'
+            UNION ALL
+            SELECT i.good_code, i.price, -i.qty * m.a_sign FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = '001002' AND i.loc_gu = '1' AND i.io_date > '20810110' AND i.good_code >= '010020200000'
+            UNION ALL
+            SELECT good_code, price, -a_qty FROM silsa_stock_invent WHERE trx_date = '20810110' AND pub_code = '001002') x
+     GROUP BY x.good_code, x.price HAVING sum(x.q) <> 0) d)"));
+    one(staff, "ROLLBACK");
+    if (control != "OK" || complete != "OK") throw std::runtime_error("stock-taking: " + control + " / " + complete);
+    vacuum(s);
+    return r;
+}
+
+double baseline(stockbench::Session& s) {
+    s.exec("BEGIN");
+    const double ms = bench::timeMs([&] { s.exec(kBare); });
     s.exec("ROLLBACK");
     vacuum(s);
     return ms;
@@ -126,20 +210,56 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "set DORVEX_BENCH_DSN to a database made by dorvexdb (demo data loaded)\n");
         return 2;
     }
-    const int rows = bench::rowsArg(argc, argv, 50000);
+    const int rows = bench::rowsArg(argc, argv, 200000);
     const int books = rows / 2;
     stockbench::Session s;
+    PGconn* staff = nullptr;
     try {
         removeStocktaking(s);
         makeFixture(s, books);
+        // The rows the bare statements make, kept for the comparisons.
+        s.exec("BEGIN");
+        s.exec(kBare);
+        s.exec("CREATE TABLE bench_st_want_control AS SELECT * FROM bench_st_control;"
+               "CREATE TABLE bench_st_want_dtl AS SELECT * FROM bench_st_dtl;"
+               "GRANT SELECT ON bench_st_want_control, bench_st_want_dtl TO dx_staff");
+        s.exec("TRUNCATE bench_st_control, bench_st_dtl, bench_st_io; DELETE FROM bench_st_bal;"
+               "INSERT INTO bench_st_bal SELECT * FROM dx_stock_bal WHERE pub_code = '001002'");
+        s.exec("COMMIT");
+        vacuum(s);
+        staff = staffLogin(s);
+        std::printf("staff login: statement_timeout %s, lock_timeout %s\n", one(staff, "SHOW statement_timeout").c_str(),
+                    one(staff, "SHOW lock_timeout").c_str());
+        std::vector<double> start, adjust;
+        Run worst;
         const bench::Pair t = bench::alternate(
-            3, [&] { return project(s); }, [&] { return baseline(s); });
-        std::printf("%d book-price rows: recording and adjustment %.0f ms, bare statements %.0f ms\n",
-                    books * 2, t.project, t.baseline);
+            3,
+            [&] {
+                const Run r = project(s, staff);
+                start.push_back(r.startMs);
+                adjust.push_back(r.adjustMs);
+                worst.controlDiffer = std::max(worst.controlDiffer, r.controlDiffer);
+                worst.linesDiffer = std::max(worst.linesDiffer, r.linesDiffer);
+                worst.stockOff = std::max(worst.stockOff, r.stockOff);
+                return r.startMs + r.adjustMs;
+            },
+            [&] { return baseline(s); });
+        const double startMs = bench::median(start), adjustMs = bench::median(adjust);
+        std::printf("%d book-price rows, ten years of history: recording %.0f ms, adjustment %.0f ms "
+                    "(together %.0f ms), bare statements %.0f ms; recorded rows differing %.0f, adjustment lines "
+                    "differing %.0f, books whose stock of the date is not the count %.0f\n",
+                    books * 2, startMs, adjustMs, t.project, t.baseline, worst.controlDiffer, worst.linesDiffer,
+                    worst.stockOff);
         bench::atMost("stock-taking", t.project, t.baseline, "ms", 2);
+        bench::countAtMost("stock-taking start (quarter of the time-out)", startMs, kQuarterTimeoutMs, "ms");
+        bench::countAtMost("stock-taking adjustment (quarter of the time-out)", adjustMs, kQuarterTimeoutMs, "ms");
+        bench::countAtMost("stock-taking rows differing", worst.controlDiffer + worst.linesDiffer, 0, "rows");
+        bench::countAtMost("stock-taking stock of the date off the counts", worst.stockOff, 0, "rows");
+        PQfinish(staff);
         removeStocktaking(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
+        if (staff) PQfinish(staff);
         removeStocktaking(s);
         return 1;
     }

@@ -50,6 +50,9 @@ if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1024 ] || [ "$port" -gt 6553
     exit 2
 fi
 
+# The server's scheduler runs the demo database's jobs: the watchdog of users' transactions.
+export DORVEX_CRON_DATABASE=dorvex
+
 mkdir -p "$demo"
 chmod 700 "$demo"
 if [ "$(id -u)" -eq 0 ]; then chown postgres: "$demo"; fi

@@ -5,6 +5,8 @@
 #   pg.sh stop DIR
 # The server listens on 127.0.0.1:PORT (SCRAM passwords) and on a socket in DIR/run
 # that only the cluster's OS user (and root) can reach; the superuser is that OS user.
+# The server's scheduler (pg_cron) runs jobs of the database DORVEX_CRON_DATABASE names (postgres
+# when unset): the one whose upgrade schedules the watchdog of users' transactions.
 set -euo pipefail
 bin=/usr/lib/postgresql/15/bin
 cmd=${1:?start|stop}; dir=${2:?cluster folder}
@@ -46,6 +48,20 @@ max_connections = 200
 password_encryption = scram-sha-256
 CONF
     fi
+    # Set at every start, so that a cluster made before keeps up. A job runs in a background
+    # worker of the server, so it needs no login; the workers of parallel queries keep their eight.
+    conf="$dir/data/postgresql.conf"
+    cron_db=${DORVEX_CRON_DATABASE:-postgres}
+    [[ "$cron_db" =~ ^[a-z_][a-z0-9_]*$ ]] || { echo "DORVEX_CRON_DATABASE: no database name: $cron_db" >&2; exit 2; }
+    for setting in "shared_preload_libraries = 'pg_cron'" "cron.database_name = '$cron_db'" \
+                   "cron.use_background_workers = on" "max_worker_processes = 16"; do
+        key=${setting%% = *}
+        if as_owner grep -q "^$key = " "$conf"; then
+            as_owner sed -i "s|^$key = .*|$setting|" "$conf"
+        else
+            echo "$setting" | as_owner tee -a "$conf" >/dev/null
+        fi
+    done
     if as_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then exit 0; fi
     as_owner env GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}$heap_limits" \
         "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null ||

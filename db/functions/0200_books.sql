@@ -1,5 +1,14 @@
 -- Names of per-publisher codes, book code allocation, and the checks behind the book rows.
 
+-- The conversion factor of a book's CHANGE_NUM, the one rule every converted figure reads:
+-- copies count once unless the book says otherwise, and a factor of 0 or none is no factor.
+-- Plain SQL without settings, so that it folds into the statements that call it.
+CREATE OR REPLACE FUNCTION fn_hwan_cnt(p_change_num numeric) RETURNS numeric
+    LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT COALESCE(NULLIF(p_change_num, 0), 1)
+$$;
+
 -- Name of a code of a publisher's list. Form '2' gives the name; form '1' "code:name". An unknown
 -- code gives NULL.
 CREATE OR REPLACE FUNCTION fn_etc_name(p_pub_code varchar, p_type varchar, p_code varchar, p_form varchar)

@@ -39,8 +39,9 @@ $$;
 
 -- Copies the rates of partner p_won_code to partner p_cust_code for every book of the publisher.
 -- A rate the target already has for a book the source has a rate for takes the source's; the
--- target's other rates stay. Refusals come back in ERR_MSG; "OK" when the copy ran. Row-level
--- security decides which publisher the caller may copy for.
+-- target's other rates stay. Refusals come back in ERR_MSG; "OK" when the copy ran. A publisher
+-- whose row the caller does not see (row-level security: a publisher's users their own, staff their
+-- group's) is refused as such, not answered "OK" for a copy that wrote nothing.
 CREATE OR REPLACE FUNCTION dx_sale_rate_cust_copy(p_pub_code varchar, p_cust_code varchar, p_won_code varchar,
                                                   p_emp_no varchar, OUT err_msg varchar)
     LANGUAGE plpgsql VOLATILE
@@ -49,6 +50,10 @@ AS $$
 BEGIN
     IF p_emp_no IS DISTINCT FROM dx_session_user_id() THEN
         err_msg := '출고율을 복사할 권한이 없습니다';
+        RETURN;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = p_pub_code) THEN
+        err_msg := ' 해당 출판사의 자료를 처리할 권한이 없습니다. ';
         RETURN;
     END IF;
     IF COALESCE(p_cust_code, '') = '' OR COALESCE(p_won_code, '') = '' THEN
@@ -79,6 +84,10 @@ AS $$
 BEGIN
     IF p_emp_no IS DISTINCT FROM dx_session_user_id() THEN
         err_msg := '출고율을 복사할 권한이 없습니다';
+        RETURN;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = p_pub_code) THEN
+        err_msg := ' 해당 출판사의 자료를 처리할 권한이 없습니다. ';
         RETURN;
     END IF;
     IF COALESCE(p_good_code, '') = '' OR COALESCE(p_won_code, '') = '' THEN

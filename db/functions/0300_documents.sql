@@ -51,15 +51,24 @@ AS $$
     END
 $$;
 
--- 'Y' when the month of p_date is closed for the publisher.
+-- 'Y' when the month of p_date is closed for the publisher. It answers only for a publisher the
+-- session may work on (a publisher's users their own, staff their group's); for any other it
+-- refuses, so that nobody learns another publisher's closing state.
 CREATE OR REPLACE FUNCTION closing_chk(p_date varchar, p_pub_code varchar, OUT result varchar)
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT CASE WHEN EXISTS (SELECT 1 FROM dx_mon_closing c
-                              WHERE c.period_name = substr(p_date, 1, 6) AND c.pub_code = p_pub_code
-                                AND c.status_code = 'N')
-                THEN 'Y' ELSE 'N' END::varchar
+BEGIN
+    IF dx_doc_access_msg(p_pub_code, NULL, NULL) IS NOT NULL
+       AND NOT pg_has_role(session_user, 'dx_admin', 'MEMBER')
+       AND NOT COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false) THEN
+        RAISE EXCEPTION ' 해당 출판사의 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    result := CASE WHEN EXISTS (SELECT 1 FROM dx_mon_closing c
+                                 WHERE c.period_name = substr(p_date, 1, 6) AND c.pub_code = p_pub_code
+                                   AND c.status_code = 'N')
+                   THEN 'Y' ELSE 'N' END;
+END;
 $$;
 ALTER FUNCTION closing_chk(varchar, varchar) OWNER TO dx_owner;
 

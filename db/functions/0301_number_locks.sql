@@ -6,7 +6,9 @@
 -- p_space names what is numbered, p_scope whose numbers they are (a publisher code for books,
 -- partners and code lists; a group code for the group-wide masters; nothing for the
 -- administrator's menus and groups), p_sub what within the scope (a code list's type, a menu
--- level). The lock is held until the caller's transaction ends.
+-- level). The lock is held until the caller's transaction ends. Only a role that may add rows to
+-- the table draws its numbers: a publisher's users, who only read the group-wide masters, cannot
+-- hold the locks under which staff add publishers or representative partners.
 CREATE OR REPLACE FUNCTION dx_number_lock(p_space varchar, p_scope varchar, p_sub varchar DEFAULT NULL)
     RETURNS void
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -25,6 +27,9 @@ BEGIN
         WHEN p_space IN ('dx_menu_mst', 'mobile_menu_mst', 'dx_pub_grp') THEN admin
         ELSE false
     END;
+    IF allowed AND NOT admin THEN
+        allowed := has_any_column_privilege(session_user, p_space, 'INSERT');
+    END IF;
     IF NOT allowed THEN
         RAISE EXCEPTION ' 해당 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
     END IF;

@@ -100,15 +100,16 @@ AS $$
         SELECT s.qty_a, s.qty_b, s.qty_d FROM public.dx_stock_bal s
          WHERE s.loc_gu = p_loc_gu AND s.pub_code = p_pub_code AND s.good_code = p_good_code
            AND s.price = p_price),
-    -- The unconfirmed slips through their own small index, then each one's lines of the book: the
-    -- cost follows the open slips, never the history of the book.
+    -- The book's lines on open slips through their own index (each line carries its slip's open
+    -- state), then each one's slip read again: the cost follows the book's open lines, never the
+    -- publisher's other open slips nor the history of the book.
     r AS (
-        SELECT sum(l.qty) AS qty_rsv
-          FROM public.dx_trx_hdr h
-         CROSS JOIN LATERAL (SELECT sum(d.qty) AS qty FROM public.dx_trx_dtl d
-                              WHERE d.header_id = h.header_id AND d.pub_code = p_pub_code
-                                AND d.good_code = p_good_code AND d.price = p_price AND d.cancel_yn = 'N') l
-         WHERE h.pub_code = p_pub_code AND h.in_gb = p_loc_gu AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C'))
+        SELECT sum(d.qty) AS qty_rsv
+          FROM public.dx_trx_dtl d
+          JOIN public.dx_trx_hdr h ON h.header_id = d.header_id
+         WHERE d.pub_code = p_pub_code AND d.good_code = p_good_code AND d.price = p_price
+           AND d.open_yn = 'Y' AND d.cancel_yn = 'N'
+           AND h.in_gb = p_loc_gu AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C'))
     SELECT COALESCE(b.qty_a, 0), COALESCE(b.qty_b, 0), COALESCE(b.qty_d, 0), COALESCE(r.qty_rsv, 0),
            COALESCE(b.qty_a, 0) - COALESCE(r.qty_rsv, 0)
       FROM r LEFT JOIN b ON true
@@ -186,13 +187,38 @@ SELECT g.good_code, g.bar_code, g.convert_code, g.book_name, p.pub_name, pr.pric
 -- every class and price together.
 CREATE OR REPLACE VIEW view_good_mst WITH (security_invoker = true) AS
 SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.author, g.price, g.bunch_num,
-       g.change_num, COALESCE(g.change_num, 1) AS hwan_cnt, g.use_yn, g.tax_yn, g.series_code,
+       g.change_num, fn_hwan_cnt(g.change_num) AS hwan_cnt, g.use_yn, g.tax_yn, g.series_code,
        g.rele_loc, g.keep_loc, g.new_date, p.pub_name, p.grp_code,
        COALESCE(b.qty_a, 0) AS qty_a, COALESCE(b.qty_b, 0) AS qty_b, COALESCE(b.qty_d, 0) AS qty_d
   FROM dx_good_mst g
   JOIN dx_pub_mst p ON p.pub_code = g.pub_code
   LEFT JOIN LATERAL (SELECT sum(s.qty_a) AS qty_a, sum(s.qty_b) AS qty_b, sum(s.qty_d) AS qty_d
                        FROM dx_stock_bal s WHERE s.pub_code = g.pub_code AND s.good_code = g.good_code) b ON true;
+
+-- Holds off, until the transaction ends, every posting of the publisher dated in p_yyyymm or
+-- before (see dx_stock_post_order): the closed-months lock and the lock of each month after the
+-- last closed one up to p_yyyymm, exclusive, in ascending order. Postings already holding them
+-- finish first. Whatever needs a publisher's stock up to a month to stay still takes these.
+CREATE OR REPLACE FUNCTION dx_stock_close_lock(p_pub_code varchar, p_yyyymm varchar) RETURNS void
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    last_closed varchar;
+    m varchar;
+BEGIN
+    PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|000000'));
+    SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
+    FOR m IN SELECT to_char(d, 'YYYYMM')
+               FROM generate_series(to_date(last_closed, 'YYYYMM') + interval '1 month', to_date(p_yyyymm, 'YYYYMM'),
+                                    interval '1 month') d
+              WHERE last_closed < p_yyyymm
+              ORDER BY 1 LOOP
+        PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || m));
+    END LOOP;
+END;
+$$;
+ALTER FUNCTION dx_stock_close_lock(varchar, varchar) OWNER TO dx_owner;
 
 -- The monthly stock closing of a publisher: every class, book and price into DX_STOCK_MONTH for
 -- the month, from the ledger. Running it again for the same month replaces its rows. It takes the
@@ -210,20 +236,10 @@ AS $$
 DECLARE
     prev varchar;
     prev_hwm bigint;
-    last_closed varchar;
     hwm bigint;
-    m varchar;
     who varchar := p_who;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|000000'));
-    SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
-    FOR m IN SELECT to_char(d, 'YYYYMM')
-               FROM generate_series(to_date(last_closed, 'YYYYMM') + interval '1 month', to_date(p_yyyymm, 'YYYYMM'),
-                                    interval '1 month') d
-              WHERE last_closed < p_yyyymm
-              ORDER BY 1 LOOP
-        PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || m));
-    END LOOP;
+    PERFORM dx_stock_close_lock(p_pub_code, p_yyyymm);
     -- Every row the month can count is committed now and every later one takes a higher number.
     hwm := nextval(pg_get_serial_sequence('dx_stock_io', 'io_id'));
     SELECT r.yyyymm, r.io_hwm INTO prev, prev_hwm FROM dx_stock_month_run r

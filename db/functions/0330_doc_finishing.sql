@@ -70,7 +70,9 @@ AS $$ SELECT dx_trx_hdr_inspected(p_header_id, true, p_lump, p_deli_box1, p_deli
 
 -- Registers confirmed disposal-planned documents for disposal on a date: one confirmed transfer
 -- of kind 5 (returned stock to disposal) with their copies per book and price, their planned
--- copies released, and the documents marked sent. All or nothing.
+-- copies released, and the documents marked sent. All or nothing: a book whose returned stock of
+-- the warehouse class is short of the copies sent refuses the run, naming the book and the copies
+-- short (read from the balances once the transfer is posted, so that the rows are locked).
 -- p_header_id: the HEADER_IDs, each followed by "|", the list led by one more "|".
 CREATE OR REPLACE FUNCTION dx_pyegi_send_move(p_header_id varchar, p_pub_code varchar, p_trx_date varchar,
         p_grp_code varchar, p_in_gb varchar, p_emp_no varchar, OUT err_msg varchar)
@@ -84,6 +86,7 @@ DECLARE
     mid varchar;
     who varchar := dx_session_user_id();
     id varchar;
+    short record;
 BEGIN
     err_msg := dx_doc_access_msg(p_pub_code, p_emp_no, p_grp_code);
     IF err_msg IS NOT NULL THEN
@@ -127,6 +130,17 @@ BEGIN
               FROM dx_pyegi_dtl d WHERE d.header_id = ANY (ids) AND d.cancel_yn = 'N'
              GROUP BY d.good_code, d.price HAVING sum(d.qty) <> 0) s;
     PERFORM dx_doc_post('IG', mid, 1, who);
+    SELECT d.good_code, g.book_name, least(d.qty, -COALESCE(b.qty_b, 0)) AS qty INTO short
+      FROM dx_move_dtl d
+      LEFT JOIN dx_stock_bal b
+        ON b.loc_gu = p_in_gb AND b.pub_code = d.pub_code AND b.good_code = d.good_code AND b.price = d.price
+      LEFT JOIN dx_good_mst g ON g.pub_code = d.pub_code AND g.good_code = d.good_code
+     WHERE d.header_id = mid AND d.cancel_yn = 'N' AND d.qty > 0 AND COALESCE(b.qty_b, 0) < 0
+     ORDER BY d.line_num LIMIT 1;
+    IF short.good_code IS NOT NULL THEN
+        RAISE EXCEPTION ' 반품재고가 부족하여 폐기등록할수 없습니다 [ % % : % 부 부족 ] ',
+            short.good_code, COALESCE(short.book_name, ''), short.qty USING ERRCODE = 'check_violation';
+    END IF;
     UPDATE dx_move_hdr SET comp_yn = 'Y' WHERE header_id = mid;
     FOREACH id IN ARRAY ids LOOP
         PERFORM dx_doc_post('FG', id, -1, who);
@@ -135,6 +149,9 @@ BEGIN
                             mod_emp = who, mod_date = LOCALTIMESTAMP(0)
      WHERE header_id = ANY (ids);
     err_msg := 'OK';
+EXCEPTION WHEN check_violation THEN
+    -- Nothing of the run stays.
+    err_msg := SQLERRM;
 END;
 $$;
 

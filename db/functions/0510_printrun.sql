@@ -9,7 +9,7 @@ CREATE OR REPLACE FUNCTION fn_hwan_qty(p_header_id varchar) RETURNS numeric
     LANGUAGE sql STABLE
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT COALESCE(sum(ceil(d.qty * COALESCE(g.change_num, 1))), 0)
+    SELECT COALESCE(sum(ceil(d.qty * fn_hwan_cnt(g.change_num))), 0)
       FROM dx_trx_dtl d
       LEFT JOIN dx_good_mst g ON g.pub_code = d.pub_code AND g.good_code = d.good_code
      WHERE d.header_id = p_header_id AND d.cancel_yn = 'N'

@@ -34,14 +34,33 @@ $$;
 
 -- Consignments written by users: the number is the server's (the next one of the group and
 -- receipt date, drawn here when the row brings none) and stays as it is; a consignment names
--- only a slip of its own publisher, so that nobody takes a slip out of another's parcel run.
+-- only a slip of its own publisher, so that nobody takes a slip out of another's parcel run. A
+-- publisher's users, whose consignments share the group's numbers of the day with every other
+-- publisher of the group, write only consignments of their own slips of that day, one for each
+-- slip: they cannot use up the group's numbers, and the number is drawn only after the slip is
+-- found theirs (how long their transaction may hold it is the watchdog's bound, db/PRIVILEGES.md).
 CREATE OR REPLACE FUNCTION dx_delivery_guard_trg() RETURNS trigger
     LANGUAGE plpgsql
     SET search_path = public, pg_catalog, pg_temp
 AS $$
+DECLARE
+    pub_user boolean;
 BEGIN
     IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN NEW;
+    END IF;
+    pub_user := (SELECT a.dist_yn FROM dx_session_actor() a) IS DISTINCT FROM 'Y'
+                AND NOT pg_has_role(session_user, 'dx_admin', 'MEMBER');
+    IF TG_OP = 'INSERT' OR NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno THEN
+        IF pub_user AND NOT EXISTS (SELECT 1 FROM dx_trx_hdr h
+                                     WHERE h.header_id = NEW.deli_ordno AND h.pub_code = (SELECT dx_session_pub_code())
+                                       AND h.trx_date = NEW.deli_ymd) THEN
+            RAISE EXCEPTION ' 출고전표번호를 확인하세요 ' USING ERRCODE = 'check_violation';
+        END IF;
+        IF NEW.deli_ordno IS NOT NULL
+           AND NOT EXISTS (SELECT 1 FROM dx_trx_hdr h WHERE h.header_id = NEW.deli_ordno AND h.pub_code = NEW.deli_tocode) THEN
+            RAISE EXCEPTION ' 출고전표번호를 확인하세요 ' USING ERRCODE = 'check_violation';
+        END IF;
     END IF;
     IF TG_OP = 'INSERT' THEN
         IF NEW.deli_no IS NULL THEN
@@ -52,9 +71,15 @@ BEGIN
     ELSIF (NEW.grp_code, NEW.deli_no, NEW.deli_ymd) IS DISTINCT FROM (OLD.grp_code, OLD.deli_no, OLD.deli_ymd) THEN
         RAISE EXCEPTION ' 송장번호는 바꿀수 없습니다. ' USING ERRCODE = 'check_violation';
     END IF;
-    IF NEW.deli_ordno IS NOT NULL AND (TG_OP = 'INSERT' OR NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno)
-       AND NOT EXISTS (SELECT 1 FROM dx_trx_hdr h WHERE h.header_id = NEW.deli_ordno AND h.pub_code = NEW.deli_tocode) THEN
-        RAISE EXCEPTION ' 출고전표번호를 확인하세요 ' USING ERRCODE = 'check_violation';
+    -- Under the lock of the group's numbers of the day, which every consignment of the slip's day
+    -- takes, so that two writers cannot both register one slip.
+    IF pub_user AND TG_OP = 'UPDATE' AND NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno THEN
+        PERFORM fn_new_deli_no(NEW.grp_code, NEW.deli_ymd);
+    END IF;
+    IF pub_user AND (TG_OP = 'INSERT' OR NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno)
+       AND EXISTS (SELECT 1 FROM dx_delivery_tbl d
+                    WHERE d.grp_code = NEW.grp_code AND d.deli_ordno = NEW.deli_ordno AND d.deli_no <> NEW.deli_no) THEN
+        RAISE EXCEPTION ' 이미 택배등록된 출고전표입니다. ' USING ERRCODE = 'check_violation';
     END IF;
     RETURN NEW;
 END;

@@ -1,13 +1,6 @@
 -- Stock transfers: the converted quantities the transfer lists show. Confirmation, numbering and
 -- the batch procedures are the document model's (0300, 0320).
 
--- The conversion factor of a book's CHANGE_NUM: copies count once unless the book says otherwise.
-CREATE OR REPLACE FUNCTION fn_hwan_cnt(p_change_num numeric) RETURNS numeric
-    LANGUAGE sql IMMUTABLE
-AS $$
-    SELECT COALESCE(NULLIF(p_change_num, 0), 1)
-$$;
-
 -- The converted copies of a whole transfer: its live lines, each rounded up.
 CREATE OR REPLACE FUNCTION fn_move_hwan_qty(p_header_id varchar) RETURNS numeric
     LANGUAGE sql STABLE

@@ -183,7 +183,7 @@ BEGIN
     -- The ledger rows of the periods with the book's conversion factor.
     io AS MATERIALIZED (
         SELECT i.pub_code, i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty,
-               COALESCE(g.change_num, 1) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn, g.good_type
+               fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn, g.good_type
           FROM t JOIN dx_stock_io i ON i.pub_code = t.pub_code AND i.io_date BETWEEN t.s AND t.e
           JOIN dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
          WHERE i.loc_gu = '1' AND i.measure <> 'PYEGI'),
@@ -242,7 +242,7 @@ BEGIN
          WHERE io.measure IN ('MOV_GBB', 'MOV_GBC_A', 'MOV_GBC_B', 'MOV_CHUL', 'IPGO')
          GROUP BY io.pub_code, io.io_date),
     rp AS (
-        SELECT h.pub_code, h.trx_date, ceil(sum(d.qty * COALESCE(g.change_num, 1))) AS rapping
+        SELECT h.pub_code, h.trx_date, ceil(sum(d.qty * fn_hwan_cnt(g.change_num))) AS rapping
           FROM t JOIN dx_rapp_hdr h ON h.pub_code = t.pub_code AND h.trx_date BETWEEN t.s AND t.e
           JOIN dx_rapp_dtl d ON d.header_id = h.header_id
           JOIN dx_good_mst g ON g.pub_code = d.pub_code AND g.good_code = d.good_code
@@ -269,7 +269,7 @@ BEGIN
         SELECT t.pub_code, COALESCE(ceil(sum(o.a * o.hwan)), 0) AS a_h, COALESCE(ceil(sum(o.b * o.hwan)), 0) AS b_h,
                COALESCE(sum(o.a * o.price), 0) AS a_j, COALESCE(sum(o.b * o.price), 0) AS b_j
           FROM t LEFT JOIN LATERAL (
-                SELECT s.a_qty_end AS a, s.b_qty_end AS b, s.price, COALESCE(g.change_num, 1) AS hwan
+                SELECT s.a_qty_end AS a, s.b_qty_end AS b, s.price, fn_hwan_cnt(g.change_num) AS hwan
                   FROM pkg_stock_qty.fun_stock_qty(t.pub_code, t.s, '1') s
                   JOIN dx_good_mst g ON g.pub_code = s.pub_code AND g.good_code = s.good_code) o ON true
          GROUP BY t.pub_code)

@@ -48,10 +48,11 @@ $$;
 ALTER FUNCTION silsa_count_check(varchar, varchar, numeric, numeric) OWNER TO dx_owner;
 
 -- Guard and numbering of the count entries: the checks above on the entry before and after the
--- write; the key of an entry stays; a new entry takes the next number of its date and counting
--- employee (the highest so far plus one, five digits), drawn under a lock of that date and name, so
--- that two stations counting under the same name take turns instead of drawing the same number.
--- Only the cluster's superuser may bring a number of its own.
+-- write; the key of an entry stays; a new entry takes the next number of its business group (its
+-- publisher's), date and counting employee (the highest so far plus one, five digits), drawn under
+-- a lock of that group, date and name, so that two stations counting under the same name take
+-- turns instead of drawing the same number, and no group's entries wait for or use up another
+-- group's numbers. Only the cluster's superuser may bring a number of its own.
 CREATE OR REPLACE FUNCTION silsa_stock_invent_trg() RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
@@ -59,6 +60,7 @@ CREATE OR REPLACE FUNCTION silsa_stock_invent_trg() RETURNS trigger
 AS $$
 DECLARE
     top varchar;
+    grp varchar;
 BEGIN
     IF TG_OP <> 'INSERT' THEN
         PERFORM silsa_count_check(OLD.trx_date, OLD.pub_code, OLD.a_qty, OLD.b_qty);
@@ -67,8 +69,10 @@ BEGIN
         RETURN OLD;
     END IF;
     PERFORM silsa_count_check(NEW.trx_date, NEW.pub_code, NEW.a_qty, NEW.b_qty);
+    SELECT p.grp_code INTO grp FROM dx_pub_mst p WHERE p.pub_code = NEW.pub_code;
     IF TG_OP = 'UPDATE' THEN
-        IF (NEW.trx_date, NEW.user_name, NEW.trx_num) IS DISTINCT FROM (OLD.trx_date, OLD.user_name, OLD.trx_num) THEN
+        IF (NEW.trx_date, NEW.user_name, NEW.trx_num, NEW.grp_code, grp)
+           IS DISTINCT FROM (OLD.trx_date, OLD.user_name, OLD.trx_num, OLD.grp_code, OLD.grp_code) THEN
             RAISE EXCEPTION ' 실사자료의 번호는 바꿀수 없습니다. ' USING ERRCODE = 'check_violation';
         END IF;
         NEW.cre_date := OLD.cre_date;
@@ -78,10 +82,12 @@ BEGIN
     IF NEW.trx_date IS NULL OR NEW.trx_date !~ '^[0-9]{8}$' OR btrim(COALESCE(NEW.user_name, '')) = '' THEN
         RAISE EXCEPTION ' 실사일자와 실사사원을 확인하세요 ' USING ERRCODE = 'check_violation';
     END IF;
+    NEW.grp_code := grp;
     IF NEW.trx_num IS NULL OR NOT COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false) THEN
-        PERFORM pg_advisory_xact_lock(hashtext('silsa_num'), hashtext(NEW.trx_date || '|' || NEW.user_name));
+        PERFORM pg_advisory_xact_lock(hashtext('silsa_num'), hashtext(grp || '|' || NEW.trx_date || '|' || NEW.user_name));
         SELECT i.trx_num INTO top FROM silsa_stock_invent i
-         WHERE i.trx_date = NEW.trx_date AND i.user_name = NEW.user_name AND i.trx_num ~ '^[0-9]{5}$'
+         WHERE i.grp_code = grp AND i.trx_date = NEW.trx_date AND i.user_name = NEW.user_name
+           AND i.trx_num ~ '^[0-9]{5}$'
          ORDER BY i.trx_num DESC LIMIT 1;
         IF top = '99999' THEN
             RAISE EXCEPTION ' 실사번호가 모두 사용되었습니다. 실사사원 이름을 바꾸어 입력하세요 ' USING ERRCODE = 'check_violation';
@@ -157,7 +163,8 @@ BEGIN
             r.b_qty, r.set_yn, r.crs_yn, r.crs_value, r.silsa_id, r.description, r.cre_date, r.mod_date,
             left(p_model_name, 100), dx_session_user_id(), LOCALTIMESTAMP(0));
     DELETE FROM silsa_stock_invent i
-     WHERE i.trx_date = r.trx_date AND i.user_name = r.user_name AND i.trx_num = r.trx_num;
+     WHERE i.grp_code = r.grp_code AND i.trx_date = r.trx_date AND i.user_name = r.user_name
+       AND i.trx_num = r.trx_num;
     err_msg := 'OK';
 EXCEPTION WHEN check_violation THEN
     err_msg := SQLERRM;
@@ -194,6 +201,28 @@ END;
 $$;
 ALTER FUNCTION silsa_access_msg(varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 
+-- The stock of the logistics warehouse at the end of p_trx_date, per book and price, good stock and
+-- returned stock: the balances less the movements dated after the date. It reads the books' rows
+-- and the movements since the date, however long the ledger's history; the balances are the sum of
+-- the ledger, so it equals the stock read from the closed months and the ledger. Plain SQL, so
+-- that the caller's statement takes it in.
+CREATE OR REPLACE FUNCTION silsa_stock_sys(p_pub_code varchar, p_trx_date varchar)
+    RETURNS TABLE (good_code varchar, price numeric, a_qty numeric, b_qty numeric)
+    LANGUAGE sql STABLE
+AS $$
+    SELECT x.good_code, x.price, sum(x.a), sum(x.b)
+      FROM (SELECT s.good_code, s.price, s.qty_a AS a, s.qty_b AS b
+              FROM public.dx_stock_bal s
+             WHERE s.loc_gu = '1' AND s.pub_code = p_pub_code AND (s.qty_a <> 0 OR s.qty_b <> 0)
+            UNION ALL
+            SELECT i.good_code, i.price, -i.qty * m.a_sign, -i.qty * m.b_sign
+              FROM public.dx_stock_io i
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND i.io_date > p_trx_date AND i.loc_gu = '1' AND i.qty <> 0) x
+     GROUP BY x.good_code, x.price
+    HAVING sum(x.a) <> 0 OR sum(x.b) <> 0
+$$;
+
 -- Records the system stock of the logistics warehouse at the end of the stock-taking date (stock at
 -- the start of the next day), one row per book and price with good stock in A_QTY and returned stock
 -- in B_QTY, in place of what an earlier run recorded for the date and publisher.
@@ -201,8 +230,6 @@ CREATE OR REPLACE FUNCTION silsa_stock_control_ins(p_trx_date varchar, p_pub_cod
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-DECLARE
-    nextday varchar;
 BEGIN
     IF NOT dx_valid_ymd(p_trx_date) THEN
         err_msg := ' 실사일자를 확인하세요 [ ' || COALESCE(p_trx_date, '') || ' ] ';
@@ -212,13 +239,11 @@ BEGIN
     IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
-    nextday := to_char(to_date(p_trx_date, 'YYYYMMDD') + 1, 'YYYYMMDD');
     PERFORM silsa_lock(p_trx_date, p_pub_code, true);
     DELETE FROM silsa_stock_control c WHERE c.pub_code = p_pub_code AND c.trx_date = p_trx_date;
     INSERT INTO silsa_stock_control (trx_date, pub_code, good_code, price, a_qty, b_qty)
-    SELECT p_trx_date, p_pub_code, s.good_code, s.price, s.a_qty_end, s.b_qty_end
-      FROM pkg_stock_qty.fun_stock_qty(p_pub_code, nextday, '1') s
-     WHERE s.a_qty_end <> 0 OR s.b_qty_end <> 0;
+    SELECT p_trx_date, p_pub_code, s.good_code, s.price, s.a_qty, s.b_qty
+      FROM silsa_stock_sys(p_pub_code, p_trx_date) s;
     INSERT INTO silsa_stock_control_run (trx_date, pub_code, cre_emp, cre_date)
     VALUES (p_trx_date, p_pub_code, dx_session_user_id(), LOCALTIMESTAMP(0))
     ON CONFLICT (pub_code, trx_date) DO UPDATE SET cre_emp = EXCLUDED.cre_emp, cre_date = EXCLUDED.cre_date;
@@ -228,11 +253,15 @@ $$;
 ALTER FUNCTION silsa_stock_control_ins(varchar, varchar) OWNER TO dx_owner;
 
 -- The adjustment of a stock-taking: for every book and price of the grade, the counted copies (of
--- the IDs whose counts make the result) minus the recorded system stock, booked as stock-count
--- transfers of the logistics warehouse dated p_trx_date and confirmed by the stock model (a
--- document holds at most 9999 lines, so a large stock-taking takes several). Refused before the
--- stock-taking date, in a closed month, without recorded system stock, and for a date, publisher
--- and grade adjusted before.
+-- the IDs whose counts make the result) minus the system stock of the stock-taking date as it
+-- stands now, booked as stock-count transfers of the logistics warehouse dated p_trx_date and
+-- confirmed by the stock model (a document holds at most 9999 lines, so a large stock-taking takes
+-- several). A document dated on or before the stock-taking date may be confirmed or taken back
+-- after "전산재고" recorded the figures: the recorded figures would leave it counted twice, so
+-- the stock of the date is read again here, with the publisher's postings up to the date's month
+-- held off until this transaction ends (later months go on). Afterwards the stock of the date is
+-- the counted stock. Refused before the stock-taking date, in a closed month, without recorded
+-- system stock, and for a date, publisher and grade adjusted before.
 CREATE OR REPLACE FUNCTION silsa_stock_complete(p_silsa_date varchar, p_pub_code varchar, p_grade varchar,
                                                 p_trx_date varchar, p_emp_no varchar, p_grp_code varchar,
                                                 OUT err_msg varchar)
@@ -284,6 +313,8 @@ BEGIN
         RETURN;
     END IF;
 
+    PERFORM dx_stock_close_lock(p_pub_code, left(p_silsa_date, 6));
+
     -- The documents' numbers follow the first one drawn: its lock holds every later number of the
     -- date and publisher until this transaction ends.
     first_num := dx_next_doc_num('IG', p_trx_date, p_pub_code)::integer;
@@ -298,9 +329,8 @@ BEGIN
                    AND EXISTS (SELECT 1 FROM silsa_user u WHERE u.user_name = i.silsa_id AND u.st_yn = 'Y')
                 UNION ALL
                 SELECT c.good_code, c.price, -CASE p_grade WHEN 'A' THEN c.a_qty ELSE c.b_qty END
-                  FROM silsa_stock_control c
-                 WHERE c.trx_date = p_silsa_date AND c.pub_code = p_pub_code
-                   AND CASE p_grade WHEN 'A' THEN c.a_qty ELSE c.b_qty END <> 0) x
+                  FROM silsa_stock_sys(p_pub_code, p_silsa_date) c
+                 WHERE CASE p_grade WHEN 'A' THEN c.a_qty ELSE c.b_qty END <> 0) x
          GROUP BY x.good_code, x.price
         HAVING sum(x.qty) <> 0),
     doc AS MATERIALIZED (

@@ -7,7 +7,7 @@
 -- into the caller's statement and its bound values reach the indexes; they run with the
 -- caller's rights, so the row policies decide what a publisher's user gets, whatever code it
 -- passes. A warehouse class NULL means every class. A book's conversion factor is
--- COALESCE(change_num, 1), as view_good_mst gives it; the book master is read directly, so that
+-- fn_hwan_cnt(change_num), as view_good_mst gives it; the book master is read directly, so that
 -- the view's stock figures, which none of these lists shows, are not computed.
 
 -- The title condition of the lists: the title with its blanks removed and upper-cased contains
@@ -41,7 +41,7 @@ CREATE OR REPLACE FUNCTION dx_sales_lines(p_grp_code varchar, p_pub_code varchar
     LANGUAGE sql STABLE
 AS $$
     SELECT d.trx_date, h.trx_num, d.line_num, d.good_code, d.price, d.qty, d.out_rate, d.amt,
-           g.bar_code, g.book_name, g.convert_code, d.qty * COALESCE(g.change_num, 1), h.comments::varchar,
+           g.bar_code, g.book_name, g.convert_code, d.qty * fn_hwan_cnt(g.change_num), h.comments::varchar,
            h.pub_code, p.pub_name, c.cust_name, c.convert_code,
            substr(public.fn_lookup_name('OUT_TYPE', h.out_type, '2'), 1, 10)::varchar,
            h.delivery_name, h.delivery_tel, h.delivery_hp, h.delivery_addr
@@ -295,7 +295,7 @@ CREATE OR REPLACE FUNCTION dx_period_returns(p_grp_code varchar, p_pub_code varc
 AS $$
     SELECT d.ret_date, d.line_num, d.good_code, d.price, d.qty, d.out_rate, d.amt, d.bigo, h.ret_num, h.inv_date,
            h.comments, h.pub_code, g.bar_code, g.book_name, g.convert_code, p.pub_name, c.cust_name,
-           ceil(d.qty * COALESCE(g.change_num, 1))
+           ceil(d.qty * fn_hwan_cnt(g.change_num))
       FROM public.dx_ret_hdr h
       JOIN public.dx_ret_dtl d ON d.header_id = h.header_id
       JOIN public.dx_good_mst g ON g.pub_code = h.pub_code AND g.good_code = d.good_code
@@ -321,8 +321,8 @@ CREATE OR REPLACE FUNCTION dx_period_inbound(p_grp_code varchar, p_pub_code varc
 AS $$
     SELECT d.trx_date, d.rcv_num, d.line_num, d.good_code, d.price, d.qty, d.amt,
            substr(public.fn_lookup_name('IN_TYPE', h.in_type, '2'), 1, 10)::varchar,
-           g.bar_code, g.book_name, g.rele_loc, h.comments, h.pub_code, p.pub_name, COALESCE(g.change_num, 1),
-           round(d.qty * COALESCE(g.change_num, 1))
+           g.bar_code, g.book_name, g.rele_loc, h.comments, h.pub_code, p.pub_name, fn_hwan_cnt(g.change_num),
+           round(d.qty * fn_hwan_cnt(g.change_num))
       FROM public.po_rcv_hdr h
       JOIN public.po_rcv_trx d ON d.pub_code = h.pub_code AND d.trx_date = h.trx_date AND d.rcv_num = h.rcv_num
       JOIN public.dx_good_mst g ON g.pub_code = h.pub_code AND g.good_code = d.good_code
@@ -384,7 +384,7 @@ CREATE OR REPLACE FUNCTION dx_period_recycling(p_grp_code varchar, p_pub_code va
     LANGUAGE sql STABLE
 AS $$
     SELECT d.mov_date, d.line_num, d.good_code, d.price, d.qty, h.mov_num, h.comments, h.pub_code, g.bar_code,
-           g.book_name, g.convert_code, p.pub_name, ceil(d.qty * COALESCE(g.change_num, 1))
+           g.book_name, g.convert_code, p.pub_name, ceil(d.qty * fn_hwan_cnt(g.change_num))
       FROM public.dx_move_hdr h
       JOIN public.dx_move_dtl d ON d.header_id = h.header_id
       JOIN public.dx_good_mst g ON g.pub_code = h.pub_code AND g.good_code = d.good_code
@@ -404,7 +404,7 @@ CREATE OR REPLACE FUNCTION dx_period_wrapping(p_grp_code varchar, p_pub_code var
     LANGUAGE sql STABLE
 AS $$
     SELECT d.trx_date, d.line_num, d.good_code, d.price, d.qty, h.trx_num, h.comments, h.pub_code, g.bar_code,
-           g.book_name, g.convert_code, p.pub_name, ceil(d.qty * COALESCE(g.change_num, 1))
+           g.book_name, g.convert_code, p.pub_name, ceil(d.qty * fn_hwan_cnt(g.change_num))
       FROM public.dx_rapp_hdr h
       JOIN public.dx_rapp_dtl d ON d.header_id = h.header_id
       JOIN public.dx_good_mst g ON g.pub_code = h.pub_code AND g.good_code = d.good_code

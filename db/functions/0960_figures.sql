@@ -7,9 +7,9 @@
 
 -- The base month of a publisher's figures for a month p_yyyymm: the latest closed stock month
 -- before it (a month with closed rows of the logistics warehouse '1'), with the high-water mark
--- of its closing run; else the month before the month of the publisher's start date (not a
--- closing: closed false, no mark); else '000000', so that the figures start at the first
--- movement. A closed month counts the ledger rows dated up to its end that were written before
+-- of its closing run; else '000000' (not a closing: closed false, no mark), so that the figures
+-- start at the publisher's first movement. The start date does not bound them: documents dated
+-- before it are part of the stock and the totals like any other. A closed month counts the ledger rows dated up to its end that were written before
 -- its run; the rows written into it or before after the run are the late ones above its mark.
 CREATE OR REPLACE FUNCTION dx_stock_base_month(p_pub_code varchar, p_yyyymm varchar)
     RETURNS TABLE (yyyymm varchar, io_hwm bigint, closed boolean)
@@ -23,10 +23,7 @@ AS $$
     SELECT c.yyyymm, r.io_hwm, true
       FROM c LEFT JOIN public.dx_stock_month_run r ON r.pub_code = p_pub_code AND r.yyyymm = c.yyyymm
     UNION ALL
-    SELECT COALESCE((SELECT to_char(to_date(p.start_date, 'YYYYMMDD') - interval '1 month', 'YYYYMM')
-                       FROM public.dx_pub_mst p
-                      WHERE p.pub_code = p_pub_code AND public.dx_valid_ymd(p.start_date)), '000000')::varchar,
-           NULL::bigint, false
+    SELECT '000000'::varchar, NULL::bigint, false
      WHERE NOT EXISTS (SELECT FROM c)
 $$;
 
@@ -64,7 +61,7 @@ AS $$
            AND (b.loc IS NULL OR i.loc_gu = b.loc) AND (p_codes IS NULL OR i.good_code = ANY (p_codes))
         UNION ALL
         -- One pass over the period and the months after the base month: a period that starts
-        -- before the base month's end (before the start date) still gets its own measures.
+        -- before the base month's end still gets its own measures.
         SELECT i.good_code, i.price, 0, 0, 0,
                CASE WHEN k.in_period AND i.measure = 'IPGO' THEN i.qty ELSE 0 END,
                CASE WHEN k.in_period AND i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
@@ -277,7 +274,7 @@ CREATE OR REPLACE FUNCTION dx_daily_outbound(p_pub_code varchar, p_fdate varchar
 AS $$
     WITH io AS MATERIALIZED (
         SELECT i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty, i.amt,
-               COALESCE(g.change_num, 1) AS hwan, COALESCE(g.good_type, '') AS good_type
+               fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.good_type, '') AS good_type
           FROM public.dx_stock_io i
           JOIN public.dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
          WHERE i.pub_code = p_pub_code AND i.loc_gu = '1' AND i.io_date >= p_fdate AND i.io_date <= p_tdate
@@ -368,14 +365,14 @@ AS $$
           JOIN public.dx_ret_hdr h ON h.header_id = rl.header_id
          GROUP BY rl.io_date),
     op AS (
-        SELECT p_fdate AS io_date, sum(s.a_qty_end) AS a_i, ceil(sum(s.a_qty_end * COALESCE(g.change_num, 1))) AS a_h,
+        SELECT p_fdate AS io_date, sum(s.a_qty_end) AS a_i, ceil(sum(s.a_qty_end * fn_hwan_cnt(g.change_num))) AS a_h,
                sum(s.a_qty_end * s.price) AS a_j, sum(s.b_qty_end) AS b_i,
-               ceil(sum(s.b_qty_end * COALESCE(g.change_num, 1))) AS b_h, sum(s.b_qty_end * s.price) AS b_j,
-               sum(s.c_qty_end) AS c_i, ceil(sum(s.c_qty_end * COALESCE(g.change_num, 1))) AS c_h,
+               ceil(sum(s.b_qty_end * fn_hwan_cnt(g.change_num))) AS b_h, sum(s.b_qty_end * s.price) AS b_j,
+               sum(s.c_qty_end) AS c_i, ceil(sum(s.c_qty_end * fn_hwan_cnt(g.change_num))) AS c_h,
                sum(s.c_qty_end * s.price) AS c_j,
                COALESCE(sum(s.b_qty_end) FILTER (WHERE g.good_type = '5'), 0) AS j_i,
                COALESCE(sum(s.b_qty_end * s.price) FILTER (WHERE g.good_type = '5'), 0) AS j_j,
-               COALESCE(sum(s.b_qty_end * COALESCE(g.change_num, 1)) FILTER (WHERE g.good_type = '5'), 0) AS j_x
+               COALESCE(sum(s.b_qty_end * fn_hwan_cnt(g.change_num)) FILTER (WHERE g.good_type = '5'), 0) AS j_x
           FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_fdate, '1') s
           JOIN public.dx_good_mst g ON g.pub_code = s.pub_code AND g.good_code = s.good_code
         HAVING count(*) > 0),
@@ -460,11 +457,11 @@ CREATE OR REPLACE FUNCTION dx_daily_outbound_books(p_pub_code varchar, p_fdate v
     LANGUAGE sql STABLE
 AS $$
     SELECT l.good_code, g.bar_code, g.book_name, l.price, g.change_num, l.hwan, sum(l.q), sum(ceil(l.q * l.hwan))
-      FROM (SELECT i.good_code, i.price, COALESCE(g.change_num, 1) AS hwan, sum(i.qty) AS q
+      FROM (SELECT i.good_code, i.price, fn_hwan_cnt(g.change_num) AS hwan, sum(i.qty) AS q
               FROM public.dx_stock_io i
               JOIN public.dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
              WHERE i.pub_code = p_pub_code AND i.loc_gu = '1' AND i.io_date >= p_fdate AND i.io_date <= p_tdate
-               AND i.measure = 'CHULGO' AND COALESCE(g.change_num, 1) <> 1
+               AND i.measure = 'CHULGO' AND fn_hwan_cnt(g.change_num) <> 1
              GROUP BY i.io_date, i.header_id, i.line_num, i.good_code, i.price, g.change_num
             HAVING sum(i.qty) <> 0) l
       JOIN public.dx_good_mst g ON g.pub_code = p_pub_code AND g.good_code = l.good_code

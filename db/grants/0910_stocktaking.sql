@@ -49,11 +49,12 @@ REVOKE ALL ON FUNCTION fn_silsa_loc_sort(varchar), fn_silsa_userid(varchar, varc
     silsa_stock_invent_del_prs(varchar, varchar, varchar, varchar), silsa_stock_control_ins(varchar, varchar),
     silsa_stock_complete(varchar, varchar, varchar, varchar, varchar, varchar),
     silsa_lock(varchar, varchar, boolean), silsa_count_check(varchar, varchar, numeric, numeric),
-    silsa_access_msg(varchar, varchar, varchar, varchar), silsa_stock_invent_trg() FROM PUBLIC;
+    silsa_access_msg(varchar, varchar, varchar, varchar), silsa_stock_sys(varchar, varchar),
+    silsa_stock_invent_trg() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION fn_silsa_loc_sort(varchar), fn_silsa_userid(varchar, varchar, varchar, numeric, varchar),
     silsa_stock_result(varchar, varchar, varchar, varchar, numeric),
     silsa_stock_invent_del_prs(varchar, varchar, varchar, varchar), silsa_stock_control_ins(varchar, varchar),
     silsa_stock_complete(varchar, varchar, varchar, varchar, varchar, varchar)
     TO dx_staff, dx_publisher, dx_admin, dx_owner;
 GRANT EXECUTE ON FUNCTION silsa_lock(varchar, varchar, boolean), silsa_count_check(varchar, varchar, numeric, numeric),
-    silsa_access_msg(varchar, varchar, varchar, varchar) TO dx_owner;
+    silsa_access_msg(varchar, varchar, varchar, varchar), silsa_stock_sys(varchar, varchar) TO dx_owner;

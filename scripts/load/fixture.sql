@@ -1,8 +1,11 @@
 -- The floor's data, set-based: 300 publishers of business group 001 with 100 books (the first
 -- five of each busy) and 20 customers each, 200 users, ten years of confirmed outbound slips (60
--- a day, 10 lines each: :lines lines in all) with their ledger and balances, and the day's 2,000
--- unconfirmed 10-line slips. History is written bare (triggers off), the day's slips through the
--- guards. psql variables: lines, today (YYYYMMDD).
+-- a day, 10 lines each: :lines lines in all) with their ledger and balances, the day's 2,000
+-- unconfirmed 10-line slips, and a large publisher's day and backlog: 42,000 more unconfirmed
+-- 10-line slips of publisher 200001 (2,000 of the day, 40,000 of the 58 days before). History and
+-- the large publisher's slips are written bare (triggers off, each line with the open state the
+-- server keeps for its slip), the day's 2,000 slips through the guards. psql variables: lines,
+-- today (YYYYMMDD).
 \set ON_ERROR_STOP 1
 SET client_min_messages = warning;
 SET session_replication_role = replica;
@@ -34,11 +37,11 @@ SELECT 'CH' || d || p || num, p, d, num, lpad(pn::text, 4, '0') || lpad((1 + k %
        '1', 'Y', 'N', 'Y', 'Y', LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM h;
 INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, out_rate, out_price,
-                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp)
+                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp, open_yn)
 SELECT 'CH' || d || p || num, p, d, num, lpad(l::text, 4, '0'),
        p || lpad((CASE WHEN l <= 5 THEN 1 + (k + l) % 5 ELSE 6 + (k * 10 + l) % 95 END)::text, 6, '0'),
        10000, 1 + (k + l) % 5, 60, 6000, (1 + (k + l) % 5) * 6000, 'N', 0, 'N', 'A',
-       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
+       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001', 'N'
   FROM h CROSS JOIN generate_series(1, 10) l;
 -- The ledger: every book received once before the history, then every confirmed line.
 INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id, line_num)
@@ -71,6 +74,28 @@ SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, lpad(l::text, 4, '0'),
        'N', 0, 'N', 'A', LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM dx_trx_hdr h CROSS JOIN generate_series(1, 10) l
  WHERE h.trx_date = :'today' AND h.pub_code LIKE '2%';
+
+SET session_replication_role = replica;
+-- The large publisher's open slips b = 0 .. 41,999: the first 2,000 of the day (numbers 1001 to
+-- 3000), then 700 a day on the days before (numbers 1001 to 1700); lines of every one of its 100
+-- books, 3 copies each.
+CREATE TEMP TABLE big AS
+SELECT b, CASE WHEN b < 2000 THEN :'today'
+               ELSE to_char(to_date(:'today', 'YYYYMMDD') - 1 - ((b - 2000) / 700)::int, 'YYYYMMDD') END AS d,
+       lpad((1001 + CASE WHEN b < 2000 THEN b ELSE (b - 2000) % 700 END)::text, 4, '0') AS num
+  FROM generate_series(0, 41999) b;
+INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, out_type, sal_type, ord_type,
+                        comp_yn, cancel_yn, end_yn, jip_yn, cre_date, cre_emp, mod_date, mod_emp)
+SELECT 'CH' || d || '200001' || num, '200001', d, num, '0001' || lpad((1 + b % 20)::text, 4, '0'), '1', '01', '1',
+       '1', 'N', 'N', 'N', 'N', LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
+  FROM big;
+INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, out_rate, out_price,
+                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp, open_yn)
+SELECT 'CH' || d || '200001' || num, '200001', d, num, lpad(l::text, 4, '0'),
+       '200001' || lpad((1 + (b * 10 + l) % 100)::text, 6, '0'), 10000, 3, 60, 6000, 18000, 'N', 0, 'N', 'A',
+       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001', 'Y'
+  FROM big CROSS JOIN generate_series(1, 10) l;
+SET session_replication_role = origin;
 
 -- The confirmations' slips, each taken once.
 CREATE TABLE load_confirm (n bigint PRIMARY KEY, header_id varchar(20) NOT NULL);

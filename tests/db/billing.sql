@@ -2,7 +2,7 @@
 -- second run and re-work, the arithmetic a changed bill keeps, the deletion password, the
 -- balance brought forward, the deposits' numbering, and who may do what.
 BEGIN;
-SELECT plan(78);
+SELECT plan(82);
 \ir support/setup.sql
 
 -- Fixture: three books of the first publisher (factor 1; factor 0.3; not billed), a rate card
@@ -246,6 +246,32 @@ SELECT is((SELECT err_msg FROM dx_chunggu_tbl_prs('203903', '001002', '001', 'HB
 SELECT is((SELECT string_agg(DISTINCT pub_code, ',') FROM dx_chunggu_tbl), '001002', 'a publisher reads its own bills only');
 SELECT is((SELECT count(*)::int FROM pkg_chunggu.fun_chunggu('203904', '001') WHERE pub_code <> '001002'), 0,
           'and its own balance only');
+RESET SESSION AUTHORIZATION;
+
+-- A conversion factor of 0 or none counts a copy once; 3 counts it three times.
+INSERT INTO dx_good_mst (pub_code, good_code, book_name, price, change_num, bill_yn, good_type)
+VALUES ('001002', 'T39000000004', '청구 시험 4', 6000, 0, 'Y', '1'),
+       ('001002', 'T39000000005', '청구 시험 5', 6000, NULL, 'Y', '1'),
+       ('001002', 'T39000000006', '청구 시험 6', 6000, 3, 'Y', '1');
+INSERT INTO pg_temp.docs VALUES
+    (pg_temp.mk_doc('IB', '20390313', '001002', '1', '2', '[{"g": "T39000000004", "p": 6000, "q": 10},
+        {"g": "T39000000005", "p": 6000, "q": 10}, {"g": "T39000000006", "p": 6000, "q": 10}]'), 'factors in'),
+    (pg_temp.mk_doc('CH', '20390314', '001002', '1', NULL, '[{"g": "T39000000004", "p": 6000, "q": 5}]'), 'factor 0'),
+    (pg_temp.mk_doc('CH', '20390315', '001002', '1', NULL, '[{"g": "T39000000005", "p": 6000, "q": 5}]'), 'no factor'),
+    (pg_temp.mk_doc('CH', '20390316', '001002', '1', NULL, '[{"g": "T39000000006", "p": 6000, "q": 5}]'), 'factor 3');
+UPDATE dx_trx_hdr SET sal_type = '1'
+ WHERE header_id IN (SELECT hid FROM pg_temp.docs WHERE note IN ('factor 0', 'no factor', 'factor 3'));
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is((SELECT string_agg(DISTINCT pg_temp.comp(hid, 'Y'), ',') FROM pg_temp.docs
+            WHERE note IN ('factors in', 'factor 0', 'no factor', 'factor 3')), 'OK', 'the books of three factors are moved');
+SELECT is((SELECT err_msg FROM dx_chunggu_tbl_prs('203903', '001002', '001', 'VT0001', 'C')), 'OK', 'the bill is made again');
+SELECT is((SELECT string_agg(chulgo_h::text, ' ' ORDER BY trx_date) FROM dx_bill_chunggu
+            WHERE clos_mont = '203903' AND pub_code = '001002' AND trx_date BETWEEN '20390314' AND '20390316'),
+          '5 5 15', 'five copies of factor 0, none and 3 count as 5, 5 and 15');
+SELECT is((SELECT (b.stock_a_h - a.stock_a_h)::text FROM dx_bill_chunggu a, dx_bill_chunggu b
+            WHERE a.clos_mont = '203903' AND a.pub_code = '001002' AND a.trx_date = '20390312'
+              AND b.clos_mont = '203903' AND b.pub_code = '001002' AND b.trx_date = '20390313'),
+          '50', 'and ten copies of each received add 10 + 10 + 30 to the stock');
 RESET SESSION AUTHORIZATION;
 
 SELECT * FROM finish();

@@ -5,7 +5,8 @@
 # one publisher's new-book plans (one posting); numbering parcel consignments of one group and
 # date; a partner row saved by a station that read it before another station posted it; numbering
 # transfers of one publisher and date; registering the same disposal-planned documents for disposal
-# (one registration).
+# (one registration); two stations adding lines of the same book to their own open slips (neither
+# waits).
 set -euo pipefail
 . "$(dirname "$0")/support/sessions.sh" t_conc
 sessions=8 per=25
@@ -276,7 +277,14 @@ SELECT h.header_id, h.pub_code, h.mov_date, h.mov_num, '0001', g.good_code, g.pr
   JOIN (VALUES ('0001', 3), ('0002', 2)) AS q(num, qty) ON q.num = h.mov_num
   JOIN dx_good_mst g ON g.good_code = '010020000007'
  WHERE h.mov_date = '20310306';
+-- The five returned copies the registration disposes of.
+INSERT INTO dx_ret_hdr (header_id, pub_code, ret_date, ret_num, cust_code, in_gb)
+SELECT 'BP203103050010020001', '001002', '20310305', '0001', min(cust_code), '2' FROM dx_cust_mst WHERE pub_code = '001002';
+INSERT INTO dx_ret_dtl (header_id, pub_code, ret_date, ret_num, line_num, good_code, price, qty, amt)
+SELECT 'BP203103050010020001', '001002', '20310305', '0001', '0001', g.good_code, g.price, 5, 5 * g.price
+  FROM dx_good_mst g WHERE g.good_code = '010020000007';
 SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT err_msg FROM dx_ret_hdr_comp('BP203103050010020001', 'Y', 'VT0001', '001');
 SELECT err_msg FROM dx_pyegi_hdr_comp('FG203103060010020001', 'Y', '001', 'VT0001');
 SELECT err_msg FROM dx_pyegi_hdr_comp('FG203103060010020002', 'Y', '001', 'VT0001');
 SQL
@@ -299,8 +307,33 @@ for p in "${pids[@]}"; do wait "$p" || fail=1; done
 exec {GATE4[1]}>&-
 check "one registration for disposal" 1 "$(cat "$work"/send.* | grep -c '^OK$' || true)"
 check "seven find the documents sent" 7 "$(cat "$work"/send.* | grep -c '폐기등록할수 없는 전표입니다' || true)"
-check "one transfer; returned to disposed stock once, none planned" "1 -5/5/0" \
+check "one transfer; returned to disposed stock once, none planned" "1 0/5/0" \
     "$(q -d "$db" -c "SELECT (SELECT count(*) FROM dx_move_hdr WHERE mov_date = '20310307' AND pub_code = '001002')
                              || ' ' || (SELECT qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
                                          WHERE loc_gu = '2' AND pub_code = '001002' AND good_code = '010020000007')")"
+# Two stations adding lines of the same book to their own open slips: the second neither waits for
+# the first's open transaction nor sees its line in the stock box until it commits; then both count.
+slips=$(q -d "$db" <<'SQL'
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT string_agg(r_header_id, ' ') FROM (SELECT (dx_trx_hdr_imsi_ins('20310308', '001002', '00020001', '01', '1', '1',
+        'A', '2', NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')).r_header_id FROM generate_series(1, 2)) x;
+SQL
+)
+read -r slip1 slip2 <<<"$slips"
+add_line() { # header_id
+    echo "SELECT err_msg FROM dx_trx_dtl_imsi_ins2('$1', '001002', '20310308', right('$1', 4), 1, '010020000005',
+                                                 NULL, 18001, 4, 60, 0, 43204, 'N', 0, NULL, 'VT0001');"
+}
+coproc HOLD { q -d "$db"; }
+{ echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"; add_line "$slip1"; } >&"${HOLD[1]}"
+read -r held <&"${HOLD[0]}" || true
+other=$(q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
+          -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 | tr '\n' ' ')
+echo "COMMIT;" >&"${HOLD[1]}"
+exec {HOLD[1]}>&-
+wait "$HOLD_PID" 2>/dev/null || true
+check "a line of the same book on another open slip goes in while the first is held" "OK OK 4 " "$held $other"
+check "then the stock box counts both" 8 \
+    "$(q -d "$db" -c "$as_user" -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)")"
+
 exit $fail

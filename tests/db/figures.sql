@@ -1,23 +1,25 @@
 -- The month and day figures: the base month a publisher's figures start from (the month right
--- after a closing, a closing three months back, no closing but a start date, neither), and for
+-- after a closing, a closing three months back, no closing but a start date before or after the
+-- first documents, neither), and for
 -- each the cumulative totals by period against a sum over the whole ledger, the stock at the end
 -- of the period and of the daily sheet's day and month against the stock function; the monthly
 -- rollup; the daily sheet's three figures; the daily outbound figures against the bill run.
 BEGIN;
-SELECT plan(40);
+SELECT plan(48);
 \ir support/setup.sql
 
 -- Four publishers of the staff's group with the same history; 001091 and 001092 have closed
--- months, 001093 only a start date, 001094 neither. 001095 ships converted books.
+-- months, 001093 only a start date (the month of its first documents), 001096 a start date months
+-- after them, 001094 neither. 001095 ships converted books.
 INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, start_date, use_yn, dist_yn)
 VALUES ('001091', '001', '수불 가', NULL, 'Y', 'N'), ('001092', '001', '수불 나', NULL, 'Y', 'N'),
        ('001093', '001', '수불 다', '20330115', 'Y', 'N'), ('001094', '001', '수불 라', NULL, 'Y', 'N'),
-       ('001095', '001', '수불 마', NULL, 'Y', 'N');
+       ('001095', '001', '수불 마', NULL, 'Y', 'N'), ('001096', '001', '수불 바', '20330415', 'Y', 'N');
 INSERT INTO dx_cust_mst (pub_code, cust_code, cust_name)
-SELECT p, 'FIGC0001', '수불 서점' FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001095']) p;
+SELECT p, 'FIGC0001', '수불 서점' FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001095', '001096']) p;
 INSERT INTO dx_good_mst (pub_code, good_code, bar_code, book_name, price, change_num, use_yn, new_date, publish_date)
 SELECT p, g.code, g.bar, g.name, g.price, g.hwan, 'Y', '20321201', '20321115'
-  FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001095']) p
+  FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001095', '001096']) p
  CROSS JOIN (VALUES ('FIG000000001', '9791190000011', '수불 첫째', 10000::numeric, 1::numeric),
                     ('FIG000000002', '9791190000028', '수불 둘째', 8000, 1),
                     ('FIG000000003', '9791190000035', '환산 셋째', 5000, 0.3)) g(code, bar, name, price, hwan);
@@ -73,20 +75,20 @@ $$;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pg_temp TO PUBLIC;
 
 SET SESSION AUTHORIZATION dxu_vt0001;
-SELECT pg_temp.before_closing(p) FROM unnest(ARRAY['001091', '001092', '001093', '001094']) p;
+SELECT pg_temp.before_closing(p) FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001096']) p;
 RESET SESSION AUTHORIZATION;
 SELECT dx_stock_month_close_run(m, '001091', 'VT0001') FROM unnest(ARRAY['203301', '203302', '203303']) m;
 SELECT dx_stock_month_close_run('203301', '001092', 'VT0001');
 SET SESSION AUTHORIZATION dxu_vt0001;
-SELECT pg_temp.after_closing(p) FROM unnest(ARRAY['001091', '001092', '001093', '001094']) p;
+SELECT pg_temp.after_closing(p) FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001096']) p;
 
 -- ---- the base month ---------------------------------------------------------------------------
 SELECT results_eq(
     $$SELECT p, (SELECT b.yyyymm || '/' || b.closed FROM dx_stock_base_month(p, '203304') b)
-        FROM unnest(ARRAY['001091', '001092', '001093', '001094']) p ORDER BY p$$,
-    $$VALUES ('001091', '203303/true'), ('001092', '203301/true'), ('001093', '203212/false'),
-             ('001094', '000000/false')$$,
-    'the base month: right after a closing, a closing three months back, the start date, neither');
+        FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001096']) p ORDER BY p$$,
+    $$VALUES ('001091', '203303/true'), ('001092', '203301/true'), ('001093', '000000/false'),
+             ('001094', '000000/false'), ('001096', '000000/false')$$,
+    'the base month: right after a closing, a closing three months back, no closing (a start date or none)');
 SELECT is((SELECT yyyymm FROM dx_stock_base_month('001091', '203303')), '203302',
           'a month is never its own base month');
 
@@ -94,7 +96,7 @@ SELECT is((SELECT yyyymm FROM dx_stock_base_month('001091', '203303')), '203302'
 -- For each publisher and warehouse choice: the cumulative totals against every ledger row dated
 -- up to the period's end, and the opening and closing good stock against the stock function.
 CREATE TEMP TABLE cases AS
-SELECT p, l FROM unnest(ARRAY['001091', '001092', '001093', '001094']) p CROSS JOIN unnest(ARRAY['0', '1']) l;
+SELECT p, l FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001096']) p CROSS JOIN unnest(ARRAY['0', '1']) l;
 GRANT SELECT ON cases TO PUBLIC;
 
 SELECT results_eq(
@@ -118,7 +120,7 @@ SELECT results_eq(
                                WHERE s.good_code = t.good_code AND s.price = t.price), 0)
                FROM (SELECT DISTINCT good_code, price FROM dx_stock_io WHERE pub_code = %1$L) t ORDER BY 1, 2$$, c.p, c.l),
     format('opening and closing good stock of %s, warehouse %s', c.p, c.l))
-  FROM cases c WHERE c.p IN ('001091', '001094') ORDER BY c.p, c.l;
+  FROM cases c WHERE c.p IN ('001091', '001094', '001096') ORDER BY c.p, c.l;
 
 SELECT results_eq(
     $$SELECT good_code, ip_qty, mc_qty, mc_amt, bp_qty, bp_amt, sun_qty, sun_amt, new_date, book_name
@@ -159,7 +161,7 @@ SELECT results_eq(
     format($$SELECT loc_gu, good_code, price, a_qty_end, b_qty_end, c_qty_end
                FROM pkg_stock_qty.fun_stock_qty(%L, '20330416', NULL) ORDER BY 1, 2, 3$$, p),
     format('the day-end stock of %s is the stock on the next day', p))
-  FROM unnest(ARRAY['001091', '001092', '001093', '001094']) p;
+  FROM unnest(ARRAY['001091', '001092', '001093', '001094', '001096']) p;
 
 SELECT results_eq(
     $$SELECT loc_gu, chulgo, chulgo1, chulgo2, banpum, banpum1, banpum2
@@ -178,6 +180,20 @@ SELECT is((SELECT count(*) FROM dx_book_stock_daily('001092', '0', '20330430')
           'on the last day the month so far is the whole month');
 SELECT is((SELECT count(*) FROM dx_book_stock_daily('001092', '1', '20330430')), 2::bigint,
           'a warehouse chosen: only its rows');
+-- A start date months after the first documents bounds nothing: the opening stock of the day's
+-- month and the month-end stock are every ledger row before them, summed by hand.
+SELECT results_eq(
+    $$SELECT loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre, a_qty_end2, b_qty_end2, c_qty_end2
+        FROM dx_book_stock_daily('001096', '0', '20330415') ORDER BY 1, 2, 3$$,
+    $$SELECT i.loc_gu, i.good_code, i.price,
+             COALESCE(sum(i.qty * m.a_sign) FILTER (WHERE i.io_date < '20330401'), 0),
+             COALESCE(sum(i.qty * m.b_sign) FILTER (WHERE i.io_date < '20330401'), 0),
+             COALESCE(sum(i.qty * m.c_sign) FILTER (WHERE i.io_date < '20330401'), 0),
+             sum(i.qty * m.a_sign), sum(i.qty * m.b_sign), sum(i.qty * m.c_sign)
+        FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
+       WHERE i.pub_code = '001096' AND i.io_date <= '20330430' AND i.measure <> 'PYEGI'
+       GROUP BY 1, 2, 3 ORDER BY 1, 2, 3$$,
+    'a start date after the first documents: the daily sheet''s stock is the whole ledger''s');
 
 -- ---- daily outbound ---------------------------------------------------------------------------
 -- February 2034 of 001095: ten converted copies (0.3) in stock before it; three lines of one copy

@@ -42,6 +42,17 @@ SELECT is(pg_temp.comp((SELECT mov_header_id FROM dx_pyegi_hdr WHERE header_id =
           ' 폐기등록으로 만든 이동전표는 확정취소할수 없습니다. ', 'and so does its transfer');
 SELECT is(pg_temp.moved('2', '001002', '010020000002', 32000), '0/5/5/0', 'the disposed copies stay disposed');
 
+-- A run whose returned stock is short is refused, naming the book and the copies short.
+SELECT pg_temp.mk_doc('FG', '20320112', '001002', '2', NULL, '[{"g": "010020000002", "p": 32000, "q": 8, "gr": "B"}]') AS fg4 \gset
+SELECT is(pg_temp.comp(:'fg4', 'Y'), 'OK', 'eight copies planned, five in returned stock');
+SELECT is((SELECT err_msg FROM dx_pyegi_send_move('|' || :'fg4' || '|', '001002', '20320112', '001', '2', 'VT0001')),
+          (SELECT ' 반품재고가 부족하여 폐기등록할수 없습니다 [ 010020000002 ' || book_name || ' : 3 부 부족 ] ' FROM dx_good_mst
+            WHERE pub_code = '001002' AND good_code = '010020000002')::varchar, 'short returned stock refuses the run');
+SELECT is(pg_temp.moved('2', '001002', '010020000002', 32000) || ' ' ||
+          (SELECT send_yn FROM dx_pyegi_hdr WHERE header_id = :'fg4') || ' ' ||
+          (SELECT count(*) FROM dx_move_hdr WHERE pub_code = '001002' AND mov_date = '20320112'),
+          '0/5/5/8 N 0', 'and nothing moved, sent or written');
+
 -- Transfer lines the stock cannot take are refused, not confirmed with nothing moved.
 SELECT is(pg_temp.comp(pg_temp.mk_doc('IG', '20320111', '001002', '2', t,
                                       jsonb_build_array(jsonb_build_object('g', '010020000003', 'p', 1500, 'q', 4, 'gr', g),

@@ -1,6 +1,7 @@
 -- Keys and group limits seen from two users in turn: a key another publisher planted or tried to
 -- plant leaves that publisher's numbering of slips and parcel consignments as it was, and staff
--- of one business group neither see nor change the books and users of another.
+-- of one business group neither see nor change the books and users of another, nor learn its
+-- closed months or copy its rates.
 BEGIN;
 SELECT no_plan();
 \ir support/setup.sql
@@ -59,6 +60,13 @@ SELECT is(count(*), 0::bigint, 'staff change no user of another group') FROM c;
 SELECT cmp_ok((SELECT count(*) FROM dx_user WHERE user_id = 'VT0001'), '=', 1::bigint, 'staff read their own group''s users');
 SELECT cmp_ok((SELECT count(*) FROM dx_good_mst WHERE pub_code = '001002'), '>', 0::bigint,
               'staff read their own group''s books');
+SELECT throws_ok($$SELECT * FROM closing_chk('20390110', '902001')$$, '42501', NULL,
+                 'staff learn nothing of another group''s closed months');
+SELECT is((SELECT result FROM closing_chk('20390110', '001003')), 'N', 'but answer for their own group''s');
+SELECT is((SELECT err_msg || '|' || (SELECT err_msg FROM dx_sale_rate_good_copy('902001', 'G2', 'G1', 'VT0003'))
+             FROM dx_sale_rate_cust_copy('902001', 'C2', 'C1', 'VT0003')),
+          ' 해당 출판사의 자료를 처리할 권한이 없습니다. | 해당 출판사의 자료를 처리할 권한이 없습니다. ',
+          'the rate copies refuse another group''s publisher as such');
 RESET SESSION AUTHORIZATION;
 
 SELECT * FROM finish();

@@ -61,8 +61,8 @@ RESET SESSION AUTHORIZATION;
 
 -- A publisher's user copies within its own publisher only.
 SET SESSION AUTHORIZATION dxu_hb0001;
-SELECT is((SELECT err_msg::text FROM dx_sale_rate_cust_copy('001003', '00020008', '00020006', 'HB0001')), 'OK',
-          'the call for another publisher runs');
+SELECT is((SELECT err_msg::text FROM dx_sale_rate_cust_copy('001003', '00020008', '00020006', 'HB0001')),
+          ' 해당 출판사의 자료를 처리할 권한이 없습니다. ', 'the call for another publisher is refused as such');
 RESET SESSION AUTHORIZATION;
 SELECT is((SELECT count(*)::int FROM dx_sale_rate WHERE pub_code = '001003' AND cust_code = '00020008'
              AND good_code = '010020000011'), 0, 'but copies none of its rates');

@@ -185,6 +185,81 @@ SELECT is((SELECT sum(-qty) FROM io_trx_dtl_all WHERE pub_code = '001002' AND tr
           'the movement view: outbound copies, negative');
 RESET SESSION AUTHORIZATION;
 
+-- The stock box's copies on open slips over random slip histories: slips left open, finished
+-- without confirming, confirmed, taken back and confirmed again, deleted open or confirmed,
+-- cancelled and restored by hand; lines deleted, changed, added later, and a line's open state
+-- written by hand. Every book, price and class of the stock box equals the sum over the lines of
+-- the open slips worked out here, and every line's kept state is its slip's.
+SET SESSION AUTHORIZATION dxu_vt0001;
+CREATE TEMP TABLE rsv_steps (step text);
+DO $$
+DECLARE
+    hid text;
+    msg text;
+    lines jsonb;
+BEGIN
+    FOR i IN 1 .. 80 LOOP
+        SELECT jsonb_agg(jsonb_build_object('g', '01002' || lpad((1 + floor(random() * 4)::int)::text, 7, '0'),
+                                            'p', (ARRAY[20000, 15000])[1 + floor(random() * 2)::int],
+                                            'q', 1 + floor(random() * 9)::int))
+          INTO lines FROM generate_series(1, 1 + floor(random() * 4)::int);
+        hid := pg_temp.mk_doc('CH', to_char(date '2031-07-01' + floor(random() * 20)::int, 'YYYYMMDD'), '001002',
+                              (ARRAY['1', '2'])[1 + floor(random() * 2)::int], NULL, lines);
+        FOR j IN 1 .. 1 + floor(random() * 3)::int LOOP
+            CASE floor(random() * 10)::int
+                WHEN 0 THEN msg := pg_temp.comp(hid, 'C');
+                WHEN 1, 2 THEN msg := pg_temp.comp(hid, 'Y');
+                WHEN 3 THEN msg := pg_temp.comp(hid, 'N');
+                WHEN 4 THEN msg := (SELECT err_msg FROM dx_trx_hdr_delete_prs(hid, '001', 'VT0001'));
+                WHEN 5 THEN msg := (SELECT err_msg FROM dx_trx_dtl_delete_prs(hid, '0001', 'x', 'VT0001'));
+                WHEN 6 THEN msg := (SELECT err_msg FROM dx_trx_dtl_update_prs(hid, '0002', (1 + floor(random() * 30))::numeric, 'VT0001'));
+                WHEN 7 THEN
+                    BEGIN
+                        INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty)
+                        SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, dx_next_line_num(h.header_id),
+                               '010020000003', 15000, 7
+                          FROM dx_trx_hdr h WHERE h.header_id = hid;
+                        msg := 'added';
+                    EXCEPTION WHEN check_violation THEN msg := 'refused';
+                    END;
+                WHEN 8 THEN
+                    BEGIN
+                        UPDATE dx_trx_hdr SET cancel_yn = CASE cancel_yn WHEN 'Y' THEN 'N' ELSE 'Y' END WHERE header_id = hid;
+                        msg := 'cancel flipped';
+                    EXCEPTION WHEN check_violation THEN msg := 'refused';
+                    END;
+                ELSE
+                    BEGIN
+                        UPDATE dx_trx_dtl SET open_yn = CASE open_yn WHEN 'Y' THEN 'N' ELSE 'Y' END WHERE header_id = hid;
+                        msg := 'state written';
+                    EXCEPTION WHEN check_violation THEN msg := 'refused';
+                    END;
+            END CASE;
+            INSERT INTO rsv_steps VALUES (msg);
+        END LOOP;
+    END LOOP;
+END $$;
+SELECT cmp_ok((SELECT count(DISTINCT h.comp_yn || h.cancel_yn)::int FROM dx_trx_hdr h
+                WHERE h.pub_code = '001002' AND h.trx_date LIKE '203107%'), '>=', 4,
+              'the random slips end open, finished, confirmed and cancelled');
+SELECT is((SELECT string_agg(DISTINCT x.l || ':' || x.good_code || ':' || x.price || ' box ' || COALESCE(s.qty_rsv::text, '-')
+                             || ' sum ' || COALESCE(x.q::text, '-'), ', ')
+             FROM (SELECT l, g.good_code, p.price,
+                          (SELECT sum(d.qty) FROM dx_trx_hdr h JOIN dx_trx_dtl d ON d.header_id = h.header_id
+                            WHERE h.pub_code = '001002' AND h.in_gb = l AND h.cancel_yn = 'N' AND h.comp_yn <> 'Y'
+                              AND d.cancel_yn = 'N' AND d.good_code = g.good_code AND d.price = p.price) AS q
+                     FROM unnest(ARRAY['1', '2']) l,
+                          (SELECT '01002' || lpad(k::text, 7, '0') AS good_code FROM generate_series(1, 4) k) g,
+                          unnest(ARRAY[20000, 15000]) p(price)) x
+             LEFT JOIN LATERAL pkg_curr_stock.fun_curr_stock(x.l, '001002', x.good_code, x.price) s ON true
+            WHERE COALESCE(s.qty_rsv, 0) <> COALESCE(x.q, 0)),
+          NULL, 'stock box: the copies on open slips of every book, price and class equal the sum over their lines');
+RESET SESSION AUTHORIZATION;
+SELECT is((SELECT count(*)::int FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
+            WHERE d.open_yn <> CASE WHEN h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C') THEN 'Y' ELSE 'N' END),
+          0, 'every outbound line keeps its slip''s open state');
+SELECT cmp_ok((SELECT count(DISTINCT step)::int FROM rsv_steps), '>=', 8, 'the random steps took every path');
+
 -- Closings interleaved with documents: rounds of random documents dated anywhere from January
 -- to June (late ones into closed months among them), some confirmed documents of any month taken
 -- back, and a closing of a random month, closed before or not. Right after each closing its month

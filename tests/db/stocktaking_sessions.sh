@@ -2,14 +2,16 @@
 # Stock-taking from several stations at once: two teams counting the same location while two
 # stations count under one employee's name (every entry written, numbered without a gap or a
 # duplicate per name); an adjustment that starts while a count is being written (the count is in
-# the adjustment) and counts written while an adjustment runs (refused once it is made, nothing
-# counted twice or lost).
+# the adjustment), counts written while an adjustment runs (refused once it is made, nothing
+# counted twice or lost) and slips of the count date or before confirmed or taken back after the
+# system stock was recorded (the stock of the date is the counted stock after the adjustment).
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
 : "${DORVEX_TEST_PGPORT:?}" "${DORVEX_TEST_TEMPLATE:?}"
 db="t_silsa_$$"
 work=$(mktemp -d)
 q() { psql -q -X -At -v ON_ERROR_STOP=1 -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper "$@"; }
+as_user="SET SESSION AUTHORIZATION dxu_vt0001"
 # Sessions that wait for another one's locks wait as long as a slow machine needs (the users' own
 # lock time-out is 10 s).
 qw() { PGOPTIONS="-c lock_timeout=300s" q "$@"; }
@@ -119,6 +121,40 @@ check "the date keeps the one count of the adjustment: 4 counted of the 105 reco
                               (SELECT sum(d.qty) FROM dx_move_hdr h JOIN dx_move_dtl d ON d.header_id = h.header_id
                                 WHERE h.pub_code = '001002' AND h.mov_date = '20330620' AND h.mov_type = '6'
                                   AND d.price = 1000)")"
+# Slips dated on or before the count date confirmed or taken back after "전산재고": one of 3
+# copies dated before the date confirmed, one of 1 copy confirmed before the recording and taken
+# back after it, and one of 2 copies dated on the date whose confirmation another station holds
+# open when the adjustment starts (the adjustment waits for it). Afterwards the stock of the count
+# date is the counted stock.
+slip() { # num date qty
+    echo "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb)
+          SELECT 'CH$2001002$1', '001002', '$2', '$1', min(cust_code), '1' FROM dx_cust_mst WHERE pub_code = '001002';
+          INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, amt)
+          VALUES ('CH$2001002$1', '001002', '$2', '$1', '0001', '010020000001', 1000, $3, $3 * 1000);"
+}
+comp() { echo "SELECT err_msg FROM dx_trx_hdr_comp('CH$2001002$1', '$3', '001', 'VT0001');"; }
+q -d "$db" -c "$(slip 9001 20330703 3; slip 9002 20330704 1; slip 9003 20330705 2)"
+q -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330705 김실사 CA 7) >/dev/null
+check "the slip taken back later is confirmed before the recording" "OK" \
+    "$(q -d "$db" -c "$as_user" -c "$(comp 9002 20330704 Y)")"
+q -d "$db" -c "$as_user" -c "SELECT err_msg FROM silsa_stock_control_ins('20330705', '001002')" >/dev/null
+check "after the recording: the slip before the date confirmed, the other taken back" "OK OK" \
+    "$(q -d "$db" -c "$as_user" -c "$(comp 9001 20330703 Y)" -c "$(comp 9002 20330704 N)" | paste -sd ' ')"
+coproc LATE { qw -d "$db"; }
+echo "$as_user; BEGIN; $(comp 9003 20330705 Y)" >&"${LATE[1]}"
+read -r late <&"${LATE[0]}"
+qw -d "$db" -c "$as_user" \
+  -c "SELECT err_msg FROM silsa_stock_complete('20330705', '001002', 'A', '20330705', 'VT0001', '001')" > "$work/complete2" 2>&1 &
+cpid=$!
+check "the adjustment waits for the slip of the date being confirmed" "OK 1" "$late $(waiters 1 silsa_stock_complete)"
+echo "COMMIT;" >&"${LATE[1]}"
+exec {LATE[1]}>&-
+wait "$cpid" || fail=1
+check "adjusted after the late slips" "OK" "$(cat "$work/complete2")"
+check "the stock of the count date is the 7 counted" "7" \
+    "$(q -d "$db" -c "SELECT sum(i.qty * m.a_sign) FROM dx_stock_io i JOIN dx_stock_measure m ON m.measure = i.measure
+                       WHERE i.pub_code = '001002' AND i.loc_gu = '1' AND i.good_code = '010020000001'
+                         AND i.price = 1000 AND i.io_date <= '20330705'")"
 check "balances equal the ledger" 0 \
     "$(q -d "$db" -c "SELECT count(*) FROM (
           SELECT i.loc_gu, i.good_code, i.price, sum(i.qty * m.a_sign) AS a FROM dx_stock_io i

@@ -74,6 +74,40 @@ void dropSharedLogin(PgConn& db, const std::string& role) {
     }
 }
 
+// PostgreSQL 15 has no time-out for a whole transaction: the server's scheduler (pg_cron) runs the
+// watchdog of users' transactions (db/functions/0132_transaction_watchdog.sql) every minute. The
+// scheduler reads its jobs from one database of the cluster (cron.database_name): this one must be
+// it. Without the scheduler nothing bounds a user's transaction, and every upgrade says so.
+void scheduleWatchdog(PgConn& db) {
+    const auto st = db.exec("SELECT current_setting('cron.database_name', true), current_database()");
+    const auto& row = st.rows.at(0);
+    const std::string here = *row[1];
+    if (!row[0]) {
+        fprintf(stderr,
+                "dorvexdb: warning: the server does not load pg_cron (shared_preload_libraries), so nothing "
+                "ends users' transactions that run too long or keep others waiting; see README, "
+                "\"What a production server needs\"\n");
+        return;
+    }
+    if (*row[0] != here) {
+        fprintf(stderr,
+                "dorvexdb: warning: pg_cron runs the jobs of database %s, not of %s, so nothing ends users' "
+                "transactions here that run too long or keep others waiting; set cron.database_name = '%s' "
+                "and restart the server\n",
+                row[0]->c_str(), here.c_str(), here.c_str());
+        return;
+    }
+    db.exec("CREATE EXTENSION IF NOT EXISTS pg_cron");
+    db.exec("SELECT cron.schedule('dx_watchdog', '* * * * *', 'SELECT public.dx_watchdog()')");
+    // A run that failed (a scheduler that cannot reach the database, say) is told here too.
+    const auto last = db.exec("SELECT d.status, d.return_message FROM cron.job_run_details d"
+                              " JOIN cron.job j ON j.jobid = d.jobid AND j.jobname = 'dx_watchdog'"
+                              " ORDER BY d.start_time DESC NULLS LAST LIMIT 1");
+    if (!last.empty() && last.rows[0][0] && *last.rows[0][0] == "failed")
+        fprintf(stderr, "dorvexdb: warning: the last run of the transaction watchdog failed: %s\n",
+                last.rows[0][1] ? last.rows[0][1]->c_str() : "");
+}
+
 } // namespace
 
 std::vector<SqlFile> readSqlFolder(const QString& dbDir, const QString& folder) {
@@ -171,6 +205,7 @@ void upgrade(PgConn& db, const QString& dbDir) {
             !db.exec("SELECT 1 FROM pg_proc WHERE proname = 'dx_set_order_site_key'").empty())
             db.exec("SELECT dx_set_order_site_key($1)", {std::string(orderSiteKey)});
         checkDefinerFunctions(db);
+        scheduleWatchdog(db);
         // Defaults for every session of this database, psql included; the client sets its own.
         const std::string dbName = db.exec("SELECT quote_ident(current_database())").value();
         db.exec("ALTER DATABASE " + dbName + " SET lock_timeout = '30s'");

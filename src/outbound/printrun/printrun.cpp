@@ -104,7 +104,7 @@ mw::SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, cons
         .add(QStringLiteral("              CASE WHEN COALESCE(B.BUNCH_NUM, 0) = 0 THEN 0 ELSE trunc(A.QTY / B.BUNCH_NUM) END, ':',"))
         .add(QStringLiteral("              CASE WHEN COALESCE(B.BUNCH_NUM, 0) = 0 THEN A.QTY ELSE mod(A.QTY, B.BUNCH_NUM) END) AS CHK_NUM,"))
         .add(QStringLiteral("       to_char(COALESCE(B.QTY_A, 0), 'FM999,999') || '/' || to_char(COALESCE(B.QTY_B, 0), 'FM999,999') AS CHK_STQTY,"))
-        .add(QStringLiteral("       ceil(A.QTY * COALESCE(G.CHANGE_NUM, 1)) AS HQTY"))
+        .add(QStringLiteral("       ceil(A.QTY * FN_HWAN_CNT(G.CHANGE_NUM)) AS HQTY"))
         .add(QStringLiteral("  FROM DX_TRX_DTL A"))
         .add(QStringLiteral("  JOIN DX_GOOD_MST_VIEW B ON B.GOOD_CODE = A.GOOD_CODE AND B.PUB_CODE = A.PUB_CODE AND B.PRICE = A.PRICE"))
         .add(QStringLiteral("  LEFT JOIN DX_GOOD_MST G ON G.PUB_CODE = A.PUB_CODE AND G.GOOD_CODE = A.GOOD_CODE"))

@@ -138,6 +138,16 @@ protected:
     }
 };
 
+// The tests' cluster runs the scheduler's jobs in database postgres, not in the one upgraded here:
+// the upgrade goes on, and says that nothing bounds the users' transactions.
+TEST_F(DorvexDbTest, UpgradeSaysWhenNoWatchdogRuns) {
+    const ToolRun run = runTool({"upgrade"});
+    ASSERT_EQ(run.rc, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("pg_cron runs the jobs of database postgres") &&
+                run.err.contains("nothing ends users' transactions"))
+        << run.err.toStdString();
+}
+
 TEST_F(DorvexDbTest, UpgradeTwiceChangesNothing) {
     const std::string before = snapshot();
     for (int i = 0; i < 2; ++i) {

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Numbers another business group or publisher depends on, from two sessions: while one session
+# keeps its transaction open after writing, another group's count entry under the same date and
+# counting employee's name and another group's consignment of the same day go in at once (within
+# a short lock time-out) with their own group's first numbers; a publisher's user is refused the
+# group-wide code spaces, and staff then take them at once while that user's transaction stays
+# open.
+set -euo pipefail
+. "$(dirname "$0")/support/sessions.sh" t_numbers
+# A session that goes on after an error (the refusals), fed through a coprocess.
+open_session() { psql -q -X -At -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper -d "$db" 2>&1; }
+# Sends statements to the coprocess HOLD and waits for them: their output is in $held (the
+# coprocess is not reached from a subshell).
+held=
+hold() { # sql
+    printf '%s\nSELECT %s;\n' "$1" "'done'" >&"${HOLD[1]}"
+    local line
+    held=
+    while read -r line <&"${HOLD[0]}"; do
+        [ "$line" = done ] && break
+        held+=$line
+    done
+}
+# A statement of another session that may wait 2 s at most for a lock.
+now() { # role sql
+    q -d "$db" -c "SET SESSION AUTHORIZATION $1" -c "SET lock_timeout = '2s'" -c "$2" 2>&1 || true
+}
+
+# A second business group: its publisher, the firm's own row there and a staff user of it.
+q -d "$db" -c "
+    INSERT INTO dx_pub_grp (grp_code, grp_name) VALUES ('902', 'other group');
+    INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, dist_yn) VALUES ('902000', '902', 'other firm', 'Y'),
+                                                                          ('902001', '902', 'other publisher', 'N');
+    INSERT INTO dx_user (user_id, user_name, pub_code, auth_gub, ret_yn, tel_num) VALUES ('KY9000', 'other staff', '902000', '01', 'N', '1');
+    INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, in_gb, cancel_yn, comp_yn)
+    VALUES ('CH203306130010020001', '001002', '20330613', '0001', '1', 'N', 'N')" >/dev/null
+entry() { # publisher
+    echo "INSERT INTO silsa_stock_invent (trx_date, user_name, pub_code, good_code, loc_code, price, a_qty, b_qty,
+                                         crs_yn, crs_value, silsa_id, description)
+          VALUES ('20330612', '김실사', '$1', '010020000001', '101-A01', 1000, 1, 0, 'Y', 81, 'CA', 'PC') RETURNING trx_num"
+}
+
+coproc HOLD { open_session; }
+# Count entries: group 001's staff writes one and keeps its transaction open.
+hold "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN; $(entry 001002);"
+check "group 001's first entry of the name" 00001 "$held"
+check "group 902 counts under the same date and name at once, from its own first number" 00001 \
+    "$(now dxu_ky9000 "$(entry 902001)")"
+hold "COMMIT; RESET SESSION AUTHORIZATION;"
+check "both groups' entries are in" "001 00001,902 00001" \
+    "$(q -d "$db" -c "SELECT string_agg(grp_code || ' ' || trx_num, ',' ORDER BY grp_code) FROM silsa_stock_invent
+                       WHERE trx_date = '20330612' AND user_name = '김실사'")"
+
+# Consignments: the publisher's user registers its own slip of the day and keeps its transaction
+# open; group 902's staff registers one of the same day at once.
+hold "SET SESSION AUTHORIZATION dxu_hb0002; BEGIN;
+      INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode, deli_ordno)
+      VALUES ('001', '20330613', '001002', 'CH203306130010020001') RETURNING deli_no;"
+check "the publisher's consignment of its own slip" 20330613-00001 "$held"
+check "group 902's consignment of the day goes in at once" 20330613-00001 \
+    "$(now dxu_ky9000 "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode) VALUES ('902', '20330613', '902001')
+                       RETURNING deli_no")"
+hold "COMMIT; RESET SESSION AUTHORIZATION;"
+
+# The group-wide code spaces: refused to the publisher's user, whose transaction stays open.
+hold "SET SESSION AUTHORIZATION dxu_hb0002; BEGIN;
+                SAVEPOINT s; SELECT dx_number_lock('dx_pub_mst', '001'); ROLLBACK TO s;
+                SAVEPOINT s; SELECT dx_number_lock('ba_cust_mst', '001'); ROLLBACK TO s;
+                SAVEPOINT s; SELECT dx_number_lock('dx_cust_grp', '001'); ROLLBACK TO s;
+                SAVEPOINT s; SELECT dx_number_lock('dx_bind_mst', '001'); ROLLBACK TO s;"
+check "the publisher's user is refused the four group-wide spaces" 4 "$(grep -o '권한이 없습니다' <<<"$held" | wc -l)"
+check "staff take the four spaces at once" "" \
+    "$(now dxu_vt0001 "SELECT dx_number_lock('dx_pub_mst', '001'), dx_number_lock('ba_cust_mst', '001'),
+                              dx_number_lock('dx_cust_grp', '001'), dx_number_lock('dx_bind_mst', '001')" | tr -d '|\n')"
+hold "ROLLBACK;"
+exec {HOLD[1]}>&-
+exit $fail
