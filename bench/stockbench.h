@@ -22,6 +22,16 @@ public:
         }
         exec("SET client_min_messages = warning");
     }
+    // A session on the same database logged in as the given role (a user's own role, as the client
+    // logs in): the role's settings hold, its statement and lock time-outs among them.
+    explicit Session(const std::string& role)
+        : m_conn(PQconnectdb((std::string(benchdb::dsn()) + " user=" + role).c_str())) {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            std::fprintf(stderr, "connection as %s: %s", role.c_str(), PQerrorMessage(m_conn));
+            std::exit(2);
+        }
+        exec("SET client_min_messages = warning");
+    }
     ~Session() { PQfinish(m_conn); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -54,6 +64,29 @@ public:
 
 private:
     PGconn* m_conn;
+};
+
+// Lets a user's role log in for the time of a benchmark (a user without a password yet is NOLOGIN;
+// the benchmark cluster trusts local connections) and gives it back as it was afterwards.
+class RoleLogin {
+public:
+    RoleLogin(Session& admin, const std::string& role) : m_admin(admin), m_role(role) {
+        m_was = admin.value("SELECT rolcanlogin::text FROM pg_roles WHERE rolname = $1", role) == "true";
+        if (!m_was) admin.exec("ALTER ROLE " + role + " LOGIN");
+    }
+    ~RoleLogin() {
+        try {
+            if (!m_was) m_admin.exec("ALTER ROLE " + m_role + " NOLOGIN");
+        } catch (...) {
+        }
+    }
+    RoleLogin(const RoleLogin&) = delete;
+    RoleLogin& operator=(const RoleLogin&) = delete;
+
+private:
+    Session& m_admin;
+    std::string m_role;
+    bool m_was = false;
 };
 
 inline void removeFixture(Session& s) {
