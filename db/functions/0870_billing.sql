@@ -43,7 +43,7 @@ CREATE OR REPLACE FUNCTION dx_chunggu_tbl_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    owner boolean := current_user = 'dx_owner'
+    owner boolean := dx_owner_write()
                      OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false);
 BEGIN
     IF TG_OP = 'UPDATE' AND NOT owner THEN
@@ -614,7 +614,7 @@ CREATE OR REPLACE FUNCTION dx_payment_guard_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'INSERT' THEN
