@@ -1,6 +1,6 @@
 -- Receivables: the entries' numbers and guards, the balance of a partner at a date, the monthly
 -- ledger closing and the re-closing of a partner's months when something dated in a closed month
--- changes, the data closing's finish and the screen rights the closings ask for.
+-- changes, and the data closing's finish.
 --
 -- A partner's receivable balance at the start of a day D is
 --   the CURR_LEFT of its row in the publisher's latest closed month before D's month (0 without a row)
@@ -12,22 +12,6 @@
 -- Whatever changes a counted amount dated in or before a closed month (an entry saved or cancelled,
 -- a document confirmed, taken back or changed) closes that partner's closed months from the
 -- entry's month on again in the same transaction, so a closed month never goes stale.
-
--- Whether the session's authority group holds a right ('SHOW', 'APPEND', 'EDIT', 'DELETE',
--- 'PRINT', 'ALL') on the screen of the form class (the menu's MENU_CLASS, as "PMP0010F").
-CREATE OR REPLACE FUNCTION dx_screen_right(p_form varchar, p_right varchar) RETURNS boolean
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT EXISTS (
-        SELECT 1 FROM dx_role_user r JOIN dx_menu_mst m ON m.menu_tag = r.menu_tag
-         WHERE m.menu_class = p_form AND r.emp_no = dx_session_auth_gub()
-           AND CASE upper(p_right)
-                   WHEN 'SHOW' THEN r.resp_show WHEN 'APPEND' THEN r.resp_append WHEN 'EDIT' THEN r.resp_edit
-                   WHEN 'DELETE' THEN r.resp_delete WHEN 'PRINT' THEN r.resp_print WHEN 'ALL' THEN r.resp_all
-               END = 'Y')
-$$;
-ALTER FUNCTION dx_screen_right(varchar, varchar) OWNER TO dx_owner;
 
 -- The name of a user, for the lists that show who changed a row (NULL for an unknown ID).
 CREATE OR REPLACE FUNCTION fn_user_name(p_user_id varchar) RETURNS varchar
@@ -452,34 +436,6 @@ BEGIN
 END;
 $$;
 ALTER FUNCTION io_close_cust_close_month(varchar, varchar, varchar) OWNER TO dx_owner;
-
--- NULL when the session may close the publisher's month with the screen's right; else the message.
-CREATE OR REPLACE FUNCTION io_close_check(p_month varchar, p_pub_code varchar, p_emp_no varchar, p_forms varchar[],
-                                          p_denied varchar)
-    RETURNS varchar
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    msg varchar;
-BEGIN
-    IF p_pub_code IS NULL OR btrim(p_pub_code) = '' THEN
-        RETURN ' 출판사를 선택하세요. ';
-    END IF;
-    IF p_month IS NULL OR p_month !~ '^[0-9]{4}(0[1-9]|1[0-2])$' THEN
-        RETURN ' 마감년월이 올바르지 않습니다. ';
-    END IF;
-    msg := dx_doc_access_msg(p_pub_code, p_emp_no, NULL);
-    IF msg IS NOT NULL THEN
-        RETURN msg;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM unnest(p_forms) f WHERE dx_screen_right(f, 'EDIT')) THEN
-        RETURN p_denied;
-    END IF;
-    RETURN NULL;
-END;
-$$;
-ALTER FUNCTION io_close_check(varchar, varchar, varchar, varchar[], varchar) OWNER TO dx_owner;
 
 -- The monthly ledger closing (the ledger closing screen and the opening balances).
 CREATE OR REPLACE FUNCTION io_close_cust_conf(p_date varchar, p_pub_code varchar, p_emp_no varchar,
