@@ -458,45 +458,6 @@ AS $f$
                mod_date = EXCLUDED.mod_date$q$, p_src)
 $f$;
 
--- Orders a posting of a publisher's movements dated in the months p_months against the monthly
--- stock closings of that publisher, and returns the last day of its last closed month as read under
--- that order: the movements dated up to that day are late ones.
--- A closing of month M holds two kinds of lock until it commits, both exclusive: the publisher's
--- closed-months lock (key month '000000') and one lock per month after the last month closed before
--- it, up to M. A posting holds the same locks shared: the closed-months lock for a month up to the
--- last closed one (every month while none is closed), else the month's own lock. So a closing and
--- a posting that can change its figures (a movement dated in M or before) never run at once, while
--- postings into later months, and other publishers, go on. The last closed month is read again
--- once the locks are held (each statement of this function sees what is committed when it starts),
--- and a further lock is taken when a closing that committed meanwhile moved a month behind it.
-CREATE OR REPLACE FUNCTION dx_stock_post_order(p_pub_code varchar, p_months varchar[]) RETURNS varchar
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    closed varchar;
-    want varchar[];
-    held varchar[] := '{}';
-    k varchar;
-BEGIN
-    LOOP
-        SELECT max(r.yyyymm) INTO closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
-        SELECT array_agg(DISTINCT CASE WHEN closed IS NULL OR m <= closed THEN '000000' ELSE m END)
-          INTO want FROM unnest(p_months) m WHERE m IS NOT NULL;
-        EXIT WHEN want IS NULL OR want <@ held;
-        -- In ascending order, as a closing takes them.
-        FOREACH k IN ARRAY (SELECT array_agg(x ORDER BY x) FROM unnest(want) x) LOOP
-            IF NOT k = ANY (held) THEN
-                PERFORM pg_advisory_xact_lock_shared(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || k));
-                held := held || k;
-            END IF;
-        END LOOP;
-    END LOOP;
-    RETURN COALESCE(closed, '000000') || '99';
-END;
-$$;
-ALTER FUNCTION dx_stock_post_order(varchar, varchar[]) OWNER TO dx_owner;
-
 -- Writes the movements of a document into the ledger and adds them to the balances. p_sign 1
 -- posts the document's live lines; -1 reverses whatever the ledger holds for it.
 CREATE OR REPLACE FUNCTION dx_doc_post(p_kind varchar, p_header_id varchar, p_sign integer, p_emp varchar)
@@ -516,7 +477,7 @@ BEGIN
     -- The months the movements are dated in: a posting writes the document's date, a reversal the
     -- dates of the rows it takes back. Only a reversal reads what the ledger holds for the
     -- document, which grows with every confirmation taken back.
-    late_to := dx_stock_post_order(h.pub_code,
+    late_to := dx_close_post_order('dx_stock_io', h.pub_code,
         CASE WHEN p_sign > 0 THEN ARRAY[left(h.doc_date, 6)::varchar]
              ELSE ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
                          WHERE i.header_id = p_header_id) END);

@@ -20,7 +20,7 @@ BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
     EXECUTE format('SELECT pub_code, %I AS doc_date FROM %I WHERE header_id = $1', f.date_col, f.hdr_table)
         INTO h USING p_header_id;
-    late_to := dx_stock_post_order(h.pub_code,
+    late_to := dx_close_post_order('dx_stock_io', h.pub_code,
         ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
                WHERE i.header_id = p_header_id));
     EXECUTE dx_stock_post_sql(format($q$

@@ -244,39 +244,6 @@ $$;
 
 -- Closing --------------------------------------------------------------------------------------
 
--- Orders a write of a publisher's receivables dated in the months p_months against the monthly
--- ledger closings of that publisher (the stock ledger's rule, dx_stock_post_order, with locks of
--- its own class): a closing of month M holds, exclusively, the publisher's closed-months key
--- '000000' and one key per month after the last closed month up to M; a write holds the same
--- shared, the closed-months key for a month up to the last closed one (every month while none is
--- closed), else the month's own key. A closing and a write that can change its figures never run
--- at once; writes into later months, and other publishers, go on.
-CREATE OR REPLACE FUNCTION io_close_post_order(p_pub_code varchar, p_months varchar[]) RETURNS void
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    closed varchar;
-    want varchar[];
-    held varchar[] := '{}';
-    k varchar;
-BEGIN
-    LOOP
-        SELECT max(r.clos_mont) INTO closed FROM io_close_cust_run r WHERE r.pub_code = p_pub_code;
-        SELECT array_agg(DISTINCT CASE WHEN closed IS NULL OR m <= closed THEN '000000' ELSE m END)
-          INTO want FROM unnest(p_months) m WHERE m IS NOT NULL;
-        EXIT WHEN want IS NULL OR want <@ held;
-        FOREACH k IN ARRAY (SELECT array_agg(x ORDER BY x) FROM unnest(want) x) LOOP
-            IF NOT k = ANY (held) THEN
-                PERFORM pg_advisory_xact_lock_shared(hashtext('io_close_cust'), hashtext(p_pub_code || '|' || k));
-                held := held || k;
-            END IF;
-        END LOOP;
-    END LOOP;
-END;
-$$;
-ALTER FUNCTION io_close_post_order(varchar, varchar[]) OWNER TO dx_owner;
-
 -- Computes the month's rows of a publisher's partners (all of them, or those of p_custs): the
 -- balance at the month's start, the month's sales, returns, collections and adjustments and the
 -- balance at its end. The month's computed rows are replaced; opening balances stay.
@@ -401,7 +368,7 @@ BEGIN
     IF p_pub_code IS NULL OR first_month IS NULL THEN
         RETURN;
     END IF;
-    PERFORM io_close_post_order(p_pub_code, p_months);
+    PERFORM dx_close_post_order('io_close_cust', p_pub_code, p_months);
     IF EXISTS (SELECT 1 FROM io_close_cust_run r WHERE r.pub_code = p_pub_code AND r.clos_mont >= first_month) THEN
         PERFORM io_close_cust_recalc(p_pub_code, first_month, p_custs, COALESCE(dx_session_user_id(), session_user::varchar));
     END IF;
@@ -534,66 +501,12 @@ $$;
 
 -- Triggers ------------------------------------------------------------------------------------
 
--- A confirmed slip or return whose counted amount changes (confirmed, taken back, cancelled, its
--- total, partner or date changed): the partner's closed months from the document's month on.
-CREATE OR REPLACE FUNCTION io_close_doc_trg() RETURNS trigger
-    LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    dc text := TG_ARGV[0];
-    o jsonb := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
-    n jsonb := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
-    months varchar[] := '{}';
-    custs varchar[] := '{}';
-    pub varchar;
-BEGIN
-    IF o IS NOT NULL AND o ->> 'comp_yn' = 'Y' AND o ->> 'cancel_yn' = 'N' AND o ->> 'cust_code' IS NOT NULL THEN
-        months := months || left(o ->> dc, 6)::varchar;
-        custs := custs || (o ->> 'cust_code')::varchar;
-        pub := o ->> 'pub_code';
-    END IF;
-    IF n IS NOT NULL AND n ->> 'comp_yn' = 'Y' AND n ->> 'cancel_yn' = 'N' AND n ->> 'cust_code' IS NOT NULL THEN
-        months := months || left(n ->> dc, 6)::varchar;
-        custs := custs || (n ->> 'cust_code')::varchar;
-        pub := n ->> 'pub_code';
-    END IF;
-    IF cardinality(custs) > 0 THEN
-        PERFORM io_close_touch(pub, months, custs);
-    END IF;
-    RETURN NULL;
-END;
-$$;
-ALTER FUNCTION io_close_doc_trg() OWNER TO dx_owner;
-
-DROP TRIGGER IF EXISTS io_close_ins ON dx_trx_hdr;
-CREATE TRIGGER io_close_ins AFTER INSERT ON dx_trx_hdr FOR EACH ROW
-    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('trx_date');
-DROP TRIGGER IF EXISTS io_close_upd ON dx_trx_hdr;
-CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_trx_hdr FOR EACH ROW
-    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
-          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.trx_date)
-              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.trx_date))
-    EXECUTE FUNCTION io_close_doc_trg('trx_date');
-DROP TRIGGER IF EXISTS io_close_del ON dx_trx_hdr;
-CREATE TRIGGER io_close_del AFTER DELETE ON dx_trx_hdr FOR EACH ROW
-    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('trx_date');
-DROP TRIGGER IF EXISTS io_close_ins ON dx_ret_hdr;
-CREATE TRIGGER io_close_ins AFTER INSERT ON dx_ret_hdr FOR EACH ROW
-    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('ret_date');
-DROP TRIGGER IF EXISTS io_close_upd ON dx_ret_hdr;
-CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_ret_hdr FOR EACH ROW
-    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
-          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.ret_date)
-              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.ret_date))
-    EXECUTE FUNCTION io_close_doc_trg('ret_date');
-DROP TRIGGER IF EXISTS io_close_del ON dx_ret_hdr;
-CREATE TRIGGER io_close_del AFTER DELETE ON dx_ret_hdr FOR EACH ROW
-    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('ret_date');
-
--- A collection or adjustment saved, changed or cancelled: the partner's closed months from the
--- entry's month on.
-CREATE OR REPLACE FUNCTION io_close_entry_trg() RETURNS trigger
+-- A counted amount changes: a confirmed slip or return (confirmed, taken back, cancelled, its
+-- total, partner or date changed), or a collection or adjustment (saved, changed or cancelled). The
+-- partner's closed months from the row's month on are closed again. TG_ARGV: the row's date column
+-- and its amount column. A row counts while it is not cancelled and names a partner, and, where
+-- the table has a confirmation flag (the documents), while it is confirmed.
+CREATE OR REPLACE FUNCTION io_close_touch_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
@@ -607,16 +520,18 @@ DECLARE
     pub varchar;
 BEGIN
     IF o IS NOT NULL AND n IS NOT NULL
-       AND (o ->> 'cancel_yn', o ->> ac, o ->> 'cust_code', o ->> dc) IS NOT DISTINCT FROM
-           (n ->> 'cancel_yn', n ->> ac, n ->> 'cust_code', n ->> dc) THEN
+       AND (o ->> 'comp_yn', o ->> 'cancel_yn', o ->> ac, o ->> 'cust_code', o ->> dc) IS NOT DISTINCT FROM
+           (n ->> 'comp_yn', n ->> 'cancel_yn', n ->> ac, n ->> 'cust_code', n ->> dc) THEN
         RETURN NULL;
     END IF;
-    IF o IS NOT NULL AND o ->> 'cancel_yn' = 'N' AND o ->> 'cust_code' IS NOT NULL THEN
+    IF o IS NOT NULL AND o ->> 'cancel_yn' = 'N' AND o ->> 'cust_code' IS NOT NULL
+       AND (NOT (o ? 'comp_yn') OR o ->> 'comp_yn' = 'Y') THEN
         months := months || left(o ->> dc, 6)::varchar;
         custs := custs || (o ->> 'cust_code')::varchar;
         pub := o ->> 'pub_code';
     END IF;
-    IF n IS NOT NULL AND n ->> 'cancel_yn' = 'N' AND n ->> 'cust_code' IS NOT NULL THEN
+    IF n IS NOT NULL AND n ->> 'cancel_yn' = 'N' AND n ->> 'cust_code' IS NOT NULL
+       AND (NOT (n ? 'comp_yn') OR n ->> 'comp_yn' = 'Y') THEN
         months := months || left(n ->> dc, 6)::varchar;
         custs := custs || (n ->> 'cust_code')::varchar;
         pub := n ->> 'pub_code';
@@ -627,14 +542,42 @@ BEGIN
     RETURN NULL;
 END;
 $$;
-ALTER FUNCTION io_close_entry_trg() OWNER TO dx_owner;
+ALTER FUNCTION io_close_touch_trg() OWNER TO dx_owner;
+
+DROP TRIGGER IF EXISTS io_close_ins ON dx_trx_hdr;
+CREATE TRIGGER io_close_ins AFTER INSERT ON dx_trx_hdr FOR EACH ROW
+    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('trx_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_upd ON dx_trx_hdr;
+CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_trx_hdr FOR EACH ROW
+    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
+          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.trx_date)
+              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.trx_date))
+    EXECUTE FUNCTION io_close_touch_trg('trx_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_del ON dx_trx_hdr;
+CREATE TRIGGER io_close_del AFTER DELETE ON dx_trx_hdr FOR EACH ROW
+    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('trx_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_ins ON dx_ret_hdr;
+CREATE TRIGGER io_close_ins AFTER INSERT ON dx_ret_hdr FOR EACH ROW
+    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('ret_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_upd ON dx_ret_hdr;
+CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_ret_hdr FOR EACH ROW
+    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
+          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.ret_date)
+              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.ret_date))
+    EXECUTE FUNCTION io_close_touch_trg('ret_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_del ON dx_ret_hdr;
+CREATE TRIGGER io_close_del AFTER DELETE ON dx_ret_hdr FOR EACH ROW
+    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('ret_date', 'tot_amt');
 
 DROP TRIGGER IF EXISTS io_close_entry ON ar_coll_tbl;
 CREATE TRIGGER io_close_entry AFTER INSERT OR UPDATE OR DELETE ON ar_coll_tbl FOR EACH ROW
-    EXECUTE FUNCTION io_close_entry_trg('coll_date', 'coll_amt');
+    EXECUTE FUNCTION io_close_touch_trg('coll_date', 'coll_amt');
 DROP TRIGGER IF EXISTS io_close_entry ON ar_pay_ctrl;
 CREATE TRIGGER io_close_entry AFTER INSERT OR UPDATE OR DELETE ON ar_pay_ctrl FOR EACH ROW
-    EXECUTE FUNCTION io_close_entry_trg('ctrl_date', 'ctrl_amt');
+    EXECUTE FUNCTION io_close_touch_trg('ctrl_date', 'ctrl_amt');
+-- The two trigger functions these replace.
+DROP FUNCTION IF EXISTS io_close_doc_trg();
+DROP FUNCTION IF EXISTS io_close_entry_trg();
 
 -- Closed balances written by anyone but the procedures and the superuser are opening balances:
 -- the month's balance as typed, with no movements.
@@ -695,7 +638,7 @@ DECLARE
     r record := CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     next_month varchar := to_char(to_date(r.clos_mont, 'YYYYMM') + interval '1 month', 'YYYYMM');
 BEGIN
-    PERFORM io_close_post_order(r.pub_code, ARRAY[r.clos_mont]::varchar[]);
+    PERFORM dx_close_post_order('io_close_cust', r.pub_code, ARRAY[r.clos_mont]::varchar[]);
     IF TG_OP <> 'DELETE' THEN
         INSERT INTO io_close_cust_run (pub_code, clos_mont, mod_emp, mod_date)
         VALUES (r.pub_code, r.clos_mont, r.mod_emp, LOCALTIMESTAMP(0))

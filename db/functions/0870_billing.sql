@@ -139,8 +139,7 @@ BEGIN
     IF (SELECT a.dist_yn FROM dx_session_actor() a) IS DISTINCT FROM 'Y' THEN
         RETURN ' 물류 사용자만 청구서를 처리할 수 있습니다. ';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM dx_role_user r JOIN dx_menu_mst m ON m.menu_tag = r.menu_tag
-                    WHERE r.emp_no = dx_session_auth_gub() AND r.resp_show = 'Y' AND m.menu_class = 'PDP0020F') THEN
+    IF NOT dx_screen_right('PDP0020F', 'SHOW') THEN
         RETURN ' 청구서관리 화면의 사용권한이 없습니다. ';
     END IF;
     RETURN NULL;
