@@ -1,8 +1,10 @@
 // The monthly ledger closing of a publisher with 5,000 partners: IO_CLOSE_CUST_CONF for a month of
 // 200,000 confirmed documents (three slips to a return; the first argument gives another count)
-// and 50,000 collections and adjustments, the month before closed, as the staff user, beside a
-// bare INSERT ... SELECT of the same sums into a table made like the closed balances (logged, with
-// its indexes), by the superuser. The rows of both are compared: none may differ.
+// and 50,000 collections and adjustments, the month before closed, through the staff user's own
+// login with that role's time-outs (as the client calls it; it must end inside a quarter of the
+// statement time-out), beside a bare INSERT ... SELECT of the same sums into a table made like the
+// closed balances (logged, with its indexes), by the superuser. The rows of both are compared: none
+// may differ.
 #include "arbench.h"
 #include "goal.h"
 
@@ -15,12 +17,14 @@ int main(int argc, char** argv) {
     }
     const int docs = bench::rowsArg(argc, argv, 200000);
     stockbench::Session s;
-    stockbench::Session staff;
     try {
+        stockbench::RoleLogin login(s, "dxu_vt0001");
+        stockbench::Session staff("dxu_vt0001");
+        std::printf("the staff user's session: statement_timeout %s, lock_timeout %s\n",
+                    staff.value("SHOW statement_timeout").c_str(), staff.value("SHOW lock_timeout").c_str());
         arbench::removeFixture(s);
         arbench::makePartners(s);
         arbench::makeMonths(s, 5, 5, 20000, 5000, 5000);
-        staff.exec("SET SESSION AUTHORIZATION dxu_vt0001");
         arbench::closeMonth(staff, "208705");
         arbench::makeMonths(s, 6, 6, docs * 3 / 4, docs / 4, 25000);
         s.exec("DROP TABLE IF EXISTS bench_close_cust; CREATE TABLE bench_close_cust (LIKE io_close_cust INCLUDING ALL)");
@@ -64,8 +68,8 @@ SELECT count(*) FROM (
         std::printf("ledger close: %s partners closed in %.1f ms, bare insert %.1f ms, %s rows differ\n", rows.c_str(),
                     times.project, times.baseline, differ.c_str());
         bench::atMost("ledger close", times.project, times.baseline, "ms", 1.5);
+        bench::countAtMost("ledger close time", times.project / 1000.0, 15, "s");
         bench::countAtMost("ledger close rows differing", std::stod(differ), 0, "rows");
-        staff.exec("SET SESSION AUTHORIZATION DEFAULT");
         s.exec("DROP TABLE bench_close_cust");
         arbench::removeFixture(s);
     } catch (const std::exception& e) {

@@ -4,6 +4,10 @@
 // write: documents of publisher 001002 in warehouse class '9' dated 2080 to 2090, removed again
 // (triggers off for the clean-up) before and after each run.
 #include "benchdb.h"
+#include "core/settings.h"
+
+#include <cctype>
+#include <utility>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +17,27 @@
 
 namespace stockbench {
 
+// A whole libpq connection string.
+struct Conninfo {
+    std::string text;
+};
+
 class Session {
 public:
-    Session() : m_conn(PQconnectdb(benchdb::dsn())) {
+    Session() : Session(Conninfo{benchdb::dsn()}) {}
+    explicit Session(const Conninfo& conninfo) : m_conn(PQconnectdb(conninfo.text.c_str())) {
         if (PQstatus(m_conn) != CONNECTION_OK) {
             std::fprintf(stderr, "connection: %s", PQerrorMessage(m_conn));
+            std::exit(2);
+        }
+        exec("SET client_min_messages = warning");
+    }
+    // A session on the same database logged in as the given role (a user's own role, as the client
+    // logs in): the role's settings hold, its statement and lock time-outs among them.
+    explicit Session(const std::string& role)
+        : m_conn(PQconnectdb((std::string(benchdb::dsn()) + " user=" + role).c_str())) {
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            std::fprintf(stderr, "connection as %s: %s", role.c_str(), PQerrorMessage(m_conn));
             std::exit(2);
         }
         exec("SET client_min_messages = warning");
@@ -52,8 +72,91 @@ public:
         return v;
     }
 
+    PGconn* raw() { return m_conn; }
+
 private:
     PGconn* m_conn;
+};
+
+// A staff user's own login role, made for the run like VT0001 (publisher, group and authority
+// group) with a password of its own, and removed again: a session on dsn() runs as the client's
+// do, under the role's time-outs and the client's own (core/settings.h) asked at connection.
+class UserLogin {
+public:
+    UserLogin(Session& super, std::string id) : m_super(super), m_id(std::move(id)) {
+        unsigned char bytes[12] = {};
+        if (FILE* f = std::fopen("/dev/urandom", "rb")) {
+            if (std::fread(bytes, 1, sizeof bytes, f) != sizeof bytes) bytes[0] = 1;
+            std::fclose(f);
+        }
+        for (unsigned char b : bytes)
+            m_password += "0123456789ABCDEF"[b % 16];
+        remove();
+        m_super.exec("INSERT INTO dx_user (user_id, user_name, pub_code, auth_gub, dept_code, level1, ret_yn) "
+                     "SELECT '" + m_id + "', user_name, pub_code, auth_gub, dept_code, level1, 'N' FROM dx_user "
+                     "WHERE user_id = 'VT0001'");
+        char* v = PQencryptPasswordConn(m_super.raw(), m_password.c_str(), role().c_str(), "scram-sha-256");
+        if (!v) throw std::runtime_error("no password verifier");
+        const std::string verifier = v;
+        PQfreemem(v);
+        m_super.exec("SELECT dx_set_user_password('" + m_id + "', '" + verifier + "')");
+    }
+    ~UserLogin() {
+        try {
+            remove();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    UserLogin(const UserLogin&) = delete;
+    UserLogin& operator=(const UserLogin&) = delete;
+
+    const std::string& id() const { return m_id; }
+    std::string role() const {
+        std::string r = "dxu_";
+        for (char c : m_id)
+            r += char(std::tolower(static_cast<unsigned char>(c)));
+        return r;
+    }
+    Conninfo dsn() const {
+        const dx::Settings client;
+        return {std::string(benchdb::dsn()) + " user=" + role() + " password=" + m_password +
+                " options='-c statement_timeout=" + std::to_string(client.statementTimeout * 1000) +
+                " -c lock_timeout=" + std::to_string(client.lockTimeout * 1000) +
+                " -c idle_in_transaction_session_timeout=" + std::to_string(client.idleInTransactionTimeout * 1000) +
+                "'"};
+    }
+
+private:
+    void remove() {
+        m_super.exec("DELETE FROM dx_user WHERE user_id = '" + m_id + "'; DELETE FROM dx_role_password WHERE role_name = '" +
+                     role() + "'; DROP ROLE IF EXISTS " + role());
+    }
+    Session& m_super;
+    std::string m_id, m_password;
+};
+
+// Lets a user's role log in for the time of a benchmark (a user without a password yet is NOLOGIN;
+// the benchmark cluster trusts local connections) and gives it back as it was afterwards.
+class RoleLogin {
+public:
+    RoleLogin(Session& admin, const std::string& role) : m_admin(admin), m_role(role) {
+        m_was = admin.value("SELECT rolcanlogin::text FROM pg_roles WHERE rolname = $1", role) == "true";
+        if (!m_was) admin.exec("ALTER ROLE " + role + " LOGIN");
+    }
+    ~RoleLogin() {
+        try {
+            if (!m_was) m_admin.exec("ALTER ROLE " + m_role + " NOLOGIN");
+        } catch (...) {
+        }
+    }
+    RoleLogin(const RoleLogin&) = delete;
+    RoleLogin& operator=(const RoleLogin&) = delete;
+
+private:
+    Session& m_admin;
+    std::string m_role;
+    bool m_was = false;
 };
 
 inline void removeFixture(Session& s) {
@@ -96,6 +199,11 @@ inline std::string confirm(Session& s, const std::string& hid, const char* compY
                                     hid);
     s.exec("SET SESSION AUTHORIZATION DEFAULT");
     return msg;
+}
+
+// Confirms (compYn 'Y') or takes back ('N') a document through a user's own login (user ID id).
+inline std::string confirmAs(Session& login, const std::string& hid, const char* compYn, const std::string& id) {
+    return login.value(std::string("SELECT err_msg FROM dx_trx_hdr_comp($1, '") + compYn + "', '001', '" + id + "')", hid);
 }
 
 } // namespace stockbench

@@ -151,6 +151,11 @@ ini_set "$conf" Database Host 127.0.0.1
 ini_set "$conf" Database Name dorvex
 sed -i '/^[[:space:]]*Gate\(Role\|Password\)[[:space:]]*=/d' "$conf"
 ini_set "$conf" Admin UserId ADMIN
+# The closing lines of the demo's bills (made-up values); values set by hand stay.
+ini_set "$conf" Bill FirmName "볼탄종합물류" keep
+ini_set "$conf" Bill BankAccount "국민은행 000000-00-000000 (예금주 볼탄종합물류)" keep
+ini_set "$conf" Bill HeadName "김볼탄" keep
+ini_set "$conf" Bill Address "경기도 파주시 회동길 000" keep
 
 # Login.ini belongs to the program; the demo sets the port it listens on and, once, the version
 # of the demo's build (there is no update server to take it from).

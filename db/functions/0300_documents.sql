@@ -249,7 +249,7 @@ DECLARE
 BEGIN
     -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
     -- trusted as row-level security trusts it.
-    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+    IF dx_owner_write() OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     SELECT * INTO f FROM dx_doc_family(kind);
@@ -342,7 +342,7 @@ DECLARE
 BEGIN
     -- The procedures make their own checks; the cluster's superuser (data loads, repairs) is
     -- trusted as row-level security trusts it.
-    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+    IF dx_owner_write() OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     hid := CASE WHEN TG_OP = 'DELETE' THEN OLD.header_id ELSE NEW.header_id END;

@@ -220,6 +220,25 @@ END;
 $$;
 ALTER FUNCTION dx_stock_close_lock(varchar, varchar) OWNER TO dx_owner;
 
+-- The ledger of a publisher from after p_lo through p_last summed per class, book, price, measure
+-- and whether the row lies on or after p_first (disposal rows left out), for the monthly stock
+-- closing. Its own function so that the scan is planned as a query of its own, which may run on
+-- parallel workers; inside the closing's INSERT it could not.
+CREATE OR REPLACE FUNCTION dx_stock_close_sums(p_pub_code varchar, p_lo varchar, p_first varchar, p_last varchar)
+    RETURNS TABLE (loc_gu varchar, good_code varchar, price numeric, measure varchar, in_month boolean, qty numeric)
+    LANGUAGE plpgsql STABLE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    RETURN QUERY
+    SELECT i.loc_gu, i.good_code, i.price, i.measure, i.io_date >= p_first, sum(i.qty)
+      FROM dx_stock_io i
+     WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI' AND i.io_date > p_lo AND i.io_date <= p_last
+     GROUP BY 1, 2, 3, 4, 5;
+END;
+$$;
+ALTER FUNCTION dx_stock_close_sums(varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+
 -- The monthly stock closing of a publisher: every class, book and price into DX_STOCK_MONTH for
 -- the month, from the ledger. Running it again for the same month replaces its rows. It takes the
 -- publisher's closing locks (see dx_stock_post_order): postings that could change the month's
@@ -228,6 +247,11 @@ ALTER FUNCTION dx_stock_close_lock(varchar, varchar) OWNER TO dx_owner;
 -- IPGO_H, CHULGO_H and BANPUM_H are the copies received, sent out and returned over all history up
 -- to the month's end: the previous closed month's figures, the rows dated in it or before that it
 -- did not count, and the rows since.
+-- The ledger after the previous closed month is read once, summed per class, book, price, measure
+-- and whether the row lies in the month (dx_stock_close_sums): those few sums give the opening
+-- stock, the month's movements and the totals, so a first closing after years of documents costs
+-- one pass over them. Only a month with no closed month before it but one after it takes its
+-- opening stock from the stock function, which reads it back from the later month.
 CREATE OR REPLACE FUNCTION dx_stock_month_close_run(p_yyyymm varchar, p_pub_code varchar, p_who varchar)
     RETURNS void
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -236,21 +260,67 @@ AS $$
 DECLARE
     prev varchar;
     prev_hwm bigint;
+    last_closed varchar;
     hwm bigint;
     who varchar := p_who;
+    v_first varchar := p_yyyymm || '01';
+    v_last varchar := p_yyyymm || '99';
+    v_lo varchar;
+    v_back boolean;
 BEGIN
     PERFORM dx_stock_close_lock(p_pub_code, p_yyyymm);
     -- Every row the month can count is committed now and every later one takes a higher number.
     hwm := nextval(pg_get_serial_sequence('dx_stock_io', 'io_id'));
+    SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
     SELECT r.yyyymm, r.io_hwm INTO prev, prev_hwm FROM dx_stock_month_run r
      WHERE r.pub_code = p_pub_code AND r.yyyymm < p_yyyymm
      ORDER BY r.yyyymm DESC LIMIT 1;
+    v_lo := COALESCE(prev, '000000') || '99';
+    v_back := prev IS NULL AND COALESCE(last_closed > p_yyyymm, false);
 
     DELETE FROM dx_stock_month WHERE yyyymm = p_yyyymm AND pub_code = p_pub_code;
     INSERT INTO dx_stock_month (yyyymm, pub_code, loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre,
                                 ipgo, chulgo, banpum, heasong, mov_gba, mov_gbb, mov_gbc_a, mov_gbc_b, mov_chul,
                                 a_qty_cnt, b_qty_cnt, a_qty_end, b_qty_end, c_qty_end,
                                 ipgo_h, chulgo_h, banpum_h, mod_emp, mod_date)
+    WITH lg AS (
+        -- The ledger since the previous closed month, and the rows it did not count.
+        SELECT c.loc_gu, c.good_code, c.price, c.measure, c.in_month, c.qty AS q
+          FROM dx_stock_close_sums(p_pub_code, v_lo, v_first, v_last) c
+        UNION ALL
+        SELECT i.loc_gu, i.good_code, i.price, i.measure, false, sum(i.qty)
+          FROM dx_stock_io i
+         WHERE i.late AND i.io_id > prev_hwm AND i.io_date <= prev || '99' AND i.pub_code = p_pub_code
+           AND i.measure <> 'PYEGI'
+         GROUP BY 1, 2, 3, 4),
+    x AS (
+        SELECT lg.loc_gu, lg.good_code, lg.price,
+               CASE WHEN NOT lg.in_month AND NOT v_back THEN lg.q * s.a_sign ELSE 0 END AS a_pre,
+               CASE WHEN NOT lg.in_month AND NOT v_back THEN lg.q * s.b_sign ELSE 0 END AS b_pre,
+               CASE WHEN NOT lg.in_month AND NOT v_back THEN lg.q * s.c_sign ELSE 0 END AS c_pre,
+               CASE WHEN lg.in_month AND lg.measure = 'IPGO' THEN lg.q ELSE 0 END AS ipgo,
+               CASE WHEN lg.in_month AND lg.measure = 'CHULGO' THEN lg.q ELSE 0 END AS chulgo,
+               CASE WHEN lg.in_month AND lg.measure = 'BANPUM' THEN lg.q ELSE 0 END AS banpum,
+               CASE WHEN lg.in_month AND lg.measure = 'MOV_GBA' THEN lg.q ELSE 0 END AS mov_gba,
+               CASE WHEN lg.in_month AND lg.measure = 'MOV_GBB' THEN lg.q ELSE 0 END AS mov_gbb,
+               CASE WHEN lg.in_month AND lg.measure = 'MOV_GBC_A' THEN lg.q ELSE 0 END AS mov_gbc_a,
+               CASE WHEN lg.in_month AND lg.measure = 'MOV_GBC_B' THEN lg.q ELSE 0 END AS mov_gbc_b,
+               CASE WHEN lg.in_month AND lg.measure = 'MOV_CHUL' THEN lg.q ELSE 0 END AS mov_chul,
+               CASE WHEN lg.in_month AND lg.measure = 'A_QTY_CNT' THEN lg.q ELSE 0 END AS a_cnt,
+               CASE WHEN lg.in_month AND lg.measure = 'B_QTY_CNT' THEN lg.q ELSE 0 END AS b_cnt,
+               CASE WHEN lg.measure = 'IPGO' THEN lg.q ELSE 0 END AS ipgo_h,
+               CASE WHEN lg.measure = 'CHULGO' THEN lg.q ELSE 0 END AS chulgo_h,
+               CASE WHEN lg.measure = 'BANPUM' THEN lg.q ELSE 0 END AS banpum_h
+          FROM lg JOIN dx_stock_measure s ON s.measure = lg.measure
+        UNION ALL
+        SELECT pm.loc_gu, pm.good_code, pm.price, pm.a_qty_end, pm.b_qty_end, pm.c_qty_end,
+               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, pm.ipgo_h, pm.chulgo_h, pm.banpum_h
+          FROM dx_stock_month pm WHERE pm.yyyymm = prev AND pm.pub_code = p_pub_code
+        UNION ALL
+        SELECT q.loc_gu, q.good_code, q.price, q.a_qty_end, q.b_qty_end, q.c_qty_end,
+               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+          FROM pkg_stock_qty.fun_stock_qty(p_pub_code, v_first, NULL) q
+         WHERE v_back)
     SELECT p_yyyymm, p_pub_code, x.loc_gu, x.good_code, x.price,
            sum(x.a_pre), sum(x.b_pre), sum(x.c_pre),
            sum(x.ipgo), sum(x.chulgo), sum(x.banpum), 0, sum(x.mov_gba), sum(x.mov_gbb),
@@ -259,42 +329,7 @@ BEGIN
            sum(x.b_pre + x.banpum + x.mov_gba + x.b_cnt - x.mov_chul - x.mov_gbb - x.mov_gbc_b),
            sum(x.c_pre + x.mov_gbc_a + x.mov_gbc_b),
            sum(x.ipgo_h), sum(x.chulgo_h), sum(x.banpum_h), who, LOCALTIMESTAMP(0)
-      FROM (SELECT s.loc_gu, s.good_code, s.price, s.a_qty_end AS a_pre, s.b_qty_end AS b_pre,
-                   s.c_qty_end AS c_pre, 0 AS ipgo, 0 AS chulgo, 0 AS banpum, 0 AS mov_gba, 0 AS mov_gbb,
-                   0 AS mov_gbc_a, 0 AS mov_gbc_b, 0 AS mov_chul, 0 AS a_cnt, 0 AS b_cnt,
-                   0 AS ipgo_h, 0 AS chulgo_h, 0 AS banpum_h
-              FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_yyyymm || '01', NULL) s
-            UNION ALL
-            SELECT m.loc_gu, m.good_code, m.price, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                   m.ipgo_h, m.chulgo_h, m.banpum_h
-              FROM dx_stock_month m WHERE m.yyyymm = prev AND m.pub_code = p_pub_code
-            UNION ALL
-            SELECT i.loc_gu, i.good_code, i.price, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                   CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END
-              FROM dx_stock_io i
-             WHERE i.late AND i.io_id > prev_hwm AND i.io_date <= prev || '99' AND i.pub_code = p_pub_code
-               AND i.measure IN ('IPGO', 'CHULGO', 'BANPUM')
-            UNION ALL
-            SELECT i.loc_gu, i.good_code, i.price, 0, 0, 0,
-                   CASE WHEN i.measure = 'IPGO' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'CHULGO' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'BANPUM' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'MOV_GBA' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'MOV_GBB' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'MOV_GBC_A' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'MOV_GBC_B' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'MOV_CHUL' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'A_QTY_CNT' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'B_QTY_CNT' AND in_month THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
-                   CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END
-              FROM dx_stock_io i
-             CROSS JOIN LATERAL (SELECT i.io_date >= p_yyyymm || '01') im(in_month)
-             WHERE i.pub_code = p_pub_code AND i.measure <> 'PYEGI'
-               AND i.io_date > COALESCE(prev, '000000') || '99' AND i.io_date <= p_yyyymm || '99') x
+      FROM x
      GROUP BY x.loc_gu, x.good_code, x.price;
 
     INSERT INTO dx_stock_month_run (yyyymm, pub_code, io_hwm, mod_emp, mod_date)

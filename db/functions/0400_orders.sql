@@ -50,9 +50,8 @@ BEGIN
         err_msg := 'OK';
         RETURN;
     END IF;
-    DELETE FROM ord_auto_hdr h
-     WHERE h.pub_code = p_pub_code AND h.ord_date = p_ord_date AND h.cust_code = p_cust_code
-       AND h.order_code = p_order_code;
+    PERFORM dx_row_delete('ord_auto_hdr', ARRAY['pub_code', 'ord_date', 'cust_code', 'order_code'],
+                          ARRAY[p_pub_code, p_ord_date, p_cust_code, p_order_code]);
     job_gub := 'Y';
     err_msg := 'OK';
 END;

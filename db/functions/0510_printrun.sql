@@ -70,7 +70,7 @@ BEGIN
     INSERT INTO print_slip_temp (prt_date, emp_no, header_id, cre_date)
     SELECT LOCALTIMESTAMP(0), p.emp_no, p.header_id, p.cre_date FROM print_slip p WHERE p.emp_no = who;
     GET DIAGNOSTICS n = ROW_COUNT;
-    DELETE FROM print_slip WHERE emp_no = who;
+    PERFORM dx_row_delete('print_slip', ARRAY['emp_no'], ARRAY[who]);
     RETURN n;
 END;
 $$;

@@ -46,7 +46,7 @@ AS $$
 DECLARE
     pub_user boolean;
 BEGIN
-    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN NEW;
     END IF;
     pub_user := (SELECT a.dist_yn FROM dx_session_actor() a) IS DISTINCT FROM 'Y'
@@ -239,7 +239,7 @@ CREATE OR REPLACE FUNCTION dx_newbook_conf_guard_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     IF TG_OP = 'DELETE' THEN

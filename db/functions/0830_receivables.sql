@@ -91,7 +91,7 @@ DECLARE
     r record;
     who varchar := dx_session_user_id();
 BEGIN
-    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+    IF dx_owner_write() OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
         RETURN NEW;
     END IF;
     SELECT * INTO k FROM ar_entry_kind(TG_TABLE_NAME::varchar);
@@ -689,7 +689,7 @@ AS $$
 DECLARE
     who varchar;
 BEGIN
-    IF current_user = 'dx_owner' THEN
+    IF dx_owner_write() THEN
         RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     IF (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
@@ -771,7 +771,7 @@ AS $$
 DECLARE
     who varchar := dx_session_user_id();
 BEGIN
-    IF current_user = 'dx_owner' OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
+    IF dx_owner_write() OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
         RETURN NEW;
     END IF;
     IF NOT dx_screen_right('PMP0010F', 'EDIT') THEN

@@ -43,7 +43,7 @@ CREATE OR REPLACE FUNCTION dx_chunggu_tbl_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    owner boolean := current_user = 'dx_owner'
+    owner boolean := dx_owner_write()
                      OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false);
 BEGIN
     IF TG_OP = 'UPDATE' AND NOT owner THEN
@@ -175,18 +175,25 @@ BEGIN
                                  jaeseng, delivery, sugeo_ibgo, stock_a_j, stock_b_j, chul_jong, ban_jong, bl_jibang,
                                  rapping, paegi, end_chulgo, young, hwamul)
     WITH t AS MATERIALIZED (
-        SELECT u.pub_code, u.s, u.e FROM unnest(p_pubs, p_starts, p_ends) AS u(pub_code, s, e)),
+        SELECT u.pub_code, u.s, u.e,
+               EXISTS (SELECT FROM dx_stock_month_run r WHERE r.pub_code = u.pub_code AND r.yyyymm < substr(u.s, 1, 6))
+                   AS closed
+          FROM unnest(p_pubs, p_starts, p_ends) AS u(pub_code, s, e)),
     days AS (
         SELECT t.pub_code, to_char(d, 'YYYYMMDD')::varchar AS trx_date
           FROM t CROSS JOIN LATERAL generate_series(to_date(t.s, 'YYYYMMDD'), to_date(t.e, 'YYYYMMDD'),
                                                     interval '1 day') d),
-    -- The ledger rows of the periods with the book's conversion factor.
+    -- The ledger rows of the periods with the book's conversion factor, each publisher's read
+    -- through its own range of the date index (never through a book's whole history).
     io AS MATERIALIZED (
         SELECT i.pub_code, i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty,
                fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn, g.good_type
-          FROM t JOIN dx_stock_io i ON i.pub_code = t.pub_code AND i.io_date BETWEEN t.s AND t.e
-          JOIN dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code
-         WHERE i.loc_gu = '1' AND i.measure <> 'PYEGI'),
+          FROM t CROSS JOIN LATERAL (
+                SELECT i.* FROM dx_stock_io i
+                 WHERE i.pub_code = t.pub_code AND i.io_date BETWEEN t.s AND t.e AND i.loc_gu = '1'
+                   AND i.measure <> 'PYEGI'
+                OFFSET 0) i
+          JOIN dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code),
     -- Outbound per document line (a line confirmed, taken back and confirmed again counts once).
     ol AS (
         SELECT io.pub_code, io.io_date, io.header_id, io.good_code, io.price, io.hwan, io.bill_yn, sum(io.qty) AS q
@@ -265,13 +272,36 @@ BEGIN
                sum(sm.qj * m.a_sign) AS da_j, sum(sm.qj * m.b_sign) AS db_j
           FROM sm JOIN dx_stock_measure m ON m.measure = sm.measure
          GROUP BY sm.pub_code, sm.io_date),
+    -- Good and returned stock at the start of the period, per book and price: after a closed month
+    -- before it, the stock function's (that month and the movements since); with none, the
+    -- balances less every movement from the period's start on, so that a publisher never closed
+    -- does not read its whole history.
+    os AS (
+        SELECT t.pub_code, s.good_code, s.price, s.a_qty_end AS a, s.b_qty_end AS b
+          FROM t CROSS JOIN LATERAL pkg_stock_qty.fun_stock_qty(t.pub_code, t.s, '1') s WHERE t.closed
+        UNION ALL
+        SELECT b.pub_code, b.good_code, b.price, b.qty_a, b.qty_b
+          FROM t JOIN dx_stock_bal b ON b.loc_gu = '1' AND b.pub_code = t.pub_code WHERE NOT t.closed
+        UNION ALL
+        SELECT io.pub_code, io.good_code, io.price, -io.qty * m.a_sign, -io.qty * m.b_sign
+          FROM io JOIN t ON t.pub_code = io.pub_code AND NOT t.closed
+          JOIN dx_stock_measure m ON m.measure = io.measure
+        UNION ALL
+        SELECT i.pub_code, i.good_code, i.price, -i.qty * m.a_sign, -i.qty * m.b_sign
+          FROM t CROSS JOIN LATERAL (
+                SELECT i.* FROM dx_stock_io i
+                 WHERE i.pub_code = t.pub_code AND i.io_date > t.e AND i.loc_gu = '1'
+                OFFSET 0) i
+          JOIN dx_stock_measure m ON m.measure = i.measure
+         WHERE NOT t.closed),
     op AS (
-        SELECT t.pub_code, COALESCE(ceil(sum(o.a * o.hwan)), 0) AS a_h, COALESCE(ceil(sum(o.b * o.hwan)), 0) AS b_h,
+        SELECT t.pub_code, COALESCE(ceil(sum(o.a * fn_hwan_cnt(o.change_num))), 0) AS a_h,
+               COALESCE(ceil(sum(o.b * fn_hwan_cnt(o.change_num))), 0) AS b_h,
                COALESCE(sum(o.a * o.price), 0) AS a_j, COALESCE(sum(o.b * o.price), 0) AS b_j
-          FROM t LEFT JOIN LATERAL (
-                SELECT s.a_qty_end AS a, s.b_qty_end AS b, s.price, fn_hwan_cnt(g.change_num) AS hwan
-                  FROM pkg_stock_qty.fun_stock_qty(t.pub_code, t.s, '1') s
-                  JOIN dx_good_mst g ON g.pub_code = s.pub_code AND g.good_code = s.good_code) o ON true
+          FROM t LEFT JOIN (
+                SELECT os.*, g.change_num FROM os
+                  JOIN dx_good_mst g ON g.pub_code = os.pub_code AND g.good_code = os.good_code) o
+            ON o.pub_code = t.pub_code
          GROUP BY t.pub_code)
     SELECT p_mont, d.pub_code, d.trx_date, COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
            op.a_h + sum(COALESCE(sd.da_h, 0)) OVER w, op.b_h + sum(COALESCE(sd.db_h, 0)) OVER w,
@@ -584,7 +614,7 @@ CREATE OR REPLACE FUNCTION dx_payment_guard_trg() RETURNS trigger
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF current_user = 'dx_owner' OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
+    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
         RETURN NEW;
     END IF;
     IF TG_OP = 'INSERT' THEN

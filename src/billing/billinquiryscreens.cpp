@@ -1,24 +1,31 @@
 #include "billing/billinquiryscreens.h"
 
 #include "bases/pattern/patternservices.h"
+#include "billing/billcolumns.h"
 #include "billing/billingtexts.h"
 #include "billing/billsql.h"
 #include "billing/taxsheet.h"
+#include "core/excelexport.h"
 #include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
 
 #include <QAbstractItemModel>
+#include <stdexcept>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryFile>
+#include <QToolButton>
 
 namespace dx {
 
@@ -43,6 +50,9 @@ QLineEdit* nameEdit(QWidget* parent) {
     return e;
 }
 
+// The ledger's publisher after a name that matched none: a code no publisher has.
+constexpr char kNoPublisher[] = "xxxxx";
+
 InquiryColumn amount(const char* field, QStringView caption, int width = 90) {
     return Col(field, caption, width).right().format(fmtQtyZero);
 }
@@ -56,6 +66,9 @@ TPDP0060F::TPDP0060F(QWidget* parent) : TInquiryFrame(parent) {
     setWindowTitle(QStringLiteral("청구서조회"));
     options.publisherCriterion = false;
     frame.sortingOff = true;
+    // None of the screen's buttons carries a rights Tag.
+    for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_print})
+        pattern::SetTag(b, 0);
     dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
     dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
     edt_cust_name = nameEdit(pnl_view);
@@ -95,30 +108,17 @@ QList<InquiryColumn> TPDP0060F::InquiryColumns() const {
     QList<InquiryColumn> c;
     c << Col("DPUB_CODE", u"코드", 60) << Col("DPUB_NAME", u"출판사명", 140) << Col("DTAX_REG_NUM", u"사업자번호", 100)
       << Col("DCLOS_MONT", u"청구년월", 70).centre() << Col("START_DATE", u"시작일", 80) << Col("END_DATE", u"종료일", 80);
-    c << amount("CH_HAP_AMT", u"당월합계") << amount("CH_VAT_AMT", u"부가세") << amount("CH_TOT_AMT", u"당월총계")
-      << amount("CH_MISU_AMT", u"전월미수금") << amount("CH_TOT_SUM", u"청구합계");
-    c << amount("CH_KP_QTY", u"보관기본부수") << amount("CH_KP_AMT", u"보관기본금액") << amount("CH_KP_OV_QTY", u"보관초과부수")
-      << Col("CH_KP_OVER", u"보관초과단가", 80).right().format(fmtRate) << amount("CH_KP_OV_AMT", u"보관초과금액");
-    c << amount("CH_MT_QTY", u"출고기본부수") << amount("CH_MT_AMT", u"출고기본금액") << amount("CH_MT_OV_QTY", u"출고초과수량")
-      << amount("CH_MT_OVER", u"출고초과단가") << amount("CH_MT_OV_AMT", u"출고초과금액");
-    for (const auto& [p, cap] : std::initializer_list<std::pair<const char*, const char16_t*>>{
-             {"CH_MT_JIK", u"출고직송"}, {"CH_MT_JONG", u"출고종"}, {"CH_MT_SUGEO", u"본사수거"},
-             {"CH_BP_JONG", u"반품종"}, {"CH_BP_QTY", u"반품"}, {"CH_BP_JAESENG", u"재생"},
-             {"CH_BP_JIKJUB", u"시내반품"}, {"CH_BP_JIBANG", u"지방반품"}, {"CH_ET_MYUNG", u"명세서"},
-             {"CH_ET_DAEMJI", u"댐지"}, {"CH_ET_BOX1", u"박스(대)"}, {"CH_ET_BOX2", u"박스(중)"},
-             {"CH_ET_BOX3", u"박스(소)"}, {"CH_ET_BOX4", u"박스(극소)"}, {"CH_ET_LABEL", u"라벨"},
-             {"CH_ET_PAEGI", u"폐기"}, {"CH_ET_LUMARIS", u"루마"}}) {
-        const QString base = QString::fromUtf16(cap);
-        const QByteArray f(p);
-        c << amount(QByteArray(f + "_QTY").constData(), base + QStringLiteral("수량"), 80)
-          << amount(f.constData(), base + QStringLiteral("단가"), 80)
-          << amount(QByteArray(f + "_AMT").constData(), base + QStringLiteral("금액"), 90);
+    // The figures as the bill list shows them, without the wrapping family.
+    for (const billing::BillColumn& b : billing::BillFigureColumns(false)) {
+        const QByteArray field = b.field.toLatin1();
+        InquiryColumn col = Col(field.constData(), b.caption, b.width);
+        if (b.kind == billing::BillColumn::FineRate)
+            col.right().format(fmtRate);
+        else if (b.kind == billing::BillColumn::Number)
+            col.right().format(fmtQtyZero);
+        c << col;
     }
-    c << amount("CH_ET_END_CHULGO_Q", u"종료수량", 80) << amount("CH_ET_END_CHULGO", u"종료단가", 80)
-      << amount("CH_ET_END_CHULGO_A", u"종료금액") << amount("CH_TAKBAE_AMT", u"택배금액")
-      << amount("CH_YOUNG_AMT", u"용차금액") << amount("CH_HWAMUL_AMT", u"화물금액") << amount("CH_PROGRAM", u"프로그램비")
-      << amount("CH_ETC_WOL", u"기타월청구") << Col("CH_OTHER_MEMO", u"기타청구내용", 140)
-      << amount("CH_OTHER_AMT", u"기타청구금액") << Col("MGRD", u"MGRD", 10).hidden() << Col("TGRD", u"TGRD", 10).hidden();
+    c << Col("MGRD", u"MGRD", 10).hidden() << Col("TGRD", u"TGRD", 10).hidden();
     return c;
 }
 
@@ -138,6 +138,25 @@ TPDP0040F::TPDP0040F(QWidget* parent) : TInquiryFrame(parent) {
     options.publisherCriterion = true;
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
+    // A publisher picked from the look-up is searched at once.
+    connect(edt_pub_name, &pattern::LookupField::picked, this, [this] {
+        edt_pub_name->setValidated(true);
+        Search();
+    });
+    // Leaving the field with a name that is no publisher empties it and the grid.
+    connect(edt_pub_name, &pattern::LookupField::rechecked, this, [this] {
+        if (!edt_pub_name->code().isEmpty()) return;
+        edt_pub_name->setCode(QString::fromLatin1(kNoPublisher));
+        // A search that resolved the field goes on by itself.
+        if (!edt_pub_name->edit()->hasFocus()) Search();
+    });
+}
+
+void TPDP0040F::ScreenShow() {
+    // The publisher panel shows for every user and starts empty.
+    pn_pub_name->setVisible(true);
+    edt_pub_name->setCodeAndText(QString(), QString());
+    edt_pub_name->setValidated(true);
 }
 
 void TPDP0040F::BuildSearch(mw::SqlRequest& sql) {
@@ -272,16 +291,25 @@ void TPDP0050F::ExportTaxSheet(const QString& file) {
 }
 
 void TPDP0050F::Export() {
-    const QString file = QDir::temp().filePath(QStringLiteral("세금계산서_%1.xlsx").arg(dtm_fdate->text()));
+    // A fresh file of this user's in the temporary folder, never a name another user could have
+    // laid there first.
+    const QString folder = TempFolder();
+    if (folder.isEmpty()) throw std::runtime_error("no temporary folder can be written");
+    QTemporaryFile file(folder + QStringLiteral("/세금계산서_%1_XXXXXX.xlsx").arg(dtm_fdate->text()));
+    file.setAutoRemove(false);
+    if (!file.open()) throw std::runtime_error(file.errorString().toStdString());
+    const QString path = file.fileName();
+    file.close();
     pattern::PatternServices().showWorking();
     try {
-        ExportTaxSheet(file);
+        ExportTaxSheet(path);
     } catch (...) {
         pattern::PatternServices().hideWorking();
+        QFile::remove(path);
         throw;
     }
     pattern::PatternServices().hideWorking();
-    if (pattern::PatternServices().openDocument) pattern::PatternServices().openDocument(file);
+    ShowWorkbook(path);
 }
 
 DX_REGISTER_SCREEN(TPDP0060F)

@@ -41,6 +41,7 @@ protected:
     void Searched() override;
     QList<inquiry::InquiryColumn> InquiryColumns() const override;
     QWidget* EscTarget() const override;
+    void ScreenShow() override;
 };
 
 class TPDP0070F : public inquiry::TInquiryFrame {

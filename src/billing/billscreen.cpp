@@ -1,15 +1,19 @@
 #include "billing/billscreen.h"
 
 #include "billing/askline.h"
+#include "billing/billcolumns.h"
 #include "billing/billingtexts.h"
 #include "billing/billsql.h"
 #include "core/caretlist.h"
+#include "core/common.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "dialogs/labelprinter.h"
+#include "platform/formatfloat.h"
+#include "platform/grid/grid.h"
 #include "platform/report/printers.h"
 
 #include <QAction>
@@ -26,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -51,12 +57,6 @@ ListColumn column(const QString& field, const QString& caption, int width, const
     return c;
 }
 
-// The families of the bill list as captions: quantity, rate and amount columns.
-struct Family {
-    const char* prefix;
-    const char16_t* caption;
-};
-
 QString T(const char16_t* s) {
     return QString::fromUtf16(s);
 }
@@ -71,33 +71,46 @@ TPDP0020F::TPDP0020F(QWidget* parent) : TListScreen(parent) {
     options.publisherCriterion = false;
     for (QToolButton* b : {btn_ins, btn_post, btn_cancel})
         b->hide();
+    // No button of this screen carries a rights Tag, and no key clicks the row buttons: their
+    // hints name none.
+    for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_print, btn_all}) {
+        SetTag(b, 0);
+        b->setToolTip(QString());
+    }
+    btn_del->setObjectName(QStringLiteral("btn_delete"));
+    btn_all->setObjectName(QStringLiteral("btn_print_all"));
     btn_print->setText(QStringLiteral("출력"));
     btn_all->setText(QStringLiteral("전체출력"));
     // The delete asks for the deletion password first.
     disconnect(btn_del, &QToolButton::clicked, this, nullptr);
     connect(btn_del, &QToolButton::clicked, this, [this] { Guarded([this] { btn_deleteClick(); }); });
 
-    btn_bach = new QToolButton(ToolBar1);
-    btn_bach->setObjectName(QStringLiteral("btn_bach"));
-    btn_bach->setText(T(bt::btnRun));
-    btn_bach->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btn_bach->setFocusPolicy(Qt::NoFocus);
-    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_close), btn_bach);
-    connect(btn_bach, &QToolButton::clicked, this, [this] { Guarded([this] { btn_bachClick(); }); });
-    auto extra = [this](const char* name, const QString& caption, std::function<void()> run) {
+    auto* bar = static_cast<QBoxLayout*>(ToolBar1->layout());
+    auto button = [this](const char* name, const QString& caption, std::function<void()> run) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFocusPolicy(Qt::NoFocus);
-        static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_print), b);
         connect(b, &QToolButton::clicked, this, [run] { Guarded(run); });
         return b;
     };
-    btn_preview = extra("btn_preview", QStringLiteral("화면"), [this] { btn_previewClick(); });
-    btn_image = extra("btn_image", QStringLiteral("이미지저장"), [this] { btn_imageClick(); });
-    btn_imageAll = extra("btn_imageAll", QStringLiteral("전체저장"), [this] { btn_imageAllClick(); });
-    static_cast<QBoxLayout*>(ToolBar1->layout())->insertWidget(ToolBar1->layout()->indexOf(btn_preview) + 1, btn_print);
+    btn_preview = button("btn_preview", QStringLiteral("화면"), [this] { btn_previewClick(); });
+    btn_image = button("btn_image", QStringLiteral("이미지저장"), [this] { btn_imageClick(); });
+    btn_imageAll = button("btn_imageAll", QStringLiteral("전체저장"), [this] { btn_imageAllClick(); });
+    btn_bach = button("btn_bach", T(bt::btnRun), [this] { btn_bachClick(); });
+    // The toolbar in the order of the screen: 열기, 수정, 삭제, 엑셀, 화면, 출력, 전체출력,
+    // 이미지저장, 전체저장, 청구서생성, 닫기.
+    for (QToolButton* b : {btn_print, btn_all})
+        bar->removeWidget(b);
+    QWidget* after = btn_excel;
+    for (QToolButton* b : {btn_preview, btn_print, btn_all, btn_image, btn_imageAll}) {
+        bar->insertWidget(bar->indexOf(after) + 1, b);
+        after = b;
+    }
+    bar->insertWidget(bar->indexOf(btn_close), btn_bach);
+    btn_print->setVisible(true);
+    btn_all->setVisible(true);
 
     dtm_fdate = new TCalendarMonth(pnl_view);
     dtm_fdate->setObjectName(QStringLiteral("dtm_fdate"));
@@ -141,7 +154,6 @@ void TPDP0020F::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TPDP0020F::Columns() const {
-    const QString n = QStringLiteral(",0.;-,0.");
     QList<ListColumn> cols;
     ListColumn code = column(QStringLiteral("PUB_CODE"), QStringLiteral("코드"), 60);
     code.footerCount = QStringLiteral("[ ,0 ] 건");
@@ -152,52 +164,12 @@ QList<ListColumn> TPDP0020F::Columns() const {
     ListColumn end = column(QStringLiteral("END_DATE"), QStringLiteral("종료일"), 85);
     end.editMask = QStringLiteral("9999-99-99");
     cols << code << column(QStringLiteral("PUB_NAME"), QStringLiteral("출판사명"), 140) << reg << start << end;
-    for (const auto& [f, cap] : QList<QPair<const char*, const char16_t*>>{{"CH_HAP_AMT", u"당월합계"},
-                                                                          {"CH_VAT_AMT", u"부가세"},
-                                                                          {"CH_TOT_AMT", u"당월총계"},
-                                                                          {"CH_MISU_AMT", u"전월미수금"},
-                                                                          {"CH_TOT_SUM", u"청구합계"},
-                                                                          {"CH_KP_QTY", u"보관기본부수"},
-                                                                          {"CH_KP_AMT", u"보관기본금액"},
-                                                                          {"CH_KP_OV_QTY", u"보관초과부수"},
-                                                                          {"CH_KP_OVER", u"보관초과단가"},
-                                                                          {"CH_KP_OV_AMT", u"보관초과금액"},
-                                                                          {"CH_MT_QTY", u"출고기본부수"},
-                                                                          {"CH_MT_AMT", u"출고기본금액"},
-                                                                          {"CH_MT_OV_QTY", u"출고초과수량"},
-                                                                          {"CH_MT_OVER", u"출고초과단가"},
-                                                                          {"CH_MT_OV_AMT", u"출고초과금액"}})
-        cols << column(QString::fromLatin1(f), T(cap), 90,
-                       QByteArray(f) == "CH_KP_OVER" ? QStringLiteral(",0.##;-,0.##") : n);
-    const QList<Family> families = {
-        {"CH_MT_JIK", u"출고직송"},  {"CH_MT_JONG", u"출고종"},   {"CH_MT_SUGEO", u"본사수거"},
-        {"CH_BP_JONG", u"반품종"},   {"CH_BP_QTY", u"반품"},      {"CH_BP_JAESENG", u"재생"},
-        {"CH_BP_JIKJUB", u"시내반품"}, {"CH_BP_JIBANG", u"지방반품"}};
-    for (const Family& fam : families) {
-        const QString p = QString::fromLatin1(fam.prefix), cap = T(fam.caption);
-        cols << column(p + QStringLiteral("_QTY"), cap + QStringLiteral("수량"), 80, n)
-             << column(p, cap + QStringLiteral("단가"), 80, n) << column(p + QStringLiteral("_AMT"), cap + QStringLiteral("금액"), 90, n);
-    }
-    cols << column(QStringLiteral("CH_TAKBAE_AMT"), QStringLiteral("택배금액"), 90, n)
-         << column(QStringLiteral("CH_YOUNG_AMT"), QStringLiteral("용차금액"), 90, n)
-         << column(QStringLiteral("CH_HWAMUL_AMT"), QStringLiteral("화물금액"), 90, n);
-    const QList<Family> others = {{"CH_ET_MYUNG", u"명세서"}, {"CH_ET_DAEMJI", u"댐지"},   {"CH_ET_BOX1", u"박스(대)"},
-                                  {"CH_ET_BOX2", u"박스(중)"}, {"CH_ET_BOX3", u"박스(소)"}, {"CH_ET_BOX4", u"박스(극소)"},
-                                  {"CH_ET_LABEL", u"라벨"},   {"CH_ET_PAEGI", u"폐기"},   {"CH_ET_LUMARIS", u"루마"},
-                                  {"CH_BP_RAPPING", u"랩핑"}};
-    for (const Family& fam : others) {
-        const QString p = QString::fromLatin1(fam.prefix), cap = T(fam.caption);
-        cols << column(p + QStringLiteral("_QTY"), cap + QStringLiteral("수량"), 80, n)
-             << column(p, cap + QStringLiteral("단가"), 80, n) << column(p + QStringLiteral("_AMT"), cap + QStringLiteral("금액"), 90, n);
-    }
-    cols << column(QStringLiteral("CH_ET_END_CHULGO_Q"), QStringLiteral("종료수량"), 80, n)
-         << column(QStringLiteral("CH_ET_END_CHULGO"), QStringLiteral("종료단가"), 80, n)
-         << column(QStringLiteral("CH_ET_END_CHULGO_A"), QStringLiteral("종료금액"), 90, n)
-         << column(QStringLiteral("CH_PROGRAM"), QStringLiteral("프로그램비"), 90, n)
-         << column(QStringLiteral("CH_ETC_WOL"), QStringLiteral("기타월청구"), 90, n)
-         << column(QStringLiteral("CH_OTHER_MEMO"), QStringLiteral("기타청구내용"), 140)
-         << column(QStringLiteral("CH_OTHER_AMT"), QStringLiteral("기타청구금액"), 90, n)
-         << column(QStringLiteral("MOD_DATE"), QStringLiteral("처리일자"), 140);
+    for (const billing::BillColumn& b : billing::BillFigureColumns(true))
+        cols << column(b.field, b.caption, b.width,
+                       b.kind == billing::BillColumn::Text       ? QString()
+                       : b.kind == billing::BillColumn::FineRate ? billing::kBillFineRateFormat
+                                                                 : billing::kBillNumberFormat);
+    cols << column(QStringLiteral("MOD_DATE"), QStringLiteral("처리일자"), 140);
     return cols;
 }
 
@@ -215,11 +187,23 @@ QWidget* TPDP0020F::FirstCriterion() const {
 }
 
 bool TPDP0020F::MemberKeyDown(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && browsing()) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (!browsing()) return false;
         FocusInto(edt_cust_name);
         return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_F9: {
+        // These keys click nothing here; a criterion field keeps them for its text.
+        QWidget* focus = QApplication::focusWidget();
+        return !(focus && (focus == pnl_view || pnl_view->isAncestorOf(focus)));
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 QString TPDP0020F::RunProcedure(const mw::SqlRequest& call) {
@@ -338,6 +322,7 @@ void TPDP0020F::btn_imageAllClick() {
 void TPDP0020F::btn_bachClick() {
     const QString month = dtm_fdate->text();
     if (!Ask(QStringLiteral(" 청구년월 : ") + month + QStringLiteral(" 월의 청구데이타를 생성처리 하시겠습니까?"))) return;
+    if (!ConfirmRunOverEdits(month)) return;
     const QString answer = RunProcedure(billing::BillRunSql(month, LoginGrpCode, LoginUserId));
     if (answer != u"OK") {
         Inform(answer);
@@ -345,6 +330,12 @@ void TPDP0020F::btn_bachClick() {
     }
     Inform(T(bt::runDone));
     btn_openClick();
+}
+
+bool TPDP0020F::ConfirmRunOverEdits(const QString& month) {
+    const int edited = PatternServices().getSqlValue(billing::EditedBillCountSql(month, LoginGrpCode)).toInt();
+    if (edited <= 0) return true;
+    return Ask(T(bt::editedBills).arg(edited) + u'\n' + T(bt::reworkLine1) + u'\n' + T(bt::runAgain));
 }
 
 void TPDP0020F::ReworkClick(billing::Rework kind) {
@@ -477,7 +468,6 @@ const QList<EditBox>& EditBoxes() {
          {{u"택배", nullptr, "CH_TAKBAE", "CH_TAKBAE_AMT"},
           {u"용차,퀵", nullptr, "CH_YOUNG", "CH_YOUNG_AMT"},
           {u"화물", nullptr, "CH_HWAMUL", "CH_HWAMUL_AMT"}}},
-        {u"", {{u"금액", nullptr, nullptr, "CH_OTHER_AMT"}}},
     };
     return boxes;
 }
@@ -488,61 +478,154 @@ double ParseNumber(const QString& text) {
     return QLocale::c().toDouble(t.trimmed());
 }
 
+// The dialog's numbers: whole numbers grouped by thousands. A rate keeps the decimals it has
+// (the extra storage is billed in hundredths of a won): shown whole, it would be saved whole.
+const QString kWhole = QStringLiteral(",0.;-,0.");
+const QString kRate = QStringLiteral(",0.##;-,0.##");
+
+// The widest value each kind of edit must show whole.
+const QString kWidestRate = QStringLiteral("99,999.99");
+const QString kWidestQty = QStringLiteral("9,999,999");
+const QString kWidestAmount = QStringLiteral("-999,999,999");
+const QString kWidestTotal = QStringLiteral("-9,999,999,999");
+
+// A line edit as wide as its widest value in the font it has when laid out, so a value is never
+// cut at the dialog's natural size.
+class FittedEdit : public QLineEdit {
+public:
+    FittedEdit(QWidget* parent, QString widest) : QLineEdit(parent), m_widest(std::move(widest)) {}
+    QSize sizeHint() const override { return fitted(QLineEdit::sizeHint()); }
+    QSize minimumSizeHint() const override { return fitted(QLineEdit::minimumSizeHint()); }
+
+private:
+    QSize fitted(QSize base) const {
+        ensurePolished();
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QMargins m = textMargins();
+        // Inside its frame a line edit keeps 2 pixels on either side and one for the cursor.
+        const QSize text(fontMetrics().horizontalAdvance(m_widest) + 2 * 2 + 1 + m.left() + m.right(),
+                         fontMetrics().height());
+        return {style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, this).width(), base.height()};
+    }
+    QString m_widest;
+};
+
+// The daily grid: the day, the counts summed under the grid, the stock and its worth averaged.
+grid::GridColumn dayColumn(const char* field, const char16_t* caption, const QString& footer, bool average = false) {
+    grid::GridColumn c = grid::MakeColumn(field, T(caption), 60, Qt::AlignRight, kWhole);
+    c.headerAlignment = Qt::AlignCenter;
+    c.widest = average ? QStringLiteral("999,999") : QStringLiteral("99,999");
+    c.footer.append({average ? grid::SummaryKind::None : grid::SummaryKind::Sum, footer, {}});
+    return c;
+}
+
+QList<grid::GridColumn> DayColumns(const QString& goodAverage, const QString& returnedAverage, const QString& worthAverage) {
+    grid::GridColumn day = grid::MakeColumn("DTRX_DATE", QStringLiteral("일자"), 80, Qt::AlignHCenter);
+    day.headerAlignment = Qt::AlignCenter;
+    day.widest = QStringLiteral("2026.12.31");
+    day.footer.append({grid::SummaryKind::None, QStringLiteral("합 계"), {}});
+    const QString sum = QStringLiteral(",0");
+    QList<grid::GridColumn> c{day,
+                              dayColumn("TOT_CHUL", u"출고계", sum),
+                              dayColumn("CHULGO_H", u"일반출고", sum),
+                              dayColumn("JIKSONG_H", u"직송출고", sum),
+                              dayColumn("CH_ETC_H", u"비청구", sum),
+                              dayColumn("STOCK_A_H", u"정품재고", goodAverage, true),
+                              dayColumn("STOCK_B_H", u"반품재고", returnedAverage, true),
+                              dayColumn("BL_MYUNG", u"명세서", sum),
+                              dayColumn("BL_DAEMJI", u"댐지", sum),
+                              dayColumn("BP_DNTN_H", u"시내반품", sum),
+                              dayColumn("BP_GENE_H", u"반품입고", sum),
+                              dayColumn("JAESENG", u"재생", sum),
+                              dayColumn("DELIVERY", u"택배", sum),
+                              dayColumn("SUGEO_IBGO", u"수거", sum)};
+    grid::GridColumn worth = dayColumn("STOCK_HAP_AMT", u"재고금액", worthAverage, true);
+    worth.widest = QStringLiteral("9,999,999,999");
+    c << worth;
+    for (const auto& [f, cap] : {std::pair{"BL_BOX1", u"박스1"}, std::pair{"BL_BOX2", u"박스2"},
+                                 std::pair{"BL_BOX3", u"박스3"}, std::pair{"BL_BOX4", u"박스4"}})
+        c << dayColumn(f, cap, sum);
+    return c;
+}
+
+QGroupBox* chargeBox(const EditBox& box, QWidget* parent,
+                     const std::function<QLineEdit*(QWidget*, const char*, bool rate, bool computed)>& number) {
+    auto* group = new QGroupBox(T(box.caption), parent);
+    auto* g = new QGridLayout(group);
+    int line = 0;
+    for (const EditRow& r : box.rows) {
+        g->addWidget(new QLabel(T(r.caption), group), line, 0);
+        if (r.rate) g->addWidget(number(group, r.rate, true, false), line, 1);
+        if (r.qty) g->addWidget(number(group, r.qty, false, false), line, 2);
+        // The amount of a rate is computed; the others are typed.
+        if (r.amount) g->addWidget(number(group, r.amount, false, r.rate != nullptr), line, 3);
+        ++line;
+    }
+    return group;
+}
+
 } // namespace
 
 TPDP0021F::TPDP0021F(QWidget* owner) : TEditDialog(owner) {
     setObjectName(QStringLiteral("TPDP0021F"));
-    auto* grid = new QGridLayout(body());
-    edt_pub_name = new QLineEdit(body());
+    auto* page = new QVBoxLayout(body());
+    auto* head = new QHBoxLayout;
+    edt_pub_name = new FittedEdit(body(), QString(15, QChar(u'가')));
     edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
     edt_pub_name->setEnabled(false);
-    edt_clos_mont = new QLineEdit(body());
+    edt_clos_mont = new FittedEdit(body(), QStringLiteral("0000-00"));
     edt_clos_mont->setObjectName(QStringLiteral("edt_clos_mont"));
     edt_clos_mont->setEnabled(false);
     chk_vat = new QCheckBox(T(bt::vatExcluded), body());
     chk_vat->setObjectName(QStringLiteral("chk_vat"));
-    grid->addWidget(new QLabel(QStringLiteral("출판사"), body()), 0, 0);
-    grid->addWidget(edt_pub_name, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("청구년월"), body()), 0, 2);
-    grid->addWidget(edt_clos_mont, 0, 3);
-    grid->addWidget(chk_vat, 0, 4);
+    head->addWidget(new QLabel(QStringLiteral("출판사"), body()));
+    head->addWidget(edt_pub_name);
+    head->addSpacing(12);
+    head->addWidget(new QLabel(QStringLiteral("청구년월"), body()));
+    head->addWidget(edt_clos_mont);
+    head->addSpacing(12);
+    head->addWidget(chk_vat);
+    head->addStretch();
+    page->addLayout(head);
 
-    auto number = [this](QWidget* parent, const char* field, int decimals, bool readOnly) {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(QStringLiteral("edt_") + QString::fromLatin1(field).toLower());
+    auto number = [this](QWidget* parent, const char* field, bool rate, bool computed) -> QLineEdit* {
+        const QString f = QString::fromLatin1(field);
+        const bool total = f == u"CH_HAP_AMT" || f == u"CH_VAT_AMT" || f == u"CH_TOT_AMT" || f == u"CH_MISU_AMT" ||
+                           f == u"CH_TOT_SUM";
+        const bool quantity = f.endsWith(QStringLiteral("_QTY")) || f == u"CH_TAKBAE" || f == u"CH_YOUNG" ||
+                              f == u"CH_HWAMUL";
+        auto* e = new FittedEdit(parent, rate ? kWidestRate : quantity ? kWidestQty : total ? kWidestTotal : kWidestAmount);
+        e->setObjectName(QStringLiteral("edt_") + f.toLower());
         e->setAlignment(Qt::AlignRight);
-        e->setReadOnly(readOnly);
-        BindNumber(e, QString::fromLatin1(field), decimals);
-        m_editors.insert(QString::fromLatin1(field), e);
-        if (!readOnly) connect(e, &QLineEdit::textEdited, this, [this] { Recompute(); });
+        e->setReadOnly(computed);
+        BindNumber(e, f, rate ? 2 : 0);
+        m_editors.insert(f, e);
+        if (rate) m_rates << f;
+        if (!computed) connect(e, &QLineEdit::textEdited, this, [this] { Recompute(); });
         return e;
     };
-    int boxIndex = 0;
-    for (const EditBox& box : EditBoxes()) {
-        auto* group = new QGroupBox(T(box.caption), body());
-        auto* g = new QGridLayout(group);
-        int line = 0;
-        for (const EditRow& r : box.rows) {
-            g->addWidget(new QLabel(T(r.caption), group), line, 0);
-            if (r.rate) g->addWidget(number(group, r.rate, 2, false), line, 1);
-            if (r.qty) g->addWidget(number(group, r.qty, 0, false), line, 2);
-            // The amount of a rate is computed; the others are typed.
-            if (r.amount) g->addWidget(number(group, r.amount, 0, r.rate != nullptr), line, 3);
-            ++line;
-        }
-        if (box.caption[0] == 0) {
-            auto* memo = new QLineEdit(group);
-            memo->setObjectName(QStringLiteral("edt_ch_other_memo"));
-            g->addWidget(new QLabel(QStringLiteral("별도기록사항명"), group), line, 0);
-            g->addWidget(memo, line, 1, 1, 3);
-            Bind(memo, QStringLiteral("CH_OTHER_MEMO"));
-        }
-        grid->addWidget(group, 1 + boxIndex / 3, (boxIndex % 3) * 2, 1, 2, Qt::AlignTop);
-        ++boxIndex;
-    }
-    // The fourth box size is carried but not offered.
-    for (const char* f : {"CH_ET_BOX4", "CH_ET_BOX4_QTY", "CH_ET_BOX4_AMT"})
-        m_editors.value(QString::fromLatin1(f))->hide();
+    const QList<EditBox>& boxes = EditBoxes();
+    auto* charges = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* middle = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    // Storage, handling and shipping; returns, the other charge and the totals; the other costs.
+    left->addWidget(chargeBox(boxes[0], body(), number));
+    left->addWidget(chargeBox(boxes[1], body(), number));
+    left->addWidget(chargeBox(boxes[4], body(), number));
+    left->addStretch();
+    middle->addWidget(chargeBox(boxes[2], body(), number));
+    auto* other = new QGroupBox(body());
+    auto* og = new QGridLayout(other);
+    auto* memo = new QLineEdit(other);
+    memo->setObjectName(QStringLiteral("edt_ch_other_memo"));
+    og->addWidget(new QLabel(QStringLiteral("별도기록사항명"), other), 0, 0);
+    og->addWidget(memo, 0, 1);
+    og->addWidget(new QLabel(QStringLiteral("금액"), other), 1, 0);
+    og->addWidget(number(other, "CH_OTHER_AMT", false, false), 1, 1, Qt::AlignRight);
+    Bind(memo, QStringLiteral("CH_OTHER_MEMO"));
+    middle->addWidget(other);
     auto* totals = new QGroupBox(QStringLiteral("청구합계"), body());
     auto* tg = new QGridLayout(totals);
     int t = 0;
@@ -552,21 +635,41 @@ TPDP0021F::TPDP0021F(QWidget* owner) : TEditDialog(owner) {
                                                                           {"CH_MISU_AMT", u"전월미수"},
                                                                           {"CH_TOT_SUM", u"청구합계(미수포함)"}}) {
         tg->addWidget(new QLabel(T(cap), totals), t, 0);
-        tg->addWidget(number(totals, f, 0, true), t++, 1);
+        tg->addWidget(number(totals, f, false, true), t++, 1);
     }
-    grid->addWidget(totals, 3, 0, 1, 2, Qt::AlignTop);
+    middle->addWidget(totals);
+    middle->addStretch();
+    right->addWidget(chargeBox(boxes[3], body(), number));
+    right->addStretch();
+    charges->addLayout(left);
+    charges->addLayout(middle);
+    charges->addLayout(right);
+    page->addLayout(charges);
+    // The fourth box size is carried but not offered: its line is hidden with its caption.
+    for (const char* f : {"CH_ET_BOX4", "CH_ET_BOX4_QTY", "CH_ET_BOX4_AMT"}) {
+        QLineEdit* e = m_editors.value(QString::fromLatin1(f));
+        auto* g = static_cast<QGridLayout*>(e->parentWidget()->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        g->getItemPosition(g->indexOf(e), &row, &column, &rows, &columns);
+        if (QLayoutItem* caption = g->itemAtPosition(row, 0); caption && caption->widget()) caption->widget()->hide();
+        e->hide();
+    }
 
     auto* daily = new QGroupBox(QStringLiteral("일일현황"), body());
     auto* dl = new QVBoxLayout(daily);
-    gr_main01 = new QTableView(daily);
+    gr_main01 = new grid::Grid(daily);
     gr_main01->setObjectName(QStringLiteral("gr_main01"));
-    gr_main01->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gr_main01->horizontalHeader()->setSectionsMovable(false);
-    lbl_averages = new QLabel(daily);
-    lbl_averages->setObjectName(QStringLiteral("lbl_averages"));
+    grid::GridView* v = gr_main01->view();
+    v->setObjectName(QStringLiteral("gr_main01DBTableView1"));
+    v->setEditingAllowed(false);
+    v->horizontalHeader()->setSectionsMovable(false);
+    if (CommonObj) CommonObj->SetDefaultGridStyle(gr_main01);
+    v->setColumns(DayColumns(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")));
+    v->setFooterVisible(true);
+    // About ten days in view under the header, above the footer.
+    gr_main01->setMinimumHeight(12 * 26 + 20);
     dl->addWidget(gr_main01);
-    dl->addWidget(lbl_averages);
-    grid->addWidget(daily, 4, 0, 1, 6);
+    page->addWidget(daily, 1);
 }
 
 mw::SqlRequest TPDP0021F::LoadSql(const QString& shareKey) const {
@@ -589,6 +692,8 @@ void TPDP0021F::PrepareEditors() {
     edt_pub_name->setText(GetToken(ShareKey, 3));
     edt_clos_mont->setText(FormatYmdSep(GetToken(ShareKey, 1) + QStringLiteral("01"), QStringLiteral("-")).left(7));
     chk_vat->setChecked(false);
+    for (const QString& f : m_rates)
+        if (QLineEdit* e = m_editors.value(f)) e->setText(FormatFloat(kRate, ParseNumber(e->text())));
     qr_main01().setFieldTag(QStringLiteral("CRE_DATE"), 1);
     qr_main01().setFieldTag(QStringLiteral("CRE_EMP"), 1);
     LoadDays();
@@ -599,22 +704,24 @@ void TPDP0021F::LoadDays() {
     m_days = PatternServices().newDataset();
     m_days->open(billing::BillDaysSql(GetToken(ShareKey, 1), GetToken(ShareKey, 2), GetToken(ShareKey, 4),
                                       GetToken(ShareKey, 5)));
-    gr_main01->setModel(m_days->model());
+    grid::GridView* v = gr_main01->view();
+    v->setModel(m_days->model());
+    // The stock columns' footers: the average of the days, half to even (0 without a sum).
     const int n = m_days->recordCount();
-    std::int64_t a = 0, b = 0, v = 0;
+    std::int64_t a = 0, b = 0, w = 0;
     for (int i = 0; i < n; ++i) {
         m_days->setCurrentRow(i);
         a += std::llround(m_days->value(QStringLiteral("STOCK_A_H")).toDouble());
         b += std::llround(m_days->value(QStringLiteral("STOCK_B_H")).toDouble());
-        v += std::llround(m_days->value(QStringLiteral("STOCK_HAP_AMT")).toDouble());
+        w += std::llround(m_days->value(QStringLiteral("STOCK_HAP_AMT")).toDouble());
     }
-    const QLocale c = QLocale::c();
-    lbl_averages->setText(n == 0 ? QString()
-                                 : QStringLiteral("합 계 [ %1 ] 건  정품재고 %2  반품재고 %3  재고금액 %4")
-                                       .arg(n)
-                                       .arg(c.toString(qlonglong(billing::AverageHalfEven(a, n))))
-                                       .arg(c.toString(qlonglong(billing::AverageHalfEven(b, n))))
-                                       .arg(c.toString(qlonglong(billing::AverageHalfEven(v, n)))));
+    const auto average = [n](std::int64_t sum) {
+        return FormatFloat(QStringLiteral("#,##0"), n == 0 || sum == 0 ? 0.0 : double(billing::AverageHalfEven(sum, n)));
+    };
+    v->setColumns(DayColumns(average(a), average(b), average(w)));
+    v->setFooterVisible(true);
+    if (n > 0) m_days->setCurrentRow(0);
+    PatternServices().setEmptyGridLook(v, n == 0);
 }
 
 QWidget* TPDP0021F::FirstEditor() const {
@@ -627,7 +734,7 @@ double TPDP0021F::Number(const QString& field) const {
 }
 
 void TPDP0021F::SetNumber(const QString& field, std::int64_t value) {
-    if (QLineEdit* e = m_editors.value(field)) e->setText(QLocale::c().toString(qlonglong(value)));
+    if (QLineEdit* e = m_editors.value(field)) e->setText(FormatFloat(kWhole, double(value)));
 }
 
 void TPDP0021F::Recompute() {

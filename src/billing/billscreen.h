@@ -18,6 +18,9 @@ class QTableView;
 
 namespace dx {
 
+namespace grid {
+class Grid;
+}
 class TCalendarMonth;
 
 class TPDP0020F : public pattern::TListScreen {
@@ -66,6 +69,9 @@ private:
     void PrintOrPreview(bool preview);
     // Runs a bill procedure inside the working pop-up; its answer, "OK" or the message.
     QString RunProcedure(const mw::SqlRequest& call);
+    // A run replaces the month's bills with their hand edits: where some were edited, the user is
+    // asked first, with their number; false when the answer is No.
+    bool ConfirmRunOverEdits(const QString& month);
     void SearchAndGoTo(const QString& pubCode);
 };
 
@@ -77,8 +83,7 @@ public:
     QLineEdit* edt_pub_name;
     QLineEdit* edt_clos_mont;
     QCheckBox* chk_vat;
-    QTableView* gr_main01;
-    QLabel* lbl_averages;
+    grid::Grid* gr_main01; // the daily basis rows
     QLineEdit* editorOf(const QString& field) const { return m_editors.value(field); }
 
     // The amounts of the twenty pairs and the totals, from what the editors show now.
@@ -102,6 +107,7 @@ private:
     void LoadDays();
 
     QHash<QString, QLineEdit*> m_editors;
+    QStringList m_rates; // the rate fields, shown with the decimals they have
     std::unique_ptr<pattern::PatternDataset> m_days;
     bool m_recomputing = false;
 };

@@ -297,6 +297,17 @@ mw::SqlRequest DeletePasswordSql(const QString& typed) {
     return r;
 }
 
+mw::SqlRequest EditedBillCountSql(const QString& closMont, const QString& grpCode) {
+    // A bill is made with MOD_DATE equal to CRE_DATE; a save of the edit dialog moves MOD_DATE on
+    // (the server stamps every user's update).
+    mw::SqlRequest r;
+    r.add(QStringLiteral("SELECT COUNT(*) FROM DX_CHUNGGU_TBL A JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"))
+        .add(QStringLiteral(" WHERE A.CLOS_MONT = :CLOS_MONT AND B.GRP_CODE = :GRP_CODE AND A.MOD_DATE > A.CRE_DATE"))
+        .bind(QStringLiteral("CLOS_MONT"), closMont)
+        .bind(QStringLiteral("GRP_CODE"), grpCode);
+    return r;
+}
+
 mw::SqlRequest PreviousMonthSql() {
     return mw::SqlRequest(QStringLiteral("SELECT TO_CHAR(LOCALTIMESTAMP(0) - INTERVAL '1 month', 'YYYYMM')"));
 }

@@ -38,6 +38,8 @@ mw::SqlRequest BillReworkSql(const QString& closMont, const QString& pubCode, co
 mw::SqlRequest BillDeleteSql(const QString& closMont, const QString& pubCode, const QString& empNo);
 // true/false: the typed text is the deletion password (the server compares; nothing comes back).
 mw::SqlRequest DeletePasswordSql(const QString& typed);
+// How many of the group's bills of a month were changed by hand after they were made.
+mw::SqlRequest EditedBillCountSql(const QString& closMont, const QString& grpCode);
 // The month before the server's date, "YYYYMM".
 mw::SqlRequest PreviousMonthSql();
 

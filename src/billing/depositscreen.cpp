@@ -88,6 +88,7 @@ QList<ListColumn> TPDP0030F::Columns() const {
     ListColumn amount = column("PAY_AMT", QStringLiteral("입금금액"), 110);
     amount.displayFormat = QStringLiteral(",0.;-,0.");
     amount.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    amount.footerSum = QStringLiteral(",0");
     return {date, column("PUB_NAME", QStringLiteral("출판사명"), 160), amount, column("COMMENTS", QStringLiteral("적요"), 260),
             column("MOD_NAME", QStringLiteral("처리사원"), 80), column("MOD_DATE", QStringLiteral("처리일자"), 140)};
 }

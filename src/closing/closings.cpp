@@ -192,8 +192,8 @@ QString SaveOpeningBalances(const QString& pubCode, const QString& month, const 
     db.startTransaction();
     try {
         for (const Balance& b : balances) {
-            SqlRequest del(QStringLiteral("DELETE FROM IO_CLOSE_CUST WHERE PUB_CODE = :PUB_CODE AND CLOS_MONT = :CLOS_MONT"
-                                          " AND CUST_CODE = :CUST_CODE"));
+            SqlRequest del(QStringLiteral("SELECT DX_ROW_DELETE('IO_CLOSE_CUST', ARRAY['PUB_CODE', 'CLOS_MONT', 'CUST_CODE'],"
+                                          " ARRAY[:PUB_CODE, :CLOS_MONT, :CUST_CODE]::VARCHAR[])"));
             SqlRequest up(QStringLiteral("INSERT INTO IO_CLOSE_CUST (PUB_CODE, CLOS_MONT, CUST_CODE, CURR_LEFT, CRE_DATE,"
                                          " CRE_EMP, MOD_DATE, MOD_EMP)"
                                          " VALUES (:PUB_CODE, :CLOS_MONT, :CUST_CODE, :CURR_LEFT, LOCALTIMESTAMP(0),"

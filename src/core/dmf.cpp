@@ -310,10 +310,22 @@ void DeleteRecordValues(TDMF& dm, const QString& table, const QString& keyNames,
     SaveErrYn = QStringLiteral("N");
     reportedWrite([&] {
         requireIdentifier(table);
+        // Users hold no table-wide DELETE (it would let them lock the whole table): the server
+        // deletes the rows of those keys that the user's row policies let it delete.
         const QStringList keys = keyColumns(keyNames);
+        QStringList names, values;
         Binds binds;
-        const QString where = keyCondition(keys, keyValues, binds);
-        runWrite(dm.qr_update, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), binds, false);
+        binds.append({QStringLiteral("DEL_TABLE"), table});
+        for (int i = 0; i < keys.size(); ++i) {
+            names << QStringLiteral(":DEL_KEY%1").arg(i + 1);
+            values << QStringLiteral(":K%1").arg(i + 1);
+            binds.append({QStringLiteral("DEL_KEY%1").arg(i + 1), keys[i]});
+            binds.append({QStringLiteral("K%1").arg(i + 1), keyValues.value(i)});
+        }
+        runWrite(dm.qr_update,
+                 QStringLiteral("SELECT dx_row_delete(:DEL_TABLE, ARRAY[%1]::varchar[], ARRAY[%2]::varchar[])")
+                     .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                 binds, false);
     });
 }
 

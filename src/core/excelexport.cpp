@@ -212,6 +212,10 @@ mode_t currentUmask() {
 
 // ---------------------------------------------------------------------------------------------
 
+void ShowWorkbook(const QString& path) {
+    showWorkbook(path);
+}
+
 void GridToExcel(grid::GridView* view) {
     if (!view) return;
     ViewLayout layout;

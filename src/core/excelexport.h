@@ -55,6 +55,10 @@ void BandedGridToExcel(grid::GridView* view, quint8 withBandRow);
 // value type decides how its cells are written.
 void UnboundGridToExcel(grid::GridView* view);
 
+// A workbook a screen wrote itself, handed to the desktop's spreadsheet application as the exports
+// above hand theirs; when none can open it, says "Excel이 설치 되지 않았습니다." and names the file.
+void ShowWorkbook(const QString& path);
+
 // The visible fields of a dataset, record by record from the first (the cursor ends after the
 // last). Floats as "#,###.###", so zero stays empty.
 void DataSetToExcel(mw::Dataset* dataset);

@@ -83,7 +83,7 @@ struct Settings {
     QString returnsOldCodesPubCode;
     // [Bill]: the closing lines of the publishers' bills (the firm's name, the bank account to pay
     // into, the firm's head and street address) and the font of the tax-invoice sheet.
-    QString billFirmName;
+    QString billFirmName = QStringLiteral("볼탄종합물류");
     QString billBankAccount;
     QString billHeadName;
     QString billAddress;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -117,7 +119,25 @@ TCalendarMonth::TCalendarMonth(QWidget* parent) : QLineEdit(parent) {
 }
 
 QSize TCalendarMonth::sizeHint() const {
-    return {80, QLineEdit::sizeHint().height()};
+    // Wide enough for "YYYY-MM" beside the drop button in the font the edit has, never narrower
+    // than the 80 pixels it always had.
+    ensurePolished();
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins m = textMargins();
+    // Inside its frame a line edit keeps 2 pixels on either side and one for the cursor.
+    const QSize text(fontMetrics().horizontalAdvance(QStringLiteral("0000-00")) + 2 * 2 + 1 + m.left() + m.right(),
+                     fontMetrics().height());
+    const int width = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, this).width();
+    return {qMax(80, width), QLineEdit::sizeHint().height()};
+}
+
+void TCalendarMonth::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        if (!parentWidget() || !parentWidget()->layout()) resize(sizeHint());
+    }
 }
 
 QString TCalendarMonth::text() const {

@@ -88,6 +88,12 @@ TBoxLabelForm::TBoxLabelForm(double frameWidthMm) {
     ql_qty = place(r, "ql_qty", {30.2, 52.9, 19.1, 6.1}, kHeadline, 16, kBold, kCentre);
     ql_slip_num = place(r, "ql_slip_num", {51.6, 54.2, 47.9, 4.5}, kMagic, 12, kBold, kCentre);
     ql_comments = place(r, "ql_comments", {26.2, 62.2, 73.6, 10.1}, kMagic, 14, kBold, kLeft, kWraps);
+    // The sizes come from a table by the text's length, which cannot know a font's widths: a
+    // receiver or publisher cut at the box's edge sends a parcel astray, so what does not fit is
+    // drawn smaller until it shows whole.
+    for (ReportLabel* l : {ql_cust_name, ql_hp, ql_page_no, ql_tel_num, ql_lump, ql_pub_name, ql_course_no, ql_qty,
+                           ql_slip_num, ql_comments})
+        l->shrinkToFit = true;
 }
 
 TFLabelNew::TFLabelNew() : TBoxLabelForm(100.8), Caption(text::labelCaption) {

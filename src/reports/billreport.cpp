@@ -35,15 +35,22 @@ constexpr double kFigureCol = (190.0 - kDayCol - kAmountCol) / 13;
 
 double figureLeft(size_t i) { return kDayCol + kFigureCol * double(i); }
 
-// A figure right-aligned in its cell; a value wider than the cell is drawn smaller rather than cut.
-void drawFigure(QPainter& p, const QRectF& cell, const QString& text) {
+// A text in its cell; a text wider than the cell is drawn smaller rather than cut.
+void drawFitted(QPainter& p, const QRectF& cell, Qt::Alignment align, const QString& text) {
     const QFont base = p.font();
     QFont f = base;
-    for (double pt = 7; QFontMetricsF(f).horizontalAdvance(text) > cell.width() && pt > 4; pt -= 0.5)
-        f = reportFontPt(kFace, pt - 0.5, base.bold());
+    // Report fonts are sized in report units (a tenth of a millimetre): a unit at a time, down to
+    // half the size.
+    while (QFontMetricsF(f).horizontalAdvance(text) > cell.width() && f.pixelSize() > base.pixelSize() / 2)
+        f.setPixelSize(f.pixelSize() - 1);
     p.setFont(f);
-    p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, text);
+    p.drawText(cell, align | Qt::AlignVCenter, text);
     p.setFont(base);
+}
+
+// A figure right-aligned in its cell.
+void drawFigure(QPainter& p, const QRectF& cell, const QString& text) {
+    drawFitted(p, cell, Qt::AlignRight, text);
 }
 
 } // namespace
@@ -156,8 +163,10 @@ std::unique_ptr<BandReport> TPDR0020F(const BillPrint& bill) {
                 x = left;
                 for (int i = 0; i < 5; ++i) {
                     p.drawRect(QRectF(mm(x), y, mm(colW[i]), lh));
-                    p.drawText(QRectF(mm(x + 0.6), y, mm(colW[i] - 1.2), lh),
-                               (i >= 2 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, l[size_t(i)]);
+                    // The box line's three rates and quantities ("1,100/900/700") may be wider
+                    // than a figure: drawn smaller, never cut.
+                    drawFitted(p, QRectF(mm(x + 0.6), y, mm(colW[i] - 1.2), lh), i >= 2 ? Qt::AlignRight : Qt::AlignLeft,
+                               l[size_t(i)]);
                     x += colW[i];
                 }
                 y += lh;

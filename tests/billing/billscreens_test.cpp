@@ -15,6 +15,7 @@
 #include "billing/ratecardscreen.h"
 #include "billing/taxsheet.h"
 #include "platform/workbook/workbookreader.h"
+#include "platform/desktopapp.h"
 #include "core/export/xlsxsheet.h"
 #include "platform/report/report.h"
 #include "core/common.h"
@@ -26,8 +27,11 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/middleware/connection.h"
+#include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/query.h"
+#include "support/fits.h"
+#include "support/shoot.h"
 #include "support/onmodal.h"
 #include "support/testdb.h"
 
@@ -47,10 +51,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QToolButton>
+#include <QGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace bt = dx::billing::texts;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -84,6 +91,7 @@ protected:
         dx::CommonObj = &common;
         previous = dx::SetPopupResponder([this](const dx::PopupRequest& r) {
             said << r.message;
+            if (!r.detail.isEmpty()) said << r.detail;
             if (r.routine == dx::PopupRoutine::InputBoxEx) {
                 if (cancelInput) return dx::PopupAnswer{dx::mrCancel, {}};
                 return dx::PopupAnswer{dx::mrOk, typed};
@@ -94,7 +102,7 @@ protected:
         s.inform = [this](const QString& text) { said << text; };
         s.ask = [this](const QString& text) {
             said << text;
-            return true;
+            return answer ? answer(text) : true;
         };
         s.showWorking = [] {};
         s.hideWorking = [] {};
@@ -158,6 +166,12 @@ protected:
     QStringList said;
     QString typed;
     bool cancelInput = false;
+    std::function<bool(const QString&)> answer; // the answer to a question; none: Yes
+    // The list shown in an active window, so that keys reach it as they reach a user's.
+    void activate(QWidget* w) {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
     dx::TPDP0020F* screen = nullptr;
 };
 
@@ -766,3 +780,330 @@ TEST(TaxSheet, HeadingsInRowSixTextKeptAsText) {
 }
 
 } // namespace
+
+// ---- what the bill screens show ------------------------------------------------------------------
+
+namespace {
+
+// Bills of March 2039 for the two demo publishers with rate cards.
+void makeTwoBills() {
+    dxtest::superExec("UPDATE dx_bill_mst SET bill_fymd = '20200101', bill_eymd = '20991231', bill_yymm = '202001'"
+                      " WHERE pub_code IN ('001002', '001003')");
+    sv("SELECT dx_bill_build('203903', '001', ARRAY['001002', '001003']::varchar[],"
+       " ARRAY['20390301', '20390301']::varchar[], ARRAY['20390331', '20390331']::varchar[], 'VT0001')");
+}
+
+// The toolbar's shown buttons, left to right.
+QStringList shownButtons(QWidget* bar) {
+    QList<QToolButton*> buttons;
+    for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (!b->isHidden()) buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    QStringList names;
+    for (QToolButton* b : buttons)
+        names << b->objectName();
+    return names;
+}
+
+// The captions of a grid's shown columns from the first figure on.
+QStringList captionsFrom(const dx::grid::GridView* v, const QString& firstField) {
+    QStringList out;
+    bool on = false;
+    for (int c : v->visibleColumns()) {
+        on = on || v->column(c).fieldName.compare(firstField, Qt::CaseInsensitive) == 0;
+        if (on) out << v->column(c).caption;
+    }
+    return out;
+}
+
+// The figures' captions in the order the bill list shows them (after "종료일").
+QStringList listFigureCaptions(bool wrapping) {
+    QStringList c = {u"당월합계"_s, u"부가세"_s, u"당월총계"_s, u"전월미수금"_s, u"청구합계"_s, u"보관기본부수"_s,
+                     u"보관기본금액"_s, u"보관초과부수"_s, u"보관초과단가"_s, u"보관초과금액"_s, u"출고기본부수"_s,
+                     u"출고기본금액"_s, u"출고초과수량"_s, u"출고초과단가"_s, u"출고초과금액"_s, u"출고직송수량"_s,
+                     u"출고직송단가"_s, u"출고직송금액"_s, u"출고종수"_s, u"출고종당단가"_s, u"출고종당금액"_s,
+                     u"본사수거수량"_s, u"본사수거단가"_s, u"본사수거금액"_s, u"반품입고종수"_s, u"반품종당단가"_s,
+                     u"반품종당금액"_s, u"반품수량"_s, u"반품단가"_s, u"반품금액"_s, u"재생수량"_s, u"재생단가"_s,
+                     u"재생금액"_s, u"시내반품수량"_s, u"시내반품단가"_s, u"시내반품금액"_s, u"지방반품수량"_s,
+                     u"지방반품단가"_s, u"지방반품금액"_s, u"택배금액"_s, u"용차금액"_s, u"화물금액"_s, u"명세서수량"_s,
+                     u"명세서단가"_s, u"명세서금액"_s, u"댐지수량"_s, u"댐지단가"_s, u"댐지금액"_s};
+    for (const QString size : {u"대"_s, u"중"_s, u"소"_s, u"극소"_s})
+        for (const QString part : {u"수량"_s, u"단가"_s, u"금액"_s})
+            c << u"박스("_s + size + u")"_s + part;
+    c << u"라벨수량"_s << u"라벨단가"_s << u"라벨금액"_s << u"폐기수량"_s << u"폐기단가"_s << u"폐기금액"_s
+      << u"종료수량"_s << u"종료단가"_s << u"종료금액"_s << u"루마수량"_s << u"루마단가"_s << u"루마금액"_s;
+    if (wrapping) c << u"랩핑수량"_s << u"랩핑단가"_s << u"랩핑금액"_s;
+    c << u"프로그램비"_s << u"기타월청구"_s << u"기타청구내용"_s << u"기타청구금액"_s;
+    return c;
+}
+
+} // namespace
+
+TEST_F(BillingTest, BillListShowsItsPrintButtonsAndPrintsOneBillAndAll) {
+    makeTwoBills();
+    openBills();
+    ASSERT_EQ(screen->qr_main01().recordCount(), 2);
+    EXPECT_EQ(shownButtons(screen->ToolBar1),
+              QStringList({u"btn_open"_s, u"btn_edit"_s, u"btn_delete"_s, u"btn_excel"_s, u"btn_preview"_s, u"btn_print"_s,
+                           u"btn_print_all"_s, u"btn_image"_s, u"btn_imageAll"_s, u"btn_bach"_s, u"btn_close"_s}));
+    for (QToolButton* b : screen->ToolBar1->findChildren<QToolButton*>())
+        EXPECT_EQ(dx::pattern::Tag(b), 0) << b->objectName().toStdString() << ": no button carries a rights Tag";
+    EXPECT_TRUE(screen->btn_print->isVisible() && screen->btn_print->isEnabled());
+    EXPECT_TRUE(screen->btn_all->isVisible() && screen->btn_all->isEnabled());
+    EXPECT_EQ(screen->btn_print->text(), u"출력"_s);
+    EXPECT_EQ(screen->btn_all->text(), u"전체출력"_s);
+    EXPECT_EQ(screen->dtm_fdate->displayText(), u"2039-03"_s);
+    EXPECT_TRUE(dxtest::FitsEdit(screen->dtm_fdate)) << "the month shows whole";
+    dxtest::shoot(screen, "tpdp0020f.png");
+
+    QTemporaryDir dir;
+    QString destination = dir.filePath(u"one.pdf"_s);
+    int asked = 0, chosen = -1;
+    dx::setPrintDialog([&](QWidget*) {
+        ++asked;
+        return chosen = dx::fileDestinationIndex(destination);
+    });
+    const QString first = screen->qr_main01().value(u"PUB_NAME"_s).toString();
+    QTest::mouseClick(screen->btn_print, Qt::LeftButton);
+    const QStringList one = dx::fileDestinationFiles(chosen);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_TRUE(pdfText(one[0]).contains(first)) << "the current row's bill";
+
+    destination = dir.filePath(u"all.pdf"_s);
+    said.clear();
+    QTest::mouseClick(screen->btn_all, Qt::LeftButton);
+    EXPECT_TRUE(said.contains(u" 조회된 모든자료를 출력하시겠습니까?"_s));
+    const QStringList all = dx::fileDestinationFiles(chosen);
+    dx::setPrintDialog({});
+    EXPECT_EQ(asked, 2) << "one print dialog for all the bills";
+    ASSERT_EQ(all.size(), 2) << "one print job per bill";
+    for (int i = 0; i < 2; ++i) {
+        screen->qr_main01().setCurrentRow(i);
+        const QString name = screen->qr_main01().value(u"PUB_NAME"_s).toString();
+        EXPECT_TRUE(pdfText(all[i]).contains(name)) << name.toStdString() << " in the list's order";
+    }
+}
+
+TEST_F(BillingTest, BillListAndInquiryNameTheirColumnsInTheirOrder) {
+    makeBill("203903", "20390301", "20390331");
+    openBills();
+    EXPECT_EQ(captionsFrom(screen->gridView(), u"CH_HAP_AMT"_s), listFigureCaptions(true) << u"처리일자"_s);
+    const dx::grid::GridView* list = screen->gridView();
+    EXPECT_EQ(list->column(list->columnIndex(u"CH_KP_OVER"_s)).displayFormat, u",0.##.;-,0.##."_s);
+    EXPECT_EQ(list->column(list->columnIndex(u"CH_HAP_AMT"_s)).displayFormat, u",0.;-,0."_s);
+
+    auto bills = std::make_unique<dx::TPDP0060F>();
+    bills->show();
+    bills->dtm_fdate->setText(u"203903"_s);
+    bills->dtm_tdate->setText(u"203903"_s);
+    bills->btn_openClick();
+    EXPECT_EQ(captionsFrom(bills->gridView(), u"CH_HAP_AMT"_s), listFigureCaptions(false))
+        << "the inquiry: the list's captions and order, without wrapping";
+    for (QToolButton* b : bills->ToolBar1->findChildren<QToolButton*>())
+        EXPECT_EQ(dx::pattern::Tag(b), 0) << b->objectName().toStdString();
+}
+
+// Backspace, Insert, Delete and F9 click nothing on the bill list; in the name criterion
+// Backspace still edits the text.
+TEST_F(BillingTest, BillListKeysThatDoNothing) {
+    makeBill("203903", "20390301", "20390331");
+    openBills();
+    activate(screen);
+    screen->grid()->setFocus();
+    ASSERT_TRUE(screen->browsing());
+    int printDialogs = 0;
+    dx::setPrintDialog([&](QWidget*) {
+        ++printDialogs;
+        return -1;
+    });
+    {
+        dxtest::ModalScript anyWindow([](QWidget* w) { w->close(); }, 300);
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F9})
+            QTest::keyClick(screen->grid(), key);
+        QTest::qWait(400);
+        EXPECT_FALSE(anyWindow.ran) << "no dialog opened";
+    }
+    dx::setPrintDialog({});
+    EXPECT_EQ(printDialogs, 0);
+    EXPECT_EQ(screen->qr_main01().recordCount(), 1);
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+
+    screen->edt_cust_name->setFocus();
+    QTest::keyClicks(screen->edt_cust_name, u"ab"_s);
+    QTest::keyClick(screen->edt_cust_name, Qt::Key_Backspace);
+    EXPECT_EQ(screen->edt_cust_name->text(), u"a"_s);
+}
+
+// The edit dialog at its natural size: every value whole, also after a change, with thousands
+// separators; the daily grid with its captions, sums and averages.
+TEST_F(BillingTest, BillDialogShowsEveryValueWholeAtItsNaturalSize) {
+    makeBill("203903", "20390301", "20390331");
+    // Wide values where the report found them cut: a returned-titles rate of 200 on 6,000 titles,
+    // the extra-storage rate's hundredths, a month's stock worth of nine digits.
+    dxtest::superExec("UPDATE dx_chunggu_tbl SET ch_bp_jong = 200, ch_bp_jong_qty = 6000, ch_kp_over = 0.25,"
+                      " ch_kp_ov_qty = 1234567, ch_kp_amt = 123456789, ch_misu_amt = 987654321 WHERE clos_mont = '203903'");
+    dxtest::superExec("UPDATE dx_bill_chunggu SET stock_a_j = 400000000 + trx_date::int % 7 WHERE clos_mont = '203903'");
+    dx::TPDP0021F dialog(nullptr);
+    common.SetDefaultStyle(&dialog);
+    dx::ShareMode = u"U"_s;
+    dx::ShareKey = u"203903^001002^한빛나래출판^20390301^20390331"_s;
+    auto allWhole = [&](const char* when) {
+        int checked = 0;
+        for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->text().isEmpty()) continue;
+            EXPECT_TRUE(dxtest::FitsEdit(e)) << when;
+            ++checked;
+        }
+        EXPECT_GE(checked, 60) << when;
+    };
+    QStringList captions, footers, amounts;
+    int rowsInView = 0, days = 0;
+    dxtest::onModal([&](QWidget*) {
+        allWhole("as opened");
+        dxtest::shoot(&dialog, "tpdp0021f.png");
+        EXPECT_EQ(dialog.editorOf(u"CH_BP_JONG"_s)->text(), u"200"_s);
+        EXPECT_EQ(dialog.editorOf(u"CH_BP_JONG_QTY"_s)->text(), u"6,000"_s);
+        EXPECT_EQ(dialog.editorOf(u"CH_KP_OVER"_s)->text(), u"0.25"_s);
+        EXPECT_EQ(dialog.editorOf(u"CH_BP_JONG_AMT"_s)->text(), u"1,200,000"_s);
+        dx::grid::GridView* v = dialog.gr_main01->view();
+        for (int c : v->visibleColumns()) {
+            captions << v->column(c).caption;
+            footers << v->footerText(c, 0).value_or(QString());
+            for (int r = 0; r < v->rowCount(); ++r)
+                EXPECT_TRUE(dxtest::FitsColumn(v, c, v->displayText(r, c))) << r;
+            EXPECT_TRUE(dxtest::FitsColumn(v, c, footers.last(), true));
+        }
+        days = v->rowCount();
+        rowsInView = v->viewport()->height() / v->rowHeight(0);
+        // A rate typed: its amount and every total keep their separators.
+        QLineEdit* rate = dialog.editorOf(u"CH_BP_JONG"_s);
+        rate->setText(u"250"_s);
+        emit rate->textEdited(rate->text());
+        for (const char* f : {"CH_BP_JONG_AMT", "CH_HAP_AMT", "CH_VAT_AMT", "CH_TOT_AMT", "CH_TOT_SUM"})
+            amounts << dialog.editorOf(QString::fromLatin1(f))->text();
+        allWhole("after a change");
+        dialog.btn_cancClick();
+    });
+    dialog.prg_run();
+    EXPECT_EQ(captions, QStringList({u"일자"_s, u"출고계"_s, u"일반출고"_s, u"직송출고"_s, u"비청구"_s, u"정품재고"_s,
+                                     u"반품재고"_s, u"명세서"_s, u"댐지"_s, u"시내반품"_s, u"반품입고"_s, u"재생"_s,
+                                     u"택배"_s, u"수거"_s, u"재고금액"_s, u"박스1"_s, u"박스2"_s, u"박스3"_s, u"박스4"_s}));
+    EXPECT_EQ(days, 31);
+    EXPECT_GE(rowsInView, 8) << "the days can be read without scrolling row by row";
+    auto server = [](const std::string& expr) {
+        return QString::fromStdString(sv("SELECT to_char(" + expr + ", 'FM9,999,999,999,990') FROM dx_bill_chunggu"
+                                         " WHERE clos_mont = '203903' AND pub_code = '001002'"));
+    };
+    ASSERT_EQ(footers.size(), captions.size());
+    EXPECT_EQ(footers[0], u"합 계"_s);
+    EXPECT_EQ(footers[1], server("sum(chulgo_h + jiksong_h + ch_etc_h)"));
+    EXPECT_EQ(footers[5], server("dx_round_even(sum(stock_a_h)::numeric / count(*))")) << "정품재고: the average";
+    EXPECT_EQ(footers[6], server("dx_round_even(sum(stock_b_h)::numeric / count(*))"));
+    EXPECT_EQ(footers[14], server("dx_round_even(sum(stock_a_j + stock_b_j)::numeric / count(*))")) << "재고금액";
+    EXPECT_EQ(footers[15], server("sum(bl_box1)"));
+    EXPECT_EQ(amounts[0], u"1,500,000"_s);
+    for (const QString& a : amounts)
+        EXPECT_TRUE(a.contains(u',')) << a.toStdString();
+}
+
+TEST_F(BillingTest, DepositListSumsItsAmounts) {
+    dxtest::superExec("INSERT INTO dx_payment_tbl (pub_code, pay_date, pay_num, pay_amt, comments, cancel_yn, mod_emp) VALUES"
+                      " ('001002', '20390320', '0001', 1000000, '3월', 'N', 'VT0001'),"
+                      " ('001002', '20390321', '0001', -250, '환불', 'N', 'VT0001'),"
+                      " ('001002', '20390321', '0002', 777, '취소', 'Y', 'VT0001')");
+    auto list = std::make_unique<dx::TPDP0030F>();
+    list->show();
+    list->dtm_fdate->setDate(QDate(2039, 3, 1));
+    list->dtm_tdate->setDate(QDate(2039, 3, 31));
+    list->btn_openClick();
+    const dx::grid::GridView* v = list->gridView();
+    EXPECT_EQ(v->footerText(v->columnIndex(u"PAY_DATE"_s), 0).value_or(QString()), u"[ 2 ] 건"_s);
+    EXPECT_EQ(v->footerText(v->columnIndex(u"PAY_AMT"_s), 0).value_or(QString()), u"999,750"_s);
+    list->resize(1000, 560);
+    dxtest::shoot(list.get(), "tpdp0030f.png");
+}
+
+// The publisher ledger: the panel shows for every user and starts empty; a pick searches at once;
+// a name that is no publisher empties the field and the grid.
+TEST_F(BillingTest, LedgerPublisherPickAndUnknownName) {
+    makeBill("203903", "20390301", "20390331");
+    {
+        loginAs("HB0001");
+        dx::LoginPubName = u"한빛나래출판"_s;
+        auto own = std::make_unique<dx::TPDP0040F>();
+        own->show();
+        EXPECT_TRUE(own->pn_pub_name->isVisible()) << "also for a publisher's user";
+        EXPECT_TRUE(own->edt_pub_name->text().isEmpty());
+        EXPECT_TRUE(own->v_pub_code().isEmpty());
+        loginAs("VT0001");
+    }
+    auto ledger = std::make_unique<dx::TPDP0040F>();
+    ledger->show();
+    activate(ledger.get());
+    EXPECT_TRUE(ledger->pn_pub_name->isVisible());
+    EXPECT_TRUE(ledger->edt_pub_name->text().isEmpty());
+    QLineEdit* name = ledger->edt_pub_name->edit();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_F1);
+    EXPECT_EQ(ledger->v_pub_code(), u"001002"_s);
+    ASSERT_GE(ledger->qr_main01().recordCount(), 1) << "the pick searched at once";
+    ledger->resize(1000, 560);
+    dxtest::shoot(ledger.get(), "tpdp0040f.png");
+
+    name->setFocus();
+    name->setText(u"없는출판사"_s);
+    ledger->grid()->setFocus();
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_EQ(ledger->qr_main01().recordCount(), 0) << "the grid empties";
+    EXPECT_FALSE(said.contains(u" 출판사를 선택하세요.!!"_s));
+}
+
+TEST_F(BillingTest, TaxSheetExportSaysWhenNoSpreadsheetOpensIt) {
+    makeBill("203903", "20390301", "20390331");
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    dx::SetDefaultApplicationLookup([](const QString&) { return QString(); });
+    auto sheet = std::make_unique<dx::TPDP0050F>();
+    sheet->show();
+    sheet->dtm_fdate->setText(u"203903"_s);
+    sheet->btn_openClick();
+    sheet->btn_excelFrameClick();
+    dx::SetDefaultApplicationLookup({});
+    qputenv("TMPDIR", oldTmp);
+    EXPECT_TRUE(said.contains(u"Excel이 설치 되지 않았습니다."_s)) << said.join(u'|').toStdString();
+    const QStringList saved = said.filter(u"저장된 파일: "_s);
+    ASSERT_EQ(saved.size(), 1) << "the saved file is named";
+    const QString file = saved[0].mid(QStringLiteral("저장된 파일: ").size());
+    EXPECT_TRUE(file.startsWith(tmp.path())) << file.toStdString();
+    EXPECT_EQ(dx::workbook::ReadActiveSheet(file).cell(5, 0), u"계산서종류"_s);
+}
+
+// A second run of a month whose bills carry hand edits asks first, naming how many; No keeps them.
+TEST_F(BillingTest, SecondRunAsksBeforeReplacingEditedBills) {
+    makeTwoBills();
+    // One bill edited by hand after the run that made it.
+    dxtest::superExec("UPDATE dx_chunggu_tbl SET ch_other_memo = '손수정', cre_date = cre_date - interval '1 hour'"
+                      " WHERE clos_mont = '203903' AND pub_code = '001002'");
+    openBills();
+    const auto memo = [] { return sv("SELECT COALESCE(ch_other_memo, '-') FROM dx_chunggu_tbl WHERE clos_mont = '203903'"
+                                     " AND pub_code = '001002'"); };
+    const QString question = T(bt::editedBills).arg(1);
+    for (const bool yes : {false, true}) {
+        said.clear();
+        answer = [&](const QString& text) { return text.contains(question) ? yes : true; };
+        screen->btn_bachClick();
+        EXPECT_TRUE(said.filter(question).size() == 1) << yes << ": " << said.join(u'|').toStdString();
+        if (!yes) {
+            EXPECT_EQ(memo(), "손수정") << "No keeps the edited bill";
+            EXPECT_FALSE(said.contains(T(bt::runDone)));
+        } else {
+            EXPECT_EQ(memo(), "-") << "Yes runs the month again";
+            EXPECT_TRUE(said.contains(T(bt::runDone)));
+        }
+    }
+    // Without edits the run asks only its own question.
+    said.clear();
+    screen->btn_bachClick();
+    EXPECT_TRUE(said.filter(u"수정된 청구서"_s).isEmpty());
+}

@@ -2,7 +2,7 @@
 -- second run and re-work, the arithmetic a changed bill keeps, the deletion password, the
 -- balance brought forward, the deposits' numbering, and who may do what.
 BEGIN;
-SELECT plan(82);
+SELECT plan(84);
 \ir support/setup.sql
 
 -- Fixture: three books of the first publisher (factor 1; factor 0.3; not billed), a rate card
@@ -272,6 +272,17 @@ SELECT is((SELECT (b.stock_a_h - a.stock_a_h)::text FROM dx_bill_chunggu a, dx_b
             WHERE a.clos_mont = '203903' AND a.pub_code = '001002' AND a.trx_date = '20390312'
               AND b.clos_mont = '203903' AND b.pub_code = '001002' AND b.trx_date = '20390313'),
           '50', 'and ten copies of each received add 10 + 10 + 30 to the stock');
+RESET SESSION AUTHORIZATION;
+
+-- The stock a period opens with is the same whether it is read from the balances (no month
+-- closed before it) or from a closed month.
+SELECT dx_stock_month_close_run('203902', '001002', 'VT0001');
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is((SELECT err_msg FROM dx_chunggu_tbl_prs('203903', '001002', '001', 'VT0001', 'C')), 'OK',
+          'the bill is made again after February is closed');
+SELECT is((SELECT string_agg(stock_a_h || '/' || stock_b_h, ' ' ORDER BY trx_date) FROM dx_bill_chunggu
+            WHERE clos_mont = '203903' AND pub_code = '001002' AND trx_date IN ('20390301', '20390302', '20390305')),
+          '125/0 114/0 108/6', 'the day''s stock starts from the closed month as from the balances');
 RESET SESSION AUTHORIZATION;
 
 SELECT * FROM finish();

@@ -58,7 +58,7 @@ SELECT is((SELECT err_msg FROM dx_trx_dtl_imsi_ins2(:'hid', '001002', '20301106'
           'OK', 'a line through the batch procedure');
 SELECT is((SELECT tot_qty || '/' || tot_amt || '/' || tot_vat FROM dx_trx_hdr WHERE header_id = :'hid'), '6/99000/1727',
           'totals and VAT after the procedure''s line');
-DELETE FROM dx_trx_dtl WHERE header_id = :'hid' AND line_num = '0001';
+SELECT is(dx_row_delete('dx_trx_dtl', ARRAY['header_id', 'line_num'], ARRAY[:'hid', '0001']), 1, 'a line deleted');
 SELECT is((SELECT tot_qty || '/' || tot_amt FROM dx_trx_hdr WHERE header_id = :'hid'), '2/19000', 'totals after a delete');
 UPDATE dx_trx_hdr SET tot_qty = 999, tot_amt = 0, comp_yn = 'Y' WHERE header_id = :'hid';
 SELECT is((SELECT tot_qty || '/' || tot_amt || '/' || comp_yn FROM dx_trx_hdr WHERE header_id = :'hid'), '2/19000/N',
@@ -71,7 +71,7 @@ SELECT throws_like($$INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_
                       WHERE header_id = '$$ || :'hid' || $$'$$, '%확정된 전표%', 'line insert on a confirmed slip');
 SELECT throws_like($$UPDATE dx_trx_dtl SET qty = 1 WHERE header_id = '$$ || :'hid' || $$'$$, '%확정된 전표%',
                    'line update on a confirmed slip');
-SELECT throws_like($$DELETE FROM dx_trx_dtl WHERE header_id = '$$ || :'hid' || $$'$$, '%확정된 전표%',
+SELECT throws_like($$SELECT dx_row_delete('dx_trx_dtl', ARRAY['header_id'], ARRAY['$$ || :'hid' || $$'])$$, '%확정된 전표%',
                    'line delete on a confirmed slip');
 SELECT throws_like($$UPDATE dx_trx_hdr SET cancel_yn = 'Y' WHERE header_id = '$$ || :'hid' || $$'$$, '%확정된 전표%',
                    'cancel of a confirmed slip');
@@ -94,7 +94,7 @@ SELECT throws_like($$INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_
                      SELECT header_id, pub_code, trx_date, trx_num, '0009', '010020000001', 1 FROM dx_trx_hdr
                       WHERE header_id = '$$ || :'hid' || $$'$$, '%취소된 전표%', 'line insert on a cancelled slip');
 SELECT is(pg_temp.comp(:'hid', 'Y'), ' 취소된 전표입니다. ', 'a cancelled slip is not confirmed');
-SELECT throws_like($$DELETE FROM dx_trx_hdr WHERE header_id = '$$ || :'hid' || $$'$$, '%내역이 있는 전표%',
+SELECT throws_like($$SELECT dx_row_delete('dx_trx_hdr', ARRAY['header_id'], ARRAY['$$ || :'hid' || $$'])$$, '%내역이 있는 전표%',
                    'a header with lines is cancelled, not deleted');
 
 -- Outbound entry finished ('C'), then confirmed.

@@ -46,8 +46,7 @@ SELECT is(fn_new_deli_no('001', '20390110'), '20390110-00001', 'the group number
 SELECT is((SELECT count(*) FROM dx_good_mst WHERE pub_code = '902001'), 0::bigint, 'staff read no book of another group');
 WITH c AS (UPDATE dx_good_mst SET book_name = 'x' WHERE pub_code = '902001' RETURNING 1)
 SELECT is(count(*), 0::bigint, 'staff change no book of another group') FROM c;
-WITH c AS (DELETE FROM dx_good_mst WHERE pub_code = '902001' RETURNING 1)
-SELECT is(count(*), 0::bigint, 'staff delete no book of another group') FROM c;
+SELECT is(dx_row_delete('dx_good_mst', ARRAY['pub_code'], ARRAY['902001']), 0, 'staff delete no book of another group');
 SELECT throws_ok($$INSERT INTO dx_good_mst (pub_code, good_code, book_name) VALUES ('902001', '90200100002', 'x')$$,
                  '42501', NULL, 'staff add no book to another group');
 SELECT throws_ok($$UPDATE dx_good_mst SET pub_code = '902001' WHERE pub_code = '001002' AND good_code = '010020000001'$$,

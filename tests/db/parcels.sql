@@ -93,7 +93,7 @@ SELECT is((SELECT COALESCE(sum(qty_a), 0) FROM dx_stock_bal WHERE pub_code = '00
           :before_qty - 3::numeric, 'the good stock went down by the posted copies');
 SELECT throws_ok($$UPDATE newbook_delivery_tbl SET qty = 9 WHERE trx_date = '20390311' AND conf_yn = 'Y'$$,
                  'DX001', ' 매출반영된 데이타는 수정할수 없습니다 ', 'a posted row cannot be changed');
-SELECT throws_ok($$DELETE FROM newbook_delivery_tbl WHERE trx_date = '20390311'$$,
+SELECT throws_ok($$SELECT dx_row_delete('newbook_delivery_tbl', ARRAY['trx_date'], ARRAY['20390311'])$$,
                  'DX001', ' 매출반영된 데이타는 삭제할수 없습니다 ', 'a posted row cannot be deleted');
 SELECT throws_ok($$UPDATE newbook_delivery_tbl SET conf_yn = 'Y' WHERE trx_date = '20390310'$$,
                  'DX001', ' 매출반영은 매출등록으로만 처리할수 있습니다 ', 'only the posting posts');

@@ -3,7 +3,7 @@
 -- guards, opening balances, the data closing's finish, and who may close what; all against sums
 -- worked out here from the documents and entries themselves.
 BEGIN;
-SELECT plan(42);
+SELECT plan(43);
 \ir support/setup.sql
 SELECT setseed(0.3131);
 
@@ -261,7 +261,8 @@ SELECT is((SELECT open_yn || '/' || curr_left || '/' || COALESCE(prev_left::text
 SELECT is((SELECT prev_left FROM io_close_cust WHERE pub_code = '001002' AND clos_mont = '203107'
               AND cust_code = '00020001'), 123456::numeric, 'the next month starts from it');
 SET SESSION AUTHORIZATION dxu_hb0001;
-DELETE FROM io_close_cust WHERE pub_code = '001002' AND clos_mont = '203106' AND cust_code = '00020099';
+SELECT is(dx_row_delete('io_close_cust', ARRAY['pub_code', 'clos_mont', 'cust_code'], ARRAY['001002', '203106', '00020099']),
+          1, 'an opening balance removed');
 RESET SESSION AUTHORIZATION;
 SELECT is((SELECT count(*)::int FROM io_close_cust WHERE pub_code = '001002' AND cust_code = '00020099'), 0,
           'a removed opening balance leaves nothing in the later closed months');

@@ -276,6 +276,46 @@ TEST(PublisherRows, NoRowOfAnotherPublisherAnywhere) {
     EXPECT_GT(withRows, 3) << "the demo data gives the other publisher rows to hide";
 }
 
+// No user can lock a table or view of ours in a mode that stops other users' reads and writes: every
+// table and view of the schema (taken from the catalogue, so a new one is covered too), for each user
+// role, in each mode above ROW EXCLUSIVE, is refused.
+TEST(TableLocks, NoUserLocksAboveRowExclusive) {
+    const std::string relations = dxtest::superValue(
+        "SELECT string_agg(c.relname::text, ' ' ORDER BY c.relname) FROM pg_class c"
+        " WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'v', 'm', 'p')");
+    const std::vector<std::string> modes = {"SHARE", "SHARE ROW EXCLUSIVE", "EXCLUSIVE", "ACCESS EXCLUSIVE"};
+    int checked = 0;
+    for (const std::string role : {"pub", "staff"}) {
+        for (const QString& t : QString::fromStdString(relations).split(u' ', Qt::SkipEmptyParts)) {
+            for (const std::string& mode : modes) {
+                const std::string sql = "LOCK TABLE " + t.toStdString() + " IN " + mode + " MODE NOWAIT";
+                const Outcome o = run(connectionFor(role), sql);
+                EXPECT_EQ(o.state, "42501") << role << ": " << sql << (o.ok ? " was allowed" : " " + o.message);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 8 * 80);
+    // What the users' writes still take: a row lock, and ROW EXCLUSIVE on a table they write.
+    for (const std::string role : {"pub", "staff"}) {
+        const Outcome rows = run(connectionFor(role), "SELECT 1 FROM dx_trx_hdr LIMIT 1 FOR UPDATE NOWAIT");
+        EXPECT_TRUE(rows.ok) << role << ": " << rows.message;
+        const Outcome table = run(connectionFor(role), "LOCK TABLE dx_trx_hdr IN ROW EXCLUSIVE MODE NOWAIT");
+        EXPECT_TRUE(table.ok) << role << ": " << table.message;
+    }
+}
+
+// The users' groups hold no table-wide UPDATE, DELETE or TRUNCATE on anything of ours, whoever
+// granted it (a lock needs one of them on the table itself).
+TEST(TableLocks, NoGroupHoldsTableWideWriteRights) {
+    EXPECT_EQ(dxtest::superValue(
+                  "SELECT string_agg(g.rolname || ' ' || a.privilege_type || ' ' || c.relname, ', ' ORDER BY c.relname)"
+                  "  FROM pg_class c CROSS JOIN LATERAL aclexplode(c.relacl) a JOIN pg_roles g ON g.oid = a.grantee"
+                  " WHERE c.relnamespace = 'public'::regnamespace AND g.rolname IN ('dx_staff', 'dx_publisher')"
+                  "   AND a.privilege_type IN ('UPDATE', 'DELETE', 'TRUNCATE')"),
+              "");
+}
+
 // With TEMP granted anyway (an administrator's slip), a temporary view named like a table that a
 // SECURITY DEFINER function reads is not what the function reads.
 TEST(TemporarySchema, ShadowingObjectsAreHarmless) {

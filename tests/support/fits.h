@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -49,6 +51,23 @@ inline ::testing::AssertionResult FitsCombo(const QComboBox* box) {
     if (need <= field.width()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" needs " << need << " px, "
                                          << box->objectName().toStdString() << " shows " << field.width();
+}
+
+// The text a line edit shows, within the part of it that shows text: inside its frame and padding,
+// its text margins (a drop button's room), the 2 pixels it keeps on either side and the cursor.
+inline ::testing::AssertionResult FitsEdit(const QLineEdit* e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = e->rect();
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect contents =
+        e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+    const int room = contents.width() - 2 * 2 - 1;
+    const QString text = e->displayText();
+    const int need = widestAdvance(e->font(), text);
+    if (need <= room) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" needs " << need << " px, "
+                                         << e->objectName().toStdString() << " shows " << room;
 }
 
 } // namespace dxtest

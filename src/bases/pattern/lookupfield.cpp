@@ -104,6 +104,7 @@ void LookupField::recheck() {
     if (!m_nameOf || !m_codeOf) return;
     QString code = m_code;
     QString name = m_edit->text();
+    const bool lookedUp = !Trim(code).isEmpty() || !Trim(name).isEmpty();
     try {
         PairNameWithCode(code, name, m_nameOf, m_codeOf);
     } catch (const std::exception& e) {
@@ -113,6 +114,7 @@ void LookupField::recheck() {
     m_code = code;
     if (name != m_edit->text()) m_edit->setText(name);
     m_validated = true;
+    if (lookedUp) emit rechecked();
 }
 
 bool LookupField::openLookup() {

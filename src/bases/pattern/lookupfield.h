@@ -60,6 +60,9 @@ public:
 
 signals:
     void picked();
+    // After a re-check that looked the text up (not when the code and the text were both empty);
+    // code() then holds what it found, empty for nothing.
+    void rechecked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -262,7 +262,8 @@ void UpdateScanQty(const QString& headerId, const QString& lineNum, double qty, 
 }
 
 void DeleteScanRow(const QString& headerId, const QString& lineNum) {
-    SqlRequest r(QStringLiteral("DELETE FROM DX_TRX_CNF WHERE HEADER_ID = :HEADER_ID AND LINE_NUM = :LINE_NUM"));
+    SqlRequest r(QStringLiteral("SELECT DX_ROW_DELETE('DX_TRX_CNF', ARRAY['HEADER_ID', 'LINE_NUM'],"
+                                " ARRAY[:HEADER_ID, :LINE_NUM]::VARCHAR[])"));
     r.bind(QStringLiteral("HEADER_ID"), headerId);
     r.bind(QStringLiteral("LINE_NUM"), lineNum);
     mw::Query& q = dm().qr_update;
@@ -271,7 +272,7 @@ void DeleteScanRow(const QString& headerId, const QString& lineNum) {
 }
 
 void DeleteScanRows(const QString& headerId) {
-    SqlRequest r(QStringLiteral("DELETE FROM DX_TRX_CNF WHERE HEADER_ID = :HEADER_ID"));
+    SqlRequest r(QStringLiteral("SELECT DX_ROW_DELETE('DX_TRX_CNF', ARRAY['HEADER_ID'], ARRAY[:HEADER_ID]::VARCHAR[])"));
     r.bind(QStringLiteral("HEADER_ID"), headerId);
     mw::Query& q = dm().qr_update;
     load(q, r);

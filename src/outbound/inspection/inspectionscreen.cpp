@@ -27,8 +27,10 @@
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/storedproc.h"
 
+#include <QAbstractProxyModel>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,8 +331,17 @@ QWidget* TPBP0130F::buildScanPanel() {
         return scanModel_->value(row, QStringLiteral("BAR_CODE")).toString() == text::split ? &gridStyles().cx_dung : nullptr;
     });
     view_scan->installEventFilter(this);
+    // The row the user moves to in the list, by mouse or key, is the current scan row.
+    connect(view_scan->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const auto* proxy = qobject_cast<const QAbstractProxyModel*>(view_scan->model());
+                const int row = proxy ? proxy->mapToSource(current).row() : current.row();
+                if (current.isValid() && row >= 0 && row < int(scans_.size())) scanRow_ = row;
+            });
     view_scan->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_scan, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The pop-up acts on the row under the pointer.
+        if (const QModelIndex pointed = view_scan->indexAt(at); pointed.isValid()) view_scan->setCurrentIndex(pointed);
         QMenu menu(this);
         QAction* change = menu.addAction(QStringLiteral("부수 수정"));
         QAction* remove = menu.addAction(QStringLiteral("도서 삭제"));
@@ -507,12 +518,15 @@ void TPBP0130F::processScan(const QString& t) {
     const int serial = historyPending_.empty() ? 0 : historyPending_.front();
     if (!historyPending_.empty()) historyPending_.pop_front();
     lastSaid_.clear();
-    const size_t before = scans_.size();
+    // Written is what the write itself reported: the scan that completes a slip is followed by
+    // the finish, which empties the screen's scans.
+    const int before = scanWrites_;
     const bool ok = Guarded([&] { ean_chk(t); });
+    const bool written = scanWrites_ > before;
     QListWidgetItem* item = historyItem(serial);
     if (!item) return;
     QString outcome;
-    if (scans_.size() > before)
+    if (written)
         outcome = text::historyWritten;
     else if (!lastSaid_.isEmpty())
         outcome = lastSaid_.simplified();
@@ -525,7 +539,7 @@ void TPBP0130F::processScan(const QString& t) {
     else
         outcome = text::historyNotWritten;
     item->setText(item->text().chopped(1) + outcome);
-    if (scans_.size() <= before && ClassifyScan(t, true) == ScanKind::Book) item->setForeground(Qt::red);
+    if (!written && ClassifyScan(t, true) == ScanKind::Book) item->setForeground(Qt::red);
 }
 
 int TPBP0130F::say(const QString& message, int kind) {
@@ -628,6 +642,7 @@ void TPBP0130F::writeScan(ScanRow row) {
         refusedWrite(e);
         return;
     }
+    ++scanWrites_;
     written.barCode = row.barCode;
     written.bookName = row.bookName;
     if (afterScanWrite) afterScanWrite();

@@ -135,6 +135,7 @@ private:
     outbound::inspect::ScanQueue queue_;
     std::deque<int> historyPending_; // the history rows of the scans waiting in the queue
     int historySerial_ = 0;
+    int scanWrites_ = 0; // scan rows written so far
     QString lastSaid_;
     outbound::RowsModel* pendingModel_;
     outbound::RowsModel* doneModel_;

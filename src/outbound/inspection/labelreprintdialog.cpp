@@ -115,6 +115,8 @@ TPBP0133F::TPBP0133F(QWidget* owner) : QDialog(owner) {
 
 int TPBP0133F::prg_run() {
     printer_ = -1;
+    // Centred at the size it opens with, not at the size it has before its layout ran.
+    adjustSize();
     CenterPopup(this, PopupMainForm());
     edt_order->setFocus();
     return exec();

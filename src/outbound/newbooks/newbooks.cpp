@@ -107,8 +107,8 @@ SqlRequest PostedCountSql(const PlanBook& book) {
 }
 
 SqlRequest DeleteBookSql(const PlanBook& book) {
-    SqlRequest sql(QStringLiteral("DELETE FROM NEWBOOK_DELIVERY_TBL WHERE PUB_CODE = :PUB_CODE"
-                                  " AND TRX_DATE = :TRX_DATE AND GOOD_CODE = :GOOD_CODE"));
+    SqlRequest sql(QStringLiteral("SELECT DX_ROW_DELETE('NEWBOOK_DELIVERY_TBL', ARRAY['PUB_CODE', 'TRX_DATE', 'GOOD_CODE'],"
+                                  " ARRAY[:PUB_CODE, :TRX_DATE, :GOOD_CODE]::VARCHAR[])"));
     sql.bind(QStringLiteral("PUB_CODE"), book.pubCode)
         .bind(QStringLiteral("TRX_DATE"), book.trxDate)
         .bind(QStringLiteral("GOOD_CODE"), book.goodCode);

@@ -532,7 +532,9 @@ bool Connection::fileRemove(const QString& name) {
     checkFileName(name);
     Params p;
     p.add(QStringLiteral("NAME"), name);
-    return exec(QStringLiteral("DELETE FROM dx_file_store WHERE file_name = :NAME"), p).affectedRows() > 0;
+    Result r = exec(QStringLiteral("SELECT dx_row_delete('dx_file_store', ARRAY['file_name'], ARRAY[:NAME]::varchar[])"),
+                    p);
+    return r.rowCount() == 1 && QByteArray(PQgetvalue(r.get(), 0, 0)).toInt() > 0;
 }
 
 void Connection::fileRead(const QString& name, QIODevice& out, const Progress& progress) {
@@ -578,7 +580,7 @@ void Connection::fileWrite(const QString& name, QIODevice& in, const Progress& p
     Params p;
     p.add(QStringLiteral("NAME"), name);
     inOneTransaction(false, [&] {
-        exec(QStringLiteral("DELETE FROM dx_file_store WHERE file_name = :NAME"), p);
+        exec(QStringLiteral("SELECT dx_row_delete('dx_file_store', ARRAY['file_name'], ARRAY[:NAME]::varchar[])"), p);
         exec(QStringLiteral(
                  "INSERT INTO dx_file_store (file_name, file_size, chunk_count) VALUES (:NAME, 0, 0)"),
              p);

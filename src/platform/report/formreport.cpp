@@ -3,14 +3,54 @@
 #include "platform/report/barcode.h"
 #include "platform/report/printers.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace dx {
 
 namespace {
 // Frames and lines are drawn as thin as the forms were designed with: one screen pixel.
 constexpr double kShapePenMm = 0.26;
+// The smallest size a shrinking label goes down to.
+constexpr double kSmallestPoints = 4;
+
+int wrapFlags(const ReportLabel& label) {
+    return label.wordWrap ? int(Qt::TextWrapAnywhere) : int(Qt::TextSingleLine);
+}
+
+// Whole: no line wider than the rectangle, and no more lines than the rectangle holds (the first
+// line always counts as held, as the forms were designed with it).
+bool fits(const QFont& font, const QRectF& rect, const QString& value, bool wraps) {
+    QTextLayout layout(value, font);
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WrapAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    double widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        widest = qMax(widest, line.naturalTextWidth());
+        ++lines;
+    }
+    layout.endLayout();
+    const QFontMetricsF fm(font);
+    const int room = 1 + qMax(0, int((rect.height() - fm.height()) / fm.lineSpacing()));
+    constexpr double slack = 0.5; // report units: rounding of the glyph advances
+    return widest <= rect.width() + slack && lines <= room;
+}
 } // namespace
+
+QFont LabelFont(const ReportLabel& label, const QRectF& rect, const QString& value) {
+    QFont font = label.font();
+    if (!label.shrinkToFit || value.isEmpty()) return font;
+    for (double points = label.fontPoints; points >= kSmallestPoints; points -= 1) {
+        font = reportFontPt(label.fontFamily, points, label.bold);
+        if (fits(font, rect, value, label.wordWrap)) break;
+    }
+    return font;
+}
 
 ReportLabel* FormReport::addLabel(ReportLabel label) {
     labels_.push_back(std::move(label));
@@ -65,8 +105,8 @@ void FormReport::drawPage(QPainter& painter, int pageIndex) const {
             painter.restore();
         }
         if (!value.isEmpty()) {
-            const int wrap = label.wordWrap ? int(Qt::TextWrapAnywhere) : int(Qt::TextSingleLine);
-            painter.drawText(rect, int(label.alignment | Qt::AlignTop) | wrap, value);
+            painter.setFont(LabelFont(label, rect, value));
+            painter.drawText(rect, int(label.alignment | Qt::AlignTop) | wrapFlags(label), value);
         }
         painter.restore();
     }

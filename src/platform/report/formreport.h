@@ -22,6 +22,9 @@ struct ReportLabel {
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wordWrap = false; // wraps anywhere, not only between words
     bool enabled = true;
+    // A text that does not fit the rectangle whole at fontPoints is drawn smaller, at the largest
+    // size at which it fits.
+    bool shrinkToFit = false;
     // The label's print event: runs just before the text is printed, with the painter in report
     // units and the label's rectangle in them; it may draw on its own and change the text that
     // is printed after it (an empty text prints nothing).
@@ -30,6 +33,10 @@ struct ReportLabel {
 
     QFont font() const { return reportFontPt(fontFamily, fontPoints, bold); }
 };
+
+// The font a label draws value in within rect (report units): its own, or for a label that
+// shrinks to fit, the largest size not above its own at which value fits whole.
+QFont LabelFont(const ReportLabel& label, const QRectF& rect, const QString& value);
 
 // A Code 128 symbol stretched over its rectangle, no human-readable line.
 struct ReportBarcode {

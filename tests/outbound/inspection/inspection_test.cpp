@@ -18,6 +18,10 @@
 #include <QCheckBox>
 #include <functional>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -569,6 +573,74 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string n = std::string(q.name) == "Delete" ? "DeleteKey" : std::string(q.name) == "전체삭제" ? "DeleteAll" : "DeleteLine";
         return n + (std::get<1>(info.param) ? "Yes" : "No");
     });
+
+// The scan list's pop-up, opened at a point of the list, with one of its actions chosen by key.
+void popUp(dx::grid::GridView* view, const QPoint& at, const QString& action) {
+    QTimer pick;
+    pick.setInterval(20);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        pick.stop();
+        for (QAction* a : menu->actions())
+            if (a->text() == action) menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    pick.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+// The pop-up acts on the row the user chose, by a click or by the arrow keys, whatever row the
+// last scan left current.
+TEST_F(Inspection, ThePopUpActsOnTheRowTheUserChose) {
+    printedSlip("0122", 3, 3);
+    open();
+    openSlip("0122");
+    for (int n = 1; n <= 3; ++n) scan(barcodeOf(n));
+    ASSERT_EQ(screen->scans().size(), 3u);
+    dx::grid::GridView* view = screen->view_scan;
+    const QPoint second = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(screen->currentScanRow(), 1);
+    asked.clear();
+    popUp(view, second, QStringLiteral("도서 삭제"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(sv("SELECT string_agg(line_num || good_code, ',' ORDER BY line_num) FROM dx_trx_cnf WHERE header_id = '" +
+                 hid("0122") + "'"),
+              "0001" + book(1) + ",0003" + book(3));
+    ASSERT_EQ(screen->scans().size(), 2u);
+    EXPECT_EQ(screen->scans()[1].goodCode, QString::fromStdString(book(3)));
+
+    // Up in the scan field to the first row; the pop-up opened below the rows changes that row.
+    QTest::keyClick(screen->edt_barcode, Qt::Key_Up);
+    QTest::keyClick(screen->edt_barcode, Qt::Key_Up);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    typed = QStringLiteral("2");
+    popUp(view, QPoint(5, view->viewport()->height() - 5), QStringLiteral("부수 수정"));
+    EXPECT_EQ(sv("SELECT string_agg(good_code || '=' || qty, ',' ORDER BY line_num) FROM dx_trx_cnf WHERE header_id = '" +
+                 hid("0122") + "'"),
+              book(1) + "=2," + book(3) + "=1");
+}
+
+// A scan is marked written by its own write, also the one that completes the slip and ends the
+// inspection; a refused scan is marked in red.
+TEST_F(Inspection, TheHistoryMarksTheScanThatCompletesTheSlipAsWritten) {
+    printedSlip("0123", 1, 1);
+    open();
+    openSlip("0123");
+    scan(barcodeOf(5)); // not on the slip
+    closeDialogAnswers(false);
+    scan(barcodeOf(1)); // the last copy: written, then the inspection ends
+    ASSERT_FALSE(screen->slip().has_value());
+    ASSERT_GE(screen->lst_history->count(), 2);
+    const QListWidgetItem* last = screen->lst_history->item(0);
+    const QListWidgetItem* refused = screen->lst_history->item(1);
+    EXPECT_TRUE(last->text().endsWith(QStringLiteral("기록"))) << last->text().toStdString();
+    EXPECT_NE(last->foreground().color(), QColor(Qt::red));
+    EXPECT_FALSE(refused->text().endsWith(QStringLiteral("기록"))) << refused->text().toStdString();
+    EXPECT_EQ(refused->foreground().color(), QColor(Qt::red));
+}
 
 // The labels of a slip not yet inspected are printed only when the user says yes.
 TEST_F(Inspection, LabelsOfAnUninspectedSlipAskFirst) {

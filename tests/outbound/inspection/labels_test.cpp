@@ -3,13 +3,18 @@
 #include "dialogs/labelprinter.h"
 #include "outbound/fixture.h"
 #include "outbound/inspection/combinedpackingdialog.h"
+#include "outbound/inspection/inspectionclosedialog.h"
 #include "outbound/inspection/labelreprintdialog.h"
 #include "outbound/inspection/sliplabels.h"
+#include "platform/report/formreport.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSpinBox>
 
 namespace {
@@ -122,6 +127,39 @@ TEST(LabelRules, FontSizesByCp949Bytes) {
     EXPECT_EQ(lb::PackReceiverPoints(QStringLiteral("가나다라마바"), true), 28);
 }
 
+// Where the size the length table gives does not fit the box, the text is drawn smaller and
+// shows whole; a text that fits keeps the table's size.
+TEST(LabelRules, TextsTheirSizesDoNotFitAreDrawnSmallerAndWhole) {
+    dx::TFLabelNew form;
+    lb::LabelSlip slip;
+    slip.custName = QStringLiteral("문고문고 부산점");
+    slip.courseNo = QStringLiteral("007");
+    slip.pubName = QStringLiteral("한빛나래출판");
+    slip.salType = QStringLiteral("1");
+    lb::FillLabel(form, slip, 1, 1, {});
+    const QMarginsF margins = form.QuickRep1.marginsMm;
+    struct Case {
+        dx::ReportLabel* label;
+        QString text;
+        bool shrinks;
+    } cases[] = {{form.ql_cust_name, slip.custName, true},
+                 {form.ql_course_no, slip.courseNo, true},
+                 {form.ql_pub_name, slip.pubName, true},
+                 {form.ql_course_no, QStringLiteral("7"), false},
+                 {form.ql_cust_name, QStringLiteral("문고"), false}};
+    for (const Case& c : cases) {
+        const QRectF mm = c.label->rectMm.translated(margins.left(), margins.top());
+        const QRectF rect(dx::mm(mm.x()), dx::mm(mm.y()), dx::mm(mm.width()), dx::mm(mm.height()));
+        const QFont font = dx::LabelFont(*c.label, rect, c.text);
+        // Each of these fits on one line of its box.
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(c.text), rect.width() + 0.5) << c.text.toStdString();
+        if (c.shrinks)
+            EXPECT_LT(font.pixelSize(), c.label->font().pixelSize()) << c.text.toStdString();
+        else
+            EXPECT_EQ(font.pixelSize(), c.label->font().pixelSize()) << c.text.toStdString();
+    }
+}
+
 TEST_F(Labels, TheInspectionsRunPrintsOneLabelPerBundleWithTheParcelsReceiver) {
     slip("0201", "5", 3);
     dxtest::superExec("UPDATE dx_trx_hdr SET delivery_addr = '  ', deli_gubun = '3' WHERE header_id = '" + hid("0201") + "'");
@@ -174,6 +212,24 @@ TEST_F(Labels, ReprintsNeedTheUpdateBoxAndACancelledPrintDialogMarksNothing) {
     d.PrintClick();
     EXPECT_EQ(printed.size(), 4u);
     EXPECT_EQ(sv("SELECT lump FROM dx_trx_hdr WHERE header_id = '" + hid("0202") + "'"), "4");
+}
+
+// Both label dialogs open centred at the size they show with.
+TEST_F(Labels, TheLabelDialogsOpenCentred) {
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    auto centred = [&](QWidget* w) {
+        EXPECT_LE((w->frameGeometry().center() - centre).manhattanLength(), 4)
+            << w->objectName().toStdString() << " at " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+        w->close();
+    };
+    dxtest::onModal(centred);
+    dx::TPBP0133F reprint(nullptr);
+    reprint.prg_run();
+    slip("0203", "1", -1);
+    dx::ShareKey = QString::fromStdString(hid("0203")) + QStringLiteral("^1^1");
+    dxtest::onModal(centred);
+    dx::TPBP0131F close(nullptr);
+    close.prg_run();
 }
 
 TEST_F(Labels, ACombinedPackIsSavedOnceAndLabelsEverySlipOfTheBox) {

@@ -3,6 +3,7 @@
 // deposits; as a staff member with the demo data.
 #include "shots.h"
 
+#include "billing/billinquiryscreens.h"
 #include "billing/billprint.h"
 #include "billing/billscreen.h"
 #include "billing/contractimages.h"
@@ -72,6 +73,11 @@ TEST_F(Billing, BillsTheirEditAndPreview) {
     deposits->dtm_fdate->setDate(QDate::currentDate().addMonths(-2));
     deposits->btn_openClick();
     take(deposits, "tpdp0030f.png");
+
+    auto* ledger = open<TPDP0040F>(1000, 560);
+    choosePublisher(ledger, "001002");
+    ledger->btn_openClick();
+    take(ledger, "tpdp0040f.png");
 }
 
 } // namespace
