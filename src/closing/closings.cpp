@@ -25,6 +25,13 @@ ListColumn col(const char* field, const QString& caption, Qt::Alignment a, int w
 
 const QString amount = QStringLiteral(",0.;-,0.");
 
+// A quantity or amount column with its sum in the footer.
+ListColumn summed(const char* field, const QString& caption, int width) {
+    ListColumn c = col(field, caption, Qt::AlignRight, width, amount);
+    c.footerSum = QStringLiteral(",0");
+    return c;
+}
+
 QString run(const QString& proc, const QList<QPair<QString, QVariant>>& inputs,
             const QString& answer = QStringLiteral("ERR_MSG")) {
     mw::StoredProc p(&DMF->Request1, proc);
@@ -70,7 +77,7 @@ QList<ListColumn> StockColumns() {
         {"MOV_GBC_A", "정품폐기"}, {"MOV_GBC_B", "반품폐기"}, {"A_QTY_CNT", "정품조정"}, {"B_QTY_CNT", "반품조정"},
         {"A_QTY_END", "정품재고"}, {"B_QTY_END", "반품재고"}, {"C_QTY_END", "폐기재고"}};
     for (const auto& [f, c] : qty)
-        cols << col(f, QString::fromUtf8(c), Qt::AlignRight, 70, amount);
+        cols << summed(f, QString::fromUtf8(c), 70);
     cols << col("USER_NAME", QStringLiteral("처리사원"), Qt::AlignLeft, 80)
          << col("MOD_DATE", QStringLiteral("처리일자"), Qt::AlignHCenter, 140);
     return cols;
@@ -91,12 +98,12 @@ QList<ListColumn> LedgerColumns() {
     ListColumn name = col("CUST_NAME", QStringLiteral("거래처명"), Qt::AlignLeft, 200);
     name.footerCount = QStringLiteral("[ ,0 ] 건");
     cols << col("CUST_CODE", QStringLiteral("코드"), Qt::AlignHCenter, 80) << name
-         << col("PREV_LEFT", QStringLiteral("기초잔액"), Qt::AlignRight, 100, amount)
-         << col("SALE_AMUT", QStringLiteral("매출금액"), Qt::AlignRight, 100, amount)
-         << col("RETU_AMUT", QStringLiteral("반품금액"), Qt::AlignRight, 100, amount)
-         << col("COLL_AMUT", QStringLiteral("수금금액"), Qt::AlignRight, 100, amount)
-         << col("CTRL_AMUT", QStringLiteral("조정금액"), Qt::AlignRight, 100, amount)
-         << col("CURR_LEFT", QStringLiteral("기말잔액"), Qt::AlignRight, 100, amount)
+         << summed("PREV_LEFT", QStringLiteral("기초잔액"), 100)
+         << summed("SALE_AMUT", QStringLiteral("매출금액"), 100)
+         << summed("RETU_AMUT", QStringLiteral("반품금액"), 100)
+         << summed("COLL_AMUT", QStringLiteral("수금금액"), 100)
+         << summed("CTRL_AMUT", QStringLiteral("조정금액"), 100)
+         << summed("CURR_LEFT", QStringLiteral("기말잔액"), 100)
          << col("USER_NAME", QStringLiteral("처리사원"), Qt::AlignLeft, 80)
          << col("MOD_DATE", QStringLiteral("처리일자"), Qt::AlignHCenter, 140);
     return cols;
@@ -183,6 +190,7 @@ QList<ListColumn> OpeningColumns() {
     code.footerCount = QStringLiteral("[ ,0 ]");
     ListColumn jango = col("JANGO", QStringLiteral("잔 액"), Qt::AlignRight, 120, QStringLiteral(",#.;-,#."));
     jango.editing = true;
+    jango.footerSum = QStringLiteral(",0");
     return {code, col("CUST_NAME", QStringLiteral("거래처명"), Qt::AlignLeft, 240), jango};
 }
 

@@ -89,7 +89,7 @@ QList<inquiry::InquiryColumn> TPMP0010F::InquiryColumns() const {
         col.column.focusing = false;
         return col;
     };
-    inquiry::InquiryColumn period = Col("PERIOD_NAME", u"년월", 90).centre();
+    inquiry::InquiryColumn period = Col("PERIOD_NAME", u"년월", 90).centre().mask(QStringLiteral("9999-99"));
     c << fixed(period);
     inquiry::InquiryColumn status = Col("STATUS_CODE", u"데이타처리", 120).centre();
     status.column.editor = grid::EditorKind::List;
@@ -206,7 +206,7 @@ QWidget* TMonthCloseScreen::FirstCriterion() const {
 
 // The month and the publisher as they stand; the closing refuses an empty publisher itself.
 void TMonthCloseScreen::btn_bachClick() {
-    if (!Ask(ct::askClose(dtm_fdate->QLineEdit::text()))) return;
+    if (!Ask(ct::askClose(dtm_fdate->text()))) return;
     PatternServices().showWorking();
     const QString msg = m_stock ? closings::CloseStock(dtm_fdate->text(), v_pub_code())
                                 : closings::CloseLedger(dtm_fdate->text(), v_pub_code());
@@ -263,7 +263,17 @@ TPMP0040F::TPMP0040F(QWidget* parent) : TListScreen(parent) {
 }
 
 void TPMP0040F::FormShowMember() {
-    gridView()->setEditingAllowed(true);
+    grid::GridView* v = gridView();
+    v->setEditingAllowed(true);
+    // The balance of the row being edited, and its open editor, in the edit style.
+    if (const int i = v->columnIndex(QStringLiteral("JANGO")); i >= 0) {
+        grid::GridColumn c = v->column(i);
+        c.editorStyle = gridStyles().cx_edit;
+        v->setColumn(i, c);
+    }
+    v->setCellStyle([v](int, int column, bool focusedRow) -> const grid::CellStyle* {
+        return focusedRow && v->column(column).editing ? &gridStyles().cx_edit : nullptr;
+    });
     for (QToolButton* b : {btn_ins, btn_edit, btn_del})
         b->setVisible(false);
     btn_post->setVisible(true);

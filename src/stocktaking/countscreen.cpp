@@ -2,6 +2,7 @@
 
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
+#include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -9,6 +10,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/calculator.h"
+#include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
@@ -35,6 +37,7 @@ using stocktaking::Grade;
 namespace {
 
 const QString kNum = QStringLiteral("TRX_NUM");
+const QString kQtyFormat = QStringLiteral(",0.;-,0.");
 
 QLineEdit* readOnlyField(QWidget* parent, const char* name, int width) {
     auto* e = new QLineEdit(parent);
@@ -290,7 +293,9 @@ void TCountScreen::showCurrent() {
     auto s = [&](const char* f) {
         return any ? m_rows->fieldByName(QString::fromLatin1(f)).asString() : QString();
     };
-    edt_qty->setText(any ? QString::number(m_rows->field(3).asFloat(), 'f', 0) : QString());
+    const double qty = any ? m_rows->field(3).asFloat() : 0;
+    // Shown with its display format; typed in plain digits while the field has the focus.
+    edt_qty->setText(!any ? QString() : edt_qty->hasFocus() ? QString::number(qty, 'f', 0) : FormatFloat(kQtyFormat, qty));
     edt_price->setText(any ? QString::number(m_rows->field(4).asFloat(), 'f', 0) : QString());
     edt_book_name->setText(s("BOOK_NAME"));
     edt_pub_name->setText(s("PUB_NAME"));
@@ -388,7 +393,7 @@ void TCountScreen::FindBook(const QString& text, bool barcode) {
         if (afterCountWrite) afterCountWrite();
         m_rows->edit();
         m_rows->field(0).setValue(num);
-        m_rows->field(8).setValue(QDateTime::currentDateTime());
+        m_rows->field(8).setValue(DMF->GetServerDate());
         m_rows->post();
     } catch (const std::exception& e) {
         pattern::Inform(t::writeError.arg(pattern::FailureText(e)));
@@ -424,7 +429,7 @@ void TCountScreen::ConfirmQty() {
     }
     m_rows->edit();
     m_rows->field(3).setValue(qty);
-    m_rows->field(8).setValue(QDateTime::currentDateTime());
+    m_rows->field(8).setValue(DMF->GetServerDate());
     m_rows->post();
     edt_ean->clear();
     focusScan();
@@ -512,8 +517,12 @@ bool TCountScreen::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             btn_calc->setEnabled(!m_rows->field(9).asString().isEmpty());
+            edt_qty->setText(QString(edt_qty->text()).remove(u','));
         } else if (event->type() == QEvent::FocusOut) {
             btn_calc->setEnabled(false);
+            bool number = false;
+            const double typed = QString(edt_qty->text()).remove(u',').trimmed().toDouble(&number);
+            if (number) edt_qty->setText(FormatFloat(kQtyFormat, typed));
         } else if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -134,6 +134,7 @@ TEST_F(DataClosing, ListsTheYearAndAClosedMonthIsWrittenAndFinished) {
     search("203907");
     ASSERT_EQ(screen->qr_main01().recordCount(), 12) << "every month of 2039, none of 2040";
     EXPECT_EQ(screen->gridView()->displayText(0, 1), QStringLiteral("처리가능"));
+    EXPECT_EQ(screen->gridView()->displayText(rowOf("203911"), 0), QStringLiteral("2039-11"));
 
     choose("203903", "N");
     EXPECT_EQ(month("203903", "status_code, fin_sts, mod_emp"), QStringLiteral("N Y VT0001")) << "written and finished";

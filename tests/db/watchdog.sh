@@ -3,7 +3,8 @@
 # schedules it where the scheduler's database is Dorvex's own (here the test's copy, with short
 # limits): a staff user's transaction that holds a row another session waits for, kept alive by
 # chained short statements, is ended and the waiting statement goes through within the users' lock
-# time-out; a publisher user's transaction that holds nothing but runs past the limit is ended; the
+# time-out, while one long statement holding the row is left to its statement time-out; a publisher
+# user's transaction that holds nothing but runs past the limit is ended; the
 # superuser's transaction, holding a row a user waits for past both limits, is not.
 set -euo pipefail
 . "$(dirname "$0")/support/sessions.sh" t_watchdog
@@ -67,6 +68,20 @@ check "the holder's session was ended" 1 "$(grep -c 'terminating connection due 
 check "the holder's transaction was not committed" 0 "$(grep -c committed "$work/holder" || true)"
 wait "$long" || true
 check "the transaction past the limit was ended" 1 "$(grep -c 'terminating connection due to administrator command' "$work/long" || true)"
+
+# One statement that takes the row and works on past the wait limit (as a closing does) is left to
+# its statement time-out: the waiting user gets the row when it ends.
+one="WITH l AS MATERIALIZED (SELECT pub_code FROM dx_pub_mst WHERE pub_code = '001002' FOR UPDATE)
+     SELECT 'worked' FROM l, pg_sleep(5);"
+printf '%s\n' "BEGIN;" "$one" "COMMIT;" "SELECT 'committed';" |
+    login "$DORVEX_TEST_STAFF_ID" "$DORVEX_TEST_STAFF_PASSWORD" >"$work/one" 2>&1 &
+onepid=$!
+holding "dxu_${DORVEX_TEST_STAFF_ID,,}"
+waited=$(q -d "$db" -c "$as_user" -c "SET lock_timeout = '10s'" \
+             -c "UPDATE dx_pub_mst SET tel_num2 = tel_num2 WHERE pub_code = '001002' RETURNING 'written'" 2>&1 || true)
+check "the user waiting behind one long statement gets the row" written "$waited"
+wait "$onepid" || true
+check "the long statement's work is kept" committed "$(tail -1 "$work/one")"
 
 # The publisher's user keeps the group's consignment numbers of the day: the staff's consignment
 # for another publisher of the group goes in within the bound.

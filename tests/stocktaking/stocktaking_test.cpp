@@ -26,6 +26,7 @@
 #include "support/onmodal.h"
 #include "support/testdb.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -251,6 +252,23 @@ TEST_F(Stocktaking, ScansSetTheLocationAndWriteOneCopyEach) {
     EXPECT_EQ(listsShown, 1);
 }
 
+// A new entry shows the time the server wrote, not the workstation's, whatever their time zones.
+TEST_F(Stocktaking, ANewEntryShowsTheServersTime) {
+    dm.Request1.exec(QStringLiteral("SET TIME ZONE 'Pacific/Kiritimati'"));
+    std::unique_ptr<dx::TPEP0060F> s(openCount("김실사"));
+    scan(s.get(), "101-A01");
+    scan(s.get(), barcodeOf(1));
+    ASSERT_EQ(s->qr_main01().recordCount(), 1);
+    s->qr_main01().first();
+    const QDateTime shown = s->qr_main01().fieldByName(QStringLiteral("MOD_DATE")).asDateTime();
+    const QDateTime server = QDateTime::fromString(
+        QString::fromStdString(sv("SELECT to_char(now() AT TIME ZONE 'Pacific/Kiritimati', 'YYYY-MM-DD HH24:MI:SS')")),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(server.isValid());
+    EXPECT_LE(std::abs(shown.secsTo(server)), 60) << shown.toString(Qt::ISODate).toStdString() << " "
+                                                  << server.toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(Stocktaking, QuantityConfirmedWithinItsLimits) {
     std::unique_ptr<dx::TPEP0060F> s(openCount("김실사"));
     s->chk_focus->setChecked(false);
@@ -266,6 +284,7 @@ TEST_F(Stocktaking, QuantityConfirmedWithinItsLimits) {
     QTest::keyClick(s->edt_qty, Qt::Key_Return);
     EXPECT_EQ(sv("SELECT a_qty FROM silsa_stock_invent WHERE trx_date = '" + kDate + "'"), "30000");
     EXPECT_TRUE(s->edt_ean->hasFocus());
+    EXPECT_EQ(s->edt_qty->text(), QStringLiteral("30,000")); // its display format once left
     EXPECT_EQ(said.count(t::checkQty), 2);
 }
 
@@ -421,6 +440,10 @@ TEST_F(Stocktaking, ResultsSpreadOneHundredFiftyLocations) {
     EXPECT_EQ(screen->gridView()->columnCount(), 9 + 300);
     EXPECT_EQ(screen->gridView()->column(9).caption, QStringLiteral("위치번호1"));
     EXPECT_EQ(screen->gridView()->column(308).caption, QStringLiteral("부수150"));
+    // Every run-time column filters; the copies sum in the footer.
+    EXPECT_TRUE(screen->gridView()->column(9).filtering);
+    EXPECT_TRUE(screen->gridView()->column(10).filtering);
+    EXPECT_EQ(screen->gridView()->footerText(10, 0).value_or(QString()), QStringLiteral("152"));
     shot(screen.get(), "results-150-locations");
     dx::pattern::PatternDataset& d = screen->qr_main01();
     ASSERT_EQ(d.recordCount(), 2);
