@@ -10,10 +10,14 @@
 # kind has on the floor. Then the rows are checked against the transactions completed and the
 # balances against the ledger.
 #
-# A station's first transaction is its login: the new backend loads its catalog caches and
-# prepares its statements (35-100 ms; the client does that when it logs in, before the first
-# scan). The percentiles leave it out, on both sides, and time a transaction that fell due while
-# it ran from its end; a line a kind says what the logins took.
+# A station's first transaction is left out of the percentiles, on both sides, and a transaction
+# that fell due while it ran is timed from its end; a line a kind says what those took. At login the
+# client sends only its own look-ups (the user's row, the login log, the menu and rights), none of
+# these statements: a station's first transaction is its screen opening. The inspection screen
+# readies its scan look-ups when it opens (each asked once matching nothing, which parses and plans
+# it over the book view), so a scanning station's first transaction is that opening (scan.sql) and
+# its first scan, the scan row's first insert included, is counted like every other.
+# The other kinds' first transaction is their first statement on a new backend.
 #
 #   scripts/load.sh [--dir DBDIR] [--scripts DIR] [LINES]
 #
@@ -89,7 +93,7 @@ echo "load.sh: fixture of $lines slip lines built in $(( $(date +%s) - start )) 
 # pgbench KIND CLIENTS RATE SECONDS|-tN: one kind's stations; per-transaction log in $tmp/KIND.*
 bench() {
     local kind=$1 clients=$2 rate=$3 length=$4 prefix=$5
-    local args=(-n -M prepared -c "$clients" -j "$clients" -f "$scripts/$kind.sql" -D today="$today"
+    local args=(-n -M prepared -c "$clients" -j "$clients" -f "$scripts/$kind.sql" -D today="$today" -D opened=0
                 -l --log-prefix="$tmp/$prefix")
     [ "$rate" != 0 ] && args+=(-R "$rate")
     case "$length" in -t*) args+=("$length") ;; *) args+=(-T "$length") ;; esac
@@ -134,7 +138,8 @@ p4=$!
 failed=0
 for p in $p1 $p2 $p3 $p4; do wait "$p" || failed=1; done
 
-scans=$(( $(done_count base_scan) + $(done_count scan) ))
+# Every scanning station's first transaction opened the screen and wrote no scan row.
+scans=$(( $(done_count base_scan) - 1 + $(done_count scan) - 30 ))
 confirms=$(( $(done_count base_confirm) + $(done_count confirm) ))
 psql_super -d "$db" -v today="$today" -v scans="$scans" -v confirms="$confirms" -f "$scripts/check.sql" >"$tmp/check.out"
 check() { sed -n "s/^$1|//p" "$tmp/check.out"; }
@@ -154,7 +159,7 @@ echo "load.sh: $lines slip lines, 50 stations for $seconds s, durable commits"
 for k in scan list confirm stock; do
     echo "  $k: $(done_count "$k") transactions, p50 $(pct 50 "$k") ms, p95 $(pct 95 "$k") ms, p99 $(pct 99 "$k") ms;" \
          "one station: p50 $(pct 50 "base_$k") ms, p99 $(pct 99 "base_$k") ms"
-    echo "  $k logins (left out): $(times "$k" login | wc -l) stations, first transaction p50 $(pct 50 "$k" login) ms," \
+    echo "  $k first transactions (left out): $(times "$k" login | wc -l) stations, p50 $(pct 50 "$k" login) ms," \
          "max $(pct 100 "$k" login) ms"
 done
 goal "load scan p99" "$(pct 99 scan)" "$(pct 99 base_scan)" 3

@@ -1,10 +1,10 @@
 -- The partner ledgers and the period balances: one day holding every kind of row, in the day's
 -- order with the running balance after each; the adjustment columns; the slip texts; a period
 -- without movements; the group and detailed ledgers; and on random data the ledgers' closing
--- balances against the period balances, the balance identity of every row and the chaining of
--- periods.
+-- balances against the period balances, the period balances against sums worked out here from the
+-- documents and entries themselves, the balance identity of every row and the chaining of periods.
 BEGIN;
-SELECT plan(16);
+SELECT plan(18);
 \ir support/setup.sql
 SELECT setseed(0.5151);
 
@@ -146,14 +146,59 @@ SELECT is(io_close_cust_conf('203206', '001002', 'VT0001') || io_close_cust_conf
           'June and July closed');
 RESET SESSION AUTHORIZATION;
 
+-- The first period starts on the day that holds every kind of row.
 CREATE TEMP TABLE periods AS
 SELECT c, f, t FROM unnest(ARRAY['LG000001', 'LG000002', 'LG000003']) c,
-       (VALUES ('20320501', '20320615'), ('20320616', '20320731'), ('20320801', '20321031')) p(f, t);
+       (VALUES ('20320310', '20320430'), ('20320501', '20320615'), ('20320616', '20320731'),
+               ('20320801', '20321031')) p(f, t);
 SELECT is((SELECT string_agg(p.c || ' ' || p.f, ', ') FROM periods p
             WHERE (SELECT sum(jan_amt) FROM dx_cust_ledger('P', '001002', p.c, p.f, p.t))
                   IS DISTINCT FROM COALESCE((SELECT jan_amt FROM dx_period_balances('P', '001002', p.f, p.t, false)
                                               WHERE code = p.c), 0)), NULL,
           'a ledger''s closing balance equals the period balances'' for the same partner and period');
+-- Every counted movement of a partner of publisher 001002 (sales and adjustments raise its balance,
+-- returns and collections lower it).
+CREATE FUNCTION pg_temp.moves(p_cust text) RETURNS TABLE (day text, sale numeric, retu numeric, coll numeric,
+                                                          ctrl numeric)
+    LANGUAGE sql AS $$
+    SELECT trx_date, tot_amt, 0, 0, 0 FROM dx_trx_hdr
+     WHERE pub_code = '001002' AND cust_code = p_cust AND comp_yn = 'Y' AND cancel_yn = 'N'
+    UNION ALL
+    SELECT ret_date, 0, tot_amt, 0, 0 FROM dx_ret_hdr
+     WHERE pub_code = '001002' AND cust_code = p_cust AND comp_yn = 'Y' AND cancel_yn = 'N'
+    UNION ALL
+    SELECT coll_date, 0, 0, coll_amt, 0 FROM ar_coll_tbl WHERE pub_code = '001002' AND cust_code = p_cust AND cancel_yn = 'N'
+    UNION ALL
+    SELECT ctrl_date, 0, 0, 0, ctrl_amt FROM ar_pay_ctrl WHERE pub_code = '001002' AND cust_code = p_cust AND cancel_yn = 'N'
+$$;
+-- A partner's period by brute force: brought forward from every day before it, the period's sums
+-- and the closing balance.
+CREATE FUNCTION pg_temp.brute_period(p_cust text, p_from text, p_to text)
+    RETURNS TABLE (iw numeric, mc numeric, bi numeric, sg numeric, ct numeric, jan numeric)
+    LANGUAGE sql AS $$
+    SELECT COALESCE(sum(sale - retu - coll + ctrl) FILTER (WHERE day < p_from), 0),
+           COALESCE(sum(sale) FILTER (WHERE day BETWEEN p_from AND p_to), 0),
+           COALESCE(sum(retu) FILTER (WHERE day BETWEEN p_from AND p_to), 0),
+           COALESCE(sum(coll) FILTER (WHERE day BETWEEN p_from AND p_to), 0),
+           COALESCE(sum(ctrl) FILTER (WHERE day BETWEEN p_from AND p_to), 0),
+           COALESCE(sum(sale - retu - coll + ctrl) FILTER (WHERE day <= p_to), 0)
+      FROM pg_temp.moves(p_cust)
+$$;
+SELECT is((SELECT string_agg(p.c || ' ' || p.f, ', ') FROM periods p
+             CROSS JOIN pg_temp.brute_period(p.c, p.f, p.t) w
+             LEFT JOIN LATERAL (SELECT * FROM dx_period_balances('P', '001002', p.f, p.t, false) b WHERE b.code = p.c) b
+                    ON true
+            WHERE (COALESCE(b.iw_amt, 0), COALESCE(b.mc_amt, 0), COALESCE(b.bi_amt, 0), COALESCE(b.sg_amt, 0),
+                   COALESCE(b.ct_amt, 0), COALESCE(b.jan_amt, 0))
+                  IS DISTINCT FROM (w.iw, w.mc, w.bi, w.sg, w.ct, w.jan)), NULL,
+          'each partner''s period balance: brought forward, sales, returns, collections, adjustments and closing '
+          'as summed from its documents and entries');
+SELECT is((SELECT (iw_amt, mc_amt, bi_amt, sg_amt, ct_amt, jan_amt)::text
+             FROM dx_period_balances('G', '001002', '20320501', '20320731', false) WHERE code = '0009'),
+          (SELECT (sum(w.iw), sum(w.mc), sum(w.bi), sum(w.sg), sum(w.ct), sum(w.jan))::text
+             FROM dx_cust_mst m CROSS JOIN pg_temp.brute_period(m.cust_code, '20320501', '20320731') w
+            WHERE m.pub_code = '001002' AND m.cust_grp = '0009'),
+          'the group''s period balance sums its partners'' documents and entries');
 SELECT is((SELECT string_agg(p.c || ' ' || p.f, ', ') FROM periods p
             WHERE (SELECT gm_jan FROM dx_cust_ledger('P', '001002', p.c, p.f, p.t) ORDER BY trx_date DESC, gubn_idx DESC,
                           trx_num DESC LIMIT 1)

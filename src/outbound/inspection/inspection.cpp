@@ -2,6 +2,7 @@
 
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "dialogs/lookupshared.h"
 #include "platform/middleware/query.h"
 
 #include <stdexcept>
@@ -234,6 +235,18 @@ ScanRow InsertScanRow(ScanRow row, const QString& userId) {
     row.lineNum = s(q, "LINE_NUM");
     row.creDate = s(q, "CRE_DATE");
     return row;
+}
+
+void ReadyScanLookups(const QString& grpCode) {
+    // The barcode look-ups asked for a publisher code no book has: the server parses and plans them
+    // over the book view and the slip's lines, and keeps them prepared for the scans.
+    const FindRequest lookups[] = {BookScanRequest(grpCode, QString(), QStringLiteral("-"), true, QStringLiteral("-")),
+                                   BookScanRequest(grpCode, QString(), QStringLiteral("-"), true)};
+    for (const FindRequest& f : lookups) {
+        mw::Query probe(&dm().Request1);
+        probe.setKeptPrepared(true);
+        OpenLookupQuery(probe, f.sql, CaretParams(f.paramNames, f.paramValues, f.paramCount));
+    }
 }
 
 void UpdateScanQty(const QString& headerId, const QString& lineNum, double qty, const QString& userId) {

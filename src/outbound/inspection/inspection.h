@@ -90,6 +90,9 @@ std::vector<ScanRow> ReadScanRows(const QString& headerId);
 // copies would pass the order (the exception carries the message to show). The row comes back
 // with its line number and time.
 ScanRow InsertScanRow(ScanRow row, const QString& userId);
+// Readies a scan's look-ups on the session before the first scan (the screen calls it when it
+// opens): each barcode look-up runs once, matching nothing, as the scans' kept statement.
+void ReadyScanLookups(const QString& grpCode);
 // Sets the copies of a scan row; the server checks as for an insert.
 void UpdateScanQty(const QString& headerId, const QString& lineNum, double qty, const QString& userId);
 void DeleteScanRow(const QString& headerId, const QString& lineNum);

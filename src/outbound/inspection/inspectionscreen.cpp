@@ -358,6 +358,7 @@ void TPBP0130F::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     Guarded([this] { ResetInspection(); });
+    Guarded([] { ReadyScanLookups(LoginGrpCode); });
     Timer1->start();
 }
 

@@ -346,6 +346,24 @@ TEST_F(Inspection, CopyCorrectionsAndDeletesMoveLinesBetweenTheLists) {
     EXPECT_TRUE(screen->scans().empty());
 }
 
+TEST_F(Inspection, TheScreenReadiesTheScanLookupsWhenItOpens) {
+    printedSlip("0104", 2, 3);
+    auto prepared = [this](const char* like) {
+        dx::mw::Query q(&dm.Request1);
+        q.setSql("SELECT count(*)::int FROM pg_prepared_statements WHERE statement LIKE :L");
+        q.addParam("L", like);
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const qint64 lookups = prepared("%FROM DX_GOOD_MST_VIEW%");
+    open();
+    EXPECT_EQ(prepared("%FROM DX_GOOD_MST_VIEW%"), lookups + 2);
+    EXPECT_EQ(prepared("%DX_TRX_DTL D WHERE D.HEADER_ID%"), 1); // the look-up among the slip's own books
+    openSlip("0104");
+    scan(barcodeOf(1));
+    EXPECT_EQ(scanned("0104"), 1);
+}
+
 TEST_F(Inspection, AScanTypedWhileTheWriteIsPendingIsQueuedAndWrittenAfterIt) {
     printedSlip("0104", 3, 2);
     open();
