@@ -1,28 +1,6 @@
 -- Helpers of the row policies, the login log and the favourites (see db/PRIVILEGES.md). The
 -- SECURITY DEFINER functions run as dx_owner with search_path fixed and pg_temp last.
 
--- The authority group of the session's user (NULL for any other login).
-CREATE OR REPLACE FUNCTION dx_session_auth_gub() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT u.auth_gub FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id())
-$$;
-
--- The business group of the session's user's publisher.
-CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    v_grp_code varchar;
-BEGIN
-    SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = (SELECT dx_session_user_id());
-    RETURN v_grp_code;
-END;
-$$;
-
 -- Whether the session's user's authority group may show the menu entry (favourites are kept only
 -- for such entries).
 CREATE OR REPLACE FUNCTION dx_menu_allowed(p_menu_tag varchar) RETURNS boolean

@@ -21,14 +21,6 @@ AS $$
      WHERE e.pub_code = p_pub_code AND e.type_code = p_type AND e.etc_code = p_code
 $$;
 
--- The publisher of the session's user (NULL for any other login).
-CREATE OR REPLACE FUNCTION dx_session_pub_code() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT u.pub_code FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id())
-$$;
-
 -- The next book code of a publisher: the prefix (PUB_CODE character 1 and characters 3 to 6)
 -- followed by the serial of the publisher's highest code plus one, seven digits; "0000001" for
 -- the first. The lock is held until the caller's transaction ends, so a second caller waits for

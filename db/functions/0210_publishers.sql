@@ -1,4 +1,4 @@
--- Publishers and trading partners: the session's business group, code allocation, the
+-- Publishers and trading partners: code allocation, the
 -- ordering-site password, the register of a partner as a representative partner, and the
 -- columns of a partner that only the logistics firm's staff change.
 
@@ -7,20 +7,6 @@ DO $$ BEGIN
         CREATE ROLE dx_owner NOLOGIN;
     END IF;
 END $$;
-
--- The business group of the session's user (NULL for any other login).
-CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    v_grp_code varchar;
-BEGIN
-    SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = (SELECT dx_session_user_id());
-    RETURN v_grp_code;
-END;
-$$;
 
 -- Whether the session's user is staff of the logistics firm in the given publisher's group.
 CREATE OR REPLACE FUNCTION dx_session_is_group_staff(p_pub_code varchar) RETURNS boolean

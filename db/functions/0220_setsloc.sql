@@ -1,19 +1,10 @@
--- Code allocation of the per-publisher code lists, the stock check of a location's delete, the
--- session's business group, and the book view the set dialogs look books up in.
+-- Code allocation of the per-publisher code lists, the stock check of a location's delete, and
+-- the book view the set dialogs look books up in.
 
 DO $$ BEGIN
     IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'dx_owner') THEN CREATE ROLE dx_owner NOLOGIN; END IF;
 END $$;
 
--- The business group of the session's user (NULL for any other login).
-CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT p.grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = (SELECT dx_session_user_id())
-$$;
-ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
 GRANT SELECT ON dx_user, dx_pub_mst TO dx_owner;
 
 -- The next code of a publisher's list: the highest numeric code plus one, zero-padded to the

@@ -72,67 +72,6 @@ END;
 $$;
 ALTER FUNCTION closing_chk(varchar, varchar) OWNER TO dx_owner;
 
--- The session user's business group (row policies); in PL/pgSQL, as dx_session_user_id.
-CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    v_grp_code varchar;
-BEGIN
-    SELECT p.grp_code INTO v_grp_code FROM dx_user u JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = (SELECT dx_session_user_id());
-    RETURN v_grp_code;
-END;
-$$;
-
--- The session's user with its publisher, business group and staff flag.
-CREATE OR REPLACE FUNCTION dx_session_actor(OUT user_id varchar, OUT pub_code varchar,
-        OUT grp_code varchar, OUT dist_yn varchar)
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT u.user_id, u.pub_code, p.grp_code, COALESCE(p.dist_yn, 'N')
-      FROM dx_user u LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = (SELECT dx_session_user_id())
-$$;
-ALTER FUNCTION dx_session_actor() OWNER TO dx_owner;
-ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
-
--- NULL when the session may act on documents of the publisher for the user and group the client
--- names; otherwise the message to show. The acting user is always the session's.
-CREATE OR REPLACE FUNCTION dx_doc_access_msg(p_pub_code varchar, p_emp_no varchar, p_grp_code varchar)
-    RETURNS varchar
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    a record;
-BEGIN
-    SELECT * INTO a FROM dx_session_actor();
-    IF a.user_id IS NULL
-       OR (p_emp_no IS NOT NULL AND upper(p_emp_no) <> upper(a.user_id))
-       OR (p_grp_code IS NOT NULL AND p_grp_code IS DISTINCT FROM a.grp_code) THEN
-        RETURN ' 접속한 사용자와 처리 사용자가 다릅니다. ';
-    END IF;
-    IF p_pub_code IS NULL THEN
-        RETURN NULL;
-    END IF;
-    IF a.dist_yn = 'Y' THEN
-        IF NOT EXISTS (SELECT 1 FROM dx_pub_mst p WHERE p.pub_code = p_pub_code AND p.grp_code = a.grp_code) THEN
-            RETURN ' 해당 출판사의 자료를 처리할 권한이 없습니다. ';
-        END IF;
-    ELSIF p_pub_code IS DISTINCT FROM a.pub_code THEN
-        RETURN ' 해당 출판사의 자료를 처리할 권한이 없습니다. ';
-    END IF;
-    RETURN NULL;
-END;
-$$;
-ALTER FUNCTION dx_doc_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
-
--- The next document number of a family for a date and publisher: the highest number so far,
--- cancelled documents included, plus one, four digits. The lock is held until the caller's
--- transaction ends, so a second caller waits for the first one's insert and then reads past it:
 -- call it in the transaction that inserts the header (READ COMMITTED).
 CREATE OR REPLACE FUNCTION dx_next_doc_num(p_kind varchar, p_date varchar, p_pub_code varchar)
     RETURNS varchar
@@ -519,45 +458,6 @@ AS $f$
                mod_date = EXCLUDED.mod_date$q$, p_src)
 $f$;
 
--- Orders a posting of a publisher's movements dated in the months p_months against the monthly
--- stock closings of that publisher, and returns the last day of its last closed month as read under
--- that order: the movements dated up to that day are late ones.
--- A closing of month M holds two kinds of lock until it commits, both exclusive: the publisher's
--- closed-months lock (key month '000000') and one lock per month after the last month closed before
--- it, up to M. A posting holds the same locks shared: the closed-months lock for a month up to the
--- last closed one (every month while none is closed), else the month's own lock. So a closing and
--- a posting that can change its figures (a movement dated in M or before) never run at once, while
--- postings into later months, and other publishers, go on. The last closed month is read again
--- once the locks are held (each statement of this function sees what is committed when it starts),
--- and a further lock is taken when a closing that committed meanwhile moved a month behind it.
-CREATE OR REPLACE FUNCTION dx_stock_post_order(p_pub_code varchar, p_months varchar[]) RETURNS varchar
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    closed varchar;
-    want varchar[];
-    held varchar[] := '{}';
-    k varchar;
-BEGIN
-    LOOP
-        SELECT max(r.yyyymm) INTO closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
-        SELECT array_agg(DISTINCT CASE WHEN closed IS NULL OR m <= closed THEN '000000' ELSE m END)
-          INTO want FROM unnest(p_months) m WHERE m IS NOT NULL;
-        EXIT WHEN want IS NULL OR want <@ held;
-        -- In ascending order, as a closing takes them.
-        FOREACH k IN ARRAY (SELECT array_agg(x ORDER BY x) FROM unnest(want) x) LOOP
-            IF NOT k = ANY (held) THEN
-                PERFORM pg_advisory_xact_lock_shared(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || k));
-                held := held || k;
-            END IF;
-        END LOOP;
-    END LOOP;
-    RETURN COALESCE(closed, '000000') || '99';
-END;
-$$;
-ALTER FUNCTION dx_stock_post_order(varchar, varchar[]) OWNER TO dx_owner;
-
 -- Writes the movements of a document into the ledger and adds them to the balances. p_sign 1
 -- posts the document's live lines; -1 reverses whatever the ledger holds for it.
 CREATE OR REPLACE FUNCTION dx_doc_post(p_kind varchar, p_header_id varchar, p_sign integer, p_emp varchar)
@@ -577,7 +477,7 @@ BEGIN
     -- The months the movements are dated in: a posting writes the document's date, a reversal the
     -- dates of the rows it takes back. Only a reversal reads what the ledger holds for the
     -- document, which grows with every confirmation taken back.
-    late_to := dx_stock_post_order(h.pub_code,
+    late_to := dx_close_post_order('dx_stock_io', h.pub_code,
         CASE WHEN p_sign > 0 THEN ARRAY[left(h.doc_date, 6)::varchar]
              ELSE ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
                          WHERE i.header_id = p_header_id) END);

@@ -196,7 +196,7 @@ SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.autho
                        FROM dx_stock_bal s WHERE s.pub_code = g.pub_code AND s.good_code = g.good_code) b ON true;
 
 -- Holds off, until the transaction ends, every posting of the publisher dated in p_yyyymm or
--- before (see dx_stock_post_order): the closed-months lock and the lock of each month after the
+-- before (see dx_close_post_order): the closed-months lock and the lock of each month after the
 -- last closed one up to p_yyyymm, exclusive, in ascending order. Postings already holding them
 -- finish first. Whatever needs a publisher's stock up to a month to stay still takes these.
 CREATE OR REPLACE FUNCTION dx_stock_close_lock(p_pub_code varchar, p_yyyymm varchar) RETURNS void
@@ -241,7 +241,7 @@ ALTER FUNCTION dx_stock_close_sums(varchar, varchar, varchar, varchar) OWNER TO 
 
 -- The monthly stock closing of a publisher: every class, book and price into DX_STOCK_MONTH for
 -- the month, from the ledger. Running it again for the same month replaces its rows. It takes the
--- publisher's closing locks (see dx_stock_post_order): postings that could change the month's
+-- publisher's closing locks (see dx_close_post_order): postings that could change the month's
 -- figures finish first and new ones wait, so the month counts exactly the rows below its
 -- high-water mark, and every row of the month or before written after it is marked late.
 -- IPGO_H, CHULGO_H and BANPUM_H are the copies received, sent out and returned over all history up

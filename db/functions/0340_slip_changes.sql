@@ -1,6 +1,6 @@
 -- Changes to outbound slips after their entry: notes and receiver, line deletes and copy changes,
 -- book changes and additions, whole-slip deletes, the inspection's cancel and scan corrections,
--- combined parcel packs, slip copies and the posting of new-book distribution plans.
+-- and slip copies.
 -- Every procedure answers ERR_MSG 'OK' or the message to show and acts for the session's user.
 
 -- Brings the ledger and the balances of a confirmed document in line with its live lines: the
@@ -20,7 +20,7 @@ BEGIN
     SELECT * INTO f FROM dx_doc_family(p_kind);
     EXECUTE format('SELECT pub_code, %I AS doc_date FROM %I WHERE header_id = $1', f.date_col, f.hdr_table)
         INTO h USING p_header_id;
-    late_to := dx_stock_post_order(h.pub_code,
+    late_to := dx_close_post_order('dx_stock_io', h.pub_code,
         ARRAY(SELECT left(h.doc_date, 6) UNION SELECT DISTINCT left(i.io_date, 6) FROM dx_stock_io i
                WHERE i.header_id = p_header_id));
     EXECUTE dx_stock_post_sql(format($q$
@@ -470,95 +470,6 @@ BEGIN
 END;
 $$;
 
--- The copies of the bundle closed now (the book rows since the last bundle split) and its number.
-CREATE OR REPLACE FUNCTION pkg_dung_num.fun_dung_num(p_header_id varchar)
-    RETURNS TABLE (qty numeric, dung_num numeric)
-    LANGUAGE sql STABLE
-AS $$
-    WITH last_split AS (
-        SELECT max(c.line_num) AS line_num, count(*) AS n
-          FROM public.dx_trx_cnf c WHERE c.header_id = p_header_id AND c.good_code = 'X')
-    SELECT COALESCE((SELECT sum(c.qty) FROM public.dx_trx_cnf c
-                      WHERE c.header_id = p_header_id AND c.good_code <> 'X'
-                        AND c.line_num > COALESCE(s.line_num, '')), 0),
-           (s.n + 1)::numeric
-      FROM last_split s
-$$;
-
--- Records an inspected parcel slip as packed in one box with a master slip.
-CREATE OR REPLACE FUNCTION pack_hbox_ins(p_order varchar, p_chk_cnt numeric, p_include varchar,
-        p_boxnum1 numeric, p_boxnum2 numeric, p_boxnum3 numeric, p_boxnum4 numeric, p_emp_no varchar,
-        p_grp_code varchar, OUT err_msg varchar)
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    m record;
-    i record;
-    who varchar := dx_session_user_id();
-BEGIN
-    PERFORM 1 FROM dx_trx_hdr WHERE header_id IN (p_order, p_include) AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL
-     ORDER BY header_id FOR UPDATE;
-    SELECT header_id, pub_code, cust_code, end_yn, sal_type, cancel_yn INTO m FROM dx_trx_hdr WHERE header_id = p_order;
-    IF m.header_id IS NULL OR m.cancel_yn = 'Y' THEN
-        err_msg := ' 주문번호에 해당하는 데이타가 없습니다 ';
-        RETURN;
-    END IF;
-    err_msg := dx_doc_access_msg(m.pub_code, p_emp_no, p_grp_code);
-    IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF m.end_yn IS DISTINCT FROM 'Y' THEN
-        err_msg := ' 검수가 미완료된 전표입니다 ';
-        RETURN;
-    ELSIF m.sal_type IS DISTINCT FROM '5' THEN
-        err_msg := ' 택배전표만 합포장 처리가 가능합니다 ';
-        RETURN;
-    ELSIF EXISTS (SELECT 1 FROM pack_hbox WHERE pack_include = p_order) THEN
-        err_msg := ' 이미 귀속주문번호로 처리된 주문번호입니다. 확인바랍니다';
-        RETURN;
-    END IF;
-    SELECT header_id, pub_code, end_yn, sal_type, cancel_yn INTO i FROM dx_trx_hdr WHERE header_id = p_include;
-    IF i.header_id IS NULL OR i.cancel_yn = 'Y' THEN
-        err_msg := ' 주문번호에 해당하는 데이타가 없습니다 ';
-        RETURN;
-    ELSIF p_include = p_order THEN
-        err_msg := ' 주문번호와 귀속주문번호는 같을수가 없습니다';
-        RETURN;
-    ELSIF i.pub_code IS DISTINCT FROM m.pub_code THEN
-        err_msg := ' 주문번호의 출판사와 귀속주문번호의 출판사가 같지 않습니다';
-        RETURN;
-    ELSIF i.end_yn IS DISTINCT FROM 'Y' THEN
-        err_msg := ' 검수가 미완료된 전표입니다 ';
-        RETURN;
-    ELSIF i.sal_type IS DISTINCT FROM '5' THEN
-        err_msg := ' 택배전표만 처리가 가능합니다 ';
-        RETURN;
-    ELSIF EXISTS (SELECT 1 FROM pack_hbox WHERE pack_include = p_include) THEN
-        err_msg := ' 이미 귀속주문번호로 처리된 주문번호입니다. 확인바랍니다';
-        RETURN;
-    END IF;
-    IF COALESCE(p_boxnum1, 0) < 0 OR COALESCE(p_boxnum2, 0) < 0 OR COALESCE(p_boxnum3, 0) < 0
-       OR COALESCE(p_boxnum4, 0) < 0 THEN
-        err_msg := ' 0 보다 작은수는 입력할수 없습니다';
-        RETURN;
-    ELSIF COALESCE(p_boxnum1, 0) + COALESCE(p_boxnum2, 0) + COALESCE(p_boxnum3, 0) + COALESCE(p_boxnum4, 0) = 0 THEN
-        err_msg := ' 포장 사이즈값중 하나이상의 값을 입력하세요.!!';
-        RETURN;
-    ELSIF p_chk_cnt IS NULL OR p_chk_cnt < 1 THEN
-        err_msg := ' 순번을 확인하세요 ';
-        RETURN;
-    END IF;
-    INSERT INTO pack_hbox (pack_order, pack_include, pub_code, chk_cnt, boxnum1, boxnum2, boxnum3, boxnum4,
-                           cre_date, cre_emp)
-    VALUES (p_order, p_include, m.pub_code, p_chk_cnt, COALESCE(p_boxnum1, 0), COALESCE(p_boxnum2, 0),
-            COALESCE(p_boxnum3, 0), COALESCE(p_boxnum4, 0), LOCALTIMESTAMP(0), who);
-    UPDATE dx_trx_hdr SET hap_yn = 'Y', mod_emp = who, mod_date = LOCALTIMESTAMP(0)
-     WHERE header_id IN (p_order, p_include);
-    err_msg := 'OK';
-END;
-$$;
-
 -- A new open slip for another partner of the same publisher on a date, with the live lines of a
 -- confirmed slip. Each line takes the new partner's rate (the rate table, else the partner's own
 -- rate) and keeps the source line's rate where the new partner has none.
@@ -632,118 +543,6 @@ BEGIN
 END;
 $$;
 
--- Posts a publisher's planned new-book copies of the distribution days p_fdate to p_tdate as
--- outbound slips dated p_trx_date in the logistics warehouse: one confirmed slip per partner, one
--- line per plan row with copies; the rows posted are marked with their slip. All or nothing.
-CREATE OR REPLACE FUNCTION newbook_delivery_comp(i_grp_code varchar, p_pub_code varchar, p_fdate varchar,
-        p_tdate varchar, p_trx_date varchar, i_emp_no varchar, OUT err_msg varchar)
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    who varchar := dx_session_user_id();
-    today varchar := to_char(current_date, 'YYYYMMDD');
-    p record;
-    num varchar;
-    hid varchar;
-    msg varchar;
-    bad varchar;
-BEGIN
-    err_msg := dx_doc_access_msg(p_pub_code, i_emp_no, i_grp_code);
-    IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF NOT dx_valid_ymd(p_fdate) OR NOT dx_valid_ymd(p_tdate) OR p_fdate > p_tdate THEN
-        err_msg := ' 배본일자를 확인하세요 ';
-        RETURN;
-    ELSIF p_trx_date < today THEN
-        err_msg := ' 현재일보다 과거일자로는 처리할수 없습니다 ';
-        RETURN;
-    ELSIF p_trx_date > to_char(current_date + 5, 'YYYYMMDD') THEN
-        err_msg := ' 현재일기준 5 일 이후날짜로는 처리할수 없습니다 ';
-        RETURN;
-    END IF;
-    err_msg := dx_doc_hdr_ins('CH', p_trx_date, p_pub_code, '1', i_emp_no);
-    IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    -- The plan rows are locked, so that a second station posting the same days waits and then
-    -- finds them posted.
-    PERFORM 1 FROM newbook_delivery_tbl n
-     WHERE n.pub_code = p_pub_code AND n.trx_date BETWEEN p_fdate AND p_tdate AND n.conf_yn = 'N' AND n.qty > 0
-     ORDER BY n.trx_date, n.good_code, n.cust_code FOR UPDATE;
-    SELECT min(n.cust_code) INTO bad FROM newbook_delivery_tbl n
-      LEFT JOIN dx_cust_mst c ON c.pub_code = n.pub_code AND c.cust_code = n.cust_code
-     WHERE n.pub_code = p_pub_code AND n.trx_date BETWEEN p_fdate AND p_tdate AND n.conf_yn = 'N' AND n.qty > 0
-       AND (c.cust_code IS NULL OR c.cust_status = '2');
-    IF bad IS NOT NULL THEN
-        err_msg := ' 출고불가상태인 거래처가 있습니다 [ ' || bad || ' ] ';
-        RETURN;
-    END IF;
-    SELECT min(n.good_code) INTO bad FROM newbook_delivery_tbl n
-     WHERE n.pub_code = p_pub_code AND n.trx_date BETWEEN p_fdate AND p_tdate AND n.conf_yn = 'N' AND n.qty > 0
-       AND (n.out_rate < 0 OR n.out_rate > 100
-            OR NOT EXISTS (SELECT 1 FROM dx_good_mst g WHERE g.pub_code = n.pub_code AND g.good_code = n.good_code));
-    IF bad IS NOT NULL THEN
-        err_msg := ' 도서정보 또는 출고율을 확인하세요 [ ' || bad || ' ] ';
-        RETURN;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM newbook_delivery_tbl n
-                    WHERE n.pub_code = p_pub_code AND n.trx_date BETWEEN p_fdate AND p_tdate
-                      AND n.conf_yn = 'N' AND n.qty > 0) THEN
-        err_msg := ' 매출등록할 자료가 없습니다 ';
-        RETURN;
-    END IF;
-    BEGIN
-        FOR p IN SELECT DISTINCT n.cust_code, c.out_type
-                   FROM newbook_delivery_tbl n JOIN dx_cust_mst c ON c.pub_code = n.pub_code AND c.cust_code = n.cust_code
-                  WHERE n.pub_code = p_pub_code AND n.trx_date BETWEEN p_fdate AND p_tdate
-                    AND n.conf_yn = 'N' AND n.qty > 0
-                  ORDER BY n.cust_code LOOP
-            num := dx_next_doc_num('CH', p_trx_date, p_pub_code);
-            hid := 'CH' || p_trx_date || p_pub_code || num;
-            INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, trx_type_id, out_type,
-                                    sal_type, ord_type, deli_gubun, sel_type, tot_qty, tot_amt, tot_vat, comp_yn,
-                                    jip_yn, prt_cnt, end_yn, tax_yn, comments, inv_date, cancel_yn, lump,
-                                    cre_date, cre_emp, mod_date, mod_emp)
-            VALUES (hid, p_pub_code, p_trx_date, num, p.cust_code, '1', '1', '01', COALESCE(p.out_type, '1'), '2',
-                    CASE WHEN COALESCE(p.out_type, '1') IN ('1', '2', 'C') THEN '1' ELSE '2' END, 'A',
-                    0, 0, 0, 'N', 'N', 0, 'N', 'N', '신간배본', p_trx_date, 'N', 0,
-                    LOCALTIMESTAMP(0), who, LOCALTIMESTAMP(0), who);
-            WITH rows AS (
-                SELECT n.trx_date, n.good_code, n.cust_code, n.price, n.qty, n.out_rate,
-                       CASE WHEN n.out_rate = 0 THEN 0 ELSE dx_round_even(n.price * n.out_rate / 100) END AS net,
-                       g.tax_yn, COALESCE(NULLIF(g.rele_loc, ''), '999999') AS loc,
-                       row_number() OVER (ORDER BY n.trx_date, n.good_code) AS rn
-                  FROM newbook_delivery_tbl n JOIN dx_good_mst g ON g.pub_code = n.pub_code AND g.good_code = n.good_code
-                 WHERE n.pub_code = p_pub_code AND n.cust_code = p.cust_code AND n.trx_date BETWEEN p_fdate AND p_tdate
-                   AND n.conf_yn = 'N' AND n.qty > 0),
-            ins AS (
-                INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code, price,
-                                        qty, out_rate, out_price, amt, tax_yn, tax_amt, cancel_yn, grade, job_gb,
-                                        cre_date, cre_emp, mod_date, mod_emp)
-                SELECT hid, p_pub_code, p_trx_date, num, lpad(r.rn::text, 4, '0'), r.good_code, r.loc, r.price, r.qty,
-                       r.out_rate, r.net, r.qty * r.net, r.tax_yn,
-                       CASE WHEN r.tax_yn = 'Y' THEN (SELECT result FROM fn_vat_amt(r.net, r.qty)) ELSE 0 END,
-                       'N', 'A', '1', LOCALTIMESTAMP(0), who, LOCALTIMESTAMP(0), who
-                  FROM rows r)
-            UPDATE newbook_delivery_tbl n SET conf_yn = 'Y', header_id = hid, mod_emp = who, mod_date = LOCALTIMESTAMP(0)
-              FROM rows r
-             WHERE n.pub_code = p_pub_code AND n.trx_date = r.trx_date AND n.good_code = r.good_code
-               AND n.cust_code = r.cust_code;
-            msg := dx_doc_comp('CH', hid, 'Y', i_emp_no, i_grp_code);
-            IF msg <> 'OK' THEN
-                RAISE EXCEPTION USING ERRCODE = 'DX001', MESSAGE = msg;
-            END IF;
-        END LOOP;
-    EXCEPTION WHEN SQLSTATE 'DX001' THEN
-        err_msg := SQLERRM;
-        RETURN;
-    END;
-    err_msg := 'OK';
-END;
-$$;
-
 -- Outbound slip line of the order wizard: the batch line without a remark.
 CREATE OR REPLACE FUNCTION dx_trx_dtl_imsi_ins(
         p_header_id varchar, p_pub_code varchar, p_trx_date varchar, p_trx_num varchar, p_line_num integer,
@@ -786,8 +585,8 @@ BEGIN
               WHERE p.pronamespace = 'public'::regnamespace
                 AND p.proname IN ('dx_trx_dtl_delete_prs', 'dx_trx_hdr_delete_prs', 'dx_trx_dtl_update_prs',
                                   'dx_trx_dtl_book_prs', 'dx_trx_hdr_update_new', 'dx_trx_hdr_end_cancel',
-                                  'dx_trx_cnf_change', 'pack_hbox_ins', 'dx_trx_hdr_copy_new',
-                                  'newbook_delivery_comp', 'dx_trx_dtl_imsi_ins', 'dx_trx_hdr_link_ins_new') LOOP
+                                  'dx_trx_cnf_change', 'dx_trx_hdr_copy_new', 'dx_trx_dtl_imsi_ins',
+                                  'dx_trx_hdr_link_ins_new') LOOP
         EXECUTE format('ALTER FUNCTION %s OWNER TO dx_owner', r.fn);
     END LOOP;
 END $$;

@@ -1,5 +1,5 @@
 -- Publisher billing: the bill run and its re-work, the arithmetic every bill row keeps, the
--- deletion with its password, the balance brought forward, and the deposit numbering.
+-- deletion with its password, and the balance brought forward.
 --
 -- How a bill is made (the period is the bill month clipped to the contract dates; a re-work may
 -- move either end). Copies are converted copies: a quantity times the book's conversion factor,
@@ -139,8 +139,7 @@ BEGIN
     IF (SELECT a.dist_yn FROM dx_session_actor() a) IS DISTINCT FROM 'Y' THEN
         RETURN ' 물류 사용자만 청구서를 처리할 수 있습니다. ';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM dx_role_user r JOIN dx_menu_mst m ON m.menu_tag = r.menu_tag
-                    WHERE r.emp_no = dx_session_auth_gub() AND r.resp_show = 'Y' AND m.menu_class = 'PDP0020F') THEN
+    IF NOT dx_screen_right('PDP0020F', 'SHOW') THEN
         RETURN ' 청구서관리 화면의 사용권한이 없습니다. ';
     END IF;
     RETURN NULL;
@@ -581,72 +580,6 @@ BEGIN
 END;
 $$;
 
--- The next deposit number of a publisher and date: the highest so far, deleted deposits
--- included, plus one, four digits. The lock is held until the caller's transaction ends: call it
--- in the transaction that inserts the deposit.
-CREATE OR REPLACE FUNCTION fn_new_pay_num(p_pub_code varchar, p_pay_date varchar) RETURNS varchar
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    top integer;
-BEGIN
-    IF NOT (dx_session_is_group_staff(p_pub_code) OR pg_has_role(session_user, 'dx_admin', 'MEMBER')) THEN
-        RAISE EXCEPTION ' 해당 출판사의 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    IF NOT dx_valid_ymd(p_pay_date) THEN
-        RAISE EXCEPTION ' 입금일자를 확인하세요.!! ' USING ERRCODE = 'invalid_parameter_value';
-    END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('dx_payment_tbl'), hashtext(p_pub_code || '|' || p_pay_date));
-    SELECT COALESCE(max(p.pay_num::integer), 0) INTO top FROM dx_payment_tbl p
-     WHERE p.pub_code = p_pub_code AND p.pay_date = p_pay_date;
-    IF top >= 9999 THEN
-        RAISE EXCEPTION 'duplicate key value: no deposit number left for %', p_pay_date USING ERRCODE = 'unique_violation';
-    END IF;
-    RETURN lpad((top + 1)::text, 4, '0');
-END;
-$$;
-
--- Deposits written by users: the number is the server's (drawn here when the row brings none)
--- and the key never changes; a deleted deposit stays deleted.
-CREATE OR REPLACE FUNCTION dx_payment_guard_trg() RETURNS trigger
-    LANGUAGE plpgsql
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-BEGIN
-    IF dx_owner_write() OR COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = current_user), false) THEN
-        RETURN NEW;
-    END IF;
-    IF TG_OP = 'INSERT' THEN
-        IF NEW.pay_num IS NULL THEN
-            NEW.pay_num := fn_new_pay_num(NEW.pub_code, NEW.pay_date);
-        ELSIF NEW.pay_num IS DISTINCT FROM fn_new_pay_num(NEW.pub_code, NEW.pay_date) THEN
-            RAISE EXCEPTION ' 입금번호는 서버가 정합니다 (%) ', NEW.pay_num USING ERRCODE = 'unique_violation';
-        END IF;
-        IF NEW.cancel_yn IS DISTINCT FROM 'N' THEN
-            RAISE EXCEPTION ' 삭제된 입금은 등록할 수 없습니다 ' USING ERRCODE = 'check_violation';
-        END IF;
-        NEW.cre_emp := dx_session_user_id();
-        NEW.cre_date := LOCALTIMESTAMP(0);
-    ELSE
-        IF (NEW.pub_code, NEW.pay_date, NEW.pay_num) IS DISTINCT FROM (OLD.pub_code, OLD.pay_date, OLD.pay_num) THEN
-            RAISE EXCEPTION ' 입금의 출판사, 일자와 번호는 바꿀 수 없습니다 ' USING ERRCODE = 'check_violation';
-        END IF;
-        IF OLD.cancel_yn = 'Y' AND NEW.cancel_yn IS DISTINCT FROM 'Y' THEN
-            RAISE EXCEPTION ' 삭제된 입금은 되살릴 수 없습니다 ' USING ERRCODE = 'check_violation';
-        END IF;
-        NEW.cre_emp := OLD.cre_emp;
-        NEW.cre_date := OLD.cre_date;
-    END IF;
-    NEW.mod_emp := dx_session_user_id();
-    NEW.mod_date := LOCALTIMESTAMP(0);
-    RETURN NEW;
-END;
-$$;
-
-CREATE OR REPLACE TRIGGER dx_payment_guard BEFORE INSERT OR UPDATE ON dx_payment_tbl
-    FOR EACH ROW EXECUTE FUNCTION dx_payment_guard_trg();
-
 -- Rate cards and contract pages written by users carry the writer and the server's time.
 CREATE OR REPLACE FUNCTION dx_bill_audit_trg() RETURNS trigger
     LANGUAGE plpgsql
@@ -688,4 +621,3 @@ ALTER FUNCTION dx_chunggu_tbl_prs_et(varchar, varchar, varchar, varchar, varchar
 ALTER FUNCTION dx_chunggu_tbl_prs_fromto(varchar, varchar, varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_del_pw_check(varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_tbl_del(varchar, varchar, varchar) OWNER TO dx_owner;
-ALTER FUNCTION fn_new_pay_num(varchar, varchar) OWNER TO dx_owner;

@@ -190,10 +190,8 @@ BEGIN
     IF (SELECT a.dist_yn FROM dx_session_actor() a) IS DISTINCT FROM 'Y' THEN
         RETURN ' 출판사 사용자는 물류창고 작업을 할수 없습니다. ';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM dx_role_user r JOIN dx_menu_mst m ON m.menu_tag = r.menu_tag
-                    WHERE r.emp_no = dx_session_auth_gub() AND r.resp_show = 'Y'
-                      AND m.menu_class IN (SELECT c FROM (VALUES ('A', 'PEP0030F'), ('B', 'PEP0050F')) v(g, c)
-                                            WHERE p_grade IS NULL OR v.g = p_grade)) THEN
+    IF NOT EXISTS (SELECT 1 FROM (VALUES ('A', 'PEP0030F'), ('B', 'PEP0050F')) v(g, c)
+                    WHERE (p_grade IS NULL OR v.g = p_grade) AND dx_screen_right(v.c, 'SHOW')) THEN
         RETURN ' 재고조사결과 화면의 권한이 없습니다. ';
     END IF;
     RETURN NULL;

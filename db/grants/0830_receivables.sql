@@ -44,11 +44,11 @@ BEGIN
                FROM pg_proc p
               WHERE p.pronamespace = 'public'::regnamespace
                 AND p.proname IN ('dx_screen_right', 'fn_user_name', 'ar_entry_kind', 'ar_next_num',
-                                  'io_close_post_order', 'io_close_cust_calc', 'io_close_cust_recalc', 'io_close_touch',
+                                  'io_close_cust_calc', 'io_close_cust_recalc', 'io_close_touch',
                                   'io_close_cust_close_month', 'io_close_check', 'io_close_cust_conf',
                                   'io_close_cust_code', 'io_close_finish', 'dx_mon_closing_year',
-                                  'dx_stock_month_close_run', 'dx_stock_close_sums', 'ar_entry_guard_trg', 'io_close_doc_trg',
-                                  'io_close_entry_trg', 'io_close_cust_guard_trg', 'io_close_cust_open_trg',
+                                  'dx_stock_month_close_run', 'dx_stock_close_sums', 'ar_entry_guard_trg', 'io_close_touch_trg',
+                                  'io_close_cust_guard_trg', 'io_close_cust_open_trg',
                                   'dx_mon_closing_guard_trg') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
         IF r.name IN ('dx_screen_right', 'fn_user_name', 'ar_entry_kind', 'ar_next_num', 'io_close_cust_conf',

@@ -1,297 +1,8 @@
--- Receivables: the entries' numbers and guards, the balance of a partner at a date, the monthly
--- ledger closing and the re-closing of a partner's months when something dated in a closed month
--- changes, the data closing's finish and the screen rights the closings ask for.
---
--- A partner's receivable balance at the start of a day D is
---   the CURR_LEFT of its row in the publisher's latest closed month before D's month (0 without a row)
---   + confirmed slips - confirmed returns (header TOT_AMT, COMP_YN 'Y', CANCEL_YN 'N')
---   - live collections + live adjustments, dated after that month and before D
--- and with no closed month, the same sums over everything dated before D. A closed month's row is
--- that balance at the month's start plus the month's movements, so the cost of a balance is at most
--- about a month of movements and a period's closing balance is the next period's opening one.
+-- The monthly ledger closing of the receivables, the re-closing of a partner's months when something
+-- dated in a closed month changes, the opening balances, and the data closing's month rows and finish.
 -- Whatever changes a counted amount dated in or before a closed month (an entry saved or cancelled,
 -- a document confirmed, taken back or changed) closes that partner's closed months from the
 -- entry's month on again in the same transaction, so a closed month never goes stale.
-
--- Whether the session's authority group holds a right ('SHOW', 'APPEND', 'EDIT', 'DELETE',
--- 'PRINT', 'ALL') on the screen of the form class (the menu's MENU_CLASS, as "PMP0010F").
-CREATE OR REPLACE FUNCTION dx_screen_right(p_form varchar, p_right varchar) RETURNS boolean
-    LANGUAGE sql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT EXISTS (
-        SELECT 1 FROM dx_role_user r JOIN dx_menu_mst m ON m.menu_tag = r.menu_tag
-         WHERE m.menu_class = p_form AND r.emp_no = dx_session_auth_gub()
-           AND CASE upper(p_right)
-                   WHEN 'SHOW' THEN r.resp_show WHEN 'APPEND' THEN r.resp_append WHEN 'EDIT' THEN r.resp_edit
-                   WHEN 'DELETE' THEN r.resp_delete WHEN 'PRINT' THEN r.resp_print WHEN 'ALL' THEN r.resp_all
-               END = 'Y')
-$$;
-ALTER FUNCTION dx_screen_right(varchar, varchar) OWNER TO dx_owner;
-
--- The name of a user, for the lists that show who changed a row (NULL for an unknown ID).
-CREATE OR REPLACE FUNCTION fn_user_name(p_user_id varchar) RETURNS varchar
-    LANGUAGE sql STABLE
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-    SELECT n.user_name FROM dx_user_names n WHERE n.user_id = p_user_id
-$$;
-
--- Table, date and number columns of the entry tables.
-CREATE OR REPLACE FUNCTION ar_entry_kind(p_table varchar, OUT tbl text, OUT date_col text, OUT num_col text)
-    LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog
-AS $$
-    SELECT k.t, k.d, k.n FROM (VALUES ('ar_coll_tbl', 'coll_date', 'coll_num'),
-                                      ('ar_pay_ctrl', 'ctrl_date', 'ctrl_num'),
-                                      ('ar_con_trx', 'cont_date', 'cont_num')) k(t, d, n)
-     WHERE k.t = lower(p_table)
-$$;
-
--- The next number of an entry table for a date and publisher: the highest so far, cancelled entries
--- included, plus one, four digits. The lock is held until the caller's transaction ends, so an
--- insert that draws its number here waits for another one in progress and then reads past it.
-CREATE OR REPLACE FUNCTION ar_next_num(p_table varchar, p_date varchar, p_pub_code varchar) RETURNS varchar
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    k record;
-    top integer;
-BEGIN
-    SELECT * INTO k FROM ar_entry_kind(p_table);
-    IF k.tbl IS NULL THEN
-        RAISE EXCEPTION 'unknown entry table %', p_table USING ERRCODE = 'invalid_parameter_value';
-    END IF;
-    IF p_pub_code IS NULL OR dx_doc_access_msg(p_pub_code, NULL, NULL) IS NOT NULL THEN
-        RAISE EXCEPTION ' 해당 출판사의 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('ar_num'), hashtext(k.tbl || '|' || p_date || '|' || p_pub_code));
-    EXECUTE format('SELECT max(%1$I::integer) FROM %2$I WHERE pub_code = $1 AND %3$I = $2 AND %1$I ~ ''^[0-9]+$''',
-                   k.num_col, k.tbl, k.date_col)
-        INTO top USING p_pub_code, p_date;
-    RETURN lpad((COALESCE(top, 0) + 1)::text, 4, '0');
-END;
-$$;
-ALTER FUNCTION ar_next_num(varchar, varchar, varchar) OWNER TO dx_owner;
-
--- Entry writes by anyone but the procedures and the superuser. A new entry takes the next number
--- of its date and publisher (drawn here when it brings none); a number out of turn is refused as a
--- duplicate key, so a station that read the same number as another saves again with the next one.
--- Keys and the creation columns stay as they are; a cancelled entry is not changed any more.
-CREATE OR REPLACE FUNCTION ar_entry_guard_trg() RETURNS trigger
-    LANGUAGE plpgsql
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    k record;
-    d varchar;
-    n varchar;
-    want varchar;
-    r record;
-    who varchar := dx_session_user_id();
-BEGIN
-    IF dx_owner_write() OR (SELECT pr.rolsuper FROM pg_roles pr WHERE pr.rolname = current_user) THEN
-        RETURN NEW;
-    END IF;
-    SELECT * INTO k FROM ar_entry_kind(TG_TABLE_NAME::varchar);
-    IF TG_OP = 'INSERT' THEN
-        d := to_jsonb(NEW) ->> k.date_col;
-        n := to_jsonb(NEW) ->> k.num_col;
-        IF NOT dx_valid_ymd(d) OR NEW.pub_code IS NULL THEN
-            RAISE EXCEPTION ' 일자를 확인하세요. ' USING ERRCODE = 'check_violation';
-        END IF;
-        want := ar_next_num(TG_TABLE_NAME::varchar, d, NEW.pub_code);
-        IF n IS NOT NULL AND n IS DISTINCT FROM want THEN
-            RAISE EXCEPTION ' 다른 사용자가 같은 번호로 저장했습니다. 다시 저장하세요. ' USING ERRCODE = 'unique_violation';
-        END IF;
-        r := jsonb_populate_record(NEW, jsonb_build_object(k.num_col, want, 'cancel_yn', 'N',
-                 'cre_emp', COALESCE(who, NEW.cre_emp), 'mod_emp', COALESCE(who, NEW.mod_emp),
-                 'cre_date', LOCALTIMESTAMP(0), 'mod_date', LOCALTIMESTAMP(0)));
-        NEW := r;
-    ELSE
-        IF OLD.cancel_yn = 'Y' THEN
-            RAISE EXCEPTION ' 취소된 자료입니다. ' USING ERRCODE = 'check_violation';
-        END IF;
-        r := jsonb_populate_record(NEW, jsonb_build_object(
-                 'pub_code', OLD.pub_code, k.date_col, to_jsonb(OLD) -> k.date_col,
-                 k.num_col, to_jsonb(OLD) -> k.num_col, 'cre_date', OLD.cre_date, 'cre_emp', OLD.cre_emp,
-                 'mod_emp', COALESCE(who, NEW.mod_emp), 'mod_date', LOCALTIMESTAMP(0)));
-        NEW := r;
-    END IF;
-    -- Only bills keep their dates.
-    IF TG_TABLE_NAME = 'ar_coll_tbl' THEN
-        IF NEW.coll_type IS NULL OR NEW.coll_type NOT IN ('3', '4', '5') THEN
-            r := jsonb_populate_record(NEW, '{"issue_date": null, "maturity_date": null}');
-            NEW := r;
-        END IF;
-    END IF;
-    RETURN NEW;
-END;
-$$;
-
-DO $$
-DECLARE
-    t text;
-BEGIN
-    FOREACH t IN ARRAY ARRAY['ar_coll_tbl', 'ar_pay_ctrl', 'ar_con_trx'] LOOP
-        EXECUTE format('DROP TRIGGER IF EXISTS ar_guard ON %I', t);
-        EXECUTE format('CREATE TRIGGER ar_guard BEFORE INSERT OR UPDATE ON %I
-                        FOR EACH ROW EXECUTE FUNCTION ar_entry_guard_trg()', t);
-    END LOOP;
-END $$;
-
--- Balances ------------------------------------------------------------------------------------
--- Plain SQL with the caller's rights: row-level security applies, and a caller's filter reaches
--- the indexes. The last day the latest closed month before the date counts, as the lower bound of
--- the movements after it ('' when no month is closed: every movement before the date).
-
--- Every partner of a publisher with a balance other than 0 at the start of p_date.
-CREATE OR REPLACE FUNCTION pkg_balance.fun_balance_all(p_pub_code varchar, p_date varchar)
-    RETURNS TABLE (pub_code varchar, cust_code varchar, curr_left numeric)
-    LANGUAGE sql STABLE
-AS $$
-    WITH lm AS MATERIALIZED (
-        SELECT (SELECT r.clos_mont FROM public.io_close_cust_run r
-                 WHERE r.pub_code = p_pub_code AND r.clos_mont < substr(p_date, 1, 6)
-                 ORDER BY r.clos_mont DESC LIMIT 1) AS m),
-    lb AS MATERIALIZED (SELECT COALESCE((SELECT lm.m FROM lm) || '99', '') AS lo)
-    SELECT p_pub_code, x.cust_code, sum(x.amt)
-      FROM (SELECT c.cust_code, c.curr_left AS amt
-              FROM public.io_close_cust c
-             WHERE c.pub_code = p_pub_code AND c.clos_mont = (SELECT lm.m FROM lm)
-            UNION ALL
-            SELECT h.cust_code, h.tot_amt
-              FROM lb JOIN public.dx_trx_hdr h ON h.trx_date > lb.lo
-             WHERE h.pub_code = p_pub_code AND h.trx_date < p_date AND h.comp_yn = 'Y' AND h.cancel_yn = 'N'
-               AND h.cust_code IS NOT NULL
-            UNION ALL
-            SELECT h.cust_code, -h.tot_amt
-              FROM lb JOIN public.dx_ret_hdr h ON h.ret_date > lb.lo
-             WHERE h.pub_code = p_pub_code AND h.ret_date < p_date AND h.comp_yn = 'Y' AND h.cancel_yn = 'N'
-               AND h.cust_code IS NOT NULL
-            UNION ALL
-            SELECT e.cust_code, -e.coll_amt
-              FROM lb JOIN public.ar_coll_tbl e ON e.coll_date > lb.lo
-             WHERE e.pub_code = p_pub_code AND e.coll_date < p_date AND e.cancel_yn = 'N' AND e.cust_code IS NOT NULL
-            UNION ALL
-            SELECT e.cust_code, e.ctrl_amt
-              FROM lb JOIN public.ar_pay_ctrl e ON e.ctrl_date > lb.lo
-             WHERE e.pub_code = p_pub_code AND e.ctrl_date < p_date AND e.cancel_yn = 'N' AND e.cust_code IS NOT NULL) x
-     GROUP BY x.cust_code
-    HAVING COALESCE(sum(x.amt), 0) <> 0
-$$;
-
--- The partners of a list, each with its balance at the start of p_date (0 included), through the
--- partners' own indexes.
-CREATE OR REPLACE FUNCTION pkg_balance.fun_balance_custs(p_pub_code varchar, p_date varchar, p_custs varchar[])
-    RETURNS TABLE (pub_code varchar, cust_code varchar, curr_left numeric)
-    LANGUAGE sql STABLE
-AS $$
-    WITH lm AS MATERIALIZED (
-        SELECT (SELECT r.clos_mont FROM public.io_close_cust_run r
-                 WHERE r.pub_code = p_pub_code AND r.clos_mont < substr(p_date, 1, 6)
-                 ORDER BY r.clos_mont DESC LIMIT 1) AS m),
-    lb AS MATERIALIZED (SELECT COALESCE((SELECT lm.m FROM lm) || '99', '') AS lo)
-    SELECT p_pub_code, x.cust_code, COALESCE(sum(x.amt), 0)
-      FROM (SELECT u.c AS cust_code, 0::numeric AS amt FROM unnest(p_custs) u(c) WHERE u.c IS NOT NULL
-            UNION ALL
-            SELECT c.cust_code, c.curr_left
-              FROM public.io_close_cust c
-             WHERE c.pub_code = p_pub_code AND c.cust_code = ANY (p_custs) AND c.clos_mont = (SELECT lm.m FROM lm)
-            UNION ALL
-            SELECT h.cust_code, h.tot_amt
-              FROM lb JOIN public.dx_trx_hdr h ON h.trx_date > lb.lo
-             WHERE h.pub_code = p_pub_code AND h.cust_code = ANY (p_custs) AND h.trx_date < p_date
-               AND h.comp_yn = 'Y' AND h.cancel_yn = 'N'
-            UNION ALL
-            SELECT h.cust_code, -h.tot_amt
-              FROM lb JOIN public.dx_ret_hdr h ON h.ret_date > lb.lo
-             WHERE h.pub_code = p_pub_code AND h.cust_code = ANY (p_custs) AND h.ret_date < p_date
-               AND h.comp_yn = 'Y' AND h.cancel_yn = 'N'
-            UNION ALL
-            SELECT e.cust_code, -e.coll_amt
-              FROM lb JOIN public.ar_coll_tbl e ON e.coll_date > lb.lo
-             WHERE e.pub_code = p_pub_code AND e.cust_code = ANY (p_custs) AND e.coll_date < p_date
-               AND e.cancel_yn = 'N'
-            UNION ALL
-            SELECT e.cust_code, e.ctrl_amt
-              FROM lb JOIN public.ar_pay_ctrl e ON e.ctrl_date > lb.lo
-             WHERE e.pub_code = p_pub_code AND e.cust_code = ANY (p_custs) AND e.ctrl_date < p_date
-               AND e.cancel_yn = 'N') x
-     GROUP BY x.cust_code
-$$;
-
--- One partner's balance at the start of p_date: always one row (0 for a partner without history).
-CREATE OR REPLACE FUNCTION pkg_balance.fun_balance(p_pub_code varchar, p_date varchar, p_cust_code varchar)
-    RETURNS TABLE (pub_code varchar, cust_code varchar, curr_left numeric)
-    LANGUAGE sql STABLE
-AS $$
-    SELECT b.pub_code, b.cust_code, b.curr_left
-      FROM pkg_balance.fun_balance_custs(p_pub_code, p_date, ARRAY[p_cust_code]) b
-$$;
-
--- A partner group's balance at the start of p_date: the sum over the partners whose CUST_GRP is the
--- group; one row, none for an empty group code.
-CREATE OR REPLACE FUNCTION pkg_balance.fun_balance_grp(p_pub_code varchar, p_date varchar, p_cust_grp varchar)
-    RETURNS TABLE (pub_code varchar, cust_grp varchar, curr_left numeric)
-    LANGUAGE sql STABLE
-AS $$
-    SELECT p_pub_code, NULLIF(p_cust_grp, ''), COALESCE(sum(b.curr_left), 0)
-      FROM pkg_balance.fun_balance_custs(p_pub_code, p_date,
-               ARRAY(SELECT c.cust_code FROM public.dx_cust_mst c
-                      WHERE c.pub_code = p_pub_code AND c.cust_grp = NULLIF(p_cust_grp, ''))) b
-    HAVING NULLIF(p_cust_grp, '') IS NOT NULL
-$$;
-
--- Every partner group of a publisher with a balance other than 0 at the start of p_date; partners
--- without a group (or with an empty one) are left out.
-CREATE OR REPLACE FUNCTION pkg_balance.fun_balance_grp_all(p_pub_code varchar, p_date varchar)
-    RETURNS TABLE (pub_code varchar, cust_grp varchar, curr_left numeric)
-    LANGUAGE sql STABLE
-AS $$
-    SELECT p_pub_code, c.cust_grp, sum(b.curr_left)
-      FROM pkg_balance.fun_balance_all(p_pub_code, p_date) b
-      JOIN public.dx_cust_mst c ON c.pub_code = p_pub_code AND c.cust_code = b.cust_code
-     WHERE NULLIF(c.cust_grp, '') IS NOT NULL
-     GROUP BY c.cust_grp
-    HAVING sum(b.curr_left) <> 0
-$$;
-
--- Closing --------------------------------------------------------------------------------------
-
--- Orders a write of a publisher's receivables dated in the months p_months against the monthly
--- ledger closings of that publisher (the stock ledger's rule, dx_stock_post_order, with locks of
--- its own class): a closing of month M holds, exclusively, the publisher's closed-months key
--- '000000' and one key per month after the last closed month up to M; a write holds the same
--- shared, the closed-months key for a month up to the last closed one (every month while none is
--- closed), else the month's own key. A closing and a write that can change its figures never run
--- at once; writes into later months, and other publishers, go on.
-CREATE OR REPLACE FUNCTION io_close_post_order(p_pub_code varchar, p_months varchar[]) RETURNS void
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    closed varchar;
-    want varchar[];
-    held varchar[] := '{}';
-    k varchar;
-BEGIN
-    LOOP
-        SELECT max(r.clos_mont) INTO closed FROM io_close_cust_run r WHERE r.pub_code = p_pub_code;
-        SELECT array_agg(DISTINCT CASE WHEN closed IS NULL OR m <= closed THEN '000000' ELSE m END)
-          INTO want FROM unnest(p_months) m WHERE m IS NOT NULL;
-        EXIT WHEN want IS NULL OR want <@ held;
-        FOREACH k IN ARRAY (SELECT array_agg(x ORDER BY x) FROM unnest(want) x) LOOP
-            IF NOT k = ANY (held) THEN
-                PERFORM pg_advisory_xact_lock_shared(hashtext('io_close_cust'), hashtext(p_pub_code || '|' || k));
-                held := held || k;
-            END IF;
-        END LOOP;
-    END LOOP;
-END;
-$$;
-ALTER FUNCTION io_close_post_order(varchar, varchar[]) OWNER TO dx_owner;
 
 -- Computes the month's rows of a publisher's partners (all of them, or those of p_custs): the
 -- balance at the month's start, the month's sales, returns, collections and adjustments and the
@@ -417,7 +128,7 @@ BEGIN
     IF p_pub_code IS NULL OR first_month IS NULL THEN
         RETURN;
     END IF;
-    PERFORM io_close_post_order(p_pub_code, p_months);
+    PERFORM dx_close_post_order('io_close_cust', p_pub_code, p_months);
     IF EXISTS (SELECT 1 FROM io_close_cust_run r WHERE r.pub_code = p_pub_code AND r.clos_mont >= first_month) THEN
         PERFORM io_close_cust_recalc(p_pub_code, first_month, p_custs, COALESCE(dx_session_user_id(), session_user::varchar));
     END IF;
@@ -452,34 +163,6 @@ BEGIN
 END;
 $$;
 ALTER FUNCTION io_close_cust_close_month(varchar, varchar, varchar) OWNER TO dx_owner;
-
--- NULL when the session may close the publisher's month with the screen's right; else the message.
-CREATE OR REPLACE FUNCTION io_close_check(p_month varchar, p_pub_code varchar, p_emp_no varchar, p_forms varchar[],
-                                          p_denied varchar)
-    RETURNS varchar
-    LANGUAGE plpgsql STABLE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    msg varchar;
-BEGIN
-    IF p_pub_code IS NULL OR btrim(p_pub_code) = '' THEN
-        RETURN ' 출판사를 선택하세요. ';
-    END IF;
-    IF p_month IS NULL OR p_month !~ '^[0-9]{4}(0[1-9]|1[0-2])$' THEN
-        RETURN ' 마감년월이 올바르지 않습니다. ';
-    END IF;
-    msg := dx_doc_access_msg(p_pub_code, p_emp_no, NULL);
-    IF msg IS NOT NULL THEN
-        RETURN msg;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM unnest(p_forms) f WHERE dx_screen_right(f, 'EDIT')) THEN
-        RETURN p_denied;
-    END IF;
-    RETURN NULL;
-END;
-$$;
-ALTER FUNCTION io_close_check(varchar, varchar, varchar, varchar[], varchar) OWNER TO dx_owner;
 
 -- The monthly ledger closing (the ledger closing screen and the opening balances).
 CREATE OR REPLACE FUNCTION io_close_cust_conf(p_date varchar, p_pub_code varchar, p_emp_no varchar,
@@ -576,68 +259,12 @@ BEGIN
 END;
 $$;
 
--- Triggers ------------------------------------------------------------------------------------
-
--- A confirmed slip or return whose counted amount changes (confirmed, taken back, cancelled, its
--- total, partner or date changed): the partner's closed months from the document's month on.
-CREATE OR REPLACE FUNCTION io_close_doc_trg() RETURNS trigger
-    LANGUAGE plpgsql SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    dc text := TG_ARGV[0];
-    o jsonb := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
-    n jsonb := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
-    months varchar[] := '{}';
-    custs varchar[] := '{}';
-    pub varchar;
-BEGIN
-    IF o IS NOT NULL AND o ->> 'comp_yn' = 'Y' AND o ->> 'cancel_yn' = 'N' AND o ->> 'cust_code' IS NOT NULL THEN
-        months := months || left(o ->> dc, 6)::varchar;
-        custs := custs || (o ->> 'cust_code')::varchar;
-        pub := o ->> 'pub_code';
-    END IF;
-    IF n IS NOT NULL AND n ->> 'comp_yn' = 'Y' AND n ->> 'cancel_yn' = 'N' AND n ->> 'cust_code' IS NOT NULL THEN
-        months := months || left(n ->> dc, 6)::varchar;
-        custs := custs || (n ->> 'cust_code')::varchar;
-        pub := n ->> 'pub_code';
-    END IF;
-    IF cardinality(custs) > 0 THEN
-        PERFORM io_close_touch(pub, months, custs);
-    END IF;
-    RETURN NULL;
-END;
-$$;
-ALTER FUNCTION io_close_doc_trg() OWNER TO dx_owner;
-
-DROP TRIGGER IF EXISTS io_close_ins ON dx_trx_hdr;
-CREATE TRIGGER io_close_ins AFTER INSERT ON dx_trx_hdr FOR EACH ROW
-    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('trx_date');
-DROP TRIGGER IF EXISTS io_close_upd ON dx_trx_hdr;
-CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_trx_hdr FOR EACH ROW
-    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
-          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.trx_date)
-              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.trx_date))
-    EXECUTE FUNCTION io_close_doc_trg('trx_date');
-DROP TRIGGER IF EXISTS io_close_del ON dx_trx_hdr;
-CREATE TRIGGER io_close_del AFTER DELETE ON dx_trx_hdr FOR EACH ROW
-    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('trx_date');
-DROP TRIGGER IF EXISTS io_close_ins ON dx_ret_hdr;
-CREATE TRIGGER io_close_ins AFTER INSERT ON dx_ret_hdr FOR EACH ROW
-    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('ret_date');
-DROP TRIGGER IF EXISTS io_close_upd ON dx_ret_hdr;
-CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_ret_hdr FOR EACH ROW
-    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
-          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.ret_date)
-              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.ret_date))
-    EXECUTE FUNCTION io_close_doc_trg('ret_date');
-DROP TRIGGER IF EXISTS io_close_del ON dx_ret_hdr;
-CREATE TRIGGER io_close_del AFTER DELETE ON dx_ret_hdr FOR EACH ROW
-    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_doc_trg('ret_date');
-
--- A collection or adjustment saved, changed or cancelled: the partner's closed months from the
--- entry's month on.
-CREATE OR REPLACE FUNCTION io_close_entry_trg() RETURNS trigger
+-- A counted amount changes: a confirmed slip or return (confirmed, taken back, cancelled, its
+-- total, partner or date changed), or a collection or adjustment (saved, changed or cancelled). The
+-- partner's closed months from the row's month on are closed again. TG_ARGV: the row's date column
+-- and its amount column. A row counts while it is not cancelled and names a partner, and, where
+-- the table has a confirmation flag (the documents), while it is confirmed.
+CREATE OR REPLACE FUNCTION io_close_touch_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
@@ -651,16 +278,18 @@ DECLARE
     pub varchar;
 BEGIN
     IF o IS NOT NULL AND n IS NOT NULL
-       AND (o ->> 'cancel_yn', o ->> ac, o ->> 'cust_code', o ->> dc) IS NOT DISTINCT FROM
-           (n ->> 'cancel_yn', n ->> ac, n ->> 'cust_code', n ->> dc) THEN
+       AND (o ->> 'comp_yn', o ->> 'cancel_yn', o ->> ac, o ->> 'cust_code', o ->> dc) IS NOT DISTINCT FROM
+           (n ->> 'comp_yn', n ->> 'cancel_yn', n ->> ac, n ->> 'cust_code', n ->> dc) THEN
         RETURN NULL;
     END IF;
-    IF o IS NOT NULL AND o ->> 'cancel_yn' = 'N' AND o ->> 'cust_code' IS NOT NULL THEN
+    IF o IS NOT NULL AND o ->> 'cancel_yn' = 'N' AND o ->> 'cust_code' IS NOT NULL
+       AND (NOT (o ? 'comp_yn') OR o ->> 'comp_yn' = 'Y') THEN
         months := months || left(o ->> dc, 6)::varchar;
         custs := custs || (o ->> 'cust_code')::varchar;
         pub := o ->> 'pub_code';
     END IF;
-    IF n IS NOT NULL AND n ->> 'cancel_yn' = 'N' AND n ->> 'cust_code' IS NOT NULL THEN
+    IF n IS NOT NULL AND n ->> 'cancel_yn' = 'N' AND n ->> 'cust_code' IS NOT NULL
+       AND (NOT (n ? 'comp_yn') OR n ->> 'comp_yn' = 'Y') THEN
         months := months || left(n ->> dc, 6)::varchar;
         custs := custs || (n ->> 'cust_code')::varchar;
         pub := n ->> 'pub_code';
@@ -671,14 +300,42 @@ BEGIN
     RETURN NULL;
 END;
 $$;
-ALTER FUNCTION io_close_entry_trg() OWNER TO dx_owner;
+ALTER FUNCTION io_close_touch_trg() OWNER TO dx_owner;
+
+DROP TRIGGER IF EXISTS io_close_ins ON dx_trx_hdr;
+CREATE TRIGGER io_close_ins AFTER INSERT ON dx_trx_hdr FOR EACH ROW
+    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('trx_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_upd ON dx_trx_hdr;
+CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_trx_hdr FOR EACH ROW
+    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
+          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.trx_date)
+              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.trx_date))
+    EXECUTE FUNCTION io_close_touch_trg('trx_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_del ON dx_trx_hdr;
+CREATE TRIGGER io_close_del AFTER DELETE ON dx_trx_hdr FOR EACH ROW
+    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('trx_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_ins ON dx_ret_hdr;
+CREATE TRIGGER io_close_ins AFTER INSERT ON dx_ret_hdr FOR EACH ROW
+    WHEN (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('ret_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_upd ON dx_ret_hdr;
+CREATE TRIGGER io_close_upd AFTER UPDATE ON dx_ret_hdr FOR EACH ROW
+    WHEN (((OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') OR (NEW.comp_yn = 'Y' AND NEW.cancel_yn = 'N'))
+          AND (OLD.comp_yn, OLD.cancel_yn, OLD.tot_amt, OLD.cust_code, OLD.ret_date)
+              IS DISTINCT FROM (NEW.comp_yn, NEW.cancel_yn, NEW.tot_amt, NEW.cust_code, NEW.ret_date))
+    EXECUTE FUNCTION io_close_touch_trg('ret_date', 'tot_amt');
+DROP TRIGGER IF EXISTS io_close_del ON dx_ret_hdr;
+CREATE TRIGGER io_close_del AFTER DELETE ON dx_ret_hdr FOR EACH ROW
+    WHEN (OLD.comp_yn = 'Y' AND OLD.cancel_yn = 'N') EXECUTE FUNCTION io_close_touch_trg('ret_date', 'tot_amt');
 
 DROP TRIGGER IF EXISTS io_close_entry ON ar_coll_tbl;
 CREATE TRIGGER io_close_entry AFTER INSERT OR UPDATE OR DELETE ON ar_coll_tbl FOR EACH ROW
-    EXECUTE FUNCTION io_close_entry_trg('coll_date', 'coll_amt');
+    EXECUTE FUNCTION io_close_touch_trg('coll_date', 'coll_amt');
 DROP TRIGGER IF EXISTS io_close_entry ON ar_pay_ctrl;
 CREATE TRIGGER io_close_entry AFTER INSERT OR UPDATE OR DELETE ON ar_pay_ctrl FOR EACH ROW
-    EXECUTE FUNCTION io_close_entry_trg('ctrl_date', 'ctrl_amt');
+    EXECUTE FUNCTION io_close_touch_trg('ctrl_date', 'ctrl_amt');
+-- The two trigger functions these replace.
+DROP FUNCTION IF EXISTS io_close_doc_trg();
+DROP FUNCTION IF EXISTS io_close_entry_trg();
 
 -- Closed balances written by anyone but the procedures and the superuser are opening balances:
 -- the month's balance as typed, with no movements.
@@ -739,7 +396,7 @@ DECLARE
     r record := CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
     next_month varchar := to_char(to_date(r.clos_mont, 'YYYYMM') + interval '1 month', 'YYYYMM');
 BEGIN
-    PERFORM io_close_post_order(r.pub_code, ARRAY[r.clos_mont]::varchar[]);
+    PERFORM dx_close_post_order('io_close_cust', r.pub_code, ARRAY[r.clos_mont]::varchar[]);
     IF TG_OP <> 'DELETE' THEN
         INSERT INTO io_close_cust_run (pub_code, clos_mont, mod_emp, mod_date)
         VALUES (r.pub_code, r.clos_mont, r.mod_emp, LOCALTIMESTAMP(0))
