@@ -1,6 +1,6 @@
--- The order of a write against the monthly closings of a publisher: the stock closing (lock space
--- 'dx_stock_io', its closed months in dx_stock_month_run) and the ledger closing ('io_close_cust',
--- in io_close_cust_run).
+-- The locks under which a publisher's writes and its monthly closings take turns, for the stock
+-- closing (lock space 'dx_stock_io', its closed months in dx_stock_month_run) and the ledger
+-- closing ('io_close_cust', in io_close_cust_run): a write takes them shared, a closing exclusive.
 
 -- Orders a write of a publisher's rows dated in the months p_months against the monthly closings
 -- of the space, and returns the last day of its last closed month as read under that order: the
@@ -50,6 +50,40 @@ END;
 $$;
 ALTER FUNCTION dx_close_post_order(varchar, varchar, varchar[]) OWNER TO dx_owner;
 
--- The two it replaces.
+-- Holds off, until the transaction ends, every write of the space's rows of the publisher dated in
+-- p_month or before (see dx_close_post_order): the closed-months lock and the lock of each month
+-- after the last closed one up to p_month, exclusive, in ascending order. Writes already holding
+-- them finish first. A closing takes these, as does whatever needs a publisher's rows up to a
+-- month to stay still.
+CREATE OR REPLACE FUNCTION dx_close_lock(p_space varchar, p_pub_code varchar, p_month varchar) RETURNS void
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    last_closed varchar;
+    m varchar;
+BEGIN
+    IF p_space IS NULL OR p_space NOT IN ('dx_stock_io', 'io_close_cust') THEN
+        RAISE EXCEPTION 'unknown closing lock space %', p_space USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext(p_space), hashtext(p_pub_code || '|000000'));
+    IF p_space = 'dx_stock_io' THEN
+        SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
+    ELSE
+        SELECT max(r.clos_mont) INTO last_closed FROM io_close_cust_run r WHERE r.pub_code = p_pub_code;
+    END IF;
+    FOR m IN SELECT to_char(d, 'YYYYMM')
+               FROM generate_series(to_date(last_closed, 'YYYYMM') + interval '1 month', to_date(p_month, 'YYYYMM'),
+                                    interval '1 month') d
+              WHERE last_closed < p_month
+              ORDER BY 1 LOOP
+        PERFORM pg_advisory_xact_lock(hashtext(p_space), hashtext(p_pub_code || '|' || m));
+    END LOOP;
+END;
+$$;
+ALTER FUNCTION dx_close_lock(varchar, varchar, varchar) OWNER TO dx_owner;
+
+-- The three they replace.
 DROP FUNCTION IF EXISTS dx_stock_post_order(varchar, varchar[]);
 DROP FUNCTION IF EXISTS io_close_post_order(varchar, varchar[]);
+DROP FUNCTION IF EXISTS dx_stock_close_lock(varchar, varchar);

@@ -195,31 +195,6 @@ SELECT g.pub_code, g.good_code, g.bar_code, g.convert_code, g.book_name, g.autho
   LEFT JOIN LATERAL (SELECT sum(s.qty_a) AS qty_a, sum(s.qty_b) AS qty_b, sum(s.qty_d) AS qty_d
                        FROM dx_stock_bal s WHERE s.pub_code = g.pub_code AND s.good_code = g.good_code) b ON true;
 
--- Holds off, until the transaction ends, every posting of the publisher dated in p_yyyymm or
--- before (see dx_close_post_order): the closed-months lock and the lock of each month after the
--- last closed one up to p_yyyymm, exclusive, in ascending order. Postings already holding them
--- finish first. Whatever needs a publisher's stock up to a month to stay still takes these.
-CREATE OR REPLACE FUNCTION dx_stock_close_lock(p_pub_code varchar, p_yyyymm varchar) RETURNS void
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    last_closed varchar;
-    m varchar;
-BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|000000'));
-    SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
-    FOR m IN SELECT to_char(d, 'YYYYMM')
-               FROM generate_series(to_date(last_closed, 'YYYYMM') + interval '1 month', to_date(p_yyyymm, 'YYYYMM'),
-                                    interval '1 month') d
-              WHERE last_closed < p_yyyymm
-              ORDER BY 1 LOOP
-        PERFORM pg_advisory_xact_lock(hashtext('dx_stock_io'), hashtext(p_pub_code || '|' || m));
-    END LOOP;
-END;
-$$;
-ALTER FUNCTION dx_stock_close_lock(varchar, varchar) OWNER TO dx_owner;
-
 -- The ledger of a publisher from after p_lo through p_last summed per class, book, price, measure
 -- and whether the row lies on or after p_first (disposal rows left out), for the monthly stock
 -- closing. Its own function so that the scan is planned as a query of its own, which may run on
@@ -268,7 +243,7 @@ DECLARE
     v_lo varchar;
     v_back boolean;
 BEGIN
-    PERFORM dx_stock_close_lock(p_pub_code, p_yyyymm);
+    PERFORM dx_close_lock('dx_stock_io', p_pub_code, p_yyyymm);
     -- Every row the month can count is committed now and every later one takes a higher number.
     hwm := nextval(pg_get_serial_sequence('dx_stock_io', 'io_id'));
     SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;

@@ -143,19 +143,8 @@ CREATE OR REPLACE FUNCTION io_close_cust_close_month(p_month varchar, p_pub_code
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-DECLARE
-    last_closed varchar;
-    m varchar;
 BEGIN
-    PERFORM pg_advisory_xact_lock(hashtext('io_close_cust'), hashtext(p_pub_code || '|000000'));
-    SELECT max(r.clos_mont) INTO last_closed FROM io_close_cust_run r WHERE r.pub_code = p_pub_code;
-    FOR m IN SELECT to_char(d, 'YYYYMM')
-               FROM generate_series(to_date(last_closed, 'YYYYMM') + interval '1 month', to_date(p_month, 'YYYYMM'),
-                                    interval '1 month') d
-              WHERE last_closed < p_month
-              ORDER BY 1 LOOP
-        PERFORM pg_advisory_xact_lock(hashtext('io_close_cust'), hashtext(p_pub_code || '|' || m));
-    END LOOP;
+    PERFORM dx_close_lock('io_close_cust', p_pub_code, p_month);
     PERFORM io_close_cust_calc(p_pub_code, p_month, NULL, p_who);
     INSERT INTO io_close_cust_run (pub_code, clos_mont, mod_emp, mod_date)
     VALUES (p_pub_code, p_month, p_who, LOCALTIMESTAMP(0))

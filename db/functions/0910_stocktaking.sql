@@ -311,7 +311,7 @@ BEGIN
         RETURN;
     END IF;
 
-    PERFORM dx_stock_close_lock(p_pub_code, left(p_silsa_date, 6));
+    PERFORM dx_close_lock('dx_stock_io', p_pub_code, left(p_silsa_date, 6));
 
     -- The documents' numbers follow the first one drawn: its lock holds every later number of the
     -- date and publisher until this transaction ends.
