@@ -101,12 +101,6 @@ QString LineChangeRefusal(const DocFamily& family, const DocKey& key, LineOp op)
     return {};
 }
 
-QString DeleteRefusal(const DocFamily& family, const DocKey& key) {
-    if (DateClosed(family, key)) return texts::closedDateDelete;
-    if (StatusNow(family, key) == u"Y") return texts::confirmedNoDelete(family.stem);
-    return {};
-}
-
 bool PublisherUserRefused(const DocFamily& family, const QString& docInGb, const QString& criterionInGb) {
     return family.publisherUserGuard && LoginDistYn != u"Y" && (docInGb == u"1" || criterionInGb == u"1");
 }

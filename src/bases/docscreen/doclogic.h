@@ -72,8 +72,6 @@ QString StatusNow(const DocFamily& family, const DocKey& key);
 enum class LineOp { Add, Edit };
 // Empty when lines may be added or changed; otherwise the refusal to show.
 QString LineChangeRefusal(const DocFamily& family, const DocKey& key, LineOp op);
-// Empty when the document (or one of its lines) may be deleted; otherwise the refusal.
-QString DeleteRefusal(const DocFamily& family, const DocKey& key);
 // True when a publisher user must not change this document (warehouse "1", or the screen's
 // warehouse criterion "1"), on families with that guard.
 bool PublisherUserRefused(const DocFamily& family, const QString& docInGb, const QString& criterionInGb);

@@ -108,23 +108,11 @@ mw::Query& queryOf(PatternDataset& data) {
     return *q;
 }
 
-std::function<QString(const FindRequest&)>& findDialog() {
-    static std::function<QString(const FindRequest&)> f = [](const FindRequest& r) {
-        return ShowFindDialog(r.fcId, r.sql, r.returnFields, r.caption, r.mode, r.paramNames, r.paramValues,
-                              r.paramCount);
-    };
-    return f;
-}
-
 } // namespace
 
 mw::Query* QueryOf(PatternDataset& data) {
     auto* d = dynamic_cast<QueryDataset*>(&data);
     return d ? &d->query() : nullptr;
-}
-
-void SetFindDialog(std::function<QString(const FindRequest&)> showFindDialog) {
-    findDialog() = std::move(showFindDialog);
 }
 
 Services WiredServices() {
@@ -133,7 +121,10 @@ Services WiredServices() {
     s.ask = [](const QString& text) { return AskYes(text); };
     s.showWorking = [] { ShowWorking(QStringLiteral("N")); };
     s.hideWorking = [] { HideWorking(); };
-    s.showFindDialog = [](const FindRequest& r) { return findDialog()(r); };
+    s.showFindDialog = [](const FindRequest& r) {
+        return ShowFindDialog(r.fcId, r.sql, r.returnFields, r.caption, r.mode, r.paramNames, r.paramValues,
+                              r.paramCount);
+    };
     s.gridToExcel = [](QTableView* view) {
         auto* v = qobject_cast<grid::GridView*>(view);
         if (!v) return;

@@ -17,7 +17,4 @@ void InstallPatternServices();
 // The middleware query behind a dataset the wired services made (null for any other dataset).
 mw::Query* QueryOf(PatternDataset& data);
 
-// The single-pick lookup is not part of this unit; its owner hands it in here once it exists.
-void SetFindDialog(std::function<QString(const FindRequest&)> showFindDialog);
-
 } // namespace dx::pattern
