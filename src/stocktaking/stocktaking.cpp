@@ -6,8 +6,6 @@
 #include "platform/middleware/storedproc.h"
 #include "stocktaking/stocktakingtexts.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <cmath>
 #include <stdexcept>
 
@@ -421,38 +419,6 @@ SqlRequest ResultsPivotSql(Grade grade, const QString& date, const QString& pubC
     r.add(QStringLiteral("       SL_QTY"));
     r.add(QStringLiteral("  FROM SILSA_STOCK_RESULT(:TRX_DATE, :PUB_CODE, :GRADE, :SORT_GUB, :CHK_QTY)"));
     return r;
-}
-
-std::vector<ResultRow> ReadResults(Grade grade, const QString& date, const QString& pubCode,
-                                   const QString& sort, double chkQty) {
-    Rows rows(ResultsSql(grade, date, pubCode, sort, chkQty));
-    std::vector<ResultRow> out;
-    out.reserve(size_t(rows.q.recordCount()));
-    for (rows.q.first(); !rows.q.eof(); rows.q.next()) {
-        ResultRow row;
-        row.pubName = rows.s("PUB_NAME");
-        row.barCode = rows.s("BAR_CODE");
-        row.bookName = rows.s("BOOK_NAME");
-        row.pubCode = rows.s("PUB_CODE");
-        row.goodCode = rows.s("GOOD_CODE");
-        row.stQty = rows.f("ST_QTY");
-        row.sbQty = rows.f("SB_QTY");
-        row.price = rows.f("PRICE");
-        row.slQty = rows.f("SL_QTY");
-        for (const QJsonValue& v : QJsonDocument::fromJson(rows.s("LOCS").toUtf8()).array())
-            row.locations << v.toString();
-        for (const QJsonValue& v : QJsonDocument::fromJson(rows.s("QTYS").toUtf8()).array())
-            row.copies << v.toDouble();
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-int PairCount(const std::vector<ResultRow>& rows) {
-    int n = 0;
-    for (const ResultRow& r : rows)
-        n = std::max(n, int(r.locations.size()));
-    return n;
 }
 
 bool HasCounts(Grade grade, const QString& date, const QString& pubCode) {

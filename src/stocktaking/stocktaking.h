@@ -125,17 +125,6 @@ SqlRequest ResultsSql(Grade grade, const QString& date, const QString& pubCode, 
 int PairsNeeded(Grade grade, const QString& date, const QString& pubCode);
 SqlRequest ResultsPivotSql(Grade grade, const QString& date, const QString& pubCode, const QString& sort,
                            double chkQty, int pairs);
-// One row of the results with its location pairs.
-struct ResultRow {
-    QString pubName, barCode, bookName, pubCode, goodCode;
-    double stQty = 0, sbQty = 0, price = 0, slQty = 0;
-    QStringList locations;
-    QList<double> copies;
-};
-std::vector<ResultRow> ReadResults(Grade grade, const QString& date, const QString& pubCode,
-                                   const QString& sort, double chkQty);
-// The number of location pairs the rows need.
-int PairCount(const std::vector<ResultRow>& rows);
 // Counts that would make the result (of IDs whose ST_YN is "Y"), of the grade.
 bool HasCounts(Grade grade, const QString& date, const QString& pubCode);
 QString RecordSystemStock(const QString& date, const QString& pubCode);
