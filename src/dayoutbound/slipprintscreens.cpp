@@ -33,7 +33,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
     return d;
 }
 
-QComboBox* combo(QWidget* parent, const char* name) {
+QComboBox* viewCombo(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
@@ -94,8 +94,8 @@ TPCP0170F::TPCP0170F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     frame.printButton = true;
     dtm_fdate = dateEdit(pnl_view, "dtm_fdate");
     dtm_tdate = dateEdit(pnl_view, "dtm_tdate");
-    cmb_sal_type = combo(pnl_view, "cmb_sal_type");
-    cmb_deli_gubun = combo(pnl_view, "cmb_deli_gubun");
+    cmb_sal_type = viewCombo(pnl_view, "cmb_sal_type");
+    cmb_deli_gubun = viewCombo(pnl_view, "cmb_deli_gubun");
     QBoxLayout* c = criteriaLayout();
     addPeriod(c, pnl_view, dtm_fdate, dtm_tdate);
     c->addWidget(new QLabel(QStringLiteral("배본구분"), pnl_view));
@@ -176,8 +176,8 @@ TPCP0300F::TPCP0300F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     dtm_tdate = dateEdit(pnl_view, "dtm_tdate");
     edt_cust_name = new pattern::LookupField(pnl_view);
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
-    cmb_store_gb = combo(pnl_view, "cmb_store_gb");
-    cmb_deli_gubun = combo(pnl_view, "cmb_deli_gubun");
+    cmb_store_gb = viewCombo(pnl_view, "cmb_store_gb");
+    cmb_deli_gubun = viewCombo(pnl_view, "cmb_deli_gubun");
     QBoxLayout* c = criteriaLayout();
     addPeriod(c, pnl_view, dtm_fdate, dtm_tdate);
     c->addWidget(new QLabel(QStringLiteral("서점"), pnl_view));

@@ -43,7 +43,7 @@
 
 namespace dx {
 
-namespace t = orders::texts;
+namespace ot = orders::texts;
 using pattern::LookupField;
 using mw::SqlRequest;
 
@@ -132,7 +132,7 @@ grid::Grid* makeGrid(QWidget* parent, const char* name, mw::Query& data, const Q
 TPBP0060F::TPBP0060F(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TPBP0060F"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(t::wizardCaption);
+    setWindowTitle(ot::wizardCaption);
     for (mw::Query* q : {&qr_main01, &qr_main02, &qr_main03, &qr_main04})
         if (DMF) q->setConnection(&DMF->Request1);
 
@@ -190,7 +190,7 @@ QWidget* TPBP0060F::buildOrdersPage() {
     btn_orderpia = button(page, "btn_orderpia", QStringLiteral("오더피아"), 1);
     btn_excel = button(page, "btn_excel", QStringLiteral("Excel 자료"), 1);
     for (QToolButton* b : {btn_orderpia, btn_excel})
-        b->setToolTip(t::hint);
+        b->setToolTip(ot::hint);
     LinkLabel1 = new QLabel(page);
     LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
     LinkLabel1->setText(QStringLiteral("사용설명서"));
@@ -536,7 +536,7 @@ bool TPBP0060F::eventFilter(QObject* watched, QEvent* event) {
 bool TPBP0060F::recheckPublisher() {
     if (edt_pub_name->isEnabled() && !edt_pub_name->validated()) edt_pub_name->recheck();
     if (!v_pub_code().isEmpty()) return true;
-    ShowMsgBox(t::choosePublisher, MsgInformation);
+    ShowMsgBox(ot::choosePublisher, MsgInformation);
     if (edt_pub_name->isEnabled()) edt_pub_name->edit()->setFocus();
     return false;
 }
@@ -568,7 +568,7 @@ void TPBP0060F::N1Click() {
     const auto order = orders::CurrentOrder(qr_main01);
     if (!order) return;
     if (order->matYn == u"Y") {
-        ShowMsgBox(t::alreadyMatched, MsgInformation);
+        ShowMsgBox(ot::alreadyMatched, MsgInformation);
         return;
     }
     // The imported order code and name may hold a caret: they go to the dialog as they are.
@@ -648,7 +648,7 @@ void TPBP0060F::enableMatchNext() {
 
 void TPBP0060F::BarcodeSearch() {
     if (Trim(edt_barcode->text()).isEmpty()) {
-        ShowMsgBox(t::enterBarcode, MsgInformation);
+        ShowMsgBox(ot::enterBarcode, MsgInformation);
         return;
     }
     const auto order = orders::CurrentOrder(qr_main01);
@@ -659,7 +659,7 @@ void TPBP0060F::BarcodeSearch() {
 
 void TPBP0060F::TitleSearch() {
     if (Trim(edt_bookname->text()).isEmpty()) {
-        ShowMsgBox(t::enterTitle, MsgInformation);
+        ShowMsgBox(ot::enterTitle, MsgInformation);
         return;
     }
     const auto order = orders::CurrentOrder(qr_main01);
@@ -673,7 +673,7 @@ void TPBP0060F::btn_selClick() {
     double price = qr_main02.fieldByName(QStringLiteral("PRICE")).asFloat();
     const double bookPrice = qr_main03.fieldByName(QStringLiteral("PRICE")).asFloat();
     if (price != bookPrice) {
-        if (!AskYes(t::PriceQuestion(price, bookPrice))) return;
+        if (!AskYes(ot::PriceQuestion(price, bookPrice))) return;
         price = bookPrice;
     }
     const QString goodCode = qr_main03.fieldByName(QStringLiteral("GOOD_CODE")).asString();
@@ -734,7 +734,7 @@ void TPBP0060F::SetLineRate(double rate) {
 
 void TPBP0060F::N2Click() {
     if (!qr_main04.isOpen() || qr_main04.isEmpty()) return;
-    const orders::BulkRate b = orders::ParseBulkRate(InputBoxEx(t::bulkCaption, t::bulkPrompt, QString(), QString()));
+    const orders::BulkRate b = orders::ParseBulkRate(InputBoxEx(ot::bulkCaption, ot::bulkPrompt, QString(), QString()));
     if (!b.message.isEmpty()) {
         ShowMsgBox(b.message, MsgInformation);
         return;
@@ -751,7 +751,7 @@ void TPBP0060F::N2Click() {
 
 void TPBP0060F::btn_delClick() {
     if (!qr_main04.isOpen() || qr_main04.isEmpty()) return;
-    if (!AskYes(t::AskDeleteLine(qr_main04.fieldByName(QStringLiteral("GOOD_DESC")).asString())))
+    if (!AskYes(ot::AskDeleteLine(qr_main04.fieldByName(QStringLiteral("GOOD_DESC")).asString())))
         return;
     QStringList keys;
     for (const char* k : {"PUB_CODE", "ORD_DATE", "CUST_CODE", "ORDER_CODE", "LINE_NUM"})
@@ -763,14 +763,14 @@ void TPBP0060F::btn_delClick() {
 }
 
 void TPBP0060F::btn_cancClick() {
-    if (!AskYes(t::askCancel)) return;
+    if (!AskYes(ot::askCancel)) return;
     showPage(P01);
 }
 
 void TPBP0060F::btn_compClick() {
     if (qr_main04.state() != mw::DatasetState::Browse && qr_main04.isOpen()) qr_main04.post();
     if (!qr_main04.isOpen() || qr_main04.isEmpty()) return;
-    if (!AskYes(t::askRegister)) return;
+    if (!AskYes(ot::askRegister)) return;
     const QString salType = cmb_sal_type->currentIndex() < 0 ? QString() : cmb_sal_type->currentData().toString();
     const QString refusal = orders::RegisterRefusal(salType, dtm_sale_date->date(), QDate::currentDate());
     if (!refusal.isEmpty()) {
@@ -800,7 +800,7 @@ void TPBP0060F::btn_compClick() {
         ShowMsgBox(r.message, MsgInformation);
         return;
     }
-    ShowMsgBox(t::registered, MsgInformation);
+    ShowMsgBox(ot::registered, MsgInformation);
     qr_main01.edit();
     qr_main01.fieldByName(QStringLiteral("COMP_YN")).setValue(QStringLiteral("Y"));
     qr_main01.post();
