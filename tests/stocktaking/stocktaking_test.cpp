@@ -288,7 +288,7 @@ TEST_F(Stocktaking, QuantityConfirmedWithinItsLimits) {
     EXPECT_EQ(said.count(t::checkQty), 2);
 }
 
-TEST_F(Stocktaking, TwoHundredScansAtScannerSpeed) {
+TEST_F(Stocktaking, TwoHundredScansAreNumberedInTheirOrderAndOneArrivingDuringAWriteWaitsItsTurn) {
     std::unique_ptr<dx::TPEP0060F> s(openCount("김실사"));
     scan(s.get(), "101-A01");
     // The publisher's books in use (the scan finds only those).

@@ -665,7 +665,7 @@ TEST_F(Imports, RegistrationScreenLocksTheUsersOwnPublisherAndStaysOpenAfterSavi
     EXPECT_EQ(sv("SELECT comp_yn FROM dx_trx_hdr WHERE trx_date = '20310313'"), "Y");
 }
 
-TEST_F(Imports, EachDialogOpensByItsClassNameStyledAndModal) {
+TEST_F(Imports, EachDialogOpensModallyByItsClassNameAndAnUnknownNameIsCancelled) {
     for (const char* name : {"TPBP0072F", "TPBP0073F", "TPBP0076F"}) {
         QString opened;
         dxtest::onModal([&](QWidget* w) {

@@ -702,7 +702,7 @@ TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
     }
 }
 
-TEST_F(PrintRun, ImportButtonsOpenTheirDialogs) {
+TEST_F(PrintRun, ImportButtonsAskForTheirDialogsByClassNameWithTheHeldPublisher) {
     screen = new dx::TPBP0070F;
     QStringList asked;
     screen->runImport = [&](const QString& className, const QString& heldPub) {
