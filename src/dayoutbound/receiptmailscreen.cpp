@@ -4,6 +4,7 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -77,15 +78,13 @@ TPCP0200F::TPCP0200F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         if (b->count() > 0) b->setCurrentIndex(0);
     const int dept = cmb_store_gb->findData(LoginDeptCode);
     if (cmb_store_gb->count() > 0) cmb_store_gb->setCurrentIndex(dept > 0 ? dept : 0);
-    try {
+    Guarded([&] {
         const QDate today = ServerDate();
         if (today.isValid()) {
             dtm_fdate->setDate(today);
             dtm_tdate->setDate(today);
         }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 dayoutbound::ReceiptMailCriteria TPCP0200F::Criteria() const {

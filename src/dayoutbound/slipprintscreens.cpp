@@ -5,6 +5,7 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -40,16 +41,14 @@ QComboBox* combo(QWidget* parent, const char* name) {
 }
 
 void presetDates(QDateEdit* from, QDateEdit* to) {
-    try {
+    Guarded([&] {
         const QDate today = QDate::fromString(pattern::PatternServices().getSqlValue(mw::SqlRequest(
                                                   QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYYMMDD')"))),
                                               QStringLiteral("yyyyMMdd"));
         if (!today.isValid()) return;
         from->setDate(today);
         to->setDate(today);
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 void addPeriod(QBoxLayout* c, QWidget* parent, QDateEdit* from, QDateEdit* to) {

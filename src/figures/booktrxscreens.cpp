@@ -3,6 +3,7 @@
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
 #include "core/gridstyles.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "dialogs/calendarmonth.h"
 #include "figures/criteria.h"
@@ -28,14 +29,6 @@ using inquiry::InquiryColumn;
 namespace t = figures::texts;
 
 namespace {
-
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
 
 // The seven measures of both screens.
 QList<InquiryColumn> Measures(bool sums) {
@@ -99,7 +92,7 @@ TPCP0130F::TPCP0130F(QWidget* parent) : figures::BookTrxScreen(parent) {
     dtm_fdate = figures::DateEdit("dtm_fdate");
     dtm_tdate = figures::DateEdit("dtm_tdate");
     AddPeriod(figures::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    guarded([this] {
+    Guarded([this] {
         const QDate today = ServerDate();
         if (today.isValid()) {
             dtm_fdate->setDate(FirstOfMonth(today));
@@ -151,7 +144,7 @@ TPCP0140F::TPCP0140F(QWidget* parent) : figures::BookTrxScreen(parent) {
     dtm_tmon = new TCalendarMonth;
     dtm_tmon->setObjectName(QStringLiteral("dtm_tmon"));
     AddPeriod(figures::Labelled(pnl_view, t::months, {dtm_fmon, new QLabel(QStringLiteral("~")), dtm_tmon}));
-    guarded([this] {
+    Guarded([this] {
         const QDate today = ServerDate();
         if (today.isValid()) {
             dtm_fmon->setText(today.toString(QStringLiteral("yyyyMM")));
@@ -160,7 +153,7 @@ TPCP0140F::TPCP0140F(QWidget* parent) : figures::BookTrxScreen(parent) {
     });
     // After each search: the grand total leaves the rows for the footer.
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] {
-        if (qr_main01().isOpen()) guarded([this] { TotalIntoFooter(); });
+        if (qr_main01().isOpen()) Guarded([this] { TotalIntoFooter(); });
     });
 }
 

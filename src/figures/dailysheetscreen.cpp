@@ -3,6 +3,7 @@
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "figures/criteria.h"
 #include "figures/figures.h"
@@ -52,12 +53,10 @@ TPCP0120F::TPCP0120F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     criteria->addWidget(figures::Labelled(pnl_view, t::period, {dtm_date}));
     criteria->addWidget(figures::Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
     criteria->addStretch();
-    try {
+    Guarded([&] {
         const QDate today = ServerDate();
         if (today.isValid()) dtm_date->setDate(today);
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 void TPCP0120F::BuildSearch(mw::SqlRequest& sql) {

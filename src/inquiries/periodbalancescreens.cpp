@@ -2,6 +2,7 @@
 
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
+#include "core/guard.h"
 #include "core/registry.h"
 
 #include <QBoxLayout>
@@ -41,15 +42,13 @@ TPeriodBalancesScreen::TPeriodBalancesScreen(bool groups, QWidget* parent) : TIn
     }
     c->addStretch();
     // The period starts on the first of the server's month and ends on the server's day.
-    try {
+    Guarded([&] {
         const QDate today = ServerDate();
         if (today.isValid()) {
             dtm_fdate->setDate(FirstOfMonth(today));
             dtm_tdate->setDate(today);
         }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 periodbalances::Criteria TPeriodBalancesScreen::Criteria() const {

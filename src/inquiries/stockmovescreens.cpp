@@ -8,6 +8,7 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/gridstyles.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "inquiries/stocktexts.h"
@@ -88,15 +89,13 @@ StockMovesScreen::StockMovesScreen(QWidget* parent) : inquiry::TInquiryFrame(par
     if (DMF) FillLookupImageComboAll(QString(), QStringLiteral("IN_GB"), cmb_loc_gu);
     if (cmb_loc_gu->count() > 0) cmb_loc_gu->setCurrentIndex(0);
     // The period starts on the first of the server's month and ends on the server's day.
-    try {
+    Guarded([&] {
         const QDate today = ServerDate();
         if (today.isValid()) {
             dtm_fdate->setDate(FirstOfMonth(today));
             dtm_tdate->setDate(today);
         }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 StockMovesCriteria StockMovesScreen::Criteria() const {

@@ -3,6 +3,7 @@
 #include "bases/pattern/patternservices.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/sqlrequest.h"
 #include "platform/modelroles.h"
@@ -54,25 +55,21 @@ void SelectValue(QComboBox* combo, const QString& code) {
 }
 
 void PresetMonthToToday(QDateEdit* from, QDateEdit* to) {
-    try {
+    Guarded([&] {
         const QDate today = serverToday();
         if (!today.isValid()) return;
         from->setDate(QDate(today.year(), today.month(), 1));
         to->setDate(today);
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 void PresetDay(QDateEdit* from, QDateEdit* to, int offsetDays) {
-    try {
+    Guarded([&] {
         const QDate today = serverToday();
         if (!today.isValid()) return;
         from->setDate(today.addDays(offsetDays));
         if (to) to->setDate(today.addDays(offsetDays));
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
 }
 
 void StyleRowsBy(grid::GridView* view, const QAbstractItemModel* model, const QString& field,
