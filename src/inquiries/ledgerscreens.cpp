@@ -336,7 +336,7 @@ void TLedgerScreen::btn_pdfClick() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     // The file is replaced only once the new one is complete: a failed write keeps the old one.
-    const WorkingPopup working = ServicesWorking();
+    const WorkingPopup working = pattern::ServicesWorking();
     WithReport([&file](const BandReport& report) { QuickRepToPdf(report, file, 85, true); });
 }
 

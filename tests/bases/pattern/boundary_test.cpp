@@ -1,7 +1,6 @@
 // The one exception boundary as the screens meet it: whatever a slot throws, a database error or
 // an exception of no standard kind, goes to the message service's failure box and no further.
 #include "bases/pattern/patternservices.h"
-#include "bases/pattern/patterntexts.h"
 #include "core/guard.h"
 #include "platform/middleware/dxerror.h"
 
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "relation \"dx_x\" does not exist"},
         ThrownCase{"RefusedRight",
                    [] { throw dx::mw::DxError("permission denied for table dx_item_save", "42501"); },
-                   dx::pattern::texts::noRight},
+                   QStringLiteral(" 처리할 권한이 없습니다. 관리자에게 문의하세요.")},
         ThrownCase{"LostConnection", [] { throw dx::mw::DxError("server closed the connection", "08006"); },
                    QStringLiteral("서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ")},
         ThrownCase{"StandardException", [] { throw std::runtime_error("파일을 쓸 수 없습니다"); },
