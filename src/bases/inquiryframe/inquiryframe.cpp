@@ -272,7 +272,7 @@ BookSelection* TInquiryFrame::AddBooks(const QString& caption) {
 QDate TInquiryFrame::ServerToday() {
     if (!m_serverToday) {
         m_serverToday = QDate();
-        if (DMF) guarded([this] { m_serverToday = DMF->GetServerDate().date(); });
+        if (DMF) Guarded([this] { m_serverToday = DMF->GetServerDate().date(); });
     }
     return *m_serverToday;
 }
