@@ -119,10 +119,8 @@ TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         Guarded([&] { DrillDown(gridView()->column(index.column()).fieldName); });
     });
 
-    Guarded([&] {
-        const QDate today = ServerDate();
-        if (today.isValid()) dtm_date->setDate(today);
-    });
+    const QDate today = ServerToday();
+    if (today.isValid()) dtm_date->setDate(today);
     SalTypeChanged();
 }
 

@@ -4,7 +4,6 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
-#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -78,13 +77,11 @@ TPCP0200F::TPCP0200F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         if (b->count() > 0) b->setCurrentIndex(0);
     const int dept = cmb_store_gb->findData(LoginDeptCode);
     if (cmb_store_gb->count() > 0) cmb_store_gb->setCurrentIndex(dept > 0 ? dept : 0);
-    Guarded([&] {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fdate->setDate(today);
-            dtm_tdate->setDate(today);
-        }
-    });
+    const QDate today = ServerToday();
+    if (today.isValid()) {
+        dtm_fdate->setDate(today);
+        dtm_tdate->setDate(today);
+    }
 }
 
 dayoutbound::ReceiptMailCriteria TPCP0200F::Criteria() const {

@@ -1,5 +1,6 @@
 #include "figures/dailyoutboundscreen.h"
 
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
@@ -9,7 +10,6 @@
 #include "core/reportoutput.h"
 #include "dialogs/calendarmonth.h"
 #include "dialogs/labelprinter.h"
-#include "figures/criteria.h"
 #include "figures/figures.h"
 #include "figures/figurestexts.h"
 #include "platform/grid/grid.h"
@@ -132,8 +132,8 @@ TPCP0190F::TPCP0190F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
 
     // Last month.
     dtm_trx_mon = AddMonth(t::months, "dtm_trx_mon", 1);
-    dtm_fdate = figures::DateEdit("dtm_fdate");
-    dtm_tdate = figures::DateEdit("dtm_tdate");
+    dtm_fdate = inquiry::DateEdit("dtm_fdate");
+    dtm_tdate = inquiry::DateEdit("dtm_tdate");
     AddCriterion(t::span, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate});
     criteriaLayout()->addStretch();
     // A valid month sets the period to its first and last day; other text leaves it alone.

@@ -219,8 +219,8 @@ TInquiryFrame::PeriodEdits TInquiryFrame::AddPeriodOfDay(const QString& caption,
     return p;
 }
 
-QDateEdit* TInquiryFrame::AddDay(const QString& caption, int offsetDays) {
-    QDateEdit* day = DateEdit("dtm_fdate");
+QDateEdit* TInquiryFrame::AddDay(const QString& caption, int offsetDays, const char* name) {
+    QDateEdit* day = DateEdit(name);
     AddCriterion(caption, {day});
     const QDate today = ServerToday();
     if (today.isValid()) day->setDate(today.addDays(offsetDays));
