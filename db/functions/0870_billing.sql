@@ -389,6 +389,20 @@ CREATE OR REPLACE FUNCTION dx_bill_month_ok(p_mont varchar) RETURNS boolean
     SET search_path = pg_catalog, pg_temp
 AS $$ SELECT COALESCE(p_mont ~ '^[0-9]{4}(0[1-9]|1[0-2])$', false) $$;
 
+-- The publishers of the group a month's run bills, with their periods: those with a rate card in
+-- force and a contract reaching into the month.
+CREATE OR REPLACE FUNCTION dx_bill_run_targets(p_clos_mont varchar, p_grp_code varchar)
+    RETURNS TABLE (pub_code varchar, start_date varchar, end_date varchar)
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT b.pub_code, d.start_date, d.end_date
+      FROM dx_bill_mst b JOIN dx_pub_mst p ON p.pub_code = b.pub_code
+     CROSS JOIN LATERAL dx_bill_period(p_clos_mont, b.bill_fymd, b.bill_eymd) d
+     WHERE p.grp_code = p_grp_code AND COALESCE(p.dist_yn, 'N') = 'N'
+       AND (b.bill_yymm IS NULL OR b.bill_yymm <= p_clos_mont) AND d.start_date <= d.end_date
+$$;
+
 -- The bill run of a month for every publisher of the group that has a rate card in force and a
 -- contract reaching into the month; the month's earlier bills of the group (hand edits included)
 -- and their basis rows are replaced.
@@ -421,12 +435,99 @@ BEGIN
     SELECT array_agg(x.pub_code ORDER BY x.pub_code), array_agg(x.start_date ORDER BY x.pub_code),
            array_agg(x.end_date ORDER BY x.pub_code)
       INTO pubs, starts, ends
-      FROM (SELECT b.pub_code, d.start_date, d.end_date
-              FROM dx_bill_mst b JOIN dx_pub_mst p ON p.pub_code = b.pub_code
-             CROSS JOIN LATERAL dx_bill_period(p_clos_mont, b.bill_fymd, b.bill_eymd) d
-             WHERE p.grp_code = p_grp_code AND COALESCE(p.dist_yn, 'N') = 'N'
-               AND (b.bill_yymm IS NULL OR b.bill_yymm <= p_clos_mont) AND d.start_date <= d.end_date) x;
+      FROM dx_bill_run_targets(p_clos_mont, p_grp_code) x;
     IF pubs IS NOT NULL THEN
+        PERFORM dx_bill_build(p_clos_mont, p_grp_code, pubs, starts, ends, who);
+    END IF;
+    err_msg := 'OK';
+END;
+$$;
+
+-- The same run driven by the client in steps, each its own statement inside the statement
+-- time-out and all of them in the client's one transaction, committed after the last step and
+-- rolled back on a failure, so that the month's earlier bills stand until the run is complete.
+-- The start checks the session, takes the month's lock and removes the group's bills of the
+-- month; it answers 'OK' or the message to show. The lock is only tried: while another station's
+-- run holds it, the start answers at once instead of waiting behind a run of many statements
+-- (whose transaction the watchdog would end for the wait).
+CREATE OR REPLACE FUNCTION dx_bill_run_start(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
+                                             OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        err_msg := ' 청구년월을 확인하세요. ';
+        RETURN;
+    END IF;
+    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    IF NOT pg_try_advisory_xact_lock(hashtext('dx_chunggu_tbl'), hashtext(p_grp_code || '|' || p_clos_mont)) THEN
+        err_msg := ' 다른 사용자가 같은 월의 청구서를 처리하고 있습니다. 잠시 후 다시 하세요. ';
+        RETURN;
+    END IF;
+    DELETE FROM dx_bill_chunggu c USING dx_pub_mst p
+     WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
+    DELETE FROM dx_chunggu_tbl c USING dx_pub_mst p
+     WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
+    err_msg := 'OK';
+END;
+$$;
+
+-- The publishers a run of the month bills, in code order (the client's steps take them in
+-- blocks); empty for a session that may not run the group's bills.
+CREATE OR REPLACE FUNCTION dx_bill_run_pubs(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar)
+    RETURNS varchar[]
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) OR dx_bill_access_msg(p_grp_code, p_emp_no, NULL) IS NOT NULL THEN
+        RETURN ARRAY[]::varchar[];
+    END IF;
+    RETURN COALESCE((SELECT array_agg(x.pub_code ORDER BY x.pub_code)
+                       FROM dx_bill_run_targets(p_clos_mont, p_grp_code) x), ARRAY[]::varchar[]);
+END;
+$$;
+
+-- One step of the run: the bills of a block of the run's publishers (others in the list are
+-- passed over). It replaces the block's bills of the month itself and takes the month's lock
+-- (held already after the start in the same transaction), so a step is right on its own too.
+CREATE OR REPLACE FUNCTION dx_bill_run_step(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
+                                            p_pubs varchar[], OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+    who varchar := dx_session_user_id();
+    pubs varchar[];
+    starts varchar[];
+    ends varchar[];
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        err_msg := ' 청구년월을 확인하세요. ';
+        RETURN;
+    END IF;
+    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
+    SELECT array_agg(x.pub_code ORDER BY x.pub_code), array_agg(x.start_date ORDER BY x.pub_code),
+           array_agg(x.end_date ORDER BY x.pub_code)
+      INTO pubs, starts, ends
+      FROM dx_bill_run_targets(p_clos_mont, p_grp_code) x
+     WHERE x.pub_code = ANY (p_pubs);
+    IF pubs IS NOT NULL THEN
+        DELETE FROM dx_bill_chunggu WHERE clos_mont = p_clos_mont AND pub_code = ANY (pubs);
+        DELETE FROM dx_chunggu_tbl WHERE clos_mont = p_clos_mont AND pub_code = ANY (pubs);
         PERFORM dx_bill_build(p_clos_mont, p_grp_code, pubs, starts, ends, who);
     END IF;
     err_msg := 'OK';
@@ -614,6 +715,10 @@ ALTER FUNCTION dx_bill_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_build(varchar, varchar, varchar[], varchar[], varchar[], varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_lock(varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_all_prs(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_targets(varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_start(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_pubs(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_step(varchar, varchar, varchar, varchar[]) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_rework(varchar, varchar, varchar, varchar, varchar, varchar, boolean) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_tbl_prs(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_tbl_prs_st(varchar, varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
