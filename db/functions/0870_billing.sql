@@ -164,13 +164,16 @@ $$;
 -- The planner cannot know how many ledger rows a period holds (it guesses a few hundred where a
 -- large publisher has tens of thousands), and on that guess it sorts every step of the statement;
 -- hashing them is twice as fast, so sorting is left to where nothing else will do, and the hash
--- tables of a block of publishers are given the memory to stay off the disk.
+-- tables of a block of publishers are given the memory to stay off the disk. The cost the planner
+-- then adds to the sorts it must keep would make it compile the statement (seconds for a few
+-- rows), so it never does here.
 CREATE OR REPLACE FUNCTION dx_bill_build(p_mont varchar, p_grp_code varchar, p_pubs varchar[], p_starts varchar[],
                                          p_ends varchar[], p_emp varchar) RETURNS integer
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
     SET enable_sort = off
     SET work_mem = '64MB'
+    SET jit = off
 AS $$
 DECLARE
     n integer;
