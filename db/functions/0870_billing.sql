@@ -245,18 +245,27 @@ BEGIN
           FROM io WHERE io.measure = 'BANPUM'
          GROUP BY io.pub_code, io.io_date, io.header_id, io.line_num, io.good_code, io.price, io.hwan, io.good_type
         HAVING sum(io.qty) <> 0),
-    rlh AS (
-        SELECT rl.*, COALESCE(h.ret_gubun, '') AS ret_gubun, COALESCE(h.lump, 0) AS lump
-          FROM rl JOIN dx_ret_hdr h ON h.header_id = rl.header_id),
+    -- Per return slip and day its copies and its counted books and prices, with the slip's
+    -- return kind and bundles (the header read once a slip and day).
+    rsl AS MATERIALIZED (
+        SELECT x.pub_code, x.io_date, x.qh, x.goods, x.prices, COALESCE(h.ret_gubun, '') AS ret_gubun,
+               COALESCE(h.lump, 0) AS lump
+          FROM (SELECT rl.pub_code, rl.io_date, rl.header_id, sum(rl.q * rl.hwan) AS qh,
+                       array_agg(rl.good_code) FILTER (WHERE COALESCE(rl.good_type, '') <> '5') AS goods,
+                       array_agg(rl.price) FILTER (WHERE COALESCE(rl.good_type, '') <> '5') AS prices
+                  FROM rl GROUP BY rl.pub_code, rl.io_date, rl.header_id) x
+          JOIN dx_ret_hdr h ON h.header_id = x.header_id),
     rt AS (
-        SELECT rlh.pub_code, rlh.io_date AS trx_date, ceil(sum(rlh.q * rlh.hwan)) AS bp_gene_h,
-               ceil(COALESCE(sum(rlh.q * rlh.hwan) FILTER (WHERE rlh.ret_gubun = '1'), 0)) AS bp_dntn_h,
-               count(DISTINCT (rlh.good_code, rlh.price))
-                   FILTER (WHERE rlh.ret_gubun <> '6' AND COALESCE(rlh.good_type, '') <> '5') AS ban_jong
-          FROM rlh GROUP BY rlh.pub_code, rlh.io_date),
-    rtl AS (
-        SELECT x.pub_code, x.io_date AS trx_date, sum(x.lump) AS bl_jibang
-          FROM (SELECT DISTINCT rlh.pub_code, rlh.io_date, rlh.header_id, rlh.lump FROM rlh WHERE rlh.ret_gubun <> '1') x
+        SELECT rsl.pub_code, rsl.io_date AS trx_date, ceil(sum(rsl.qh)) AS bp_gene_h,
+               ceil(COALESCE(sum(rsl.qh) FILTER (WHERE rsl.ret_gubun = '1'), 0)) AS bp_dntn_h,
+               sum(rsl.lump) FILTER (WHERE rsl.ret_gubun <> '1') AS bl_jibang
+          FROM rsl GROUP BY rsl.pub_code, rsl.io_date),
+    -- Per day the books and prices returned (return kind not 6, books not out of print), each once.
+    rj AS (
+        SELECT x.pub_code, x.io_date AS trx_date, count(*) AS ban_jong
+          FROM (SELECT DISTINCT rsl.pub_code, rsl.io_date, u.good_code, u.price
+                  FROM rsl CROSS JOIN LATERAL unnest(rsl.goods, rsl.prices) AS u(good_code, price)
+                 WHERE rsl.ret_gubun <> '6') x
          GROUP BY x.pub_code, x.io_date),
     -- The ledger rows summed per document and kind, which the day's movements, the transfers and
     -- inbound kinds and the opening stock are read from.
@@ -339,14 +348,14 @@ BEGIN
            COALESCE(ob.myung, 0), COALESCE(ob.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
            COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0), COALESCE(mv.sugeo, 0),
            op.a_j + sum(COALESCE(sd.da_j, 0)) OVER w, op.b_j + sum(COALESCE(sd.db_j, 0)) OVER w,
-           COALESCE(oj.chul_jong, 0), COALESCE(rt.ban_jong, 0), COALESCE(rtl.bl_jibang, 0), COALESCE(rp.rapping, 0),
+           COALESCE(oj.chul_jong, 0), COALESCE(rj.ban_jong, 0), COALESCE(rt.bl_jibang, 0), COALESCE(rp.rapping, 0),
            COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0), COALESCE(ob.hwamul, 0)
       FROM days d
       JOIN op ON op.pub_code = d.pub_code
       LEFT JOIN ob ON ob.pub_code = d.pub_code AND ob.trx_date = d.trx_date
       LEFT JOIN oj ON oj.pub_code = d.pub_code AND oj.trx_date = d.trx_date
       LEFT JOIN rt ON rt.pub_code = d.pub_code AND rt.trx_date = d.trx_date
-      LEFT JOIN rtl ON rtl.pub_code = d.pub_code AND rtl.trx_date = d.trx_date
+      LEFT JOIN rj ON rj.pub_code = d.pub_code AND rj.trx_date = d.trx_date
       LEFT JOIN mv ON mv.pub_code = d.pub_code AND mv.trx_date = d.trx_date
       LEFT JOIN rp ON rp.pub_code = d.pub_code AND rp.trx_date = d.trx_date
       LEFT JOIN dl ON dl.pub_code = d.pub_code AND dl.trx_date = d.trx_date
