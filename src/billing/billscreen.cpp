@@ -8,8 +8,10 @@
 #include "core/common.h"
 #include "core/guard.h"
 #include "core/helpers.h"
+#include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/typednumber.h"
 #include "dialogs/calendarmonth.h"
 #include "dialogs/labelprinter.h"
 #include "platform/formatfloat.h"
@@ -18,21 +20,20 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
-#include <QPrinter>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QMenu>
+#include <QPrinter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 
@@ -207,16 +208,8 @@ bool TPDP0020F::MemberKeyDown(QKeyEvent* event) {
 }
 
 QString TPDP0020F::RunProcedure(const mw::SqlRequest& call) {
-    PatternServices().showWorking();
-    QString answer;
-    try {
-        answer = PatternServices().getSqlValue(call);
-    } catch (...) {
-        PatternServices().hideWorking();
-        throw;
-    }
-    PatternServices().hideWorking();
-    return answer;
+    const WorkingPopup working = ServicesWorking();
+    return PatternServices().getSqlValue(call);
 }
 
 void TPDP0020F::SearchAndGoTo(const QString& pubCode) {
@@ -308,14 +301,11 @@ void TPDP0020F::btn_imageAllClick() {
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("저장폴더선택"));
     if (folder.isEmpty()) return;
     const QList<billing::BillKey> keys = AllKeys();
-    PatternServices().showWorking();
-    try {
-        billing::WriteBillPdfs(keys, folder, cmb_rate->currentText().toInt(), [](int) { QApplication::processEvents(); });
-    } catch (...) {
-        PatternServices().hideWorking();
-        throw;
+    {
+        const WorkingPopup working = ServicesWorking();
+        billing::WriteBillPdfs(keys, folder, cmb_rate->currentText().toInt(),
+                               [](int) { QApplication::processEvents(); });
     }
-    PatternServices().hideWorking();
     qr_main01().setCurrentRow(0);
 }
 
@@ -323,13 +313,49 @@ void TPDP0020F::btn_bachClick() {
     const QString month = dtm_fdate->text();
     if (!Ask(QStringLiteral(" 청구년월 : ") + month + QStringLiteral(" 월의 청구데이타를 생성처리 하시겠습니까?"))) return;
     if (!ConfirmRunOverEdits(month)) return;
-    const QString answer = RunProcedure(billing::BillRunSql(month, LoginGrpCode, LoginUserId));
+    const QString answer = RunInSteps(month);
     if (answer != u"OK") {
         Inform(answer);
         return;
     }
     Inform(T(bt::runDone));
     btn_openClick();
+}
+
+// One statement over a month of a large group would not fit the statement time-out, so the client
+// drives the run a block of publishers a statement, all in one transaction: the earlier bills
+// stand until the last step is committed, and the first answer that is not OK or failure rolls
+// everything back.
+QString TPDP0020F::RunInSteps(const QString& month) {
+    Services& s = PatternServices();
+    s.startTransaction();
+    const WorkingPopup working(WorkingPopup::WithBar);
+    QString answer;
+    try {
+        answer = s.getSqlValue(billing::BillRunStartSql(month, LoginGrpCode, LoginUserId));
+        if (answer == u"OK") {
+            const QStringList pubs =
+                s.getSqlValue(billing::BillRunPubsSql(month, LoginGrpCode, LoginUserId)).split(u',', Qt::SkipEmptyParts);
+            SetWorkingProgress(0, pubs.size());
+            for (qsizetype i = 0; i < pubs.size() && answer == u"OK"; i += billing::kBillRunBlock) {
+                const QStringList block = pubs.mid(i, billing::kBillRunBlock);
+                answer = s.getSqlValue(billing::BillRunStepSql(month, LoginGrpCode, LoginUserId, block));
+                SetWorkingProgress(i + block.size(), pubs.size());
+            }
+        }
+        if (answer == u"OK") {
+            s.commit();
+            return answer;
+        }
+    } catch (const std::exception& e) {
+        answer = FailureText(e) + u'\n' + T(bt::runStopped);
+    }
+    try {
+        s.rollBack();
+    } catch (const std::exception&) {
+        // A lost connection took the transaction with it.
+    }
+    return answer;
 }
 
 bool TPDP0020F::ConfirmRunOverEdits(const QString& month) {
@@ -470,12 +496,6 @@ const QList<EditBox>& EditBoxes() {
           {u"화물", nullptr, "CH_HWAMUL", "CH_HWAMUL_AMT"}}},
     };
     return boxes;
-}
-
-double ParseNumber(const QString& text) {
-    QString t = text;
-    t.remove(u',');
-    return QLocale::c().toDouble(t.trimmed());
 }
 
 // The dialog's numbers: whole numbers grouped by thousands. A rate keeps the decimals it has
@@ -693,7 +713,8 @@ void TPDP0021F::PrepareEditors() {
     edt_clos_mont->setText(FormatYmdSep(GetToken(ShareKey, 1) + QStringLiteral("01"), QStringLiteral("-")).left(7));
     chk_vat->setChecked(false);
     for (const QString& f : m_rates)
-        if (QLineEdit* e = m_editors.value(f)) e->setText(FormatFloat(kRate, ParseNumber(e->text())));
+        if (QLineEdit* e = m_editors.value(f))
+            e->setText(FormatFloat(kRate, ParseTypedNumber(e->text()).value_or(0)));
     qr_main01().setFieldTag(QStringLiteral("CRE_DATE"), 1);
     qr_main01().setFieldTag(QStringLiteral("CRE_EMP"), 1);
     LoadDays();
@@ -729,7 +750,7 @@ QWidget* TPDP0021F::FirstEditor() const {
 }
 
 double TPDP0021F::Number(const QString& field) const {
-    if (QLineEdit* e = m_editors.value(field)) return ParseNumber(e->text());
+    if (QLineEdit* e = m_editors.value(field)) return ParseTypedNumber(e->text()).value_or(0);
     return qr_main01().value(field).toDouble();
 }
 
