@@ -6,6 +6,7 @@
 #include "billing/billsql.h"
 #include "core/caretlist.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/registry.h"
@@ -294,7 +295,7 @@ void TPDP0020F::btn_allClick() {
 void TPDP0020F::btn_imageClick() {
     if (!HasCurrentKey()) return;
     const billing::BillKey k = KeyOfCurrentRow();
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("저장할 PDF 파일명을 입력하세요."),
+    const QString file = QFileDialog::getSaveFileName(this, commontexts::pdfFilePrompt,
                                                       billing::BillFileBase(k.closMont, k.pubName) + QStringLiteral(".pdf"),
                                                       QStringLiteral("PDF files (*.pdf)"));
     if (file.isEmpty()) return;

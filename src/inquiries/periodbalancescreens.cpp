@@ -2,6 +2,7 @@
 
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "core/registry.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@ namespace dx {
 TPeriodBalancesScreen::TPeriodBalancesScreen(bool groups, QWidget* parent) : TInquiryFrame(parent), m_groups(groups) {
     setWindowTitle(groups ? QStringLiteral("기간별 거래현황(그룹)") : QStringLiteral("기간별 거래현황"));
     options.searchNeedsPublisher = true;
-    options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
+    options.searchNeedsPublisherText = commontexts::choosePublisherBang;
     auto date = [this](const char* name) {
         auto* d = new QDateEdit(pnl_view);
         d->setObjectName(QString::fromLatin1(name));

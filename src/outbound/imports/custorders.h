@@ -1,4 +1,6 @@
 #pragma once
+#include "core/commontexts.h"
+#include "outbound/outboundtexts.h"
 // A customer firm's order workbook turned into outbound slips: the 22-column workbook read into
 // order lines with the customer matched to a partner of the publisher (by the partner's old
 // code) and each book by its barcode, and the save that writes every order as one slip through
@@ -20,7 +22,7 @@ namespace dx::custorders {
 
 namespace texts {
 inline const QString caption = QStringLiteral("벨코아이 출고등록");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택바랍니다 ");
+inline const QString& choosePublisher = commontexts::selectPublisher;
 inline QString readError(const QString& orderNo) {
     return QStringLiteral(" Excel자료 등록 오류 [ ") + orderNo + QStringLiteral(" ] ");
 }
@@ -31,8 +33,8 @@ inline const QString unmatched = QStringLiteral("거래처 또는 도서정보�
 inline const QString chooseLine = QStringLiteral(" 거래처 매칭할  데이타를 선택하세요... ");
 inline const QString alreadyMatched = QStringLiteral(" 이미 매칭된 거래처는 처리할수 없습니다 ");
 inline const QString findCaption = QStringLiteral("거래처조회");
-inline const QString findPrompt = QStringLiteral("거래처명을  입력하세요");
-inline const QString noLines = QStringLiteral("저장할 자료가  없습니다. ");
+inline const QString& findPrompt = commontexts::partnerNamePrompt;
+inline const QString& noLines = outboundtexts::noLinesToSave;
 inline const QString custUnmatched =
     QStringLiteral("거래처정보 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
 inline const QString bookUnmatched =
@@ -41,9 +43,9 @@ inline const QString askSave = QStringLiteral(" 출고자료를 등록하시겠�
 inline QString badDate(const QString& date) {
     return QStringLiteral(" 출고일자 확인요망 [ ") + date + QStringLiteral(" ] ");
 }
-inline const QString saveError = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
-inline const QString saved = QStringLiteral("저장이 완료되었습니다.");
-inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+inline const QString& saveError = commontexts::saveFailed;
+inline const QString& saved = outboundtexts::savedDot;
+inline const QString& askExcel = commontexts::askExcel;
 inline const QString unmatchedCust = QStringLiteral("99999999");
 } // namespace texts
 

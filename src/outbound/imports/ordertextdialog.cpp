@@ -3,6 +3,7 @@
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
@@ -90,7 +91,7 @@ template <class Dialog> void openMaster(QWidget* owner, const QString& pubCode, 
 
 void TPBP0072F::btn_custClick() {
     const QString name = askName(pane->view, QStringLiteral("CUST_YN"), t::custNoRow, t::custDone,
-                                 QStringLiteral("거래처조회"), QStringLiteral("거래처명을  입력하세요"));
+                                 QStringLiteral("거래처조회"), commontexts::partnerNamePrompt);
     if (name.isEmpty()) return;
     pattern::FindRequest f;
     f.fcId = QStringLiteral("CUST_VIEW");
@@ -109,7 +110,7 @@ void TPBP0072F::btn_custClick() {
 
 void TPBP0072F::btn_goodClick() {
     const QString name = askName(pane->view, QStringLiteral("BOOK_YN"), t::bookNoRow, t::bookDone,
-                                 QStringLiteral("도서조회"), QStringLiteral("도서명을  입력하세요"));
+                                 QStringLiteral("도서조회"), commontexts::bookNamePrompt);
     if (name.isEmpty()) return;
     pattern::FindRequest f;
     f.fcId = QStringLiteral("GOOD_MST_VIEW");

@@ -3,6 +3,7 @@
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "dialogs/lookupshared.h"
+#include "outbound/outboundtexts.h"
 #include "platform/middleware/query.h"
 
 #include <stdexcept>
@@ -353,12 +354,12 @@ FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, cons
 }
 
 CloseRefusal CloseDialogRefusal(int lump, bool parcel, const int boxes[4]) {
-    if (lump <= 0 || lump > 50) return {QStringLiteral(" 덩이수를 확인하세요.!!"), QStringLiteral("lump")};
+    if (lump <= 0 || lump > 50) return {outboundtexts::checkLump, QStringLiteral("lump")};
     if (!parcel) return {};
     if (boxes[0] + boxes[1] + boxes[2] + boxes[3] == 0)
-        return {QStringLiteral(" 택배는 포장 사이즈값중 하나이상의 값을 입력하세요.!!"), QStringLiteral("box4")};
+        return {outboundtexts::parcelNeedsBox, QStringLiteral("box4")};
     for (int i = 0; i < 4; ++i)
-        if (boxes[i] < 0) return {QStringLiteral(" 0 보다 작은수는 입력할수 없습니다"), QStringLiteral("box%1").arg(i + 1)};
+        if (boxes[i] < 0) return {outboundtexts::noNegative, QStringLiteral("box%1").arg(i + 1)};
     return {};
 }
 

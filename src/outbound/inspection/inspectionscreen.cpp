@@ -17,6 +17,7 @@
 #include "dialogs/printersetup.h"
 #include "outbound/inspection/combinedpackingdialog.h"
 #include "outbound/inspection/inspectionclosedialog.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "outbound/inspection/labelreprintdialog.h"
 #include "outbound/inspection/slipfinddialog.h"
 #include "outbound/inspection/sliplabels.h"
@@ -43,42 +44,12 @@
 
 namespace dx {
 
+namespace screentext = outbound::inspect::texts::screen;
+
 using namespace outbound::inspect;
 using outbound::RowsModel;
 
 namespace {
-namespace text {
-const QString caption = QStringLiteral("출고검수");
-const QString noSlip = QStringLiteral(" 주문번호에 해당하는 데이타가 없습니다 ");
-const QString notPrinted = QStringLiteral(" 명세서 미출력된 전표입니다 ");
-const QString inspected = QStringLiteral(" 검수완료된 전표입니다.. 데이타를 수정할수 없습니다");
-const QString inspectedNoDelete = QStringLiteral(" 검수완료된 전표입니다... 삭제할수 없습니다 ");
-const QString noBook = QStringLiteral(" 바코드에 해당하는 도서정보가 없습니다 ");
-const QString notOnSlip = QStringLiteral("출고정보에 없는 도서입니다 확인바랍니다..!!!");
-const QString askDelete = QStringLiteral("[ %1 ] 데이타를 삭제하시겠습니까?");
-const QString askDeleteAll = QStringLiteral(" 검수데이타를 전체  삭제하시겠습니까?");
-const QString askDeleteLine = QStringLiteral(" 선택된 검수데이타를 삭제하시겠습니까?");
-const QString copiesCaption = QStringLiteral("부수수정");
-const QString copiesPrompt = QStringLiteral(" 수정할 부수를 입력 바랍니다. ");
-const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
-const QString badCopies = QStringLiteral(" 변경 부수를 확인바랍니다.");
-const QString sameCopies = QStringLiteral(" 변경할 부수와 현재 부수가 같습니다.");
-const QString noScans = QStringLiteral(" 검수데이타가 존재하지 않습니다.. 덩이분리를 추가할수 없습니다 ");
-const QString lastIsSplit = QStringLiteral(" 마지막자료가 덩이분리입니다.. 덩이분리를 추가할수 없습니다 ");
-const QString split = QStringLiteral("덩이분리");
-const QString noName = QStringLiteral(" 검색명을 입력바랍니다 ");
-const QString qtyCaption = QStringLiteral("수량수정");
-const QString qtyPrompt = QStringLiteral("수정할 수량을 입력하세요");
-const QString qtyDigits = QStringLiteral(" 숫자만 입력가능합니다.. 확인바랍니다");
-const QString qtyPositive = QStringLiteral(" 0 보다 큰 숫자만 가능합니다.. 확인바랍니다");
-const QString writeError = QStringLiteral("데이타처리에러!! (%1)");
-const QString wavNotOnSlip = QStringLiteral("주문에없는도서입니다.wav");
-const QString wavDone = QStringLiteral("완료.wav");
-const QString historyWritten = QStringLiteral("기록");
-const QString historyNotWritten = QStringLiteral("기록안됨");
-const QString historyFailed = QStringLiteral("오류");
-const QString historyCopies = QStringLiteral("부수수정");
-} // namespace text
 
 constexpr int kHistoryRows = 200;
 
@@ -119,7 +90,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 TPBP0130F::TPBP0130F(QWidget* parent)
     : QWidget(parent), queue_([this](const QString& t) { processScan(t); }) {
     setObjectName(QStringLiteral("TPBP0130F"));
-    setWindowTitle(text::caption);
+    setWindowTitle(screentext::caption);
     pendingModel_ = new RowsModel(kCompareFields,
                                   types({QMetaType::QString, QMetaType::QString, QMetaType::Double, QMetaType::Double,
                                          QMetaType::Double, QMetaType::Double, QMetaType::QString, QMetaType::QString}),
@@ -328,7 +299,7 @@ QWidget* TPBP0130F::buildScanPanel() {
     scanCols[5].widest = QStringLiteral("2000-12-28 20:58:58");
     view_scan->setColumns(scanCols);
     view_scan->setRowStyle([this](int row) -> const grid::CellStyle* {
-        return scanModel_->value(row, QStringLiteral("BAR_CODE")).toString() == text::split ? &gridStyles().cx_dung : nullptr;
+        return scanModel_->value(row, QStringLiteral("BAR_CODE")).toString() == screentext::split ? &gridStyles().cx_dung : nullptr;
     });
     view_scan->installEventFilter(this);
     // The row the user moves to in the list, by mouse or key, is the current scan row.
@@ -462,11 +433,11 @@ void TPBP0130F::ResetInspection() {
 void TPBP0130F::OpenInspectionSlip(const QString& headerId) {
     const std::optional<SlipHeader> h = ReadSlipHeader(headerId, LoginGrpCode);
     if (!h) {
-        say(text::noSlip, MsgInformation);
+        say(screentext::noSlip, MsgInformation);
         return;
     }
     if (h->jipYn == u"N") {
-        say(text::notPrinted, MsgInformation);
+        say(screentext::notPrinted, MsgInformation);
         return;
     }
     slip_ = h;
@@ -527,17 +498,17 @@ void TPBP0130F::processScan(const QString& t) {
     if (!item) return;
     QString outcome;
     if (written)
-        outcome = text::historyWritten;
+        outcome = screentext::historyWritten;
     else if (!lastSaid_.isEmpty())
         outcome = lastSaid_.simplified();
     else if (!ok)
-        outcome = text::historyFailed;
+        outcome = screentext::historyFailed;
     else if (ClassifyScan(t, true) == ScanKind::OpenSlip)
-        outcome = slip_ ? slip_->slipNum : text::historyNotWritten;
+        outcome = slip_ ? slip_->slipNum : screentext::historyNotWritten;
     else if (ClassifyScan(t, true) == ScanKind::Copies)
-        outcome = text::historyCopies;
+        outcome = screentext::historyCopies;
     else
-        outcome = text::historyNotWritten;
+        outcome = screentext::historyNotWritten;
     item->setText(item->text().chopped(1) + outcome);
     if (!written && ClassifyScan(t, true) == ScanKind::Book) item->setForeground(Qt::red);
 }
@@ -590,10 +561,10 @@ bool TPBP0130F::inspectedRefusal(const QString& message) {
 
 void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
     if (!slip_) {
-        say(text::noSlip, MsgInformation);
+        say(screentext::noSlip, MsgInformation);
         return;
     }
-    if (inspectedRefusal(text::inspected)) return;
+    if (inspectedRefusal(screentext::inspected)) return;
     ShareKey = QStringLiteral("SEARCH");
     // A barcode is looked for among the slip's own books first; only one that is not on the slip is
     // looked for among all the publisher's books (to tell "not on the slip" from "no such book").
@@ -604,7 +575,7 @@ void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
     if (LookupResult.isEmpty() && ShareKey != u"ESC")
         LookupResult = pattern::PatternServices().showFindDialog(BookScanRequest(LoginGrpCode, slip_->pubCode, t, byBarcode));
     if (LookupResult.isEmpty()) {
-        if (byBarcode && ShareKey != u"ESC") say(text::noBook, MsgInformation);
+        if (byBarcode && ShareKey != u"ESC") say(screentext::noBook, MsgInformation);
         return;
     }
     const QString goodCode = GetToken(LookupResult, 1);
@@ -614,8 +585,8 @@ void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
     const QString key = MatchKey(goodCode, price);
     const CompareLine* line = lists_.find(key);
     if (!line) {
-        playSound(text::wavNotOnSlip);
-        confirmMessage(text::notOnSlip);
+        playSound(screentext::wavNotOnSlip);
+        confirmMessage(screentext::notOnSlip);
         return;
     }
     if (line->ordQty < line->scanQty + qty_) {
@@ -670,7 +641,7 @@ void TPBP0130F::refusedWrite(const std::exception& e) {
     if (message.contains(QStringLiteral("검수부수가 주문부수를 초과할수 없습니다")))
         confirmMessage(message);
     else
-        say(text::writeError.arg(message), MsgError);
+        say(screentext::writeError.arg(message), MsgError);
     if (slip_) {
         const QString id = slip_->headerId;
         slip_->endYn = EndYnNow(id);
@@ -708,14 +679,14 @@ void TPBP0130F::DeleteLastRow() {
     const ScanRow row = scans_.back();
     if (row.barCode.isEmpty() && !row.isSplit()) return;
     if (EndYnNow(row.headerId) == u"Y") {
-        say(text::inspectedNoDelete, MsgInformation);
+        say(screentext::inspectedNoDelete, MsgInformation);
         return;
     }
-    if (!AskYes(text::askDelete.arg(row.isSplit() ? text::split : row.bookName))) return;
+    if (!AskYes(screentext::askDelete.arg(row.isSplit() ? screentext::split : row.bookName))) return;
     try {
         DeleteScanRow(row.headerId, row.lineNum);
     } catch (const std::exception& e) {
-        say(text::writeError.arg(pattern::FailureText(e)), MsgError);
+        say(screentext::writeError.arg(pattern::FailureText(e)), MsgError);
         return;
     }
     scans_.pop_back();
@@ -728,14 +699,14 @@ void TPBP0130F::DeleteLastRow() {
 void TPBP0130F::DeleteAll() {
     if (scans_.empty() || !slip_) return;
     if (EndYnNow(slip_->headerId) == u"Y") {
-        say(text::inspectedNoDelete, MsgInformation);
+        say(screentext::inspectedNoDelete, MsgInformation);
         return;
     }
-    if (!AskYes(text::askDeleteAll)) return;
+    if (!AskYes(screentext::askDeleteAll)) return;
     try {
         DeleteScanRows(slip_->headerId);
     } catch (const std::exception& e) {
-        say(text::writeError.arg(pattern::FailureText(e)), MsgError);
+        say(screentext::writeError.arg(pattern::FailureText(e)), MsgError);
         return;
     }
     OpenInspectionSlip(slip_->headerId);
@@ -747,22 +718,22 @@ void TPBP0130F::ChangeScanLine(bool deleteRow) {
     const ScanRow row = scans_[size_t(scanRow_)];
     double copies = 0;
     if (deleteRow) {
-        if (!AskYes(text::askDeleteLine)) return;
+        if (!AskYes(screentext::askDeleteLine)) return;
     } else {
-        const QString typed = InputBoxEx(text::copiesCaption, text::copiesPrompt, {}, {});
+        const QString typed = InputBoxEx(screentext::copiesCaption, screentext::copiesPrompt, {}, {});
         if (typed == u"X" || typed.trimmed().isEmpty()) return;
         const QString digits = QString(typed.trimmed()).remove(u'.');
         if (!IsDigits(digits)) {
-            say(text::digitsOnly, MsgInformation);
+            say(screentext::digitsOnly, MsgInformation);
             return;
         }
         copies = typed.trimmed().toDouble();
         if (copies <= 0) {
-            say(text::badCopies, MsgInformation);
+            say(screentext::badCopies, MsgInformation);
             return;
         }
         if (copies == row.qty) {
-            say(text::sameCopies, MsgInformation);
+            say(screentext::sameCopies, MsgInformation);
             return;
         }
     }
@@ -786,13 +757,13 @@ void TPBP0130F::ChangeScanLine(bool deleteRow) {
 
 void TPBP0130F::BundleSplit() {
     if (scans_.empty()) {
-        say(text::noScans, MsgInformation);
+        say(screentext::noScans, MsgInformation);
         return;
     }
     setCurrentScanRow(int(scans_.size()) - 1);
-    if (inspectedRefusal(text::inspected)) return;
+    if (inspectedRefusal(screentext::inspected)) return;
     if (scans_.back().isSplit()) {
-        say(text::lastIsSplit, MsgInformation);
+        say(screentext::lastIsSplit, MsgInformation);
         return;
     }
     const auto [copies, number] = DungNum(slip_->headerId);
@@ -803,7 +774,7 @@ void TPBP0130F::BundleSplit() {
     row.qty = copies;
     row.dungNum = number;
     row.scanYn = QStringLiteral("N");
-    row.barCode = text::split;
+    row.barCode = screentext::split;
     writeScan(row);
     focusScan();
 }
@@ -830,7 +801,7 @@ void TPBP0130F::FinishInspection() {
         BundleSplit();
         if (scanRow_ >= 0) bundles = QString::number(scans_[size_t(scanRow_)].dungNum);
     }
-    playSound(text::wavDone);
+    playSound(screentext::wavDone);
     ShareKey = h.headerId + u'^' + h.salType + u'^' + bundles;
     {
         TPBP0131F dialog(this);
@@ -847,7 +818,7 @@ void TPBP0130F::NameSearch() {
     if (!edt_barcode->text().trimmed().isEmpty()) searchName_ = edt_barcode->text().trimmed();
     edt_barcode->clear();
     if (searchName_.isEmpty()) {
-        say(text::noName, MsgInformation);
+        say(screentext::noName, MsgInformation);
         focusScan();
         return;
     }
@@ -856,15 +827,15 @@ void TPBP0130F::NameSearch() {
 }
 
 void TPBP0130F::TypeQuantity() {
-    const QString typed = InputBoxEx(text::qtyCaption, text::qtyPrompt, {}, {});
+    const QString typed = InputBoxEx(screentext::qtyCaption, screentext::qtyPrompt, {}, {});
     if (typed.isEmpty() || typed == u"X") return;
     if (!IsDigits(typed.trimmed())) {
-        say(text::qtyDigits, MsgInformation);
+        say(screentext::qtyDigits, MsgInformation);
         return;
     }
     const int q = typed.trimmed().toInt();
     if (q < 1) {
-        say(text::qtyPositive, MsgInformation);
+        say(screentext::qtyPositive, MsgInformation);
         return;
     }
     qty_ = q;
