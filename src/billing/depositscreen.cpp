@@ -4,6 +4,7 @@
 #include "billing/deposits.h"
 #include "billing/ratecards.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/helpers.h"

@@ -5,6 +5,7 @@
 #include "billing/contractimages.h"
 #include "billing/ratecards.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/guard.h"
