@@ -1,4 +1,4 @@
-#include "billing/billscreen.h"
+#include "billing/billlistscreen.h"
 
 #include "billing/askline.h"
 #include "billing/billcolumns.h"
