@@ -8,6 +8,7 @@
 #include "billing/billinquiryscreens.h"
 #include "billing/billprint.h"
 #include "core/settings.h"
+#include "billing/billeditdialog.h"
 #include "billing/billlistscreen.h"
 #include "billing/billsql.h"
 #include "billing/contractimages.h"

@@ -5,6 +5,7 @@
 
 #include "billing/billinquiryscreens.h"
 #include "billing/billprint.h"
+#include "billing/billeditdialog.h"
 #include "billing/billlistscreen.h"
 #include "billing/contractimages.h"
 #include "billing/depositscreen.h"
