@@ -1,54 +1,28 @@
 #include "billing/billeditdialog.h"
 
-#include "billing/askline.h"
-#include "billing/billcolumns.h"
 #include "billing/billingtexts.h"
+#include "billing/billrules.h"
 #include "billing/billsql.h"
-#include "core/caretlist.h"
 #include "core/common.h"
-#include "core/commontexts.h"
-#include "core/guard.h"
 #include "core/helpers.h"
-#include "core/registry.h"
 #include "core/session.h"
-#include "dialogs/calendarmonth.h"
-#include "dialogs/labelprinter.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
-#include "platform/report/printers.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QFileDialog>
-#include <QPrinter>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QMenu>
-#include <QTableView>
-#include <QToolButton>
 
 namespace dx {
 
 using namespace pattern;
 namespace bt = billing::texts;
-
-namespace {
-
-QString T(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-} // namespace
 
 namespace {
 
@@ -142,7 +116,7 @@ private:
 
 // The daily grid: the day, the counts summed under the grid, the stock and its worth averaged.
 grid::GridColumn dayColumn(const char* field, const char16_t* caption, const QString& footer, bool average = false) {
-    grid::GridColumn c = grid::MakeColumn(field, T(caption), 60, Qt::AlignRight, kWhole);
+    grid::GridColumn c = grid::MakeColumn(field, QString::fromUtf16(caption), 60, Qt::AlignRight, kWhole);
     c.headerAlignment = Qt::AlignCenter;
     c.widest = average ? QStringLiteral("999,999") : QStringLiteral("99,999");
     c.footer.append({average ? grid::SummaryKind::None : grid::SummaryKind::Sum, footer, {}});
@@ -180,11 +154,11 @@ QList<grid::GridColumn> DayColumns(const QString& goodAverage, const QString& re
 
 QGroupBox* chargeBox(const EditBox& box, QWidget* parent,
                      const std::function<QLineEdit*(QWidget*, const char*, bool rate, bool computed)>& number) {
-    auto* group = new QGroupBox(T(box.caption), parent);
+    auto* group = new QGroupBox(QString::fromUtf16(box.caption), parent);
     auto* g = new QGridLayout(group);
     int line = 0;
     for (const EditRow& r : box.rows) {
-        g->addWidget(new QLabel(T(r.caption), group), line, 0);
+        g->addWidget(new QLabel(QString::fromUtf16(r.caption), group), line, 0);
         if (r.rate) g->addWidget(number(group, r.rate, true, false), line, 1);
         if (r.qty) g->addWidget(number(group, r.qty, false, false), line, 2);
         // The amount of a rate is computed; the others are typed.
@@ -206,7 +180,7 @@ TPDP0021F::TPDP0021F(QWidget* owner) : TEditDialog(owner) {
     edt_clos_mont = new FittedEdit(body(), QStringLiteral("0000-00"));
     edt_clos_mont->setObjectName(QStringLiteral("edt_clos_mont"));
     edt_clos_mont->setEnabled(false);
-    chk_vat = new QCheckBox(T(bt::vatExcluded), body());
+    chk_vat = new QCheckBox(QString::fromUtf16(bt::vatExcluded), body());
     chk_vat->setObjectName(QStringLiteral("chk_vat"));
     head->addWidget(new QLabel(QStringLiteral("출판사"), body()));
     head->addWidget(edt_pub_name);
@@ -263,7 +237,7 @@ TPDP0021F::TPDP0021F(QWidget* owner) : TEditDialog(owner) {
                                                                           {"CH_TOT_AMT", u"당월총계"},
                                                                           {"CH_MISU_AMT", u"전월미수"},
                                                                           {"CH_TOT_SUM", u"청구합계(미수포함)"}}) {
-        tg->addWidget(new QLabel(T(cap), totals), t, 0);
+        tg->addWidget(new QLabel(QString::fromUtf16(cap), totals), t, 0);
         tg->addWidget(number(totals, f, false, true), t++, 1);
     }
     middle->addWidget(totals);
@@ -306,11 +280,11 @@ mw::SqlRequest TPDP0021F::LoadSql(const QString& shareKey) const {
 }
 
 QString TPDP0021F::InsertCaption() const {
-    return T(bt::billEditCaption);
+    return QString::fromUtf16(bt::billEditCaption);
 }
 
 QString TPDP0021F::EditCaption() const {
-    return T(bt::billEditCaption);
+    return QString::fromUtf16(bt::billEditCaption);
 }
 
 QString TPDP0021F::SavedKey() const {
@@ -390,7 +364,7 @@ QList<CheckStep> TPDP0021F::Checks() const {
             const QString previous = PatternServices().getSqlValue(billing::PreviousMonthSql());
             return qr_main01().value(QStringLiteral("CLOS_MONT")).toString() < previous;
         },
-        T(bt::tooOld), nullptr)};
+        QString::fromUtf16(bt::tooOld), nullptr)};
 }
 
 void TPDP0021F::BeforePost() {

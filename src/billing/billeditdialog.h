@@ -1,20 +1,15 @@
 #pragma once
-// The month's publisher bills: the list, the bill run, the re-work of one bill, one publisher's
-// bill, the delete guarded by the deletion password, and the edit dialog of one bill.
+// The edit dialog of one publisher's bill of a month: the charges as rate, count and amount, the
+// amounts and totals computed as they are typed, the tax left out on request, and the month's
+// daily basis rows under them.
 #include "bases/pattern/editdialog.h"
-#include "bases/pattern/listscreen.h"
-#include "billing/billprint.h"
-#include "billing/billrules.h"
 
 #include <QHash>
+#include <cstdint>
+#include <memory>
 
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QTableView;
 
 namespace dx {
 

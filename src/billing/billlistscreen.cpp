@@ -1,8 +1,8 @@
 #include "billing/billlistscreen.h"
 
 #include "billing/askline.h"
-#include "billing/billeditdialog.h"
 #include "billing/billcolumns.h"
+#include "billing/billeditdialog.h"
 #include "billing/billingtexts.h"
 #include "billing/billsql.h"
 #include "core/caretlist.h"
@@ -14,8 +14,6 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "dialogs/labelprinter.h"
-#include "platform/formatfloat.h"
-#include "platform/grid/grid.h"
 #include "platform/report/printers.h"
 
 #include <QAction>
@@ -23,19 +21,11 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QMenu>
-#include <QTableView>
 #include <QToolButton>
 
 namespace dx {

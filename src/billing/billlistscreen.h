@@ -1,20 +1,15 @@
 #pragma once
 // The month's publisher bills: the list, the bill run, the re-work of one bill, one publisher's
-// bill, the delete guarded by the deletion password, and the edit dialog of one bill.
-#include "bases/pattern/editdialog.h"
+// bill and the delete guarded by the deletion password. A bill is edited in TPDP0021F
+// (billeditdialog.h).
 #include "bases/pattern/listscreen.h"
 #include "billing/billprint.h"
 #include "billing/billrules.h"
 
-#include <QHash>
-
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QTableView;
 
 namespace dx {
 
