@@ -339,23 +339,11 @@ void TPBP0130F::focusScan() {
 
 // ---- lists ----
 
-namespace {
-
-QVariantList compareValues(const CompareLine& l) {
-    return {l.barCode, l.bookName, l.price, l.ordQty, l.scanQty, l.remQty(), l.releLoc, l.key()};
-}
-
-QVariantList scanValues(const ScanRow& r) {
-    return {r.qty, r.barCode, r.isSplit() ? r.dungNum : r.price, r.scanYn, r.bookName, r.creDate, r.lineNum};
-}
-
-} // namespace
-
 void TPBP0130F::showLists() {
     auto rows = [](const std::vector<CompareLine>& lines) {
         std::vector<QVariantList> out;
         out.reserve(lines.size());
-        for (const CompareLine& l : lines) out.push_back(compareValues(l));
+        for (const CompareLine& l : lines) out.push_back(l.listValues());
         return out;
     };
     pendingModel_->setRows(rows(lists_.pending()));
@@ -369,10 +357,10 @@ void TPBP0130F::showLineMove(const CompareLists::LineMove& m) {
     RowsModel* to = m.toPending ? pendingModel_ : doneModel_;
     const CompareLine& line = (m.toPending ? lists_.pending() : lists_.done())[size_t(m.to)];
     if (from == to) {
-        from->setRow(m.from, compareValues(line));
+        from->setRow(m.from, line.listValues());
     } else {
         from->takeRow(m.from);
-        to->appendRow(compareValues(line));
+        to->appendRow(line.listValues());
     }
     showListsState();
 }
@@ -387,7 +375,7 @@ void TPBP0130F::showListsState() {
 void TPBP0130F::showScans() {
     std::vector<QVariantList> out;
     out.reserve(scans_.size());
-    for (const ScanRow& r : scans_) out.push_back(scanValues(r));
+    for (const ScanRow& r : scans_) out.push_back(r.listValues());
     scanModel_->setRows(std::move(out));
     showScansState();
 }
@@ -629,7 +617,7 @@ void TPBP0130F::writeScan(ScanRow row) {
         showLineMove(*moved);
     else
         showListsState();
-    scanModel_->appendRow(scanValues(written));
+    scanModel_->appendRow(written.listValues());
     showScansState();
     if (!written.isSplit() && lists_.pending().empty()) FinishInspection();
 }
