@@ -1,11 +1,8 @@
 #include "outbound/inspection/inspectionscreen.h"
 
-#include "bases/docscreen/doclogic.h"
 #include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
 #include "core/common.h"
-#include "core/dmf.h"
-#include "core/exepath.h"
 #include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -13,20 +10,16 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/lookupshared.h"
-#include "dialogs/messagedialog.h"
 #include "dialogs/printersetup.h"
 #include "outbound/inspection/combinedpackingdialog.h"
-#include "outbound/inspection/inspectionclosedialog.h"
 #include "outbound/inspection/inspectiontexts.h"
 #include "outbound/inspection/labelreprintdialog.h"
 #include "outbound/inspection/slipfinddialog.h"
-#include "outbound/inspection/sliplabels.h"
 #include "outbound/rowsmodel.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
-#include "platform/middleware/storedproc.h"
 
 #include <QAbstractProxyModel>
 #include <QBoxLayout>
