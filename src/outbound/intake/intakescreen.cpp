@@ -17,6 +17,7 @@
 #include "core/screenrights.h"
 #include "core/session.h"
 #include "outbound/intake/intakewizard.h"
+#include "outbound/intake/intakewizardgrids.h"
 #include "outbound/intake/orderermatchdialog.h"
 #include "outbound/intake/orderfiledialog.h"
 #include "platform/grid/grid.h"
@@ -46,86 +47,7 @@ namespace dx {
 namespace t = orders::texts;
 using pattern::LookupField;
 using mw::SqlRequest;
-
-namespace {
-
-
-void footer(grid::GridColumn& c, grid::SummaryKind kind, const QString& format) {
-    c.footer.append({kind, format, {}});
-}
-
-const QString amount = QStringLiteral(",0.;-,0.");
-
-QToolButton* button(QWidget* parent, const char* name, const QString& caption, int tag) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    if (tag) b->setProperty("tag", tag);
-    return b;
-}
-
-
-// The grids' model over a dataset; the slip grid lets the rate be typed, and the order grid
-// shows a registered order as "V".
-class WizardModel : public QIdentityProxyModel {
-public:
-    WizardModel(mw::Dataset* data, QObject* parent) : QIdentityProxyModel(parent), m_data(data), m_source(data) {
-        setSourceModel(&m_source);
-    }
-    std::function<void(double)> rateTyped;
-
-    QString fieldOf(int column) const {
-        return QIdentityProxyModel::headerData(column, Qt::Horizontal, FieldNameRole).toString().toUpper();
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const QVariant v = QIdentityProxyModel::data(index, role);
-        if (role == Qt::DisplayRole && fieldOf(index.column()) == u"COMP_YN")
-            return v.toString() == u"Y" ? QStringLiteral("V") : QString();
-        return v;
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-        if (rateTyped && fieldOf(index.column()) == u"OUT_RATE") f |= Qt::ItemIsEditable;
-        return f;
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::EditRole || !rateTyped || fieldOf(index.column()) != u"OUT_RATE") return false;
-        bool ok = false;
-        const double rate = value.toString().trimmed().toDouble(&ok);
-        if (!ok) return false;
-        if (m_data->currentRow() != index.row()) m_data->moveTo(index.row());
-        rateTyped(rate);
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
-        return true;
-    }
-
-private:
-    mw::Dataset* m_data;
-    mw::DatasetModel m_source;
-};
-
-grid::Grid* makeGrid(QWidget* parent, const char* name, mw::Query& data, const QList<grid::GridColumn>& columns,
-                     WizardModel** model = nullptr) {
-    auto* g = new grid::Grid(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    auto* m = new WizardModel(&data, g);
-    g->view()->setModel(m);
-    g->view()->setColumns(columns);
-    g->view()->setFooterVisible(true);
-    // The view's current row is the dataset's cursor.
-    QObject::connect(g->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, g,
-                     [&data](const QModelIndex& current) {
-                         QModelIndex i = current;
-                         while (auto* p = qobject_cast<const QAbstractProxyModel*>(i.model()))
-                             i = p->mapToSource(i);
-                         if (i.isValid() && data.isOpen() && i.row() != data.currentRow()) data.moveTo(i.row());
-                     });
-    if (model) *model = m;
-    return g;
-}
-
-} // namespace
+using namespace orders::wizard;
 
 // ---- construction --------------------------------------------------------------------------------
 
@@ -140,8 +62,8 @@ TPBP0060F::TPBP0060F(QWidget* parent) : QWidget(parent) {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     auto* bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
-    btn_open = button(ToolBar1, "btn_open", QStringLiteral("열기"), 0);
-    btn_close = button(ToolBar1, "btn_close", QStringLiteral("  닫기  "), 0);
+    btn_open = WizardButton(ToolBar1, "btn_open", QStringLiteral("열기"), 0);
+    btn_close = WizardButton(ToolBar1, "btn_close", QStringLiteral("  닫기  "), 0);
     bar->addWidget(btn_open);
     bar->addWidget(btn_close);
     bar->addStretch();
@@ -187,8 +109,8 @@ QWidget* TPBP0060F::buildOrdersPage() {
     }
     chk_sale = new QCheckBox(QStringLiteral(" 매출반영된자료 제외"), page);
     chk_sale->setObjectName(QStringLiteral("chk_sale"));
-    btn_orderpia = button(page, "btn_orderpia", QStringLiteral("오더피아"), 1);
-    btn_excel = button(page, "btn_excel", QStringLiteral("Excel 자료"), 1);
+    btn_orderpia = WizardButton(page, "btn_orderpia", QStringLiteral("오더피아"), 1);
+    btn_excel = WizardButton(page, "btn_excel", QStringLiteral("Excel 자료"), 1);
     for (QToolButton* b : {btn_orderpia, btn_excel})
         b->setToolTip(t::hint);
     LinkLabel1 = new QLabel(page);
@@ -219,15 +141,15 @@ QWidget* TPBP0060F::buildOrdersPage() {
                                  grid::MakeColumn("ORD_DATE", QStringLiteral("주문일자"), 80, c),
                                  grid::MakeColumn("CUST_NAME", QStringLiteral(" 거래처명"), 160),
                                  grid::MakeColumn("ORDER_NAME", QStringLiteral("주문거래처명"), 160),
-                                 grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, amount),
-                                 grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, amount),
+                                 grid::MakeColumn("TOT_QTY", QStringLiteral("합계부수"), 70, r, kWizardAmount),
+                                 grid::MakeColumn("TOT_AMT", QStringLiteral("합계금액"), 90, r, kWizardAmount),
                                  grid::MakeColumn("COMP_YN", QStringLiteral("매출반영"), 60, c),
                                  grid::MakeColumn("COMMENTS", QStringLiteral("메모"), 200)};
-    footer(cols[1], SummaryKind::Count, QStringLiteral("[ ,0 ]"));
-    footer(cols[4], SummaryKind::Sum, QStringLiteral(",0"));
-    footer(cols[5], SummaryKind::Sum, QStringLiteral(",0"));
+    AddFooter(cols[1], SummaryKind::Count, QStringLiteral("[ ,0 ]"));
+    AddFooter(cols[4], SummaryKind::Sum, QStringLiteral(",0"));
+    AddFooter(cols[5], SummaryKind::Sum, QStringLiteral(",0"));
     cols[5].visible = false;
-    gr_main01 = makeGrid(page, "gr_main01", qr_main01, cols);
+    gr_main01 = MakeWizardGrid(page, "gr_main01", qr_main01, cols);
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QStringLiteral("거래처 매칭"));
     N1->setObjectName(QStringLiteral("N1"));
@@ -236,7 +158,7 @@ QWidget* TPBP0060F::buildOrdersPage() {
             [this](const QPoint& p) { PopupMenu1->popup(view01()->viewport()->mapToGlobal(p)); });
     connect(N1, &QAction::triggered, this, Guard([this] { N1Click(); }));
 
-    btn_process = button(page, "btn_process", QStringLiteral("다 음"), 0);
+    btn_process = WizardButton(page, "btn_process", QStringLiteral("다 음"), 0);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(btn_process);
@@ -272,8 +194,8 @@ QWidget* TPBP0060F::buildOrderPage() {
                               u"처음부처 다시 시작하시려면 [이전]을 클릭하세요."})
         v->addWidget(new QLabel(QString::fromUtf16(s), page));
     v->addStretch();
-    btn_prev2 = button(page, "btn_prev2", QStringLiteral("<<   이전"), 1);
-    btn_next = button(page, "btn_next", QStringLiteral("다음   >>"), 1);
+    btn_prev2 = WizardButton(page, "btn_prev2", QStringLiteral("<<   이전"), 1);
+    btn_next = WizardButton(page, "btn_next", QStringLiteral("다음   >>"), 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(btn_prev2);
@@ -294,20 +216,20 @@ QWidget* TPBP0060F::buildMatchPage() {
                                   grid::MakeColumn("GOOD_DESC", QStringLiteral("도서명"), 220),
                                   grid::MakeColumn("PUB_NAME", QStringLiteral("출판사"), 100),
                                   grid::MakeColumn("AUTHOR", QStringLiteral("저자명"), 80),
-                                  grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                  grid::MakeColumn("QTY", QStringLiteral("주문부수"), 60, r, amount)};
-    footer(lines[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
-    footer(lines[5], grid::SummaryKind::Sum, QStringLiteral(",0"));
-    gr_main02 = makeGrid(page, "gr_main02", qr_main02, lines);
+                                  grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, kWizardAmount),
+                                  grid::MakeColumn("QTY", QStringLiteral("주문부수"), 60, r, kWizardAmount)};
+    AddFooter(lines[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
+    AddFooter(lines[5], grid::SummaryKind::Sum, QStringLiteral(",0"));
+    gr_main02 = MakeWizardGrid(page, "gr_main02", qr_main02, lines);
     connect(&qr_main02, &mw::Dataset::currentRowChanged, this, [this] { matchRowChanged(); });
     connect(&qr_main02, &mw::Dataset::rowsRemoved, this, [this] { matchRowChanged(); });
 
     QList<grid::GridColumn> books{grid::MakeColumn("GOOD_CODE", QStringLiteral("상품코드"), 100, c),
                                   grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
                                   grid::MakeColumn("BOOK_NAME", QStringLiteral("도서명"), 240),
-                                  grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-                                  grid::MakeColumn("QTY", QStringLiteral("재고부수"), 70, r, amount)};
-    gr_main03 = makeGrid(page, "gr_main03", qr_main03, books);
+                                  grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, kWizardAmount),
+                                  grid::MakeColumn("QTY", QStringLiteral("재고부수"), 70, r, kWizardAmount)};
+    gr_main03 = MakeWizardGrid(page, "gr_main03", qr_main03, books);
     view03()->installEventFilter(this);
 
     edt_bookname = new QLineEdit(page);
@@ -315,12 +237,12 @@ QWidget* TPBP0060F::buildMatchPage() {
     edt_barcode = new QLineEdit(page);
     edt_barcode->setObjectName(QStringLiteral("edt_barcode"));
     edt_bookname->installEventFilter(this);
-    btn_name_find = button(page, "btn_name_find", QStringLiteral("도서명검색"), 1);
-    btn_bar_find = button(page, "btn_bar_find", QStringLiteral("바코드검색"), 1);
-    btn_sel = button(page, "btn_sel", QStringLiteral("선택한 도서로 등록(F7)"), 1);
-    btn_none = button(page, "btn_none", QStringLiteral("미보유 도서로 등록(F8)"), 1);
-    btn_prev3 = button(page, "btn_prev3", QStringLiteral("<<   이전"), 1);
-    btn_next3 = button(page, "btn_next3", QStringLiteral("다음   >>"), 1);
+    btn_name_find = WizardButton(page, "btn_name_find", QStringLiteral("도서명검색"), 1);
+    btn_bar_find = WizardButton(page, "btn_bar_find", QStringLiteral("바코드검색"), 1);
+    btn_sel = WizardButton(page, "btn_sel", QStringLiteral("선택한 도서로 등록(F7)"), 1);
+    btn_none = WizardButton(page, "btn_none", QStringLiteral("미보유 도서로 등록(F8)"), 1);
+    btn_prev3 = WizardButton(page, "btn_prev3", QStringLiteral("<<   이전"), 1);
+    btn_next3 = WizardButton(page, "btn_next3", QStringLiteral("다음   >>"), 1);
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("도서명"), page));
@@ -380,19 +302,19 @@ QWidget* TPBP0060F::buildSlipPage() {
     QList<grid::GridColumn> cols{
         grid::MakeColumn("BAR_CODE", QStringLiteral("바코드"), 110, c),
         grid::MakeColumn("GOOD_DESC", QStringLiteral("도서명"), 240),
-        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, amount),
-        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, amount),
+        grid::MakeColumn("PRICE", QStringLiteral("정가"), 70, r, kWizardAmount),
+        grid::MakeColumn("QTY", QStringLiteral("부수"), 60, r, kWizardAmount),
         grid::MakeColumn("OUT_RATE", QStringLiteral("출고율"), 60, r, QStringLiteral("0.##")),
-        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, amount)};
-    footer(cols[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
-    footer(cols[3], grid::SummaryKind::Sum, QStringLiteral(",0"));
-    footer(cols[5], grid::SummaryKind::Sum, QStringLiteral(",0"));
+        grid::MakeColumn("AMT", QStringLiteral("금액"), 90, r, kWizardAmount)};
+    AddFooter(cols[0], grid::SummaryKind::Count, QStringLiteral("[ ,0 ]"));
+    AddFooter(cols[3], grid::SummaryKind::Sum, QStringLiteral(",0"));
+    AddFooter(cols[5], grid::SummaryKind::Sum, QStringLiteral(",0"));
     for (grid::GridColumn& k : cols) {
         k.editing = k.fieldName == u"OUT_RATE";
         k.focusing = k.editing;
     }
     WizardModel* model = nullptr;
-    gr_Main04 = makeGrid(page, "gr_Main04", qr_main04, cols, &model);
+    gr_Main04 = MakeWizardGrid(page, "gr_Main04", qr_main04, cols, &model);
     model->rateTyped = [this](double rate) { Guarded([this, rate] { SetLineRate(rate); }); };
     PopupMenu2 = new QMenu(this);
     N2 = PopupMenu2->addAction(QStringLiteral("출고율 일괄변경"));
@@ -402,9 +324,9 @@ QWidget* TPBP0060F::buildSlipPage() {
             [this](const QPoint& p) { PopupMenu2->popup(view04()->viewport()->mapToGlobal(p)); });
     connect(N2, &QAction::triggered, this, Guard([this] { N2Click(); }));
 
-    btn_del = button(page, "btn_del", QStringLiteral("삭 제"), 1);
-    btn_canc = button(page, "btn_canc", QStringLiteral("취 소"), 1);
-    btn_comp = button(page, "btn_comp", QStringLiteral("매출 등록"), 1);
+    btn_del = WizardButton(page, "btn_del", QStringLiteral("삭 제"), 1);
+    btn_canc = WizardButton(page, "btn_canc", QStringLiteral("취 소"), 1);
+    btn_comp = WizardButton(page, "btn_comp", QStringLiteral("매출 등록"), 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btn_del);
     bottom->addStretch();
