@@ -2,6 +2,7 @@
 // What the order intake wizard's pages are built of: the model its grids show a dataset through,
 // a grid over a query, a button and a footer summary.
 #include "platform/grid/gridtypes.h"
+#include "platform/middleware/dataset.h"
 #include "platform/middleware/datasetmodel.h"
 #include "platform/modelroles.h"
 
@@ -15,9 +16,8 @@ namespace dx::grid {
 class Grid;
 }
 namespace dx::mw {
-class Dataset;
 class Query;
-} // namespace dx::mw
+}
 
 namespace dx::orders::wizard {
 
