@@ -1,7 +1,8 @@
 #pragma once
-#include "core/commontexts.h"
 // Texts the users read on the stock inquiries, as the system words them (leading and trailing
 // blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::inquiries::texts {

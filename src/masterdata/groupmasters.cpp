@@ -4,6 +4,7 @@
 #include "core/commontexts.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
+#include "masterdata/publishers.h"
 
 namespace dx::groupmasters {
 
@@ -207,7 +208,7 @@ Member bindery() {
         text("COMMENTS", u"비 고"),
     };
     m.required = {{QStringLiteral("BIND_NAME"), QStringLiteral(" 제본소명을 입력하세요.!!")},
-                  {QStringLiteral("BIND_NAME_ALT"), QStringLiteral(" 표기명칭을 입력하세요.!!")}};
+                  {QStringLiteral("BIND_NAME_ALT"), publishers::texts::needNameAlt}};
     m.defaults = {{QStringLiteral("ACTIVE_FLAG"), QStringLiteral("Y")}};
     return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
-#include "core/commontexts.h"
 // Texts the users read on the books list and the book dialog, exactly as the system words them.
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::books::texts {

@@ -19,6 +19,7 @@ inline const QString chooseSalType = QStringLiteral(" 배본구분을 선택바�
 inline const QString askRegisterBooks = QStringLiteral(" 조회된 도서를 출고등록 하시겠습니까?");
 inline const QString partnerBlocked = QStringLiteral("선택된 거래처는 출고불가상태입니다.");
 inline const QString askAdmin = QStringLiteral("관리자에게 문의하세요.");
+inline const QString partnerBlockedAskAdmin = QStringLiteral("선택된 거래처는 출고불가상태입니다.\r\r관리자에게 문의하세요.");
 inline const QString ratePrompt = QStringLiteral(" 수정할 출고율을 입력하시기 바랍니다. ");
 inline const QString checkNewRate = QStringLiteral(" 변경 출고율을 확인바랍니다.");
 inline const QString sameRate = QStringLiteral(" 변경할 출고율이 현재 출고율과 같습니다.");

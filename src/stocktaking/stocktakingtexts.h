@@ -1,7 +1,8 @@
 #pragma once
-#include "core/commontexts.h"
 // Texts the users read on the stock-taking screens and dialogs, exactly as the system words them
 // (blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::stocktaking::texts {

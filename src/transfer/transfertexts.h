@@ -1,7 +1,8 @@
 #pragma once
-#include "core/commontexts.h"
 // Texts the users read on the stock transfer screens, dialogs and the disposal work order,
 // exactly as the system words them (blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::transfer::texts {

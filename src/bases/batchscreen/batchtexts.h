@@ -1,6 +1,7 @@
 #pragma once
-#include "core/commontexts.h"
 // The batch registration screen's own texts.
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::batchbase::texts {

@@ -1,7 +1,8 @@
 #pragma once
-#include "core/commontexts.h"
 // Texts the users read on every inquiry-and-registration screen, exactly as the system words
 // them (blanks included). Those naming the document family take its stem ("출고", "입고", ...).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::docbase::texts {

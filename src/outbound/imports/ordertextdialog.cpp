@@ -9,6 +9,7 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdialogs/bookdialog.h"
+#include "outbound/imports/importtexts.h"
 #include "masterdialogs/partnerdialog.h"
 #include "platform/grid/gridview.h"
 
@@ -21,10 +22,10 @@ namespace dx {
 
 namespace {
 namespace t {
-const QString custNoRow = QStringLiteral(" 거래처 매칭할  데이타를 선택하세요... ");
-const QString custDone = QStringLiteral(" 이미 매칭된 거래처는 처리할수 없습니다 ");
-const QString bookNoRow = QStringLiteral(" 도서 매칭할  데이타를 선택하세요... ");
-const QString bookDone = QStringLiteral(" 이미 매칭된 도서는 처리할수 없습니다 ");
+const QString& custNoRow = imports::texts::chooseCustLine;
+const QString& custDone = imports::texts::custAlreadyMatched;
+const QString& bookNoRow = imports::texts::chooseBookLine;
+const QString& bookDone = imports::texts::bookAlreadyMatched;
 } // namespace t
 
 QToolButton* button(QWidget* parent, const char* name, const QString& caption) {

@@ -3,6 +3,7 @@
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "dialogs/lookupshared.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "outbound/outboundtexts.h"
 #include "platform/middleware/query.h"
 
@@ -315,7 +316,7 @@ QString OverCountText(const QString& bookName, double ordered, double scanned, d
     return QStringLiteral("도서명   : ") + bookName + QStringLiteral(" 은 ") + cr2 + QStringLiteral("주문부수 : ") +
            num(ordered) + QStringLiteral(" 개 ") + cr2 + QStringLiteral("검수부수 : ") + num(scanned) +
            QStringLiteral(" 개 ") + cr2 + QStringLiteral("추가부수 : ") + num(added) + QStringLiteral(" 개 ") + cr2 +
-           QStringLiteral("검수부수가 주문부수를 초과할수 없습니다");
+           texts::overOrder;
 }
 
 FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, const QString& text, bool byBarcode,

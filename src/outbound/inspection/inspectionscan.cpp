@@ -202,7 +202,7 @@ void TPBP0130F::writeScan(ScanRow row) {
 // since another station may have scanned the same slip meanwhile.
 void TPBP0130F::refusedWrite(const std::exception& e) {
     const QString message = pattern::FailureText(e);
-    if (message.contains(QStringLiteral("검수부수가 주문부수를 초과할수 없습니다")))
+    if (message.contains(outbound::inspect::texts::overOrder))
         confirmMessage(message);
     else
         say(screentext::writeError.arg(message), MsgError);

@@ -7,6 +7,9 @@
 
 namespace dx::outbound::inspect::texts {
 
+// The server's refusal of copies beyond the order, which the inspection also words itself.
+inline const QString overOrder = QStringLiteral("검수부수가 주문부수를 초과할수 없습니다");
+
 // The inspection screen.
 namespace screen {
 inline const QString caption = QStringLiteral("출고검수");

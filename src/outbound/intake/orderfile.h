@@ -1,8 +1,9 @@
 #pragma once
-#include "outbound/outboundtexts.h"
 // The ordering site's order file and the one-partner order workbook: reading them into order
 // lines, and staging the lines into ORD_AUTO_HDR / ORD_AUTO_DTL through the staging procedures.
 // Nothing here needs a window; the reader dialog (TPBP0061F) drives it.
+#include "outbound/outboundtexts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>

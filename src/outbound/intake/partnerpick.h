@@ -1,7 +1,8 @@
 #pragma once
-#include "outbound/outboundtexts.h"
 // The trading-partner field of the order dialogs: the single-pick lookup over the publisher's
 // active partners, the refusal of a partner that may not ship, and the re-check of a typed name.
+#include "outbound/outboundtexts.h"
+
 #include <QString>
 
 namespace dx::orders {

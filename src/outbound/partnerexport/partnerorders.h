@@ -1,10 +1,11 @@
 #pragma once
-#include "core/commontexts.h"
-#include "outbound/outboundtexts.h"
 // The partner firm's order database: one customer firm's order workbook read against the
 // partner's book table, and its orders written into the partner's order tables (one order a
 // customer order number, one item a line) inside one transaction of a session of its own. The
 // session goes through Qt SQL with the driver and data source this machine has configured.
+#include "core/commontexts.h"
+#include "outbound/outboundtexts.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>

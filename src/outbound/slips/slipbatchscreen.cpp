@@ -14,6 +14,7 @@
 #include "dialogs/roadaddress.h"
 #include "outbound/outboundtexts.h"
 #include "outbound/slips/slips.h"
+#include "outbound/slips/sliptexts.h"
 #include "platform/grid/gridview.h"
 
 #include <QComboBox>
@@ -127,7 +128,7 @@ BatchFamily OutboundBatchFamily() {
     f.upload.label = QStringLiteral("엑셀순서 => 바코드  도서명  정가  부수");
     const QString freeCode = AppOutboundSettings().freeCodePublisher;
     if (!freeCode.isEmpty()) f.freeCodePublishers << freeCode;
-    f.askPastDate = QStringLiteral(" 매출일자가 현재일자보다 이전날짜입니다.  출고등록 하시겠습니까?");
+    f.askPastDate = outbound::texts::askPastDate;
     f.askSave = outboundtexts::askRegisterBooks;
     f.saved = QStringLiteral(" 출고등록이 완료되었습니다 ");
     f.saveError = QStringLiteral(" 출고 등록시 에러발생 ");

@@ -1,8 +1,9 @@
 #pragma once
-#include "core/commontexts.h"
-#include "outbound/outboundtexts.h"
 // Texts the users read on the outbound slip screen and its dialogs, exactly as the system words
 // them (blanks included).
+#include "core/commontexts.h"
+#include "outbound/outboundtexts.h"
+
 #include <QString>
 
 namespace dx::outbound::texts {
@@ -21,7 +22,7 @@ inline const QString& choosePublisher = commontexts::choosePublisher;
 inline const QString& choosePartner = commontexts::choosePartner;
 inline const QString chooseOutType = QStringLiteral(" 출고굽분을 선택하세요 ");
 inline const QString chooseSalType = QStringLiteral(" 배본굽분을 선택하세요 ");
-inline const QString partnerBlocked = QStringLiteral("선택된 거래처는 출고불가상태입니다.\r\r관리자에게 문의하세요.");
+inline const QString& partnerBlocked = outboundtexts::partnerBlockedAskAdmin;
 inline const QString addressCaption = QStringLiteral("주소조회");
 inline const QString addressPrompt = QStringLiteral("검색명을 입력하세요 예)신사동");
 
