@@ -8,7 +8,6 @@
 #include "core/commontexts.h"
 #include "core/excelexport.h"
 #include "core/gridstyles.h"
-#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -38,13 +37,6 @@ namespace bt = billing::texts;
 
 namespace {
 
-TCalendarMonth* monthEdit(QWidget* parent, const char* name) {
-    auto* e = new TCalendarMonth(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    Guarded([e] { e->setText(pattern::PatternServices().getSqlValue(billing::PreviousMonthSql())); });
-    return e;
-}
-
 QLineEdit* nameEdit(QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QStringLiteral("edt_cust_name"));
@@ -70,8 +62,8 @@ TPDP0060F::TPDP0060F(QWidget* parent) : TInquiryFrame(parent) {
     // None of the screen's buttons carries a rights Tag.
     for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_print})
         pattern::SetTag(b, 0);
-    dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
+    dtm_fdate = MonthEdit("dtm_fdate", 1);
+    dtm_tdate = MonthEdit("dtm_tdate", 1);
     edt_cust_name = nameEdit(pnl_view);
     QBoxLayout* c = criteriaLayout();
     c->addWidget(new QLabel(QStringLiteral("조회년월"), pnl_view));
@@ -185,8 +177,8 @@ TPDP0070F::TPDP0070F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0070F"));
     setWindowTitle(QStringLiteral("기간별 거래원장"));
     options.publisherCriterion = false;
-    dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
+    dtm_fdate = MonthEdit("dtm_fdate", 1);
+    dtm_tdate = MonthEdit("dtm_tdate", 1);
     edt_cust_name = nameEdit(pnl_view);
     chk_use_yn = new QCheckBox(QStringLiteral("거래종료출판사 제외"), pnl_view);
     chk_use_yn->setObjectName(QStringLiteral("chk_use_yn"));
@@ -226,7 +218,7 @@ TPDP0050F::TPDP0050F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0050F"));
     setWindowTitle(QStringLiteral("세금계산서 양식관리"));
     options.publisherCriterion = false;
-    dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
+    dtm_fdate = MonthEdit("dtm_fdate", 1);
     QBoxLayout* c = criteriaLayout();
     c->addWidget(new QLabel(QStringLiteral("조회년월"), pnl_view));
     c->addWidget(dtm_fdate);
