@@ -1,10 +1,11 @@
 // Pictures of the inquiry screens' criteria: the ledgers, the period balances, the current stock,
-// the statistics lists and summaries, the figures, the billing inquiries and the screens of the day's
+// the statistics lists and summaries, the figures, the billing inquiries, the data closing and the screens of the day's
 // outbound; as a staff member with the demo data, before any search (the document
 // lists searched, so that their columns show).
 #include "shots.h"
 
 #include "billing/billinquiryscreens.h"
+#include "closing/closingscreens.h"
 #include "core/fonts.h"
 #include "core/registry.h"
 #include "dayoutbound/orderstatusscreen.h"
@@ -95,6 +96,7 @@ TEST_F(Inquiries, FiguresAndBilling) {
     shot<TPDP0060F>("tpdp0060f.png");
     shot<TPDP0070F>("tpdp0070f.png");
     shot<TPDP0050F>("tpdp0050f.png");
+    shot<TPMP0010F>("tpmp0010f.png");
 }
 
 } // namespace
