@@ -2,6 +2,7 @@
 // Texts the users read on every list screen and edit dialog, exactly as the system words them
 // (leading and trailing blanks included).
 #include "core/commontexts.h"
+#include "core/guard.h"
 
 #include <QString>
 
@@ -33,7 +34,7 @@ inline const QString& askDelete = commontexts::askDelete;
 inline const QString& askExcel = commontexts::askExcel;
 
 inline const QString rowGone = QStringLiteral(" 삭제되었거나 존재하지 않는 자료입니다. 목록을 다시 조회합니다.");
-inline const QString noRight = QStringLiteral(" 처리할 권한이 없습니다. 관리자에게 문의하세요.");
+inline const QString& noRight = dx::kRefusedRightText;
 
 inline const QString manualCaption = QStringLiteral("사용설명서");
 inline const QString manualFolderName = QStringLiteral("사용설명서");
