@@ -6,6 +6,7 @@
 #include "core/common.h"
 #include "core/helpers.h"
 #include "core/session.h"
+#include "core/typednumber.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
 
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -73,12 +73,6 @@ const QList<EditBox>& EditBoxes() {
           {u"화물", nullptr, "CH_HWAMUL", "CH_HWAMUL_AMT"}}},
     };
     return boxes;
-}
-
-double ParseNumber(const QString& text) {
-    QString t = text;
-    t.remove(u',');
-    return QLocale::c().toDouble(t.trimmed());
 }
 
 // The dialog's numbers: whole numbers grouped by thousands. A rate keeps the decimals it has
@@ -296,7 +290,8 @@ void TPDP0021F::PrepareEditors() {
     edt_clos_mont->setText(FormatYmdSep(GetToken(ShareKey, 1) + QStringLiteral("01"), QStringLiteral("-")).left(7));
     chk_vat->setChecked(false);
     for (const QString& f : m_rates)
-        if (QLineEdit* e = m_editors.value(f)) e->setText(FormatFloat(kRate, ParseNumber(e->text())));
+        if (QLineEdit* e = m_editors.value(f))
+            e->setText(FormatFloat(kRate, ParseTypedNumber(e->text()).value_or(0)));
     qr_main01().setFieldTag(QStringLiteral("CRE_DATE"), 1);
     qr_main01().setFieldTag(QStringLiteral("CRE_EMP"), 1);
     LoadDays();
@@ -332,7 +327,7 @@ QWidget* TPDP0021F::FirstEditor() const {
 }
 
 double TPDP0021F::Number(const QString& field) const {
-    if (QLineEdit* e = m_editors.value(field)) return ParseNumber(e->text());
+    if (QLineEdit* e = m_editors.value(field)) return ParseTypedNumber(e->text()).value_or(0);
     return qr_main01().value(field).toDouble();
 }
 

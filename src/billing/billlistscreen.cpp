@@ -200,16 +200,8 @@ bool TPDP0020F::MemberKeyDown(QKeyEvent* event) {
 }
 
 QString TPDP0020F::RunProcedure(const mw::SqlRequest& call) {
-    PatternServices().showWorking();
-    QString answer;
-    try {
-        answer = PatternServices().getSqlValue(call);
-    } catch (...) {
-        PatternServices().hideWorking();
-        throw;
-    }
-    PatternServices().hideWorking();
-    return answer;
+    const WorkingPopup working = ServicesWorking();
+    return PatternServices().getSqlValue(call);
 }
 
 void TPDP0020F::SearchAndGoTo(const QString& pubCode) {
@@ -301,14 +293,11 @@ void TPDP0020F::btn_imageAllClick() {
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("저장폴더선택"));
     if (folder.isEmpty()) return;
     const QList<billing::BillKey> keys = AllKeys();
-    PatternServices().showWorking();
-    try {
-        billing::WriteBillPdfs(keys, folder, cmb_rate->currentText().toInt(), [](int) { QApplication::processEvents(); });
-    } catch (...) {
-        PatternServices().hideWorking();
-        throw;
+    {
+        const WorkingPopup working = ServicesWorking();
+        billing::WriteBillPdfs(keys, folder, cmb_rate->currentText().toInt(),
+                               [](int) { QApplication::processEvents(); });
     }
-    PatternServices().hideWorking();
     qr_main01().setCurrentRow(0);
 }
 
@@ -332,10 +321,7 @@ void TPDP0020F::btn_bachClick() {
 QString TPDP0020F::RunInSteps(const QString& month) {
     Services& s = PatternServices();
     s.startTransaction();
-    ShowWorking(QStringLiteral("Y"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::WithBar);
     QString answer;
     try {
         answer = s.getSqlValue(billing::BillRunStartSql(month, LoginGrpCode, LoginUserId));

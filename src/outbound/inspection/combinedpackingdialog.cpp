@@ -319,32 +319,34 @@ void TPBP0132F::Save() {
             return;
         }
     mw::Connection& c = DMF->Request1;
-    pattern::PatternServices().showWorking();
     QString refused;
     bool failed = false;
-    try {
-        c.startTransaction();
-        for (int r = 0; r < model_->rowCount() && refused.isEmpty(); ++r) {
-            mw::StoredProc p(&c, QStringLiteral("PACK_HBOX_INS"));
-            p.addParam(QStringLiteral("P_ORDER"), headerId_);
-            p.addParam(QStringLiteral("P_CHK_CNT"), r + 1);
-            p.addParam(QStringLiteral("P_INCLUDE"), model_->value(r, QStringLiteral("HEADER_ID")));
-            for (int i = 0; i < 4; ++i) p.addParam(QStringLiteral("P_BOXNUM%1").arg(i + 1), boxes[i]->value());
-            p.addParam(QStringLiteral("P_EMP_NO"), LoginUserId);
-            p.addParam(QStringLiteral("P_GRP_CODE"), LoginGrpCode);
-            p.execProc();
-            const QString err = p.paramByName(QStringLiteral("ERR_MSG")).toString();
-            if (err != u"OK") refused = err;
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
+        try {
+            c.startTransaction();
+            for (int r = 0; r < model_->rowCount() && refused.isEmpty(); ++r) {
+                mw::StoredProc p(&c, QStringLiteral("PACK_HBOX_INS"));
+                p.addParam(QStringLiteral("P_ORDER"), headerId_);
+                p.addParam(QStringLiteral("P_CHK_CNT"), r + 1);
+                p.addParam(QStringLiteral("P_INCLUDE"), model_->value(r, QStringLiteral("HEADER_ID")));
+                for (int i = 0; i < 4; ++i)
+                    p.addParam(QStringLiteral("P_BOXNUM%1").arg(i + 1), boxes[i]->value());
+                p.addParam(QStringLiteral("P_EMP_NO"), LoginUserId);
+                p.addParam(QStringLiteral("P_GRP_CODE"), LoginGrpCode);
+                p.execProc();
+                const QString err = p.paramByName(QStringLiteral("ERR_MSG")).toString();
+                if (err != u"OK") refused = err;
+            }
+            if (refused.isEmpty())
+                c.commit();
+            else
+                c.rollBack();
+        } catch (const std::exception&) {
+            if (c.inTransaction()) Guarded([&c] { c.rollBack(); });
+            failed = true;
         }
-        if (refused.isEmpty())
-            c.commit();
-        else
-            c.rollBack();
-    } catch (const std::exception&) {
-        if (c.inTransaction()) Guarded([&c] { c.rollBack(); });
-        failed = true;
     }
-    pattern::PatternServices().hideWorking();
     if (failed) {
         ShowMsgBox(packingtext::saveError, MsgError);
         return;

@@ -9,13 +9,14 @@
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
-#include "core/keyvalues.h"
 #include "core/guard.h"
 #include "core/helpers.h"
+#include "core/keyvalues.h"
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/screenrights.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "outbound/intake/intakewizard.h"
 #include "outbound/intake/intakewizardgrids.h"
 #include "outbound/intake/orderermatchdialog.h"
@@ -153,9 +154,9 @@ QWidget* TPBP0060F::buildMatchPage() {
 void TPBP0060F::btn_nextClick() {
     const auto order = orders::CurrentOrder(qr_main01);
     if (!order) return;
-    ShowWorking(QStringLiteral("N"));
     QString err;
-    try {
+    {
+        const WorkingPopup working;
         mw::StoredProc match(&DMF->Request1, QStringLiteral("ORD_AUTO_DTL_GOOD_MATCH"));
         match.addParam(QStringLiteral("P_PUB_CODE"), order->key.pubCode);
         match.addParam(QStringLiteral("P_CUST_CODE"), order->key.custCode);
@@ -163,11 +164,7 @@ void TPBP0060F::btn_nextClick() {
         match.addParam(QStringLiteral("P_ORD_DATE"), order->key.ordDate);
         match.execProc();
         err = match.paramByName(QStringLiteral("ERR_MSG")).toString();
-    } catch (...) {
-        HideWorking();
-        throw;
     }
-    HideWorking();
     if (err != u"OK") {
         ShowMsgBox(err, MsgInformation);
         return;

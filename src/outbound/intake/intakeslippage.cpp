@@ -9,13 +9,14 @@
 #include "core/common.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
-#include "core/keyvalues.h"
 #include "core/guard.h"
 #include "core/helpers.h"
+#include "core/keyvalues.h"
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/screenrights.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "outbound/intake/intakewizard.h"
 #include "outbound/intake/intakewizardgrids.h"
 #include "outbound/intake/orderermatchdialog.h"
@@ -200,14 +201,15 @@ void TPBP0060F::btn_compClick() {
     h.comments = edt_comments->text();
     const std::vector<orders::SlipLine> lines = orders::SlipLinesOf(qr_main04);
     orders::RegisterResult r;
-    ShowWorking(QStringLiteral("N"));
-    gr_Main04->setUpdatesEnabled(false);
-    try {
-        r = orders::RegisterSlip(DMF->Request1, order->key, h, lines, LoginUserId, LoginGrpCode);
-    } catch (const std::exception&) {
-        r.message = orders::texts::registerError;
+    {
+        const WorkingPopup working;
+        gr_Main04->setUpdatesEnabled(false);
+        try {
+            r = orders::RegisterSlip(DMF->Request1, order->key, h, lines, LoginUserId, LoginGrpCode);
+        } catch (const std::exception&) {
+            r.message = orders::texts::registerError;
+        }
     }
-    HideWorking();
     gr_Main04->setUpdatesEnabled(true);
     if (!r.ok) {
         ShowMsgBox(r.message, MsgInformation);
