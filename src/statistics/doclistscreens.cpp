@@ -12,7 +12,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace dx::statistics {
@@ -179,33 +178,23 @@ TDocListScreen::TDocListScreen(const DocListForm& form, QWidget* parent) : inqui
     setWindowTitle(*form.caption);
     const DocListKind& kind = form.kind;
     options.publisherCriterion = kind.publisher;
-    QBoxLayout* criteria = criteriaLayout();
     // The title first: a publisher's user starts in it.
-    if (kind.bookName) {
-        edt_book_name = TextEdit("edt_book_name");
-        criteria->addWidget(Labelled(pnl_view, texts::bookName, {edt_book_name}));
-    }
-    dtm_fdate = DateEdit("dtm_fdate");
+    if (kind.bookName) edt_book_name = AddText(texts::bookName, "edt_book_name");
     if (kind.oneDay) {
-        criteria->addWidget(Labelled(pnl_view, texts::day, {dtm_fdate}));
+        dtm_fdate = AddDay(texts::day, kind.dayOffset);
     } else {
-        dtm_tdate = DateEdit("dtm_tdate");
-        criteria->addWidget(Labelled(pnl_view, texts::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
+        const PeriodEdits period = kind.monthToToday ? AddPeriod(texts::period) : AddPeriodOfDay(texts::period, kind.dayOffset);
+        dtm_fdate = period.from;
+        dtm_tdate = period.to;
     }
-    if (kind.custName) {
-        edt_cust_name = TextEdit("edt_cust_name");
-        criteria->addWidget(Labelled(pnl_view, texts::custName, {edt_cust_name}));
-    }
-    if (kind.warehouse) {
-        cmb_loc_gu = WarehouseCombo(kind.warehouseAll);
-        criteria->addWidget(Labelled(pnl_view, texts::warehouse, {cmb_loc_gu}));
-    }
+    if (kind.custName) edt_cust_name = AddText(texts::custName, "edt_cust_name");
+    if (kind.warehouse) cmb_loc_gu = AddWarehouse(texts::warehouse, kind.warehouseAll);
     if (kind.inType) {
         cmb_in_type = new QComboBox;
         cmb_in_type->setObjectName(QStringLiteral("cmb_in_type"));
         if (DMF) FillLookupImageComboAll(texts::all, QStringLiteral("IN_TYPE"), cmb_in_type);
         if (cmb_in_type->count() > 0) cmb_in_type->setCurrentIndex(0);
-        criteria->addWidget(Labelled(pnl_view, texts::inType, {cmb_in_type}));
+        AddCriterion(texts::inType, {cmb_in_type});
     }
     if (kind.changeKind) {
         cmb_gub = new QComboBox;
@@ -213,13 +202,9 @@ TDocListScreen::TDocListScreen(const DocListForm& form, QWidget* parent) : inqui
         cmb_gub->addItem(texts::deleted, QStringLiteral("D"));
         cmb_gub->addItem(texts::modified, QStringLiteral("U"));
         cmb_gub->setCurrentIndex(0);
-        criteria->addWidget(Labelled(pnl_view, texts::changeKind, {cmb_gub}));
+        AddCriterion(texts::changeKind, {cmb_gub});
     }
-    criteria->addStretch();
-    if (kind.monthToToday)
-        PresetMonthToToday(dtm_fdate, dtm_tdate);
-    else
-        PresetDay(dtm_fdate, dtm_tdate, kind.dayOffset);
+    criteriaLayout()->addStretch();
     if (cmb_gub)
         connect(cmb_gub, &QComboBox::currentIndexChanged, this, [this] {
             // After a search the list follows the choice at once.
