@@ -1,14 +1,15 @@
 #include "figures/dailyoutboundscreen.h"
 
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/reportoutput.h"
 #include "dialogs/calendarmonth.h"
 #include "dialogs/labelprinter.h"
-#include "figures/criteria.h"
 #include "figures/figures.h"
 #include "figures/figurestexts.h"
 #include "platform/grid/grid.h"
@@ -71,14 +72,6 @@ SaveFileAsker SetSaveFileAsker(SaveFileAsker a) {
 
 namespace {
 
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
-
 struct Kind {
     const char* field; // the copies; the converted copies are the same name ending in _H
     const char16_t* caption;
@@ -132,15 +125,15 @@ TPCP0190F::TPCP0190F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     btn_image->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btn_image->setFocusPolicy(Qt::NoFocus);
     if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar1->layout())) bar->insertWidget(bar->indexOf(btn_close), btn_image);
-    connect(btn_image, &QToolButton::clicked, this, [this] { guarded([this] { btn_imageClick(); }); });
+    connect(btn_image, &QToolButton::clicked, this, [this] { Guarded([this] { btn_imageClick(); }); });
     // "이미지저장" is enabled exactly as "엑셀" is: while browsing a result that has rows.
     btn_excel->installEventFilter(this);
     btn_image->setEnabled(btn_excel->isEnabled());
 
     // Last month.
     dtm_trx_mon = AddMonth(t::months, "dtm_trx_mon", 1);
-    dtm_fdate = figures::DateEdit("dtm_fdate");
-    dtm_tdate = figures::DateEdit("dtm_tdate");
+    dtm_fdate = inquiry::DateEdit("dtm_fdate");
+    dtm_tdate = inquiry::DateEdit("dtm_tdate");
     AddCriterion(t::span, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate});
     criteriaLayout()->addStretch();
     // A valid month sets the period to its first and last day; other text leaves it alone.

@@ -111,8 +111,8 @@ protected:
     PeriodEdits AddPeriod(const QString& caption);
     // The same, both edits on one day: the server's day moved by offsetDays (yesterday: -1).
     PeriodEdits AddPeriodOfDay(const QString& caption, int offsetDays = 0);
-    // One day (dtm_fdate): the server's day moved by offsetDays.
-    QDateEdit* AddDay(const QString& caption, int offsetDays = 0);
+    // One day (dtm_fdate unless named): the server's day moved by offsetDays.
+    QDateEdit* AddDay(const QString& caption, int offsetDays = 0, const char* name = "dtm_fdate");
     // A month "YYYYMM" with its pop-up: the server's month, or monthsBack months before it (last
     // month: 1). MonthEdit makes one for a criterion of the member's (a range of months).
     TCalendarMonth* AddMonth(const QString& caption, const char* name, int monthsBack = 0);

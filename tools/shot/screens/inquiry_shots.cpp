@@ -1,14 +1,20 @@
 // Pictures of the inquiry screens' criteria: the ledgers, the period balances, the current stock,
-// the statistics lists and summaries, the daily outbound figures and the slip and status screens
-// of the day's outbound; as a staff member with the demo data, before any search (the document
+// the statistics lists and summaries, the figures, the billing inquiries, the data closing and the screens of the day's
+// outbound; as a staff member with the demo data, before any search (the document
 // lists searched, so that their columns show).
 #include "shots.h"
 
+#include "billing/billinquiryscreens.h"
+#include "closing/closingscreens.h"
 #include "core/fonts.h"
 #include "core/registry.h"
+#include "dayoutbound/orderstatusscreen.h"
+#include "dayoutbound/receiptmailscreen.h"
 #include "dayoutbound/slipprintscreens.h"
 #include "dayoutbound/statussendscreen.h"
+#include "figures/booktrxscreens.h"
 #include "figures/dailyoutboundscreen.h"
+#include "figures/dailysheetscreen.h"
 #include "inquiries/currentstockscreen.h"
 #include "inquiries/ledgerscreens.h"
 #include "inquiries/periodbalancescreens.h"
@@ -79,6 +85,18 @@ TEST_F(Inquiries, DayOutbound) {
     shot<TPCP0170F>("tpcp0170f.png");
     shot<TPCP0300F>("tpcp0300f.png");
     shot<TPCP0220F>("tpcp0220f.png");
+    shot<TPCP0200F>("tpcp0200f.png");
+    shot<TPCP0040F>("tpcp0040f.png");
+}
+
+TEST_F(Inquiries, FiguresAndBilling) {
+    shot<TPCP0120F>("tpcp0120f.png");
+    shot<TPCP0130F>("tpcp0130f.png");
+    shot<TPCP0140F>("tpcp0140f.png");
+    shot<TPDP0060F>("tpdp0060f.png");
+    shot<TPDP0070F>("tpdp0070f.png");
+    shot<TPDP0050F>("tpdp0050f.png");
+    shot<TPMP0010F>("tpmp0010f.png");
 }
 
 } // namespace
