@@ -1,6 +1,7 @@
 #include "inquiries/ledgerscreens.h"
 
 #include "bases/pattern/lookupfield.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -310,7 +311,7 @@ void TLedgerScreen::btn_pdfClick() {
                       Ymd(dtm_tdate->date()), edt_pub_name->edit()->text(), edt_cust_name->edit()->text()) +
         QStringLiteral(".pdf");
     QString file = choosePdfFile ? choosePdfFile(proposed)
-                                       : QFileDialog::getSaveFileName(this, QStringLiteral("저장할 PDF 파일명을 입력하세요."), proposed,
+                                       : QFileDialog::getSaveFileName(this, commontexts::pdfFilePrompt, proposed,
                                                                       QStringLiteral("PDF files (*.pdf)"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
