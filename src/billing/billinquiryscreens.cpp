@@ -7,7 +7,6 @@
 #include "billing/taxsheet.h"
 #include "core/excelexport.h"
 #include "core/gridstyles.h"
-#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -37,19 +36,6 @@ namespace bt = billing::texts;
 
 namespace {
 
-TCalendarMonth* monthEdit(QWidget* parent, const char* name) {
-    auto* e = new TCalendarMonth(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    Guarded([e] { e->setText(pattern::PatternServices().getSqlValue(billing::PreviousMonthSql())); });
-    return e;
-}
-
-QLineEdit* nameEdit(QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("edt_cust_name"));
-    return e;
-}
-
 // The ledger's publisher after a name that matched none: a code no publisher has.
 constexpr char kNoPublisher[] = "xxxxx";
 
@@ -69,17 +55,13 @@ TPDP0060F::TPDP0060F(QWidget* parent) : TInquiryFrame(parent) {
     // None of the screen's buttons carries a rights Tag.
     for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_print})
         pattern::SetTag(b, 0);
-    dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
-    edt_cust_name = nameEdit(pnl_view);
-    QBoxLayout* c = criteriaLayout();
-    c->addWidget(new QLabel(QStringLiteral("조회년월"), pnl_view));
-    c->addWidget(dtm_fdate);
-    c->addWidget(new QLabel(QStringLiteral("~"), pnl_view));
-    c->addWidget(dtm_tdate);
-    c->addWidget(new QLabel(QString::fromUtf16(bt::publisherName), pnl_view));
-    c->addWidget(edt_cust_name);
-    c->addStretch();
+    // Last month to last month.
+    frame.criteriaInRow = true;
+    dtm_fdate = MonthEdit("dtm_fdate", 1);
+    dtm_tdate = MonthEdit("dtm_tdate", 1);
+    AddCriterion(QStringLiteral("조회년월"), {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate});
+    edt_cust_name = AddText(QString::fromUtf16(bt::publisherName), "edt_cust_name");
+    criteriaLayout()->addStretch();
 }
 
 void TPDP0060F::ScreenShow() {
@@ -184,20 +166,16 @@ TPDP0070F::TPDP0070F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0070F"));
     setWindowTitle(QStringLiteral("기간별 거래원장"));
     options.publisherCriterion = false;
-    dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = monthEdit(pnl_view, "dtm_tdate");
-    edt_cust_name = nameEdit(pnl_view);
+    // Last month to last month.
+    frame.criteriaInRow = true;
+    dtm_fdate = MonthEdit("dtm_fdate", 1);
+    dtm_tdate = MonthEdit("dtm_tdate", 1);
+    AddCriterion(QStringLiteral("조회년월"), {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate});
+    edt_cust_name = AddText(QString::fromUtf16(bt::publisherName), "edt_cust_name");
     chk_use_yn = new QCheckBox(QStringLiteral("거래종료출판사 제외"), pnl_view);
     chk_use_yn->setObjectName(QStringLiteral("chk_use_yn"));
-    QBoxLayout* c = criteriaLayout();
-    c->addWidget(new QLabel(QStringLiteral("조회년월"), pnl_view));
-    c->addWidget(dtm_fdate);
-    c->addWidget(new QLabel(QStringLiteral("~"), pnl_view));
-    c->addWidget(dtm_tdate);
-    c->addWidget(new QLabel(QString::fromUtf16(bt::publisherName), pnl_view));
-    c->addWidget(edt_cust_name);
-    c->addWidget(chk_use_yn);
-    c->addStretch();
+    criteriaLayout()->addWidget(chk_use_yn);
+    criteriaLayout()->addStretch();
 }
 
 void TPDP0070F::BuildSearch(mw::SqlRequest& sql) {
@@ -225,11 +203,10 @@ TPDP0050F::TPDP0050F(QWidget* parent) : TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPDP0050F"));
     setWindowTitle(QStringLiteral("세금계산서 양식관리"));
     options.publisherCriterion = false;
-    dtm_fdate = monthEdit(pnl_view, "dtm_fdate");
-    QBoxLayout* c = criteriaLayout();
-    c->addWidget(new QLabel(QStringLiteral("조회년월"), pnl_view));
-    c->addWidget(dtm_fdate);
-    c->addStretch();
+    // Last month.
+    frame.criteriaInRow = true;
+    dtm_fdate = AddMonth(QStringLiteral("조회년월"), "dtm_fdate", 1);
+    criteriaLayout()->addStretch();
 }
 
 void TPDP0050F::BuildSearch(mw::SqlRequest& sql) {

@@ -41,13 +41,10 @@ TPMP0010F::TPMP0010F(QWidget* parent) : TInquiryFrame(parent) {
     options.searchNeedsPublisherText = ct::choosePublisherBang;
     options.workingPopup = false;
 
-    dtm_fdate = new TCalendarMonth(pnl_view);
-    dtm_fdate->setObjectName(QStringLiteral("dtm_fdate"));
-    dtm_fdate->setText(serverToday().toString(QStringLiteral("yyyyMM")));
-    QBoxLayout* c = criteriaLayout();
-    c->addWidget(new QLabel(ct::monthLabel, pnl_view));
-    c->addWidget(dtm_fdate);
-    c->addStretch();
+    // The server's month.
+    frame.criteriaInRow = true;
+    dtm_fdate = AddMonth(ct::monthLabel, "dtm_fdate");
+    criteriaLayout()->addStretch();
     if (DMF && DMF->Request1.isConnected()) {
         try {
             qr_mon = closings::StatusCodes();

@@ -93,4 +93,8 @@ int RunRegisteredDialog(const QString& className, QWidget* owner, const QString&
     return it == dialogs().constEnd() ? 0 : (*it)(owner, argument);
 }
 
+bool IsDialogRegistered(const QString& className) {
+    return dialogs().contains(className.toUpper());
+}
+
 } // namespace dx

@@ -38,5 +38,6 @@ using DialogRunner = std::function<int(QWidget* owner, const QString& argument)>
 bool RegisterDialogClass(const QString& className, DialogRunner run);
 // The dialog's answer; 0 (mrNone) when no such class is registered.
 int RunRegisteredDialog(const QString& className, QWidget* owner, const QString& argument);
+bool IsDialogRegistered(const QString& className);
 
 } // namespace dx

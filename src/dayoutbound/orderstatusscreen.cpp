@@ -132,12 +132,8 @@ TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         guarded([&] { DrillDown(gridView()->column(index.column()).fieldName); });
     });
 
-    try {
-        const QDate today = ServerDate();
-        if (today.isValid()) dtm_date->setDate(today);
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    const QDate today = ServerToday();
+    if (today.isValid()) dtm_date->setDate(today);
     SalTypeChanged();
 }
 

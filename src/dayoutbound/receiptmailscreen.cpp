@@ -77,14 +77,10 @@ TPCP0200F::TPCP0200F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         if (b->count() > 0) b->setCurrentIndex(0);
     const int dept = cmb_store_gb->findData(LoginDeptCode);
     if (cmb_store_gb->count() > 0) cmb_store_gb->setCurrentIndex(dept > 0 ? dept : 0);
-    try {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fdate->setDate(today);
-            dtm_tdate->setDate(today);
-        }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
+    const QDate today = ServerToday();
+    if (today.isValid()) {
+        dtm_fdate->setDate(today);
+        dtm_tdate->setDate(today);
     }
 }
 

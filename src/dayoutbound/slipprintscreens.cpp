@@ -25,42 +25,10 @@ namespace t = dayoutbound::texts;
 
 namespace {
 
-QDateEdit* dateEdit(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QComboBox* combo(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
+QComboBox* slipCombo(const char* name) {
+    auto* c = new QComboBox;
     c->setObjectName(QString::fromLatin1(name));
     return c;
-}
-
-void presetDates(QDateEdit* from, QDateEdit* to) {
-    try {
-        const QDate today = QDate::fromString(pattern::PatternServices().getSqlValue(mw::SqlRequest(
-                                                  QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYYMMDD')"))),
-                                              QStringLiteral("yyyyMMdd"));
-        if (!today.isValid()) return;
-        from->setDate(today);
-        to->setDate(today);
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
-
-void addPeriod(QBoxLayout* c, QWidget* parent, QDateEdit* from, QDateEdit* to) {
-    c->addWidget(new QLabel(QStringLiteral("배본일자"), parent));
-    c->addWidget(from);
-    c->addWidget(new QLabel(QStringLiteral("~"), parent));
-    c->addWidget(to);
-}
-
-QString ymd(const QDateEdit* d) {
-    return d->date().toString(QStringLiteral("yyyyMMdd"));
 }
 
 } // namespace
@@ -92,31 +60,29 @@ TPCP0170F::TPCP0170F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPCP0170F"));
     setWindowTitle(t::slipCaption);
     frame.printButton = true;
-    dtm_fdate = dateEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = dateEdit(pnl_view, "dtm_tdate");
-    cmb_sal_type = combo(pnl_view, "cmb_sal_type");
-    cmb_deli_gubun = combo(pnl_view, "cmb_deli_gubun");
-    QBoxLayout* c = criteriaLayout();
-    addPeriod(c, pnl_view, dtm_fdate, dtm_tdate);
-    c->addWidget(new QLabel(QStringLiteral("배본구분"), pnl_view));
-    c->addWidget(cmb_sal_type);
-    c->addWidget(new QLabel(QStringLiteral("배송구분"), pnl_view));
-    c->addWidget(cmb_deli_gubun);
-    c->addStretch();
+    // The server's day.
+    frame.criteriaInRow = true;
+    const PeriodEdits period = AddPeriodOfDay(QStringLiteral("배본일자"));
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    cmb_sal_type = slipCombo("cmb_sal_type");
+    AddCriterion(QStringLiteral("배본구분"), {cmb_sal_type});
+    cmb_deli_gubun = slipCombo("cmb_deli_gubun");
+    AddCriterion(QStringLiteral("배송구분"), {cmb_deli_gubun});
+    criteriaLayout()->addStretch();
     if (DMF) {
         FillLookupImageComboAll(QStringLiteral("전체"), QStringLiteral("SAL_TYPE"), cmb_sal_type);
         FillLookupImageComboAll(QStringLiteral("전체"), QStringLiteral("DELI_GUBUN"), cmb_deli_gubun);
     }
     for (QComboBox* b : {cmb_sal_type, cmb_deli_gubun})
         if (b->count() > 0) b->setCurrentIndex(0);
-    presetDates(dtm_fdate, dtm_tdate);
 }
 
 dayoutbound::SlipCriteria TPCP0170F::Criteria() const {
     dayoutbound::SlipCriteria c;
     c.grpCode = LoginGrpCode;
-    c.fromDate = ymd(dtm_fdate);
-    c.toDate = ymd(dtm_tdate);
+    c.fromDate = Ymd(dtm_fdate->date());
+    c.toDate = Ymd(dtm_tdate->date());
     c.pubCode = v_pub_code();
     c.salType = cmb_sal_type->currentData().toString();
     c.deliGubun = cmb_deli_gubun->currentData().toString();
@@ -172,21 +138,17 @@ TPCP0300F::TPCP0300F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     setWindowTitle(t::receiptCaption);
     options.publisherCriterion = false;
     frame.printButton = true;
-    dtm_fdate = dateEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = dateEdit(pnl_view, "dtm_tdate");
-    edt_cust_name = new pattern::LookupField(pnl_view);
-    edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
-    cmb_store_gb = combo(pnl_view, "cmb_store_gb");
-    cmb_deli_gubun = combo(pnl_view, "cmb_deli_gubun");
-    QBoxLayout* c = criteriaLayout();
-    addPeriod(c, pnl_view, dtm_fdate, dtm_tdate);
-    c->addWidget(new QLabel(QStringLiteral("서점"), pnl_view));
-    c->addWidget(edt_cust_name);
-    c->addWidget(new QLabel(QStringLiteral("창고구분"), pnl_view));
-    c->addWidget(cmb_store_gb);
-    c->addWidget(new QLabel(QStringLiteral("배송구분"), pnl_view));
-    c->addWidget(cmb_deli_gubun);
-    c->addStretch();
+    // The server's day.
+    frame.criteriaInRow = true;
+    const PeriodEdits period = AddPeriodOfDay(QStringLiteral("배본일자"));
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    edt_cust_name = AddLookupField(QStringLiteral("서점"), "edt_cust_name");
+    cmb_store_gb = slipCombo("cmb_store_gb");
+    AddCriterion(QStringLiteral("창고구분"), {cmb_store_gb});
+    cmb_deli_gubun = slipCombo("cmb_deli_gubun");
+    AddCriterion(QStringLiteral("배송구분"), {cmb_deli_gubun});
+    criteriaLayout()->addStretch();
 
     edt_cust_name->setLookup([](const QString& typed) {
         pattern::FindRequest r;
@@ -213,7 +175,6 @@ TPCP0300F::TPCP0300F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
             s.bind(QStringLiteral("GRP_CODE"), LoginGrpCode).bind(QStringLiteral("NAME"), name);
             return pattern::PatternServices().getSqlValue(s);
         });
-    AddLookup(edt_cust_name);
 
     if (DMF) {
         FillLookupImageComboAll(QStringLiteral("전체"), QStringLiteral("STORE_GB"), cmb_store_gb);
@@ -223,7 +184,6 @@ TPCP0300F::TPCP0300F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     if (cmb_store_gb->count() > 0) cmb_store_gb->setCurrentIndex(dept > 0 ? dept : 0);
     // The first delivery class after "전체".
     if (cmb_deli_gubun->count() > 0) cmb_deli_gubun->setCurrentIndex(cmb_deli_gubun->count() > 1 ? 1 : 0);
-    presetDates(dtm_fdate, dtm_tdate);
 }
 
 QString TPCP0300F::v_puch_code() const {
@@ -233,8 +193,8 @@ QString TPCP0300F::v_puch_code() const {
 dayoutbound::ReceiptCriteria TPCP0300F::Criteria() const {
     dayoutbound::ReceiptCriteria c;
     c.grpCode = LoginGrpCode;
-    c.fromDate = ymd(dtm_fdate);
-    c.toDate = ymd(dtm_tdate);
+    c.fromDate = Ymd(dtm_fdate->date());
+    c.toDate = Ymd(dtm_tdate->date());
     c.puchCode = v_puch_code();
     c.storeGb = cmb_store_gb->currentData().toString();
     c.deliGubun = cmb_deli_gubun->currentData().toString();

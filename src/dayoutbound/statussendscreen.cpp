@@ -206,10 +206,9 @@ TPCP0220F::TPCP0220F(QWidget* parent) : QWidget(parent) {
     connect(btn_Text, &QPushButton::clicked, this, [this] { guarded([this] { btn_TextClick(); }); });
     connect(btn_Excel, &QPushButton::clicked, this, [this] { guarded([this] { btn_ExcelClick(); }); });
 
+    // The server's day.
     try {
-        const QString day = pattern::PatternServices().getSqlValue(
-            mw::SqlRequest(QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYYMMDD')")));
-        const QDate today = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+        const QDate today = DMF ? DMF->GetServerDate().date() : QDate();
         if (today.isValid()) {
             dtm_fdate->setDate(today);
             dtm_tdate->setDate(today);

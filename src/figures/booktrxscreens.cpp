@@ -1,11 +1,11 @@
 #include "figures/booktrxscreens.h"
 
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
 #include "core/gridstyles.h"
 #include "core/registry.h"
 #include "dialogs/calendarmonth.h"
-#include "figures/criteria.h"
 #include "figures/figurestexts.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
@@ -61,20 +61,17 @@ namespace figures {
 BookTrxScreen::BookTrxScreen(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisher;
-    cmb_loc_gu = WarehouseCombo();
+    cmb_loc_gu = AddWarehouse(t::warehouse, true);
+    // The first warehouse class, after "전체".
+    if (cmb_loc_gu->count() > 1) cmb_loc_gu->setCurrentIndex(1);
     chk_use_yn = new QCheckBox(t::unusedOut);
     chk_use_yn->setObjectName(QStringLiteral("chk_use_yn"));
-    books = new inquiry::BookSelection;
-    books->setObjectName(QStringLiteral("books"));
-    books->publisher = [this] { return v_pub_code(); };
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addWidget(chk_use_yn);
-    criteria->addWidget(Labelled(pnl_view, t::bookName, {books}));
-    criteria->addStretch();
+    criteriaLayout()->addWidget(chk_use_yn);
+    books = AddBooks(t::bookName);
+    criteriaLayout()->addStretch();
 }
 
-void BookTrxScreen::AddPeriod(QWidget* box) {
+void BookTrxScreen::InsertPeriod(QWidget* box) {
     // After the publisher panel, before the warehouse.
     criteriaLayout()->insertWidget(1, box);
 }
@@ -96,16 +93,14 @@ BookTrxCriteria BookTrxScreen::Criteria() const {
 TPCP0130F::TPCP0130F(QWidget* parent) : figures::BookTrxScreen(parent) {
     setObjectName(QStringLiteral("TPCP0130F"));
     setWindowTitle(t::periodCaption);
-    dtm_fdate = figures::DateEdit("dtm_fdate");
-    dtm_tdate = figures::DateEdit("dtm_tdate");
-    AddPeriod(figures::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    guarded([this] {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fdate->setDate(FirstOfMonth(today));
-            dtm_tdate->setDate(today);
-        }
-    });
+    dtm_fdate = inquiry::DateEdit("dtm_fdate");
+    dtm_tdate = inquiry::DateEdit("dtm_tdate");
+    InsertPeriod(inquiry::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
+    const QDate today = ServerToday();
+    if (today.isValid()) {
+        dtm_fdate->setDate(FirstOfMonth(today));
+        dtm_tdate->setDate(today);
+    }
 }
 
 std::pair<QString, QString> TPCP0130F::Period() const {
@@ -146,18 +141,10 @@ TPCP0140F::TPCP0140F(QWidget* parent) : figures::BookTrxScreen(parent) {
     setObjectName(QStringLiteral("TPCP0140F"));
     setWindowTitle(t::monthsCaption);
     frame.sortingOff = true; // each book's months, its subtotal, then the next book
-    dtm_fmon = new TCalendarMonth;
-    dtm_fmon->setObjectName(QStringLiteral("dtm_fmon"));
-    dtm_tmon = new TCalendarMonth;
-    dtm_tmon->setObjectName(QStringLiteral("dtm_tmon"));
-    AddPeriod(figures::Labelled(pnl_view, t::months, {dtm_fmon, new QLabel(QStringLiteral("~")), dtm_tmon}));
-    guarded([this] {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fmon->setText(today.toString(QStringLiteral("yyyyMM")));
-            dtm_tmon->setText(today.toString(QStringLiteral("yyyyMM")));
-        }
-    });
+    // The server's month.
+    dtm_fmon = MonthEdit("dtm_fmon");
+    dtm_tmon = MonthEdit("dtm_tmon");
+    InsertPeriod(inquiry::Labelled(pnl_view, t::months, {dtm_fmon, new QLabel(QStringLiteral("~")), dtm_tmon}));
     // After each search: the grand total leaves the rows for the footer.
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] {
         if (qr_main01().isOpen()) guarded([this] { TotalIntoFooter(); });

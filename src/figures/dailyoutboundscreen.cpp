@@ -1,5 +1,6 @@
 #include "figures/dailyoutboundscreen.h"
 
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
@@ -9,7 +10,6 @@
 #include "core/reportoutput.h"
 #include "dialogs/calendarmonth.h"
 #include "dialogs/labelprinter.h"
-#include "figures/criteria.h"
 #include "figures/figures.h"
 #include "figures/figurestexts.h"
 #include "platform/grid/grid.h"
@@ -138,22 +138,21 @@ TPCP0190F::TPCP0190F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     btn_excel->installEventFilter(this);
     btn_image->setEnabled(btn_excel->isEnabled());
 
-    dtm_trx_mon = new TCalendarMonth;
-    dtm_trx_mon->setObjectName(QStringLiteral("dtm_trx_mon"));
-    dtm_fdate = figures::DateEdit("dtm_fdate");
-    dtm_tdate = figures::DateEdit("dtm_tdate");
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(figures::Labelled(pnl_view, t::months, {dtm_trx_mon}));
-    criteria->addWidget(figures::Labelled(pnl_view, t::span, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addStretch();
+    // Last month.
+    dtm_trx_mon = AddMonth(t::months, "dtm_trx_mon", 1);
+    dtm_fdate = inquiry::DateEdit("dtm_fdate");
+    dtm_tdate = inquiry::DateEdit("dtm_tdate");
+    AddCriterion(t::span, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate});
+    criteriaLayout()->addStretch();
     // A valid month sets the period to its first and last day; other text leaves it alone.
-    connect(dtm_trx_mon, &QLineEdit::textChanged, this, [this] {
+    const auto followMonth = [this] {
         if (const auto p = figures::MonthPeriod(dtm_trx_mon->text())) {
             dtm_fdate->setDate(p->first);
             dtm_tdate->setDate(p->second);
         }
-    });
-    guarded([this] { dtm_trx_mon->setText(pattern::PatternServices().getSqlValue(figures::PreviousMonthSql())); });
+    };
+    connect(dtm_trx_mon, &QLineEdit::textChanged, this, followMonth);
+    followMonth();
 
     // The daily grid and the converted books, one tab each.
     m_books = pattern::PatternServices().newDataset();

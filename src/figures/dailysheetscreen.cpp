@@ -1,10 +1,10 @@
 #include "figures/dailysheetscreen.h"
 
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
 #include "core/excelexport.h"
 #include "core/registry.h"
-#include "figures/criteria.h"
 #include "figures/figures.h"
 #include "figures/figurestexts.h"
 #include "platform/grid/gridview.h"
@@ -46,18 +46,11 @@ TPCP0120F::TPCP0120F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     setWindowTitle(t::dailySheetCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisherBang;
-    dtm_date = figures::DateEdit("dtm_date");
-    cmb_loc_gu = figures::WarehouseCombo();
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(figures::Labelled(pnl_view, t::period, {dtm_date}));
-    criteria->addWidget(figures::Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addStretch();
-    try {
-        const QDate today = ServerDate();
-        if (today.isValid()) dtm_date->setDate(today);
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    dtm_date = AddDay(t::period, 0, "dtm_date");
+    cmb_loc_gu = AddWarehouse(t::warehouse, true);
+    // The first warehouse class, after "전체".
+    if (cmb_loc_gu->count() > 1) cmb_loc_gu->setCurrentIndex(1);
+    criteriaLayout()->addStretch();
 }
 
 void TPCP0120F::BuildSearch(mw::SqlRequest& sql) {

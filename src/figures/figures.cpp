@@ -76,10 +76,6 @@ mw::SqlRequest DailyOutboundBooksSql(const QString& pubCode, const QString& from
     return Period("DX_DAILY_OUTBOUND_BOOKS", pubCode, fromDate, toDate, QStringLiteral("X.BOOK_NAME, X.GOOD_CODE, X.PRICE"));
 }
 
-mw::SqlRequest PreviousMonthSql() {
-    return mw::SqlRequest(QStringLiteral("SELECT TO_CHAR(LOCALTIMESTAMP(0) - INTERVAL '1 month', 'YYYYMM')"));
-}
-
 const QStringList& MonthMeasures() {
     static const QStringList m{QStringLiteral("IP_QTY"), QStringLiteral("MC_QTY"), QStringLiteral("MC_AMT"),
                                QStringLiteral("BP_QTY"), QStringLiteral("BP_AMT"), QStringLiteral("SUN_QTY"),

@@ -33,8 +33,6 @@ mw::SqlRequest DailySheetSql(const QString& pubCode, const QString& locGu, const
 // One row per day of the period; the converted books of the period.
 mw::SqlRequest DailyOutboundSql(const QString& pubCode, const QString& fromDate, const QString& toDate);
 mw::SqlRequest DailyOutboundBooksSql(const QString& pubCode, const QString& fromDate, const QString& toDate);
-// The month before the server's month, "YYYYMM".
-mw::SqlRequest PreviousMonthSql();
 
 // The seven measures of the monthly figures, in the footer's order.
 const QStringList& MonthMeasures();

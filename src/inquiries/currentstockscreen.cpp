@@ -24,29 +24,12 @@ namespace dx {
 using inquiry::Col;
 namespace t = inquiries::texts;
 
-namespace {
-
-QWidget* labelled(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> fields) {
-    auto* box = new QWidget(parent);
-    auto* l = new QHBoxLayout(box);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel(caption, box));
-    for (QWidget* f : fields) {
-        f->setParent(box);
-        l->addWidget(f);
-    }
-    return box;
-}
-
-} // namespace
-
 TPCP0020F::TPCP0020F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPCP0020F"));
     setWindowTitle(t::currentStockCaption);
     frame.locCaption = inquiry::texts::btnLoc;
 
-    edt_book_name = new QLineEdit;
-    edt_book_name->setObjectName(QStringLiteral("edt_book_name"));
+    edt_book_name = AddText(t::bookName, "edt_book_name");
     cmb_chk = new QComboBox;
     cmb_chk->setObjectName(QStringLiteral("cmb_chk"));
     for (const QString& op : inquiries::QtyOperators())
@@ -57,8 +40,9 @@ TPCP0020F::TPCP0020F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     edt_qty->setRange(-999999999, 999999999);
     edt_qty->setGroupSeparatorShown(true);
     edt_qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    cmb_loc_gu = new QComboBox;
-    cmb_loc_gu->setObjectName(QStringLiteral("cmb_loc_gu"));
+    AddCriterion(t::stockQty, {cmb_chk, edt_qty});
+    // The warehouses of the common codes, without "전체".
+    cmb_loc_gu = AddWarehouse(t::warehouse, false);
     chk_use_yn = new QCheckBox(t::unusedOut);
     chk_use_yn->setObjectName(QStringLiteral("chk_use_yn"));
     chk_use_yn->setChecked(true);
@@ -69,18 +53,10 @@ TPCP0020F::TPCP0020F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     chk_stock->setObjectName(QStringLiteral("chk_stock"));
 
     QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(labelled(pnl_view, t::bookName, {edt_book_name}));
-    criteria->addWidget(labelled(pnl_view, t::stockQty, {cmb_chk, edt_qty}));
-    criteria->addWidget(labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
     criteria->addWidget(chk_use_yn);
     criteria->addWidget(chk_price);
     criteria->addWidget(chk_stock);
     criteria->addStretch();
-
-    // The warehouses of the common codes, without "전체"; a failure leaves the list empty and
-    // has been shown.
-    if (DMF) FillLookupImageComboAll(QString(), QStringLiteral("IN_GB"), cmb_loc_gu);
-    if (cmb_loc_gu->count() > 0) cmb_loc_gu->setCurrentIndex(0);
 }
 
 inquiries::CurrentStockCriteria TPCP0020F::Criteria() const {

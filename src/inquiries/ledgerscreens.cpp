@@ -45,28 +45,16 @@ TLedgerScreen::TLedgerScreen(Kind kind, QWidget* parent) : TInquiryFrame(parent)
     frame.sortingOff = true;
     frame.escapeAnyMode = true;
     frame.ledgerToolbar = true;
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(pnl_view);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    dtm_fdate = date("dtm_fdate");
-    dtm_tdate = date("dtm_tdate");
-    edt_cust_name = new pattern::LookupField(pnl_view);
-    edt_cust_name->setObjectName(kind == Kind::Group ? QStringLiteral("edt_grp_name") : QStringLiteral("edt_cust_name"));
+    frame.criteriaInRow = true;
+    const PeriodEdits period = AddPeriod(QStringLiteral("조회일자"));
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    edt_cust_name = AddLookupField(kind == Kind::Group ? QStringLiteral("그룹명") : QStringLiteral("거래처"),
+                                   kind == Kind::Group ? "edt_grp_name" : "edt_cust_name");
     chk_jango = new QCheckBox(lt::noBalance, pnl_view);
     chk_jango->setObjectName(QStringLiteral("chk_jango"));
-    QBoxLayout* c = criteriaLayout();
-    c->addWidget(new QLabel(QStringLiteral("조회일자"), pnl_view));
-    c->addWidget(dtm_fdate);
-    c->addWidget(new QLabel(QStringLiteral("~"), pnl_view));
-    c->addWidget(dtm_tdate);
-    c->addWidget(new QLabel(kind == Kind::Group ? QStringLiteral("그룹명") : QStringLiteral("거래처"), pnl_view));
-    c->addWidget(edt_cust_name);
-    c->addWidget(chk_jango);
-    c->addStretch();
+    criteriaLayout()->addWidget(chk_jango);
+    criteriaLayout()->addStretch();
 
     if (kind == Kind::Group) {
         edt_cust_name->setLookup([this](const QString& typed) { return ledgers::GroupLookup(v_pub_code(), typed); });
@@ -79,7 +67,6 @@ TLedgerScreen::TLedgerScreen(Kind kind, QWidget* parent) : TInquiryFrame(parent)
             [this](const QString& code) { return PatternServices().getSqlValue(ledgers::PartnerNameSql(v_pub_code(), code)); },
             [this](const QString& name) { return PatternServices().getSqlValue(ledgers::PartnerCodeSql(v_pub_code(), name)); });
     }
-    AddLookup(edt_cust_name);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -108,16 +95,6 @@ TLedgerScreen::TLedgerScreen(Kind kind, QWidget* parent) : TInquiryFrame(parent)
     layout()->addWidget(Panel2);
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] { ShowSummary(); });
     ShowSummary();
-
-    try {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fdate->setDate(FirstOfMonth(today));
-            dtm_tdate->setDate(today);
-        }
-    } catch (const std::exception& e) {
-        Inform(pattern::FailureText(e));
-    }
 }
 
 QString TLedgerScreen::v_cust_code() const {

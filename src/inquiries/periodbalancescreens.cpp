@@ -16,40 +16,18 @@ TPeriodBalancesScreen::TPeriodBalancesScreen(bool groups, QWidget* parent) : TIn
     setWindowTitle(groups ? QStringLiteral("기간별 거래현황(그룹)") : QStringLiteral("기간별 거래현황"));
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
-    auto date = [this](const char* name) {
-        auto* d = new QDateEdit(pnl_view);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    dtm_fdate = date("dtm_fdate");
-    dtm_tdate = date("dtm_tdate");
-    edt_name = new QLineEdit(pnl_view);
-    edt_name->setObjectName(groups ? QStringLiteral("edt_grp_name") : QStringLiteral("edt_cust_name"));
-    QBoxLayout* c = criteriaLayout();
-    c->addWidget(new QLabel(QStringLiteral("조회일자"), pnl_view));
-    c->addWidget(dtm_fdate);
-    c->addWidget(new QLabel(QStringLiteral("~"), pnl_view));
-    c->addWidget(dtm_tdate);
-    c->addWidget(new QLabel(groups ? QStringLiteral("그룹명") : QStringLiteral("거래처명"), pnl_view));
-    c->addWidget(edt_name);
+    frame.criteriaInRow = true;
+    // The period starts on the first of the server's month and ends on the server's day.
+    const PeriodEdits period = AddPeriod(QStringLiteral("조회일자"));
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    edt_name = AddText(groups ? QStringLiteral("그룹명") : QStringLiteral("거래처명"), groups ? "edt_grp_name" : "edt_cust_name");
     if (!groups) {
         chk_sale = new QCheckBox(QStringLiteral("거래있는 거래처만 조회"), pnl_view);
         chk_sale->setObjectName(QStringLiteral("chk_sale"));
-        c->addWidget(chk_sale);
+        criteriaLayout()->addWidget(chk_sale);
     }
-    c->addStretch();
-    // The period starts on the first of the server's month and ends on the server's day.
-    try {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fdate->setDate(FirstOfMonth(today));
-            dtm_tdate->setDate(today);
-        }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    criteriaLayout()->addStretch();
 }
 
 periodbalances::Criteria TPeriodBalancesScreen::Criteria() const {

@@ -22,16 +22,12 @@
 namespace dx {
 
 using inquiry::Col;
-using inquiry::DateEdit;
-using inquiry::Labelled;
 using inquiry::fmtQtyBlank;
 using inquiry::fmtQtyZero;
 using inquiry::InquiryColumn;
 namespace t = inquiries::texts;
 
 namespace {
-
-
 
 // The carry-over and the ten measures, in the grid's order (the fixed ones of every member).
 QList<InquiryColumn> Measures(const QString& format, bool amounts) {
@@ -61,22 +57,17 @@ StockMovesScreen::StockMovesScreen(QWidget* parent) : inquiry::TInquiryFrame(par
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisher;
 
-    cmb_loc_gu = new QComboBox;
-    cmb_loc_gu->setObjectName(QStringLiteral("cmb_loc_gu"));
-    dtm_fdate = DateEdit("dtm_fdate");
-    dtm_tdate = DateEdit("dtm_tdate");
+    // The period starts on the first of the server's month and ends on the server's day.
+    const PeriodEdits period = AddPeriod(t::period);
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    // The warehouses of the common codes, without "전체".
+    cmb_loc_gu = AddWarehouse(t::warehouse, false);
+    books = AddBooks(t::bookName);
     chk_use_yn = new QCheckBox(t::unusedOut);
     chk_use_yn->setObjectName(QStringLiteral("chk_use_yn"));
-    books = new inquiry::BookSelection;
-    books->setObjectName(QStringLiteral("books"));
-    books->publisher = [this] { return v_pub_code(); };
-
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addWidget(Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addWidget(Labelled(pnl_view, t::bookName, {books}));
-    criteria->addWidget(chk_use_yn);
-    criteria->addStretch();
+    criteriaLayout()->addWidget(chk_use_yn);
+    criteriaLayout()->addStretch();
 
     lbl_formula_a = new QLabel(t::formulaA, this);
     lbl_formula_b = new QLabel(t::formulaB, this);
@@ -84,19 +75,6 @@ StockMovesScreen::StockMovesScreen(QWidget* parent) : inquiry::TInquiryFrame(par
     lbl_formula_b->setVisible(false);
     layout()->addWidget(lbl_formula_a);
     layout()->addWidget(lbl_formula_b);
-
-    if (DMF) FillLookupImageComboAll(QString(), QStringLiteral("IN_GB"), cmb_loc_gu);
-    if (cmb_loc_gu->count() > 0) cmb_loc_gu->setCurrentIndex(0);
-    // The period starts on the first of the server's month and ends on the server's day.
-    try {
-        const QDate today = ServerDate();
-        if (today.isValid()) {
-            dtm_fdate->setDate(FirstOfMonth(today));
-            dtm_tdate->setDate(today);
-        }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
 }
 
 StockMovesCriteria StockMovesScreen::Criteria() const {

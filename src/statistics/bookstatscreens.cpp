@@ -28,16 +28,12 @@ namespace statistics {
 TBookStatsScreen::TBookStatsScreen(QWidget* parent, bool withAll) : TMasterDetailScreen(parent), m_withAll(withAll) {
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisherBang;
-    edt_book_name = TextEdit("edt_book_name");
-    dtm_fdate = DateEdit("dtm_fdate");
-    dtm_tdate = DateEdit("dtm_tdate");
-    cmb_loc_gu = WarehouseCombo(withAll);
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(Labelled(pnl_view, t::bookName, {edt_book_name}));
-    criteria->addWidget(Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addWidget(Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addStretch();
-    PresetMonthToToday(dtm_fdate, dtm_tdate);
+    edt_book_name = AddText(t::bookName, "edt_book_name");
+    const PeriodEdits period = AddPeriod(t::period);
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    cmb_loc_gu = AddWarehouse(t::warehouse, withAll);
+    criteriaLayout()->addStretch();
 }
 
 void TBookStatsScreen::ScreenShow() {
@@ -202,12 +198,10 @@ TPCP0270F::TPCP0270F(QWidget* parent) : statistics::TMasterDetailScreen(parent) 
     options.publisherCriterion = false;
     // The total row stays under the days.
     frame.sortingOff = true;
-    dtm_fdate = statistics::DateEdit("dtm_fdate");
-    dtm_tdate = statistics::DateEdit("dtm_tdate");
-    criteriaLayout()->addWidget(
-        statistics::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
+    const PeriodEdits period = AddPeriod(t::period);
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
     criteriaLayout()->addStretch();
-    statistics::PresetMonthToToday(dtm_fdate, dtm_tdate);
     // The total row in the data module's light red.
     statistics::StyleRowsBy(gridView(), qr_main01().model(), QStringLiteral("GRP_ID"),
                             [](const QString& v) { return v == u"1" ? &gridStyles().cx_ex3 : nullptr; });

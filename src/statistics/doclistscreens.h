@@ -1,7 +1,9 @@
 #pragma once
 // The period document lists of the business group (or of one publisher): returns, inbound
 // receipts, outbound lines deleted or changed, recycling and wrapping, one grid row per line; and
-// the publishers without a confirmed outbound slip on a day.
+// the publishers without a confirmed outbound slip on a day. They are one screen: each list is a
+// form of it (DocListForms), registered under its form code ("TPCP0090F"), and a form states only
+// what differs (its caption, criteria, statement and columns).
 #include "bases/inquiryframe/inquiryframe.h"
 #include "statistics/statistics.h"
 
@@ -9,9 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
-namespace dx {
-
-namespace statistics {
+namespace dx::statistics {
 
 // What a list offers besides its period.
 struct DocListKind {
@@ -21,15 +21,35 @@ struct DocListKind {
     bool warehouse = true;        // "창고구분"
     bool warehouseAll = true;     // ...with "전체" first (staff start on class "1"); otherwise staff keep the first class
     bool inType = false;          // "입고구분"
-    bool changeKind = false;      // "조회구분" 삭제/수정
+    bool changeKind = false;      // "조회구분" 삭제/수정: the columns follow the choice (DocListForm::deletedOnly/modifiedOnly)
     bool oneDay = false;          // "조회일자" alone
     int dayOffset = 0;            // the preset day (from the server's today) of a one-day or changed-lines period
     bool monthToToday = true;     // the preset period: the first of the month to today
 };
 
+// One list: its form code and caption, its criteria, the statement for them and its grid.
+struct DocListForm {
+    const char* formCode;
+    const QString* caption;
+    DocListKind kind;
+    mw::SqlRequest (*sql)(const DocListCriteria& c);
+    QList<inquiry::InquiryColumn> (*columns)();
+    // A changed-lines list: the column shown only for deleted lines and the one only for changed.
+    const char* deletedOnly = nullptr;
+    const char* modifiedOnly = nullptr;
+};
+
+// Every list, in the order of their form codes.
+const QList<DocListForm>& DocListForms();
+// The list of a form code; null when there is none.
+const DocListForm* FindDocListForm(QStringView formCode);
+
 class TDocListScreen : public inquiry::TInquiryFrame {
     Q_OBJECT
 public:
+    // The screen of one list; its object name is the form code.
+    explicit TDocListScreen(const DocListForm& form, QWidget* parent = nullptr);
+
     QLineEdit* edt_book_name = nullptr;
     QLineEdit* edt_cust_name = nullptr;
     QDateEdit* dtm_fdate = nullptr;
@@ -38,82 +58,20 @@ public:
     QComboBox* cmb_in_type = nullptr;
     QComboBox* cmb_gub = nullptr;
 
+    const DocListForm& form() const { return m_form; }
     DocListCriteria Criteria() const;
-
-protected:
-    TDocListScreen(QWidget* parent, const DocListKind& kind);
-    void BuildSearch(mw::SqlRequest& sql) override;
-    // The member's statement for the criteria.
-    virtual mw::SqlRequest ListSql(const DocListCriteria& c) const = 0;
-    QWidget* EscTarget() const override;
-    void ScreenShow() override;
-
-    DocListKind m_kind;
-};
-
-} // namespace statistics
-
-class TPCP0090F : public statistics::TDocListScreen {
-    Q_OBJECT
-public:
-    explicit TPCP0090F(QWidget* parent = nullptr);
-
-protected:
-    mw::SqlRequest ListSql(const statistics::DocListCriteria& c) const override;
-    QList<inquiry::InquiryColumn> InquiryColumns() const override;
-};
-
-class TPCP0110F : public statistics::TDocListScreen {
-    Q_OBJECT
-public:
-    explicit TPCP0110F(QWidget* parent = nullptr);
-
-protected:
-    mw::SqlRequest ListSql(const statistics::DocListCriteria& c) const override;
-    QList<inquiry::InquiryColumn> InquiryColumns() const override;
-};
-
-class TPCP0160F : public statistics::TDocListScreen {
-    Q_OBJECT
-public:
-    explicit TPCP0160F(QWidget* parent = nullptr);
-    // The columns of the current choice: the reason of a delete, the copies after a change.
+    // A changed-lines list: the columns of the current choice (the reason of a delete, the copies
+    // after a change).
     void ApplyChoiceColumns();
 
 protected:
-    mw::SqlRequest ListSql(const statistics::DocListCriteria& c) const override;
+    void BuildSearch(mw::SqlRequest& sql) override;
     QList<inquiry::InquiryColumn> InquiryColumns() const override;
+    QWidget* EscTarget() const override;
     void ScreenShow() override;
+
+private:
+    const DocListForm& m_form;
 };
 
-class TPCP0180F : public statistics::TDocListScreen {
-    Q_OBJECT
-public:
-    explicit TPCP0180F(QWidget* parent = nullptr);
-
-protected:
-    mw::SqlRequest ListSql(const statistics::DocListCriteria& c) const override;
-    QList<inquiry::InquiryColumn> InquiryColumns() const override;
-};
-
-class TPCP0250F : public statistics::TDocListScreen {
-    Q_OBJECT
-public:
-    explicit TPCP0250F(QWidget* parent = nullptr);
-
-protected:
-    mw::SqlRequest ListSql(const statistics::DocListCriteria& c) const override;
-    QList<inquiry::InquiryColumn> InquiryColumns() const override;
-};
-
-class TPCP0310F : public statistics::TDocListScreen {
-    Q_OBJECT
-public:
-    explicit TPCP0310F(QWidget* parent = nullptr);
-
-protected:
-    mw::SqlRequest ListSql(const statistics::DocListCriteria& c) const override;
-    QList<inquiry::InquiryColumn> InquiryColumns() const override;
-};
-
-} // namespace dx
+} // namespace dx::statistics

@@ -34,18 +34,13 @@ TPCP0280F::TPCP0280F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     // The total rows stay where the database put them.
     frame.sortingOff = true;
 
-    edt_book_name = new pattern::LookupField(pnl_view);
-    edt_book_name->setObjectName(QStringLiteral("edt_book_name"));
+    edt_book_name = AddLookupField(t::bookName, "edt_book_name");
     edt_book_name->edit()->setAttribute(Qt::WA_InputMethodEnabled, true);
-    dtm_fdate = statistics::DateEdit("dtm_fdate");
-    dtm_tdate = statistics::DateEdit("dtm_tdate");
-    cmb_loc_gu = statistics::WarehouseCombo(true);
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(statistics::Labelled(pnl_view, t::bookName, {edt_book_name}));
-    criteria->addWidget(
-        statistics::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addWidget(statistics::Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addStretch();
+    const PeriodEdits period = AddPeriod(t::period);
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    cmb_loc_gu = AddWarehouse(t::warehouse, true);
+    criteriaLayout()->addStretch();
 
     edt_book_name->setLookup([this](const QString& typed) {
         // The books are the publisher's: without one the lookup says so and opens nothing (the
@@ -60,8 +55,6 @@ TPCP0280F::TPCP0280F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         [this](const QString& name) {
             return pattern::PatternServices().getSqlValue(statistics::BookCodeSql(v_pub_code(), name));
         });
-    AddLookup(edt_book_name);
-    statistics::PresetMonthToToday(dtm_fdate, dtm_tdate);
 
     // The subtotal and total rows in the data module's styles.
     statistics::StyleRowsBy(gridView(), qr_main01().model(), QStringLiteral("DTRX_DATE"),

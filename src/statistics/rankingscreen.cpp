@@ -42,23 +42,19 @@ TPCP0150F::TPCP0150F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     // The rows keep their ranks' order.
     frame.sortingOff = true;
 
-    cmb_loc_gu = statistics::WarehouseCombo(true);
+    cmb_loc_gu = AddWarehouse(t::warehouse, true);
     // The first warehouse class, after "전체".
     if (cmb_loc_gu->count() > 1) cmb_loc_gu->setCurrentIndex(1);
-    dtm_fdate = statistics::DateEdit("dtm_fdate");
-    dtm_tdate = statistics::DateEdit("dtm_tdate");
+    const PeriodEdits period = AddPeriod(t::period);
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
     edt_sunbun = new QSpinBox;
     edt_sunbun->setObjectName(QStringLiteral("edt_sunbun"));
     edt_sunbun->setRange(-999999, 999999);
     edt_sunbun->setValue(100);
     edt_sunbun->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(statistics::Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addWidget(
-        statistics::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addWidget(statistics::Labelled(pnl_view, t::rank, {edt_sunbun}));
-    criteria->addStretch();
-    statistics::PresetMonthToToday(dtm_fdate, dtm_tdate);
+    AddCriterion(t::rank, {edt_sunbun});
+    criteriaLayout()->addStretch();
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] { ShowFooter(); });
 }
 

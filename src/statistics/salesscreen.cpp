@@ -26,11 +26,15 @@ TPCP0070F::TPCP0070F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPCP0070F"));
     setWindowTitle(t::salesLinesCaption);
 
-    edt_bar_code = statistics::TextEdit("edt_bar_code");
-    dtm_fdate = statistics::DateEdit("dtm_fdate");
-    dtm_tdate = statistics::DateEdit("dtm_tdate");
-    edt_cust_name = statistics::TextEdit("edt_cust_name");
-    cmb_loc_gu = statistics::WarehouseCombo(true);
+    books = AddBooks(t::bookName);
+    // With a publisher its books are offered, without one every book of the group.
+    books->requirePublisher = false;
+    edt_bar_code = AddText(t::barCode, "edt_bar_code");
+    const PeriodEdits period = AddPeriod(t::period);
+    dtm_fdate = period.from;
+    dtm_tdate = period.to;
+    edt_cust_name = AddText(t::custName, "edt_cust_name");
+    cmb_loc_gu = AddWarehouse(t::warehouse, true);
     cmb_chk = new QComboBox;
     cmb_chk->setObjectName(QStringLiteral("cmb_chk"));
     for (const QString& op : statistics::QtyOperators())
@@ -42,22 +46,8 @@ TPCP0070F::TPCP0070F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     edt_qty->setGroupSeparatorShown(true);
     edt_qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edt_qty->setValue(0);
-    books = new inquiry::BookSelection;
-    books->setObjectName(QStringLiteral("books"));
-    // With a publisher its books are offered, without one every book of the group.
-    books->requirePublisher = false;
-    books->publisher = [this] { return v_pub_code(); };
-
-    QBoxLayout* criteria = criteriaLayout();
-    criteria->addWidget(statistics::Labelled(pnl_view, t::bookName, {books}));
-    criteria->addWidget(statistics::Labelled(pnl_view, t::barCode, {edt_bar_code}));
-    criteria->addWidget(
-        statistics::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
-    criteria->addWidget(statistics::Labelled(pnl_view, t::custName, {edt_cust_name}));
-    criteria->addWidget(statistics::Labelled(pnl_view, t::warehouse, {cmb_loc_gu}));
-    criteria->addWidget(statistics::Labelled(pnl_view, t::qtyChoice, {cmb_chk, edt_qty}));
-    criteria->addStretch();
-    statistics::PresetMonthToToday(dtm_fdate, dtm_tdate);
+    AddCriterion(t::qtyChoice, {cmb_chk, edt_qty});
+    criteriaLayout()->addStretch();
 }
 
 void TPCP0070F::ScreenShow() {

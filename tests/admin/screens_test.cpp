@@ -23,6 +23,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -99,24 +100,13 @@ public:
 
     void login(const char* userId) {
         const QString id = QString::fromLatin1(userId);
+        // The administrator over TCP with its password, anybody else as its role.
         if (id == QString::fromStdString(dxtest::adminUserId()))
             dm.Request1.connect(loginAs(id, QString::fromStdString(dxtest::adminPassword())));
-        else {
-            dm.Request1.connect(dxtest::superParams());
-            dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION ") + LoginRoleName(id));
-        }
+        else
+            dxtest::connectAs(dm.Request1, id);
+        dxtest::fillSession(id);
         DMF = &dm;
-        const std::string u = userId;
-        LoginUserId = id;
-        LoginGrpCode = QStringLiteral("001");
-        LoginGrpName = QStringLiteral("볼탄물류");
-        LoginPubCode = QString::fromStdString(sv("SELECT pub_code FROM dx_user WHERE user_id = '" + u + "'"));
-        LoginPubName = QString::fromStdString(
-            sv("SELECT p.pub_name FROM dx_user JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" + u + "'"));
-        LoginDistYn = QString::fromStdString(
-            sv("SELECT p.dist_yn FROM dx_user JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" + u + "'"));
-        LoginSupYn = QString::fromStdString(sv("SELECT sup_yn FROM dx_user WHERE user_id = '" + u + "'"));
-        LoginAuthGub = QString::fromStdString(sv("SELECT auth_gub FROM dx_user WHERE user_id = '" + u + "'"));
     }
 
     template <class Screen> Screen* open() {

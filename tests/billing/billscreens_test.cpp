@@ -31,6 +31,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/middleware/query.h"
 #include "support/fits.h"
+#include "support/session.h"
 #include "support/shoot.h"
 #include "support/onmodal.h"
 #include "support/serverclock.h"
@@ -126,15 +127,7 @@ protected:
         dx::ClearSession();
         clean();
     }
-    void loginAs(const char* user) {
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(user).toLower());
-        const bool staff = std::string(user).rfind("VT", 0) == 0;
-        dx::LoginUserId = QString::fromLatin1(user);
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = staff ? QStringLiteral("001001") : QStringLiteral("001002");
-        dx::LoginDistYn = staff ? QStringLiteral("Y") : QStringLiteral("N");
-    }
+    void loginAs(const char* user) { dxtest::loginAs(dm, user); }
     // The bill list showing March 2039, its first row current.
     void openBills() {
         screen = new dx::TPDP0020F;

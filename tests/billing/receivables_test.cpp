@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "platform/grid/gridview.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
 
@@ -37,12 +38,8 @@ protected:
             said << r.message;
             return PopupAnswer{mrOk, {}};
         });
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
-        LoginUserId = QStringLiteral("VT0001");
-        LoginGrpCode = QStringLiteral("001");
-        LoginDistYn = QStringLiteral("Y");
     }
     void TearDown() override {
         SetPopupResponder(previous);

@@ -8,6 +8,7 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "platform/middleware/query.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,8 @@ QString qv(const std::string& sql) {
 class Closings : public ::testing::Test {
 protected:
     void SetUp() override {
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
-        LoginUserId = QStringLiteral("VT0001");
         dxtest::superExec("INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, start_date, dist_yn, use_yn)"
                           " VALUES ('00199A', '001', '기초시험출판', '20150310', 'N', 'Y'),"
                           "        ('00199B', '001', '기초시험출판2', NULL, 'N', 'Y') ON CONFLICT DO NOTHING;"

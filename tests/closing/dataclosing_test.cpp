@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/grid/gridview.h"
+#include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
 
@@ -41,15 +42,9 @@ protected:
         s.showWorking = [this] { ++working; };
         s.hideWorking = [this] { --working; };
         pattern::SetPatternServices(s);
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
-        LoginUserId = QStringLiteral("VT0001");
         LoginUserName = QStringLiteral("시험관리자");
-        LoginAuthGub = QStringLiteral("01");
-        LoginGrpCode = QStringLiteral("001");
-        LoginDistYn = QStringLiteral("Y");
-        LoginSupYn = QStringLiteral("Y");
         dxtest::superExec("INSERT INTO dx_pub_mst (pub_code, grp_code, pub_name, dist_yn, use_yn)"
                           " VALUES ('00199D', '001', '마감시험출판', 'N', 'Y') ON CONFLICT DO NOTHING;"
                           "SET session_replication_role = replica;"

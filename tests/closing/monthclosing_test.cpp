@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/grid/gridview.h"
+#include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
 
@@ -48,15 +49,9 @@ protected:
         s.showWorking = [] {};
         s.hideWorking = [] {};
         pattern::SetPatternServices(s);
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
-        LoginUserId = QStringLiteral("VT0001");
         LoginUserName = QStringLiteral("시험관리자");
-        LoginAuthGub = QStringLiteral("01");
-        LoginGrpCode = QStringLiteral("001");
-        LoginDistYn = QStringLiteral("Y");
-        LoginSupYn = QStringLiteral("Y");
         locGu = dxtest::superValue("SELECT min(lookup_code) FROM dx_lookups WHERE type_code = 'IN_GB' AND use_yn = 'Y'");
         // Two books and two partners of a publisher of the test's own, with a closed month each.
         std::string stock = "INSERT INTO dx_stock_month (yyyymm, pub_code, loc_gu, good_code, price";

@@ -10,6 +10,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/wiring.h"
 #include "platform/middleware/query.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -125,14 +126,8 @@ protected:
         };
         dx::pattern::SetPatternServices(s);
         clean();
-        if (dm.Request1.isConnected()) dm.Request1.disconnect();
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginPubName = QStringLiteral("볼탄종합물류");
-        dx::LoginDistYn = QStringLiteral("Y");
+        dxtest::loginAs(dm, "VT0001");
+        // A user of no department: the screens start on every warehouse.
         dx::LoginDeptCode = QStringLiteral("9");
     }
     void TearDown() override {

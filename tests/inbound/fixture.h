@@ -14,6 +14,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -110,10 +111,7 @@ inline std::string balance(int n) {
               " WHERE loc_gu = '1' AND pub_code = '" + kPub + "' AND good_code = '" + book(n) + "'");
 }
 
-inline void connectAs(dx::mw::Connection& c, const char* userId) {
-    c.connect(dxtest::superParams());
-    c.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(userId).toLower());
-}
+using dxtest::connectAs;
 
 template <class S>
 class ScreenTest : public ::testing::Test {
@@ -157,16 +155,7 @@ protected:
         cleanDocs();
     }
 
-    void loginAs(const char* user) {
-        connectAs(dm.Request1, user);
-        const bool staff = std::string(user).rfind("VT", 0) == 0;
-        dx::LoginUserId = QString::fromLatin1(user);
-        dx::LoginUserName = staff ? QStringLiteral("이물류") : QStringLiteral("최담당");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = staff ? QStringLiteral("001001") : QStringLiteral("001002");
-        dx::LoginPubName = staff ? QStringLiteral("볼탄종합물류") : QStringLiteral("한빛나래출판");
-        dx::LoginDistYn = staff ? QStringLiteral("Y") : QStringLiteral("N");
-    }
+    void loginAs(const char* user) { dxtest::loginAs(dm, user); }
 
     QString firstRow(const dx::pattern::FindRequest& r) {
         dx::mw::Query q(&dm.Request1);

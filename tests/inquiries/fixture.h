@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "platform/middleware/query.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -96,17 +97,7 @@ protected:
         clean();
     }
 
-    void login(bool staff) {
-        if (dm.Request1.isConnected()) dm.Request1.disconnect();
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(staff ? QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001")
-                               : QStringLiteral("SET SESSION AUTHORIZATION dxu_hb0002"));
-        dx::LoginUserId = staff ? QStringLiteral("VT0001") : QStringLiteral("HB0002");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = staff ? QStringLiteral("001001") : QStringLiteral("001002");
-        dx::LoginPubName = staff ? QStringLiteral("볼탄종합물류") : QStringLiteral("한빛나래출판");
-        dx::LoginDistYn = staff ? QStringLiteral("Y") : QStringLiteral("N");
-    }
+    void login(bool staff) { dxtest::loginAs(dm, staff ? "VT0001" : "HB0002"); }
     void openScreen() {
         screen = new S;
         common.SetDefaultStyle(screen);

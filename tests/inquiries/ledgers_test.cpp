@@ -16,6 +16,7 @@
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
 #include "support/serverclock.h"
+#include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
 
@@ -48,13 +49,8 @@ protected:
             said << r.message;
             return PopupAnswer{mrOk, {}};
         });
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
-        LoginUserId = QStringLiteral("VT0001");
-        LoginAuthGub = QStringLiteral("01");
-        LoginGrpCode = QStringLiteral("001");
-        LoginDistYn = QStringLiteral("Y");
         // The notes' dialog as the ledger opens it: here it saves a note dated 2041-02-03.
         RegisterDialogClass(QStringLiteral("TPBP0181F"), [](QWidget*, const QString&) {
             dxtest::superExec("INSERT INTO ar_con_trx (pub_code, cont_date, cont_num, cust_code, cont_gb, comments)"

@@ -14,6 +14,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
 #include "qstringprint.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -29,10 +30,7 @@ inline QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
 }
 
-inline void connectAs(dx::mw::Connection& c, const char* userId) {
-    c.connect(dxtest::superParams());
-    c.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(userId).toLower());
-}
+using dxtest::connectAs;
 
 inline const std::string kDate = "20240305";
 inline const std::string kPub = "001002";
@@ -95,13 +93,8 @@ protected:
             return dx::PopupAnswer{answerNo.contains(r.message) ? dx::mrNo : dx::mrYes, {}};
         });
         cleanSlips();
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginUserName = QStringLiteral("이물류");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
         // Look-ups answer with the first row their query gives.
         dx::docbase::DocDialogs d;
         d.find = [this](const dx::pattern::FindRequest& r) {

@@ -1,13 +1,15 @@
 // The single-grid statistics: the period sales lines (the publisher column, the refused negative
-// quantity, books picked without a publisher), the changed-lines list swapping its columns with
-// its choice, the sales of one book by partner (its lookup, the refused search without a book,
-// the total rows), and the outbound ranking's refusals and footer.
+// quantity, books picked without a publisher), every document list opening under its form code,
+// the changed-lines list swapping its columns with its choice, the sales of one book by partner
+// (its lookup, the refused search without a book, the total rows), and the outbound ranking's
+// refusals and footer.
 #include "fixture.h"
 
 #include "bases/inquiryframe/bookselection.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "core/caretlist.h"
+#include "core/registry.h"
 #include "platform/grid/gridview.h"
 #include "statistics/doclistscreens.h"
 #include "statistics/partnersalesscreen.h"
@@ -21,6 +23,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,7 +73,27 @@ TEST(BookCandidates, WithoutAPublisherEveryBookOfTheGroupIsOffered) {
     EXPECT_EQ(one.param(QStringLiteral("PUB_CODE")).toString(), QStringLiteral("001002"));
 }
 
-using LineChanges = sfx::StatsTest<dx::TPCP0160F>;
+// The changed-lines list as the menu opens it.
+struct LineChangesScreen : dx::statistics::TDocListScreen {
+    LineChangesScreen() : TDocListScreen(*dx::statistics::FindDocListForm(u"TPCP0160F")) {}
+};
+
+using LineChanges = sfx::StatsTest<LineChangesScreen>;
+
+TEST_F(LineChanges, EveryDocumentListOpensUnderItsFormCodeWithItsCaption) {
+    const std::pair<const char*, QString> lists[] = {
+        {"TPCP0090F", t::periodReturnsCaption},   {"TPCP0110F", t::periodInboundCaption},
+        {"TPCP0160F", t::lineChangesCaption},     {"TPCP0180F", t::noOrdersCaption},
+        {"TPCP0250F", t::periodRecyclingCaption}, {"TPCP0310F", t::periodWrappingCaption}};
+    for (const auto& [code, caption] : lists) {
+        const std::unique_ptr<QWidget> w(dx::CreateScreen(QString::fromLatin1(code)));
+        const auto* s = qobject_cast<const dx::statistics::TDocListScreen*>(w.get());
+        ASSERT_NE(s, nullptr) << code;
+        EXPECT_STREQ(s->form().formCode, code);
+        EXPECT_EQ(s->windowTitle(), caption) << code;
+    }
+    EXPECT_EQ(dx::statistics::FindDocListForm(u"TPCP0170F"), nullptr) << "a code of another screen";
+}
 
 TEST_F(LineChanges, TheChoiceSwapsTheColumnsAndSearchesAgainOnceSearched) {
     openScreen();

@@ -24,6 +24,7 @@
 #include "stocktaking/stocktakingtexts.h"
 #include "stocktaking/teamcountsscreen.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <cstdlib>
@@ -126,16 +127,8 @@ protected:
             "INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)"
             " VALUES ('TSTCRS-A', 'A', 'A', 'Y', 71, 1, 'Y'), ('TSTCRS-B', 'A', 'B', 'Y', 71, 2, 'N'),"
             " ('TSTNOR-A', 'A', 'A', 'N', 72, 3, 'Y')");
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginUserName = QStringLiteral("이물류");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginGrpName = QStringLiteral("볼탄종합물류");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
-        dx::LoginAuthGub = QStringLiteral("01");
         dx::pattern::Services s = dx::pattern::PatternServices();
         s.showFindDialog = [this](const dx::pattern::FindRequest& r) { return pick(r); };
         s.showWorking = [] {};
@@ -289,7 +282,7 @@ TEST_F(Stocktaking, QuantityConfirmedWithinItsLimits) {
     EXPECT_EQ(said.count(t::checkQty), 2);
 }
 
-TEST_F(Stocktaking, TwoHundredScansAtScannerSpeed) {
+TEST_F(Stocktaking, TwoHundredScansAreNumberedInTheirOrderAndOneArrivingDuringAWriteWaitsItsTurn) {
     std::unique_ptr<dx::TPEP0060F> s(openCount("김실사"));
     scan(s.get(), "101-A01");
     // The publisher's books in use (the scan finds only those).

@@ -1,16 +1,23 @@
 #include "bases/inquiryframe/inquiryframe.h"
 
+#include "bases/inquiryframe/bookselection.h"
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/caretlist.h"
+#include "core/dmf.h"
 #include "core/screenrights.h"
+#include "dialogs/calendarmonth.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTableView>
@@ -187,10 +194,99 @@ void TInquiryFrame::Export() {
     pattern::PatternServices().gridToExcel(grid());
 }
 
+void TInquiryFrame::AddCriterion(const QString& caption, std::initializer_list<QWidget*> fields) {
+    QBoxLayout* row = criteriaLayout();
+    if (!frame.criteriaInRow) {
+        row->addWidget(Labelled(pnl_view, caption, fields));
+        return;
+    }
+    row->addWidget(new QLabel(caption, pnl_view));
+    for (QWidget* f : fields)
+        row->addWidget(f);
+}
+
+TInquiryFrame::PeriodEdits TInquiryFrame::AddPeriod(const QString& caption) {
+    const PeriodEdits p{DateEdit("dtm_fdate"), DateEdit("dtm_tdate")};
+    AddCriterion(caption, {p.from, new QLabel(QStringLiteral("~")), p.to});
+    const QDate today = ServerToday();
+    if (today.isValid()) {
+        p.from->setDate(FirstOfMonth(today));
+        p.to->setDate(today);
+    }
+    return p;
+}
+
+TInquiryFrame::PeriodEdits TInquiryFrame::AddPeriodOfDay(const QString& caption, int offsetDays) {
+    const PeriodEdits p{DateEdit("dtm_fdate"), DateEdit("dtm_tdate")};
+    AddCriterion(caption, {p.from, new QLabel(QStringLiteral("~")), p.to});
+    const QDate today = ServerToday();
+    if (today.isValid()) {
+        p.from->setDate(today.addDays(offsetDays));
+        p.to->setDate(today.addDays(offsetDays));
+    }
+    return p;
+}
+
+QDateEdit* TInquiryFrame::AddDay(const QString& caption, int offsetDays, const char* name) {
+    QDateEdit* day = DateEdit(name);
+    AddCriterion(caption, {day});
+    const QDate today = ServerToday();
+    if (today.isValid()) day->setDate(today.addDays(offsetDays));
+    return day;
+}
+
+TCalendarMonth* TInquiryFrame::AddMonth(const QString& caption, const char* name, int monthsBack) {
+    TCalendarMonth* month = MonthEdit(name, monthsBack);
+    AddCriterion(caption, {month});
+    return month;
+}
+
+TCalendarMonth* TInquiryFrame::MonthEdit(const char* name, int monthsBack) {
+    auto* month = new TCalendarMonth;
+    month->setObjectName(QString::fromLatin1(name));
+    const QDate today = ServerToday();
+    if (today.isValid()) month->setText(today.addMonths(-monthsBack).toString(QStringLiteral("yyyyMM")));
+    return month;
+}
+
+QComboBox* TInquiryFrame::AddWarehouse(const QString& caption, bool withAll) {
+    QComboBox* combo = WarehouseCombo(withAll);
+    AddCriterion(caption, {combo});
+    return combo;
+}
+
+QLineEdit* TInquiryFrame::AddText(const QString& caption, const char* name) {
+    QLineEdit* edit = TextEdit(name);
+    AddCriterion(caption, {edit});
+    return edit;
+}
+
+pattern::LookupField* TInquiryFrame::AddLookupField(const QString& caption, const char* name) {
+    auto* field = new pattern::LookupField;
+    field->setObjectName(QString::fromLatin1(name));
+    AddCriterion(caption, {field});
+    AddLookup(field);
+    return field;
+}
+
+BookSelection* TInquiryFrame::AddBooks(const QString& caption) {
+    auto* books = new BookSelection;
+    books->setObjectName(QStringLiteral("books"));
+    books->publisher = [this] { return v_pub_code(); };
+    AddCriterion(caption, {books});
+    return books;
+}
+
+QDate TInquiryFrame::ServerToday() {
+    if (!m_serverToday) {
+        m_serverToday = QDate();
+        if (DMF) guarded([this] { m_serverToday = DMF->GetServerDate().date(); });
+    }
+    return *m_serverToday;
+}
+
 QDate TInquiryFrame::ServerDate() {
-    const QString day =
-        pattern::PatternServices().getSqlValue(mw::SqlRequest(QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYYMMDD')")));
-    return QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+    return DMF ? DMF->GetServerDate().date() : QDate();
 }
 
 int TInquiryFrame::CurrentRow() const {

@@ -15,9 +15,21 @@
 #include <QDate>
 #include <QList>
 
+#include <initializer_list>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
 class QToolButton;
 
+namespace dx {
+class TCalendarMonth;
+}
+
 namespace dx::inquiry {
+
+class BookSelection;
 
 class TInquiryFrame : public pattern::TListScreen {
     Q_OBJECT
@@ -54,6 +66,8 @@ protected:
         bool ledgerToolbar = false; // btn_preview and btn_pdf shown beside btn_print
         bool sortingOff = false;    // the rows keep the query's order
         bool escapeAnyMode = false; // Esc goes to EscTarget in every mode, not only while browsing
+        bool criteriaInRow = false; // the builder's captions and fields sit in the criteria row itself,
+                                    // not in one box per criterion (widening edits share the row's room)
     };
     FrameOptions frame;
 
@@ -83,7 +97,39 @@ protected:
     // resolved, or when it holds the focus (Enter searches without leaving it).
     void AddLookup(pattern::LookupField* field);
 
-    // The server's date (never the workstation's), for the default criteria.
+    // ---- the criteria: each call adds a caption and its fields after the criteria before it
+    // (the publisher panel first); the member adds its own fields and the closing stretch.
+    // Dates and months are preset from ServerToday.
+    // A criterion of the member's own fields.
+    void AddCriterion(const QString& caption, std::initializer_list<QWidget*> fields);
+    // "caption from ~ to" (dtm_fdate, dtm_tdate): from the first of the server's month to its day.
+    struct PeriodEdits {
+        QDateEdit* from;
+        QDateEdit* to;
+    };
+    PeriodEdits AddPeriod(const QString& caption);
+    // The same, both edits on one day: the server's day moved by offsetDays (yesterday: -1).
+    PeriodEdits AddPeriodOfDay(const QString& caption, int offsetDays = 0);
+    // One day (dtm_fdate unless named): the server's day moved by offsetDays.
+    QDateEdit* AddDay(const QString& caption, int offsetDays = 0, const char* name = "dtm_fdate");
+    // A month "YYYYMM" with its pop-up: the server's month, or monthsBack months before it (last
+    // month: 1). MonthEdit makes one for a criterion of the member's (a range of months).
+    TCalendarMonth* AddMonth(const QString& caption, const char* name, int monthsBack = 0);
+    TCalendarMonth* MonthEdit(const char* name, int monthsBack = 0);
+    // The warehouse classes (cmb_loc_gu; see WarehouseCombo), with "전체" first or without.
+    QComboBox* AddWarehouse(const QString& caption, bool withAll);
+    // A text typed as it is.
+    QLineEdit* AddText(const QString& caption, const char* name);
+    // A lookup edit (a partner, a group, a book), resolved before each search (AddLookup); the
+    // member sets its lookup and resolvers.
+    pattern::LookupField* AddLookupField(const QString& caption, const char* name);
+    // The multi-book selection (BookSelection) of the frame's publisher.
+    BookSelection* AddBooks(const QString& caption);
+
+    // The server's day (never the workstation's), read once for the screen; invalid when it could
+    // not be read (the failure has been shown once) or without a data module.
+    QDate ServerToday();
+    // The server's date now, read each time (the date of a document written today).
     static QDate ServerDate();
     static QDate FirstOfMonth(const QDate& day) { return QDate(day.year(), day.month(), 1); }
     // "YYYYMMDD" of a date edit's date.
@@ -104,6 +150,7 @@ private:
 
     QList<pattern::LookupField*> m_lookups;
     bool m_frameColumnsApplied = false;
+    std::optional<QDate> m_serverToday;
 };
 
 } // namespace dx::inquiry

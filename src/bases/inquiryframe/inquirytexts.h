@@ -10,6 +10,9 @@ inline const QString btnPreview = QStringLiteral("화면");
 inline const QString btnPdf = QStringLiteral("PDF");
 inline const QString hintF8 = QStringLiteral("F8");
 
+// The first item of a combo that lists every class.
+inline const QString all = QStringLiteral("전체");
+
 inline const QString choosePublisherBang = QStringLiteral(" 출판사를 선택하세요.!!");
 inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
 

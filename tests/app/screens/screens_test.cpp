@@ -32,15 +32,14 @@ bool engineLoaded() {
 
 } // namespace
 
-TEST(Registry, EveryAreasScreensAreRegisteredByClassName) {
-    for (const char* name : {"TPAP0050F", "TPAP0060F", "TPBP0010F", "TPBP0030F", "TPBP0070F", "TPBP0100F",
-                             "TPBP0130F", "TPBP0140F", "TPBP0190F", "TPBP0200F", "TPBP0220F", "TPBP9000F"})
-        EXPECT_TRUE(dx::IsScreenRegistered(QString::fromLatin1(name))) << name;
+// Every class of the menus is checked in menuclasses_test.cpp; here, a class nobody registered.
+TEST(Registry, AnUnknownClassIsNoScreenAndMakesNone) {
     EXPECT_FALSE(dx::IsScreenRegistered(QStringLiteral("TNOSUCHF")));
     EXPECT_EQ(dx::CreateScreen(QStringLiteral("TNOSUCHF")), nullptr);
 }
 
-TEST(Registry, TheImportDialogsOpenByClassNameAndAnUnknownOneAnswersNothing) {
+TEST(Registry, AnUnknownDialogClassIsNotRegisteredAndAnswersNothing) {
+    EXPECT_FALSE(dx::IsDialogRegistered(QStringLiteral("TNOSUCHF")));
     EXPECT_EQ(dx::RunRegisteredDialog(QStringLiteral("TNOSUCHF"), nullptr, {}), 0);
 }
 

@@ -15,6 +15,7 @@
 #include "outbound/printrun/printrunscreen.h"
 #include "outbound/slips/slipscreen.h"
 #include "platform/grid/gridview.h"
+#include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
 
@@ -155,14 +156,8 @@ protected:
             said << r.message;
             return dx::PopupAnswer{dx::mrOk, {}};
         });
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginUserName = QStringLiteral("이물류");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
     }
     void TearDown() override {
         screen.reset();

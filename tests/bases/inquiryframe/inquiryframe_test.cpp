@@ -1,7 +1,9 @@
 // The inquiry frame on this program's copy of the test database, driven offscreen through a small
 // member over the demo books: the buttons each mode, result and right leaves enabled, the lookup
-// edits' resolving, the search resolving a pending edit first, the keys, and a publisher's user
-// bound to its own publisher.
+// edits' resolving, the search resolving a pending edit first, the keys, a publisher's user
+// bound to its own publisher, and the criteria the builder lays out and presets.
+#include "bases/inquiryframe/bookselection.h"
+#include "bases/inquiryframe/criteriafields.h"
 #include "bases/inquiryframe/inquiryframe.h"
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
@@ -11,16 +13,23 @@
 #include "core/dmf.h"
 #include "core/screenrights.h"
 #include "core/session.h"
+#include "dialogs/calendarmonth.h"
 #include "platform/middleware/query.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -75,6 +84,52 @@ private:
     }
 };
 
+// Every criterion of the builder, boxed or in the row itself.
+class Built : public dx::inquiry::TInquiryFrame {
+public:
+    explicit Built(bool inRow) {
+        frame.criteriaInRow = inRow;
+        period = AddPeriod(QStringLiteral("조회기간"));
+        yesterday = AddPeriodOfDay(QStringLiteral("어제"), -1);
+        day = AddDay(QStringLiteral("조회일자"), -1);
+        month = AddMonth(QStringLiteral("조회년월"), "dtm_mon", 1);
+        withAll = AddWarehouse(QStringLiteral("창고구분"), true);
+        classes = AddWarehouse(QStringLiteral("창고"), false);
+        text = AddText(QStringLiteral("거래처명"), "edt_cust_name");
+        lookup = AddLookupField(QStringLiteral("거래처"), "edt_cust_code");
+        books = AddBooks(QStringLiteral("도서명"));
+        criteriaLayout()->addStretch();
+    }
+    QList<dx::inquiry::InquiryColumn> InquiryColumns() const override { return {Col("GOOD_CODE", u"코드")}; }
+    void BuildSearch(dx::mw::SqlRequest& sql) override { sql = dx::mw::SqlRequest(QStringLiteral("SELECT 1 AS GOOD_CODE")); }
+    using TInquiryFrame::ServerToday;
+
+    // The captions of the criteria after the publisher panel, in the row's order.
+    QStringList captions() {
+        QStringList out;
+        QBoxLayout* row = criteriaLayout();
+        for (int i = 0; i < row->count(); ++i) {
+            QWidget* w = row->itemAt(i)->widget();
+            if (!w || w == pn_pub_name) continue;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (label->text() != u"~") out << label->text();
+            } else if (auto* first = w->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                out << first->text();
+            }
+        }
+        return out;
+    }
+
+    PeriodEdits period{}, yesterday{};
+    QDateEdit* day;
+    dx::TCalendarMonth* month;
+    QComboBox* withAll;
+    QComboBox* classes;
+    QLineEdit* text;
+    dx::pattern::LookupField* lookup;
+    dx::inquiry::BookSelection* books;
+};
+
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,16 +158,7 @@ protected:
         dx::ClearSession();
     }
 
-    void login(bool staff) {
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(staff ? QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001")
-                               : QStringLiteral("SET SESSION AUTHORIZATION dxu_hb0002"));
-        dx::LoginUserId = staff ? QStringLiteral("VT0001") : QStringLiteral("HB0002");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = staff ? QStringLiteral("001001") : QStringLiteral("001002");
-        dx::LoginPubName = staff ? QStringLiteral("볼탄종합물류") : QStringLiteral("한빛나래출판");
-        dx::LoginDistYn = staff ? QStringLiteral("Y") : QStringLiteral("N");
-    }
+    void login(bool staff) { dxtest::loginAs(dm, staff ? "VT0001" : "HB0002"); }
     void open(bool staff, bool print = false, bool loc = false, bool ledger = false) {
         login(staff);
         screen = new Probe(print, loc, ledger);
@@ -315,6 +361,55 @@ TEST_F(FrameTest, ServerDateIsTheServersDay) {
     const QString today = dx::pattern::PatternServices().getSqlValue(
         dx::mw::SqlRequest(QStringLiteral("SELECT to_char(current_date, 'YYYYMMDD')")));
     EXPECT_EQ(Probe::Today().toString(QStringLiteral("yyyyMMdd")), today);
+}
+
+TEST_F(FrameTest, TheBuilderLaysOutItsCriteriaInOrderPresetFromTheServersDay) {
+    login(true);
+    const QDate today = Probe::Today();
+    ASSERT_TRUE(today.isValid());
+    const QStringList expected{QStringLiteral("조회기간"), QStringLiteral("어제"),   QStringLiteral("조회일자"),
+                               QStringLiteral("조회년월"), QStringLiteral("창고구분"), QStringLiteral("창고"),
+                               QStringLiteral("거래처명"), QStringLiteral("거래처"),  QStringLiteral("도서명")};
+    for (const bool inRow : {false, true}) {
+        SCOPED_TRACE(inRow ? "in the row" : "boxed");
+        Built built(inRow);
+        EXPECT_EQ(built.captions(), expected);
+        EXPECT_EQ(built.ServerToday(), today);
+        EXPECT_EQ(built.period.from->date(), QDate(today.year(), today.month(), 1));
+        EXPECT_EQ(built.period.to->date(), today);
+        EXPECT_EQ(built.yesterday.from->date(), today.addDays(-1));
+        EXPECT_EQ(built.yesterday.to->date(), today.addDays(-1));
+        EXPECT_EQ(built.day->date(), today.addDays(-1));
+        EXPECT_EQ(built.month->text(), today.addMonths(-1).toString(QStringLiteral("yyyyMM")));
+        EXPECT_EQ(built.period.from->objectName(), QStringLiteral("dtm_fdate"));
+        EXPECT_EQ(built.period.to->objectName(), QStringLiteral("dtm_tdate"));
+        // "전체" (every class, an empty value) first, or the classes alone.
+        ASSERT_GT(built.classes->count(), 0);
+        EXPECT_EQ(built.withAll->count(), built.classes->count() + 1);
+        EXPECT_EQ(built.withAll->itemText(0), dx::inquiry::texts::all);
+        EXPECT_EQ(dx::inquiry::WarehouseValue(built.withAll), QString());
+        EXPECT_EQ(built.classes->currentData(), built.withAll->itemData(1));
+        EXPECT_EQ(built.books->publisher(), built.v_pub_code());
+    }
+}
+
+TEST_F(FrameTest, TheBuildersLookupIsResolvedBeforeASearch) {
+    login(true);
+    const auto built = std::make_unique<Built>(false);
+    int resolved = 0;
+    built->lookup->setResolvers([](const QString&) { return QString(); },
+                                [&resolved](const QString& name) {
+                                    ++resolved;
+                                    return name == u"서점" ? QStringLiteral("C1") : QString();
+                                });
+    common.SetDefaultStyle(built.get());
+    built->show();
+    // A name typed and not confirmed.
+    built->lookup->edit()->setText(QStringLiteral("서점"));
+    built->lookup->setValidated(false);
+    built->Search();
+    EXPECT_EQ(resolved, 1);
+    EXPECT_EQ(built->lookup->code(), QStringLiteral("C1"));
 }
 
 } // namespace

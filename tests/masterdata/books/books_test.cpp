@@ -14,6 +14,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -38,13 +39,7 @@ QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
 }
 
-// A session that runs as the user's own role. The roles are the cluster's and other test
-// programs bring their LOGIN attribute in step with the rows, so the session is the superuser's,
-// handed over to the role.
-void connectAs(mw::Connection& c, const char* userId) {
-    c.connect(dxtest::superParams());
-    c.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(userId).toLower());
-}
+using dxtest::connectAs;
 
 class Books : public ::testing::Test {
 protected:
@@ -70,18 +65,8 @@ protected:
     }
 
     void login(const char* userId) {
-        connectAs(dm.Request1, userId);
+        dxtest::loginAs(dm, userId);
         DMF = &dm;
-        const std::string id = userId;
-        LoginUserId = QString::fromLatin1(userId);
-        LoginGrpCode = QStringLiteral("001");
-        LoginPubCode = qv("SELECT pub_code FROM dx_user WHERE user_id = '" + id + "'");
-        LoginPubName =
-            qv("SELECT p.pub_name FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" + id +
-               "'");
-        LoginDistYn =
-            qv("SELECT p.dist_yn FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" + id +
-               "'");
     }
 
     void openScreen() {

@@ -21,6 +21,7 @@
 #include "platform/middleware/dxerror.h"
 #include "platform/middleware/query.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -44,11 +45,6 @@ std::string sv(const std::string& sql) {
 }
 QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
-}
-
-void connectAs(mw::Connection& c, const std::string& role) {
-    c.connect(dxtest::superParams());
-    c.exec(QStringLiteral("SET SESSION AUTHORIZATION ") + QString::fromStdString(role));
 }
 
 class Partners2 : public ::testing::Test {
@@ -79,16 +75,8 @@ protected:
     }
 
     void login(const char* userId) {
-        connectAs(dm.Request1, "dxu_" + QString::fromLatin1(userId).toLower().toStdString());
+        dxtest::loginAs(dm, userId);
         DMF = &dm;
-        const std::string id = userId;
-        LoginUserId = QString::fromLatin1(userId);
-        LoginGrpCode = QStringLiteral("001");
-        LoginPubCode = qv("SELECT pub_code FROM dx_user WHERE user_id = '" + id + "'");
-        LoginPubName = qv("SELECT p.pub_name FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" +
-                          id + "'");
-        LoginDistYn = qv("SELECT p.dist_yn FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" +
-                         id + "'");
     }
 
     template <class Screen> Screen* open() {

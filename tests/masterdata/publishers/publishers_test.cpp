@@ -18,6 +18,7 @@
 #include "platform/middleware/query.h"
 #include "platform/modelroles.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QAbstractItemModel>
@@ -45,10 +46,7 @@ QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
 }
 
-void connectAs(mw::Connection& c, const char* userId) {
-    c.connect(dxtest::superParams());
-    c.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_") + QString::fromLatin1(userId).toLower());
-}
+using dxtest::connectAs;
 
 QString valueAs(mw::Connection& c, const QString& sql) {
     mw::Query q(&c);
@@ -93,17 +91,8 @@ protected:
     }
 
     void login(const char* userId) {
-        connectAs(dm.Request1, userId);
+        dxtest::loginAs(dm, userId);
         DMF = &dm;
-        const std::string id = userId;
-        LoginUserId = QString::fromLatin1(userId);
-        LoginGrpCode = QStringLiteral("001");
-        LoginPubCode = qv("SELECT pub_code FROM dx_user WHERE user_id = '" + id + "'");
-        LoginPubName = qv("SELECT p.pub_name FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" +
-                          id + "'");
-        LoginDistYn = qv("SELECT p.dist_yn FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" +
-                         id + "'");
-        LoginSupYn = qv("SELECT sup_yn FROM dx_user WHERE user_id = '" + id + "'");
     }
 
     template <class Screen> Screen* open(Screen*& screen) {

@@ -81,8 +81,8 @@ TEST_F(CodeLists, NewCodesFollowTheHighestCodeAtTheMembersWidthAndAFullListSaysS
 TEST_F(CodeLists, TwoSessionsAddingAtOnceGetConsecutiveCodes) {
     setCodes("BOOK_SERIES", "0001");
     mw::Connection first, third;
-    connectAs(first, "dxu_vt0001"); // staff
-    connectAs(third, "dxu_ps0001"); // the publisher's own user
+    connectAs(first, "VT0001"); // staff
+    connectAs(third, "PS0001"); // the publisher's own user
     auto allocateAndInsert = [](mw::Connection& c, const QString& name) {
         const mw::SqlRequest codeSql = codelists::NewCodeSql("001003", "BOOK_SERIES", 4);
         mw::Params params;
@@ -198,7 +198,7 @@ TEST_F(CodeLists, APublisherUserSeesItsOwnCodesAtOnceWithoutCriteria) {
     EXPECT_EQ(seen.join(u','), QStringLiteral("001,002,003,004,005")); // in code order
     // The database keeps another publisher's list away from this user whatever the client asks.
     mw::Connection c;
-    connectAs(c, "dxu_hb0001");
+    connectAs(c, "HB0001");
     EXPECT_EQ(c.exec("SELECT 1 FROM dx_etc_mst WHERE pub_code = '001003'").rowCount(), 0);
 }
 

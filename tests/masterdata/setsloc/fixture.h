@@ -8,6 +8,7 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -24,11 +25,7 @@ inline QString qv(const std::string& sql) {
     return QString::fromStdString(sv(sql));
 }
 
-// A session as the user's own role (see the books tests).
-inline void connectAs(dx::mw::Connection& c, const std::string& role) {
-    c.connect(dxtest::superParams());
-    c.exec(QStringLiteral("SET SESSION AUTHORIZATION ") + QString::fromStdString(role));
-}
+using dxtest::connectAs;
 
 class Screens : public ::testing::Test {
 public:
@@ -57,16 +54,8 @@ public:
     }
 
     void login(const char* userId) {
-        connectAs(dm.Request1, "dxu_" + QString::fromLatin1(userId).toLower().toStdString());
+        dxtest::loginAs(dm, userId);
         dx::DMF = &dm;
-        const std::string id = userId;
-        dx::LoginUserId = QString::fromLatin1(userId);
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = qv("SELECT pub_code FROM dx_user WHERE user_id = '" + id + "'");
-        dx::LoginPubName = qv("SELECT p.pub_name FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" +
-                              id + "'");
-        dx::LoginDistYn = qv("SELECT p.dist_yn FROM dx_user u JOIN dx_pub_mst p USING (pub_code) WHERE user_id = '" +
-                             id + "'");
     }
 
     template <class Screen> Screen* open() {

@@ -408,7 +408,7 @@ TEST_F(Locations, TheNumberListHasNoEditAndBackspaceOpensNothing) {
 
 TEST_F(Locations, PublisherUsersSeeNoLocations) {
     mw::Connection c;
-    connectAs(c, "dxu_hb0001");
+    connectAs(c, "HB0001");
     for (const char* sql : {"SELECT 1 FROM dx_loc_mst", "SELECT 1 FROM dx_loc_temp", "SELECT fn_loc_in_stock('x')"}) {
         try {
             c.exec(QString::fromLatin1(sql));

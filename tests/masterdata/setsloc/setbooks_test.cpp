@@ -160,7 +160,7 @@ TEST_F(SetBooks, ASetOutOfUseCanNoLongerBeChosen) {
     // The lookup lists only the sets in use.
     const pattern::FindRequest r = setbooks::SetLookup("001002", "");
     mw::Connection c;
-    connectAs(c, "dxu_vt0001");
+    connectAs(c, "VT0001");
     mw::Params params;
     params.add("PUB_CODE", "001002");
     params.add("ETC_NAME", "");
@@ -178,7 +178,7 @@ TEST_F(SetBooks, APublisherUserKeepsOnlyItsOwnSets) {
     EXPECT_TRUE(screen->pnl_view->isHidden());
     EXPECT_EQ(QString::number(rows()), qv("SELECT count(*) FROM dx_set_mst WHERE pub_code = '001002'"));
     mw::Connection c;
-    connectAs(c, "dxu_ps0001");
+    connectAs(c, "PS0001");
     EXPECT_EQ(c.exec("SELECT 1 FROM dx_set_mst").rowCount(), 0);
     EXPECT_THROW(c.exec("INSERT INTO dx_set_mst (pub_code, set_code, good_code) VALUES ('001002', 'A', 'B')"),
                  mw::DxError);

@@ -24,6 +24,7 @@
 #include "platform/workbook/workbookreader.h"
 #include "orderfiles.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -50,14 +51,9 @@ protected:
     void SetUp() override {
         prepareMasters();
         cleanSlips();
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
         CommonObj = &common;
-        LoginUserId = QStringLiteral("VT0001");
-        LoginGrpCode = QStringLiteral("001");
-        LoginPubCode = QStringLiteral("001001");
-        LoginDistYn = QStringLiteral("Y");
         Settings s = AppSettings();
         s.belkoPubCode = QStringLiteral("001002");
         s.belkoSiteCustCode = QStringLiteral("00020001");
@@ -530,8 +526,7 @@ TEST_F(Imports, TwoStationsSavingAtOnceGetSlipsOfTheirOwn) {
     // Station A has made a slip of the day and not committed; station B's whole run waits for the
     // day's numbering and then takes the next number.
     mw::Connection a;
-    a.connect(dxtest::superParams());
-    a.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+    dxtest::connectAs(a, "VT0001");
     a.startTransaction();
     mw::StoredProc hdr(&a, QStringLiteral("DX_TRX_HDR_LINK_INS"));
     const QStringList names = {"P_TRX_DATE",  "P_PUB_CODE",  "P_ORDER_NO",  "P_CUST_CODE", "P_OUT_TYPE",
@@ -556,8 +551,7 @@ TEST_F(Imports, TwoStationsSavingAtOnceGetSlipsOfTheirOwn) {
     SaveResult b;
     std::thread station([&] {
         mw::Connection other;
-        other.connect(dxtest::superParams());
-        other.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::connectAs(other, "VT0001");
         b = SaveImport(other, {row}, c);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -665,7 +659,7 @@ TEST_F(Imports, RegistrationScreenLocksTheUsersOwnPublisherAndStaysOpenAfterSavi
     EXPECT_EQ(sv("SELECT comp_yn FROM dx_trx_hdr WHERE trx_date = '20310313'"), "Y");
 }
 
-TEST_F(Imports, EachDialogOpensByItsClassNameStyledAndModal) {
+TEST_F(Imports, EachDialogOpensModallyByItsClassNameAndAnUnknownNameIsCancelled) {
     for (const char* name : {"TPBP0072F", "TPBP0073F", "TPBP0076F"}) {
         QString opened;
         dxtest::onModal([&](QWidget* w) {

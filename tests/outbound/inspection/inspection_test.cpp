@@ -12,6 +12,7 @@
 #include "platform/report/printers.h"
 #include "core/gridstyles.h"
 #include "support/fits.h"
+#include "support/session.h"
 #include "support/onmodal.h"
 #include "support/shoot.h"
 
@@ -54,12 +55,8 @@ protected:
             return dx::PopupAnswer{r.kind == dx::MsgQuestion && !answerYes ? dx::mrNo : dx::mrYes, {}};
         });
         clean();
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::pattern::Services s = dx::pattern::PatternServices();
         s.showFindDialog = [this](const dx::pattern::FindRequest& r) {
             lookups << r;

@@ -9,6 +9,7 @@
 #include "platform/report/formreport.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -37,11 +38,8 @@ protected:
             return dx::PopupAnswer{answerNo.contains(r.message) ? dx::mrNo : dx::mrYes, {}};
         });
         clean();
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::pattern::Services s = dx::pattern::PatternServices();
         s.showFindDialog = [this](const dx::pattern::FindRequest& r) { return firstRow(r); };
         s.showWorking = [] {};

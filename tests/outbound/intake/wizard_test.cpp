@@ -11,6 +11,7 @@
 #include "outbound/intake/intakewizard.h"
 #include "outbound/qstringprint.h"
 #include "platform/grid/gridview.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -74,13 +75,8 @@ protected:
             if (r.routine == PopupRoutine::InputBoxEx) return PopupAnswer{mrOk, typed};
             return PopupAnswer{answerNo ? mrNo : mrYes, {}};
         });
-        dm.Request1.connect(dxtest::superParams());
-        dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::loginAs(dm, "VT0001");
         DMF = &dm;
-        LoginUserId = QStringLiteral("VT0001");
-        LoginGrpCode = QStringLiteral("001");
-        LoginPubCode = QStringLiteral("001001");
-        LoginDistYn = QStringLiteral("Y");
     }
     void TearDown() override {
         if (HasFailure())

@@ -12,6 +12,7 @@
 #include "core/gridstyles.h"
 #include "platform/grid/gridview.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -128,13 +129,8 @@ protected:
             return dx::PopupAnswer{dx::mrYes, {}};
         });
         clean();
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginUserName = QStringLiteral("이물류");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::pattern::PatternServices().showFindDialog = [this](const dx::pattern::FindRequest& r) {
             dx::mw::Query q(&dm.Request1);
             q.setSql(r.sql);

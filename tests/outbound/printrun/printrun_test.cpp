@@ -221,14 +221,9 @@ protected:
             return dx::PopupAnswer{answerNo.contains(r.message) ? dx::mrNo : dx::mrYes, {}};
         });
         cleanDay();
-        ofx::connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
         dx::CommonObj = &common;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginPubName = QStringLiteral("볼탄물류");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::LoginDeptCode = QStringLiteral("9");
     }
     void TearDown() override {
@@ -751,7 +746,7 @@ TEST_F(PrintRun, TheStatementAndTheInspectionShowTheServersTime) {
     EXPECT_TRUE(dxtest::IsServerTime(date + u' ' + time, QStringLiteral("yyyyMMdd HH:mm:ss"), dm.Request1));
 }
 
-TEST_F(PrintRun, ImportButtonsOpenTheirDialogs) {
+TEST_F(PrintRun, ImportButtonsAskForTheirDialogsByClassNameWithTheHeldPublisher) {
     screen = new dx::TPBP0070F;
     QStringList asked;
     screen->runImport = [&](const QString& className, const QString& heldPub) {

@@ -2,6 +2,7 @@
 // page for a staff member without a publisher, the logon page with the publisher's account in
 // the query, and nothing of it written to disk.
 #include "../fixture.h"
+#include "support/session.h"
 
 #include "core/settings.h"
 #include "outbound/site/ordersitescreen.h"
@@ -69,12 +70,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(prepared);
         previous = dx::SetPopupResponder([](const dx::PopupRequest&) { return dx::PopupAnswer{dx::mrOk, {}}; });
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::Settings s;
         s.orderSiteHost = QStringLiteral("127.0.0.1:%1").arg(site.serverPort());
         s.orderSiteScheme = QStringLiteral("http");

@@ -8,6 +8,7 @@
 #include "outbound/imports/custorders.h"
 #include "platform/grid/gridview.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/session.h"
 #include "support/xlswriter.h"
 
 #include <QComboBox>
@@ -65,12 +66,8 @@ protected:
         dxtest::superExec("UPDATE dx_cust_mst SET old_code = CASE cust_code WHEN '00020001' THEN 'C-1'"
                           " WHEN '00020002' THEN 'C-2' ELSE 'C-TWICE' END"
                           " WHERE pub_code = '001002' AND cust_code IN ('00020001', '00020002', '00020003', '00020004')");
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::docbase::DocDialogs d;
         d.find = [this](const dx::pattern::FindRequest& r) {
             lookups << r;

@@ -8,6 +8,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
 #include "platform/workbook/workbookreader.h"
+#include "support/session.h"
 #include "support/tablemodel.h"
 #include "support/testdb.h"
 
@@ -325,8 +326,7 @@ protected:
     void SetUp() override {
         // The demo's staged orders stay out of the way.
         dxtest::superExec("DELETE FROM ord_auto_hdr");
-        db.connect(dxtest::superParams());
-        db.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::connectAs(db, "VT0001");
         target.pubCode = QStringLiteral("001002");
         target.userId = QStringLiteral("VT0001");
     }

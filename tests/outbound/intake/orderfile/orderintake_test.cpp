@@ -2,6 +2,7 @@
 // outbound slip, against this program's copy of the test database as staff (VT0001).
 #include "outbound/intake/orderintake.h"
 #include "platform/middleware/connection.h"
+#include "support/session.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,7 @@ protected:
         dxtest::superExec("INSERT INTO ord_auto_hdr (pub_code, ord_date, cust_code, order_code, order_name, comp_yn,"
                           " mat_yn) VALUES ('001002', '20301105', '00020001', 'OP100001', '한빛서점', 'N', 'Y'),"
                           " ('001002', '20301105', '00020002', 'OP100002', '둘째서점', 'N', 'Y')");
-        db.connect(dxtest::superParams());
-        db.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        dxtest::connectAs(db, "VT0001");
     }
     // Each test keeps its slips on a sale date of its own.
     void TearDown() override { dxtest::superExec("DELETE FROM ord_auto_hdr"); }

@@ -2,6 +2,7 @@
 #include "outbound/fixture.h"
 #include "outbound/printrun/printqueue.h"
 #include "outbound/printrun/printqueuescreen.h"
+#include "support/session.h"
 
 #include <QAction>
 
@@ -30,11 +31,8 @@ protected:
         dxtest::superExec("INSERT INTO print_slip_temp (prt_date, emp_no, header_id, cre_date) VALUES"
                           " ('2024-03-06 10:00', 'VT0002', '" + hid("0403") + "', '2024-03-05 00:00:00'),"
                           " ('2024-03-06 10:00', 'VT0001', '" + hid("0401") + "', '2024-03-06 00:00:00')");
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginDistYn = QStringLiteral("Y");
     }
     void TearDown() override {
         dx::SetPopupResponder(previous);

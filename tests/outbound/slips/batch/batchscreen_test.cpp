@@ -11,6 +11,7 @@
 #include "outbound/slips/slipbatchscreen.h"
 #include "platform/workbook/workbookreader.h"
 #include "support/onmodal.h"
+#include "support/session.h"
 #include "support/xlswriter.h"
 
 #include <QComboBox>
@@ -72,13 +73,8 @@ protected:
             return dx::PopupAnswer{answerNo.contains(r.message) ? dx::mrNo : dx::mrYes, {}};
         });
         cleanSlips();
-        connectAs(dm.Request1, "VT0001");
+        dxtest::loginAs(dm, "VT0001");
         dx::DMF = &dm;
-        dx::LoginUserId = QStringLiteral("VT0001");
-        dx::LoginUserName = QStringLiteral("이물류");
-        dx::LoginGrpCode = QStringLiteral("001");
-        dx::LoginPubCode = QStringLiteral("001001");
-        dx::LoginDistYn = QStringLiteral("Y");
         dx::docbase::DocDialogs d;
         d.find = [this](const dx::pattern::FindRequest& r) {
             lookups << r;
