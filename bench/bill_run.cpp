@@ -1,8 +1,8 @@
 // The month's bill run for 300 publishers of one group: a month of 60 outbound slips a day each
 // and a count of ledger movements (argument; 3,600,000 by default) in the month, ten years of
 // history before it, first with no stock month closed and then with the month before closed. The
-// run goes through a staff user's own login with the client's time-outs, as the bill screen sends
-// it. Against it a bare set-based statement of the same basis rows and bills (rates applied, the
+// run goes through a staff user's own login with the client's time-outs, as the bill screen drives
+// it: a step a block of publishers, each its own statement, in one transaction. Against it a bare set-based statement of the same basis rows and bills (rates applied, the
 // delivery kinds split, the opening stock from the closed month or the ledger) by the superuser;
 // the rows of both are compared and none may differ.
 // DORVEX_BENCH_KEEP=1 keeps the fixture in the database for the next run (it is large).
@@ -159,12 +159,13 @@ long rowsDiffering(stockbench::Session& s) {
 // statements, in turn; then the rows of the last of each compared.
 void measure(stockbench::Session& s, const stockbench::UserLogin& user, const std::string& name) {
     std::string failure;
+    double longestStep = 0;
     const bench::Pair t = bench::alternate(
         1,
         [&] {
             stockbench::Session u(user.dsn());
             try {
-                return bench::timeMs([&] { billbench::runBillsAs(u, user.id()); });
+                return bench::timeMs([&] { billbench::runBillsAs(u, user.id(), &longestStep); });
             } catch (const std::exception& e) {
                 failure = e.what();
                 failure = failure.substr(0, failure.find('\n'));
@@ -177,6 +178,8 @@ void measure(stockbench::Session& s, const stockbench::UserLogin& user, const st
     std::printf("%s: bill run %s, bare statements %.1f s\n", name.c_str(),
                 failure.empty() ? (bench::figure(project) + " s").c_str() : ("failed: " + failure).c_str(),
                 t.baseline / 1000);
+    std::printf("longest statement of the run %.1f s (statement time-out %d s)\n", longestStep,
+                dx::Settings{}.statementTimeout);
     std::printf("rows differing: %ld\n", differ);
     bench::atMost(name, project, t.baseline / 1000, "s", 2);
     // A third of the client's statement time-out.

@@ -3,7 +3,12 @@
 // fifty books each and a month (June 2079) of ledger movements, every third of them outbound on
 // slips of three delivery kinds (addFixture), or a firm's month end with its documents and ten
 // years before it (addMonthEnd); removed again (triggers off for the clean-up).
+#include "billing/billsql.h"
 #include "stockbench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include <string>
 
@@ -168,11 +173,46 @@ inline void reopenMonthBefore(stockbench::Session& s) {
 }
 
 // The month's bills of the group through a user's own login (user ID `id`), as the bill screen
-// sends the run; throws with the server's message (a time-out among them) or the run's answer.
-inline void runBillsAs(stockbench::Session& login, const std::string& id) {
-    const std::string msg =
-        login.value(std::string("SELECT err_msg FROM dx_chunggu_all_prs('") + kMonth + "', '001', $1)", id);
-    if (msg != "OK") throw std::runtime_error("bill run: " + msg);
+// drives the run: in one transaction the start, the publishers to bill and a step a block of
+// them, committed after the last; on a failure (a time-out among them) or an answer that is not
+// OK it rolls back and throws with the message. `longestStep` receives the longest statement's
+// seconds.
+inline void runBillsAs(stockbench::Session& login, const std::string& id, double* longestStep = nullptr) {
+    const std::string args = std::string("'") + kMonth + "', '001', '" + id + "'";
+    double longest = 0;
+    const auto timed = [&](const std::string& sql, const std::string& param) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string v = login.value(sql, param);
+        longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        return v;
+    };
+    login.exec("BEGIN");
+    try {
+        std::string msg = timed("SELECT err_msg FROM dx_bill_run_start(" + args + ")", std::string());
+        if (msg == "OK") {
+            const std::string pubs = login.value("SELECT array_to_string(dx_bill_run_pubs(" + args + "), ',')");
+            std::vector<std::string> codes;
+            for (size_t at = 0; at < pubs.size();) {
+                const size_t comma = std::min(pubs.find(',', at), pubs.size());
+                codes.push_back(pubs.substr(at, comma - at));
+                at = comma + 1;
+            }
+            for (size_t i = 0; i < codes.size() && msg == "OK"; i += dx::billing::kBillRunBlock) {
+                std::string block;
+                for (size_t j = i; j < std::min(codes.size(), i + dx::billing::kBillRunBlock); ++j)
+                    block += (block.empty() ? "" : ",") + codes[j];
+                msg = timed("SELECT err_msg FROM dx_bill_run_step(" + args + ", string_to_array($1, ',')::varchar[])",
+                            block);
+            }
+        }
+        if (msg != "OK") throw std::runtime_error("bill run: " + msg);
+        login.exec("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(login.raw(), "ROLLBACK"));
+        if (longestStep) *longestStep = longest;
+        throw;
+    }
+    if (longestStep) *longestStep = longest;
 }
 
 // The month's bills of the group, as the bill screen's run makes them; throws with its message.

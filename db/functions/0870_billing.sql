@@ -161,10 +161,19 @@ $$;
 -- Makes the bills of month p_mont for the publishers p_pubs with their periods (p_starts,
 -- p_ends), the daily basis rows first and the bills from them. The caller has checked the
 -- session, removed the rows it replaces and holds the month's lock.
+-- The planner cannot know how many ledger rows a period holds (it guesses a few hundred where a
+-- large publisher has tens of thousands), and on that guess it sorts every step of the statement;
+-- hashing them is twice as fast, so sorting is left to where nothing else will do, and the hash
+-- tables of a block of publishers are given the memory to stay off the disk. The cost the planner
+-- then adds to the sorts it must keep would make it compile the statement (seconds for a few
+-- rows), so it never does here.
 CREATE OR REPLACE FUNCTION dx_bill_build(p_mont varchar, p_grp_code varchar, p_pubs varchar[], p_starts varchar[],
                                          p_ends varchar[], p_emp varchar) RETURNS integer
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
+    SET enable_sort = off
+    SET work_mem = '64MB'
+    SET jit = off
 AS $$
 DECLARE
     n integer;
@@ -182,71 +191,98 @@ BEGIN
         SELECT t.pub_code, to_char(d, 'YYYYMMDD')::varchar AS trx_date
           FROM t CROSS JOIN LATERAL generate_series(to_date(t.s, 'YYYYMMDD'), to_date(t.e, 'YYYYMMDD'),
                                                     interval '1 day') d),
+    -- The books of the block's publishers, read once.
+    gm AS MATERIALIZED (
+        SELECT g.pub_code, g.good_code, fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn,
+               g.good_type
+          FROM t JOIN dx_good_mst g ON g.pub_code = t.pub_code),
     -- The ledger rows of the periods with the book's conversion factor, each publisher's read
     -- through its own range of the date index (never through a book's whole history).
     io AS MATERIALIZED (
         SELECT i.pub_code, i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty,
-               fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn, g.good_type
-          FROM t CROSS JOIN LATERAL (
-                SELECT i.* FROM dx_stock_io i
-                 WHERE i.pub_code = t.pub_code AND i.io_date BETWEEN t.s AND t.e AND i.loc_gu = '1'
-                   AND i.measure <> 'PYEGI'
-                OFFSET 0) i
-          JOIN dx_good_mst g ON g.pub_code = i.pub_code AND g.good_code = i.good_code),
+               g.hwan, g.bill_yn, g.good_type
+          FROM (SELECT i.* FROM t CROSS JOIN LATERAL (
+                        SELECT i.* FROM dx_stock_io i
+                         WHERE i.pub_code = t.pub_code AND i.io_date BETWEEN t.s AND t.e AND i.loc_gu = '1'
+                           AND i.measure <> 'PYEGI'
+                        OFFSET 0) i) i
+          JOIN gm g ON g.pub_code = i.pub_code AND g.good_code = i.good_code),
     -- Outbound per document line (a line confirmed, taken back and confirmed again counts once).
     ol AS (
         SELECT io.pub_code, io.io_date, io.header_id, io.good_code, io.price, io.hwan, io.bill_yn, sum(io.qty) AS q
           FROM io WHERE io.measure = 'CHULGO'
          GROUP BY io.pub_code, io.io_date, io.header_id, io.line_num, io.good_code, io.price, io.hwan, io.bill_yn
         HAVING sum(io.qty) <> 0),
-    olh AS (
-        SELECT ol.*, COALESCE(h.sal_type, '') AS sal_type, COALESCE(h.lump, 0) AS lump
-          FROM ol JOIN dx_trx_hdr h ON h.header_id = ol.header_id),
+    -- Per slip and day its billed and unbilled copies and its billed books and prices, with the
+    -- slip's delivery kind and bundles (the header read once a slip and day; a slip whose header
+    -- is gone counts nothing).
+    osl AS MATERIALIZED (
+        SELECT x.pub_code, x.io_date, x.billed, x.unbilled, x.goods, x.prices, COALESCE(h.sal_type, '') AS sal_type,
+               COALESCE(h.lump, 0) AS lump
+          FROM (SELECT ol.pub_code, ol.io_date, ol.header_id,
+                       sum(ceil(ol.q * ol.hwan)) FILTER (WHERE ol.bill_yn <> 'N') AS billed,
+                       sum(ceil(ol.q * ol.hwan)) FILTER (WHERE ol.bill_yn = 'N') AS unbilled,
+                       array_agg(ol.good_code) FILTER (WHERE ol.bill_yn <> 'N') AS goods,
+                       array_agg(ol.price) FILTER (WHERE ol.bill_yn <> 'N') AS prices
+                  FROM ol GROUP BY ol.pub_code, ol.io_date, ol.header_id) x
+          JOIN dx_trx_hdr h ON h.header_id = x.header_id),
     ob AS (
-        SELECT olh.pub_code, olh.io_date AS trx_date,
-               COALESCE(sum(ceil(olh.q * olh.hwan)) FILTER (WHERE olh.bill_yn <> 'N' AND olh.sal_type NOT IN ('6', '9', 'B')), 0)
-                   AS chulgo_h,
-               COALESCE(sum(ceil(olh.q * olh.hwan)) FILTER (WHERE olh.bill_yn <> 'N' AND olh.sal_type IN ('6', '9', 'B')), 0)
-                   AS jiksong_h,
-               COALESCE(sum(ceil(olh.q * olh.hwan)) FILTER (WHERE olh.bill_yn = 'N'), 0) AS ch_etc_h,
-               count(DISTINCT (olh.good_code, olh.price)) FILTER (WHERE olh.bill_yn <> 'N') AS chul_jong,
-               count(DISTINCT olh.header_id) AS myung,
-               count(DISTINCT olh.header_id) FILTER (WHERE olh.sal_type = 'B') AS young,
-               count(DISTINCT olh.header_id) FILTER (WHERE olh.sal_type = '4') AS hwamul
-          FROM olh GROUP BY olh.pub_code, olh.io_date),
-    obl AS (
-        SELECT x.pub_code, x.io_date AS trx_date, sum(x.lump) AS daemji
-          FROM (SELECT DISTINCT olh.pub_code, olh.io_date, olh.header_id, olh.lump FROM olh) x
+        SELECT osl.pub_code, osl.io_date AS trx_date,
+               COALESCE(sum(osl.billed) FILTER (WHERE osl.sal_type NOT IN ('6', '9', 'B')), 0) AS chulgo_h,
+               COALESCE(sum(osl.billed) FILTER (WHERE osl.sal_type IN ('6', '9', 'B')), 0) AS jiksong_h,
+               COALESCE(sum(osl.unbilled), 0) AS ch_etc_h, count(*) AS myung,
+               count(*) FILTER (WHERE osl.sal_type = 'B') AS young, count(*) FILTER (WHERE osl.sal_type = '4') AS hwamul,
+               sum(osl.lump) AS daemji
+          FROM osl GROUP BY osl.pub_code, osl.io_date),
+    -- Per day the billed books and prices shipped, each once.
+    oj AS (
+        SELECT x.pub_code, x.io_date AS trx_date, count(*) AS chul_jong
+          FROM (SELECT DISTINCT osl.pub_code, osl.io_date, u.good_code, u.price
+                  FROM osl CROSS JOIN LATERAL unnest(osl.goods, osl.prices) AS u(good_code, price)) x
          GROUP BY x.pub_code, x.io_date),
     rl AS (
         SELECT io.pub_code, io.io_date, io.header_id, io.good_code, io.price, io.hwan, io.good_type, sum(io.qty) AS q
           FROM io WHERE io.measure = 'BANPUM'
          GROUP BY io.pub_code, io.io_date, io.header_id, io.line_num, io.good_code, io.price, io.hwan, io.good_type
         HAVING sum(io.qty) <> 0),
-    rlh AS (
-        SELECT rl.*, COALESCE(h.ret_gubun, '') AS ret_gubun, COALESCE(h.lump, 0) AS lump
-          FROM rl JOIN dx_ret_hdr h ON h.header_id = rl.header_id),
+    -- Per return slip and day its copies and its counted books and prices, with the slip's
+    -- return kind and bundles (the header read once a slip and day).
+    rsl AS MATERIALIZED (
+        SELECT x.pub_code, x.io_date, x.qh, x.goods, x.prices, COALESCE(h.ret_gubun, '') AS ret_gubun,
+               COALESCE(h.lump, 0) AS lump
+          FROM (SELECT rl.pub_code, rl.io_date, rl.header_id, sum(rl.q * rl.hwan) AS qh,
+                       array_agg(rl.good_code) FILTER (WHERE COALESCE(rl.good_type, '') <> '5') AS goods,
+                       array_agg(rl.price) FILTER (WHERE COALESCE(rl.good_type, '') <> '5') AS prices
+                  FROM rl GROUP BY rl.pub_code, rl.io_date, rl.header_id) x
+          JOIN dx_ret_hdr h ON h.header_id = x.header_id),
     rt AS (
-        SELECT rlh.pub_code, rlh.io_date AS trx_date, ceil(sum(rlh.q * rlh.hwan)) AS bp_gene_h,
-               ceil(COALESCE(sum(rlh.q * rlh.hwan) FILTER (WHERE rlh.ret_gubun = '1'), 0)) AS bp_dntn_h,
-               count(DISTINCT (rlh.good_code, rlh.price))
-                   FILTER (WHERE rlh.ret_gubun <> '6' AND COALESCE(rlh.good_type, '') <> '5') AS ban_jong
-          FROM rlh GROUP BY rlh.pub_code, rlh.io_date),
-    rtl AS (
-        SELECT x.pub_code, x.io_date AS trx_date, sum(x.lump) AS bl_jibang
-          FROM (SELECT DISTINCT rlh.pub_code, rlh.io_date, rlh.header_id, rlh.lump FROM rlh WHERE rlh.ret_gubun <> '1') x
+        SELECT rsl.pub_code, rsl.io_date AS trx_date, ceil(sum(rsl.qh)) AS bp_gene_h,
+               ceil(COALESCE(sum(rsl.qh) FILTER (WHERE rsl.ret_gubun = '1'), 0)) AS bp_dntn_h,
+               sum(rsl.lump) FILTER (WHERE rsl.ret_gubun <> '1') AS bl_jibang
+          FROM rsl GROUP BY rsl.pub_code, rsl.io_date),
+    -- Per day the books and prices returned (return kind not 6, books not out of print), each once.
+    rj AS (
+        SELECT x.pub_code, x.io_date AS trx_date, count(*) AS ban_jong
+          FROM (SELECT DISTINCT rsl.pub_code, rsl.io_date, u.good_code, u.price
+                  FROM rsl CROSS JOIN LATERAL unnest(rsl.goods, rsl.prices) AS u(good_code, price)
+                 WHERE rsl.ret_gubun <> '6') x
          GROUP BY x.pub_code, x.io_date),
+    -- The ledger rows summed per document and kind, which the day's movements, the transfers and
+    -- inbound kinds and the opening stock are read from.
+    im AS MATERIALIZED (
+        SELECT io.pub_code, io.io_date, io.measure, io.header_id, sum(io.qty * io.hwan) AS qh, sum(io.qty * io.price) AS qj
+          FROM io GROUP BY io.pub_code, io.io_date, io.measure, io.header_id),
     mv AS (
-        SELECT io.pub_code, io.io_date AS trx_date,
-               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure = 'MOV_GBB' AND mh.bill_yn = 'Y'), 0)) AS jaeseng,
-               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure IN ('MOV_GBC_A', 'MOV_GBC_B')), 0)) AS paegi,
-               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure = 'MOV_CHUL'), 0)) AS end_chulgo,
-               ceil(COALESCE(sum(io.qty * io.hwan) FILTER (WHERE io.measure = 'IPGO' AND rh.in_type = '3'), 0)) AS sugeo
-          FROM io
-          LEFT JOIN dx_move_hdr mh ON io.measure = 'MOV_GBB' AND mh.header_id = io.header_id
-          LEFT JOIN po_rcv_hdr rh ON io.measure = 'IPGO' AND rh.header_id = io.header_id
-         WHERE io.measure IN ('MOV_GBB', 'MOV_GBC_A', 'MOV_GBC_B', 'MOV_CHUL', 'IPGO')
-         GROUP BY io.pub_code, io.io_date),
+        SELECT im.pub_code, im.io_date AS trx_date,
+               ceil(COALESCE(sum(im.qh) FILTER (WHERE im.measure = 'MOV_GBB' AND mh.bill_yn = 'Y'), 0)) AS jaeseng,
+               ceil(COALESCE(sum(im.qh) FILTER (WHERE im.measure IN ('MOV_GBC_A', 'MOV_GBC_B')), 0)) AS paegi,
+               ceil(COALESCE(sum(im.qh) FILTER (WHERE im.measure = 'MOV_CHUL'), 0)) AS end_chulgo,
+               ceil(COALESCE(sum(im.qh) FILTER (WHERE im.measure = 'IPGO' AND rh.in_type = '3'), 0)) AS sugeo
+          FROM im
+          LEFT JOIN dx_move_hdr mh ON im.measure = 'MOV_GBB' AND mh.header_id = im.header_id
+          LEFT JOIN po_rcv_hdr rh ON im.measure = 'IPGO' AND rh.header_id = im.header_id
+         WHERE im.measure IN ('MOV_GBB', 'MOV_GBC_A', 'MOV_GBC_B', 'MOV_CHUL', 'IPGO')
+         GROUP BY im.pub_code, im.io_date),
     rp AS (
         SELECT h.pub_code, h.trx_date, ceil(sum(d.qty * fn_hwan_cnt(g.change_num))) AS rapping
           FROM t JOIN dx_rapp_hdr h ON h.pub_code = t.pub_code AND h.trx_date BETWEEN t.s AND t.e
@@ -264,8 +300,8 @@ BEGIN
          GROUP BY c.deli_tocode, c.deli_ymd),
     -- The day's change of good and returned stock: each movement kind rounded up over the day.
     sm AS (
-        SELECT io.pub_code, io.io_date, io.measure, ceil(sum(io.qty * io.hwan)) AS qh, sum(io.qty * io.price) AS qj
-          FROM io GROUP BY io.pub_code, io.io_date, io.measure),
+        SELECT im.pub_code, im.io_date, im.measure, ceil(sum(im.qh)) AS qh, sum(im.qj) AS qj
+          FROM im GROUP BY im.pub_code, im.io_date, im.measure),
     sd AS (
         SELECT sm.pub_code, sm.io_date AS trx_date, sum(sm.qh * m.a_sign) AS da_h, sum(sm.qh * m.b_sign) AS db_h,
                sum(sm.qj * m.a_sign) AS da_j, sum(sm.qj * m.b_sign) AS db_j
@@ -282,10 +318,6 @@ BEGIN
         SELECT b.pub_code, b.good_code, b.price, b.qty_a, b.qty_b
           FROM t JOIN dx_stock_bal b ON b.loc_gu = '1' AND b.pub_code = t.pub_code WHERE NOT t.closed
         UNION ALL
-        SELECT io.pub_code, io.good_code, io.price, -io.qty * m.a_sign, -io.qty * m.b_sign
-          FROM io JOIN t ON t.pub_code = io.pub_code AND NOT t.closed
-          JOIN dx_stock_measure m ON m.measure = io.measure
-        UNION ALL
         SELECT i.pub_code, i.good_code, i.price, -i.qty * m.a_sign, -i.qty * m.b_sign
           FROM t CROSS JOIN LATERAL (
                 SELECT i.* FROM dx_stock_io i
@@ -293,29 +325,37 @@ BEGIN
                 OFFSET 0) i
           JOIN dx_stock_measure m ON m.measure = i.measure
          WHERE NOT t.closed),
+    -- The period's own movements, which the balances hold too, summed per kind to be taken back.
+    sb AS (
+        SELECT im.pub_code, im.measure, sum(im.qh) AS qh, sum(im.qj) AS qj
+          FROM im GROUP BY im.pub_code, im.measure),
     op AS (
-        SELECT t.pub_code, COALESCE(ceil(sum(o.a * fn_hwan_cnt(o.change_num))), 0) AS a_h,
-               COALESCE(ceil(sum(o.b * fn_hwan_cnt(o.change_num))), 0) AS b_h,
-               COALESCE(sum(o.a * o.price), 0) AS a_j, COALESCE(sum(o.b * o.price), 0) AS b_j
+        SELECT t.pub_code, COALESCE(ceil(sum(o.ah)), 0) AS a_h, COALESCE(ceil(sum(o.bh)), 0) AS b_h,
+               COALESCE(sum(o.aj), 0) AS a_j, COALESCE(sum(o.bj), 0) AS b_j
           FROM t LEFT JOIN (
-                SELECT os.*, g.change_num FROM os
-                  JOIN dx_good_mst g ON g.pub_code = os.pub_code AND g.good_code = os.good_code) o
+                SELECT os.pub_code, os.a * g.hwan AS ah, os.b * g.hwan AS bh, os.a * os.price AS aj,
+                       os.b * os.price AS bj
+                  FROM os JOIN gm g ON g.pub_code = os.pub_code AND g.good_code = os.good_code
+                UNION ALL
+                SELECT sb.pub_code, -sb.qh * m.a_sign, -sb.qh * m.b_sign, -sb.qj * m.a_sign, -sb.qj * m.b_sign
+                  FROM sb JOIN t ON t.pub_code = sb.pub_code AND NOT t.closed
+                  JOIN dx_stock_measure m ON m.measure = sb.measure) o
             ON o.pub_code = t.pub_code
          GROUP BY t.pub_code)
     SELECT p_mont, d.pub_code, d.trx_date, COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
            op.a_h + sum(COALESCE(sd.da_h, 0)) OVER w, op.b_h + sum(COALESCE(sd.db_h, 0)) OVER w,
            COALESCE(dl.box1, 0), COALESCE(dl.box2, 0), COALESCE(dl.box3, 0), COALESCE(dl.box4, 0),
-           COALESCE(ob.myung, 0), COALESCE(obl.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
+           COALESCE(ob.myung, 0), COALESCE(ob.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
            COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0), COALESCE(mv.sugeo, 0),
            op.a_j + sum(COALESCE(sd.da_j, 0)) OVER w, op.b_j + sum(COALESCE(sd.db_j, 0)) OVER w,
-           COALESCE(ob.chul_jong, 0), COALESCE(rt.ban_jong, 0), COALESCE(rtl.bl_jibang, 0), COALESCE(rp.rapping, 0),
+           COALESCE(oj.chul_jong, 0), COALESCE(rj.ban_jong, 0), COALESCE(rt.bl_jibang, 0), COALESCE(rp.rapping, 0),
            COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0), COALESCE(ob.hwamul, 0)
       FROM days d
       JOIN op ON op.pub_code = d.pub_code
       LEFT JOIN ob ON ob.pub_code = d.pub_code AND ob.trx_date = d.trx_date
-      LEFT JOIN obl ON obl.pub_code = d.pub_code AND obl.trx_date = d.trx_date
+      LEFT JOIN oj ON oj.pub_code = d.pub_code AND oj.trx_date = d.trx_date
       LEFT JOIN rt ON rt.pub_code = d.pub_code AND rt.trx_date = d.trx_date
-      LEFT JOIN rtl ON rtl.pub_code = d.pub_code AND rtl.trx_date = d.trx_date
+      LEFT JOIN rj ON rj.pub_code = d.pub_code AND rj.trx_date = d.trx_date
       LEFT JOIN mv ON mv.pub_code = d.pub_code AND mv.trx_date = d.trx_date
       LEFT JOIN rp ON rp.pub_code = d.pub_code AND rp.trx_date = d.trx_date
       LEFT JOIN dl ON dl.pub_code = d.pub_code AND dl.trx_date = d.trx_date
@@ -389,6 +429,20 @@ CREATE OR REPLACE FUNCTION dx_bill_month_ok(p_mont varchar) RETURNS boolean
     SET search_path = pg_catalog, pg_temp
 AS $$ SELECT COALESCE(p_mont ~ '^[0-9]{4}(0[1-9]|1[0-2])$', false) $$;
 
+-- The publishers of the group a month's run bills, with their periods: those with a rate card in
+-- force and a contract reaching into the month.
+CREATE OR REPLACE FUNCTION dx_bill_run_targets(p_clos_mont varchar, p_grp_code varchar)
+    RETURNS TABLE (pub_code varchar, start_date varchar, end_date varchar)
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT b.pub_code, d.start_date, d.end_date
+      FROM dx_bill_mst b JOIN dx_pub_mst p ON p.pub_code = b.pub_code
+     CROSS JOIN LATERAL dx_bill_period(p_clos_mont, b.bill_fymd, b.bill_eymd) d
+     WHERE p.grp_code = p_grp_code AND COALESCE(p.dist_yn, 'N') = 'N'
+       AND (b.bill_yymm IS NULL OR b.bill_yymm <= p_clos_mont) AND d.start_date <= d.end_date
+$$;
+
 -- The bill run of a month for every publisher of the group that has a rate card in force and a
 -- contract reaching into the month; the month's earlier bills of the group (hand edits included)
 -- and their basis rows are replaced.
@@ -421,12 +475,99 @@ BEGIN
     SELECT array_agg(x.pub_code ORDER BY x.pub_code), array_agg(x.start_date ORDER BY x.pub_code),
            array_agg(x.end_date ORDER BY x.pub_code)
       INTO pubs, starts, ends
-      FROM (SELECT b.pub_code, d.start_date, d.end_date
-              FROM dx_bill_mst b JOIN dx_pub_mst p ON p.pub_code = b.pub_code
-             CROSS JOIN LATERAL dx_bill_period(p_clos_mont, b.bill_fymd, b.bill_eymd) d
-             WHERE p.grp_code = p_grp_code AND COALESCE(p.dist_yn, 'N') = 'N'
-               AND (b.bill_yymm IS NULL OR b.bill_yymm <= p_clos_mont) AND d.start_date <= d.end_date) x;
+      FROM dx_bill_run_targets(p_clos_mont, p_grp_code) x;
     IF pubs IS NOT NULL THEN
+        PERFORM dx_bill_build(p_clos_mont, p_grp_code, pubs, starts, ends, who);
+    END IF;
+    err_msg := 'OK';
+END;
+$$;
+
+-- The same run driven by the client in steps, each its own statement inside the statement
+-- time-out and all of them in the client's one transaction, committed after the last step and
+-- rolled back on a failure, so that the month's earlier bills stand until the run is complete.
+-- The start checks the session, takes the month's lock and removes the group's bills of the
+-- month; it answers 'OK' or the message to show. The lock is only tried: while another station's
+-- run holds it, the start answers at once instead of waiting behind a run of many statements
+-- (whose transaction the watchdog would end for the wait).
+CREATE OR REPLACE FUNCTION dx_bill_run_start(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
+                                             OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        err_msg := ' 청구년월을 확인하세요. ';
+        RETURN;
+    END IF;
+    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    IF NOT pg_try_advisory_xact_lock(hashtext('dx_chunggu_tbl'), hashtext(p_grp_code || '|' || p_clos_mont)) THEN
+        err_msg := ' 다른 사용자가 같은 월의 청구서를 처리하고 있습니다. 잠시 후 다시 하세요. ';
+        RETURN;
+    END IF;
+    DELETE FROM dx_bill_chunggu c USING dx_pub_mst p
+     WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
+    DELETE FROM dx_chunggu_tbl c USING dx_pub_mst p
+     WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
+    err_msg := 'OK';
+END;
+$$;
+
+-- The publishers a run of the month bills, in code order (the client's steps take them in
+-- blocks); empty for a session that may not run the group's bills.
+CREATE OR REPLACE FUNCTION dx_bill_run_pubs(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar)
+    RETURNS varchar[]
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) OR dx_bill_access_msg(p_grp_code, p_emp_no, NULL) IS NOT NULL THEN
+        RETURN ARRAY[]::varchar[];
+    END IF;
+    RETURN COALESCE((SELECT array_agg(x.pub_code ORDER BY x.pub_code)
+                       FROM dx_bill_run_targets(p_clos_mont, p_grp_code) x), ARRAY[]::varchar[]);
+END;
+$$;
+
+-- One step of the run: the bills of a block of the run's publishers (others in the list are
+-- passed over). It replaces the block's bills of the month itself and takes the month's lock
+-- (held already after the start in the same transaction), so a step is right on its own too.
+CREATE OR REPLACE FUNCTION dx_bill_run_step(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
+                                            p_pubs varchar[], OUT err_msg varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+    who varchar := dx_session_user_id();
+    pubs varchar[];
+    starts varchar[];
+    ends varchar[];
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        err_msg := ' 청구년월을 확인하세요. ';
+        RETURN;
+    END IF;
+    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
+    IF msg IS NOT NULL THEN
+        err_msg := msg;
+        RETURN;
+    END IF;
+    PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
+    SELECT array_agg(x.pub_code ORDER BY x.pub_code), array_agg(x.start_date ORDER BY x.pub_code),
+           array_agg(x.end_date ORDER BY x.pub_code)
+      INTO pubs, starts, ends
+      FROM dx_bill_run_targets(p_clos_mont, p_grp_code) x
+     WHERE x.pub_code = ANY (p_pubs);
+    IF pubs IS NOT NULL THEN
+        DELETE FROM dx_bill_chunggu WHERE clos_mont = p_clos_mont AND pub_code = ANY (pubs);
+        DELETE FROM dx_chunggu_tbl WHERE clos_mont = p_clos_mont AND pub_code = ANY (pubs);
         PERFORM dx_bill_build(p_clos_mont, p_grp_code, pubs, starts, ends, who);
     END IF;
     err_msg := 'OK';
@@ -614,6 +755,10 @@ ALTER FUNCTION dx_bill_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_build(varchar, varchar, varchar[], varchar[], varchar[], varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_lock(varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_all_prs(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_targets(varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_start(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_pubs(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_step(varchar, varchar, varchar, varchar[]) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_rework(varchar, varchar, varchar, varchar, varchar, varchar, boolean) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_tbl_prs(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_tbl_prs_st(varchar, varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;

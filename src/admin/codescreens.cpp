@@ -5,6 +5,7 @@
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "platform/grid/grid.h"
@@ -28,17 +29,9 @@ using namespace pattern;
 
 namespace {
 
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
-}
-
 void rewire(QToolButton* button, QObject* owner, std::function<void()> action) {
     QObject::disconnect(button, &QToolButton::clicked, nullptr, nullptr);
-    QObject::connect(button, &QToolButton::clicked, owner, [action] { guarded(action); });
+    QObject::connect(button, &QToolButton::clicked, owner, [action] { Guarded(action); });
 }
 
 } // namespace
@@ -104,12 +97,12 @@ TPAP0040F::TPAP0040F(QWidget* parent) : TListScreen(parent) {
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
-        guarded([this] { LoadDetail(); });
+        Guarded([this] { LoadDetail(); });
     });
     connect(gridView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!searched()) return;
         if (m_exporting) {
-            guarded([this] { LoadDetail(); });
+            Guarded([this] { LoadDetail(); });
         } else if (!Timer1->isActive()) {
             Timer1->start();
         }

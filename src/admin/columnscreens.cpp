@@ -6,6 +6,7 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 
@@ -53,28 +54,20 @@ TPAP0030F::TPAP0030F(QWidget* parent) : TListScreen(parent) {
     criteriaLayout()->addStretch();
     // Insert goes on with the next column of the layout until the user cancels.
     QObject::disconnect(btn_ins, &QToolButton::clicked, nullptr, nullptr);
-    connect(btn_ins, &QToolButton::clicked, this, [this] {
-        try {
-            InsertColumns();
-        } catch (const std::exception& e) {
-            Inform(FailureText(e));
-        }
-    });
+    connect(btn_ins, &QToolButton::clicked, this, [this] { Guarded([&] { InsertColumns(); }); });
 }
 
 void TPAP0030F::FormShowMember() {
     cmb_fc_id->clear();
     cmb_fc_id->addItem(admin::texts::wholeTree);
-    try {
+    Guarded([&] {
         std::unique_ptr<PatternDataset> ids = PatternServices().newDataset();
         ids->open(admin::LayoutIdsSql());
         for (int i = 0; i < ids->recordCount(); ++i) {
             ids->setCurrentRow(i);
             cmb_fc_id->addItem(ids->value(QStringLiteral("FC_ID")).toString());
         }
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
+    });
     cmb_fc_id->setMaxVisibleItems(cmb_fc_id->count());
     cmb_fc_id->setCurrentIndex(0);
 }

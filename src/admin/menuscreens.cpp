@@ -10,6 +10,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "platform/grid/grid.h"
@@ -51,14 +52,6 @@ QToolButton* makeButton(QWidget* bar, const char* name, const QString& caption, 
     return b;
 }
 
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
-}
-
 QString rowText(const PatternDataset& d, const char* field) {
     return d.value(QString::fromLatin1(field)).toString().trimmed();
 }
@@ -80,9 +73,9 @@ TMenuEditScreen::TMenuEditScreen(bool mobile, QWidget* parent) : QWidget(parent)
     btn_Excel = makeButton(ToolBar1, "btn_Excel", texts::btnExcel, 9);
     btn_Close = makeButton(ToolBar1, "btn_Close", texts::btnClose, 0);
     bar->addStretch();
-    connect(btn_ins, &QToolButton::clicked, this, [this] { guarded([this] { btn_insClick(); }); });
-    connect(btn_edit, &QToolButton::clicked, this, [this] { guarded([this] { btn_editClick(); }); });
-    connect(btn_Excel, &QToolButton::clicked, this, [this] { guarded([this] { btn_ExcelClick(); }); });
+    connect(btn_ins, &QToolButton::clicked, this, [this] { Guarded([this] { btn_insClick(); }); });
+    connect(btn_edit, &QToolButton::clicked, this, [this] { Guarded([this] { btn_editClick(); }); });
+    connect(btn_Excel, &QToolButton::clicked, this, [this] { Guarded([this] { btn_ExcelClick(); }); });
     connect(btn_Close, &QToolButton::clicked, this, &QWidget::close);
 
     tvMenu = new QTreeWidget(this);
@@ -92,7 +85,7 @@ TMenuEditScreen::TMenuEditScreen(bool mobile, QWidget* parent) : QWidget(parent)
     tvMenu->viewport()->setAcceptDrops(true);
     tvMenu->viewport()->installEventFilter(this);
     connect(tvMenu, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* node) { guarded([this, node] { tvMenuChange(node); }); });
+            [this](QTreeWidgetItem* node) { Guarded([this, node] { tvMenuChange(node); }); });
 
     gr_main01 = new grid::Grid(this);
     gr_main01->setObjectName(QStringLiteral("gr_main01"));
@@ -151,7 +144,7 @@ void TMenuEditScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_built) return;
     m_built = true;
-    guarded([this] { BuildMenuEditTree(); });
+    Guarded([this] { BuildMenuEditTree(); });
 }
 
 void TMenuEditScreen::SetMode(int mode) {
@@ -380,7 +373,8 @@ bool TMenuEditScreen::eventFilter(QObject* watched, QEvent* event) {
             const QString target = node->data(0, TagRole).toString();
             // After the drag's own event loop: the tree is rebuilt only once the drop is over.
             QMetaObject::invokeMethod(
-                this, [this, dragged, target] { guarded([&] { DropEntry(dragged, target); }); }, Qt::QueuedConnection);
+                this, [this, dragged, target] { Guarded([&] { DropEntry(dragged, target); }); },
+                Qt::QueuedConnection);
         }
         return true;
     }

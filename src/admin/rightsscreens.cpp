@@ -6,6 +6,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
@@ -41,14 +42,6 @@ constexpr int menuColumns = 3;
 // Grid order of the flags and where each sits in RightsRow::flags (SHOW APPEND EDIT DELETE PRINT
 // ALL BNCH HOT).
 const int flagAt[8] = {0, 1, 2, 3, 4, 6, 5, 7};
-
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
-}
 
 QToolButton* makeButton(QWidget* bar, const char* name, const QString& caption) {
     auto* b = new QToolButton(bar);
@@ -137,7 +130,7 @@ TRightsScreen::TRightsScreen(bool mobile, QWidget* parent) : QWidget(parent), m_
     if (!mobile) btn_cncl = makeButton(ToolBar1, "btn_cncl", admin::texts::btnRightsCopy);
     btn_Close = makeButton(ToolBar1, "btn_Close", texts::btnClose);
     bar->addStretch();
-    connect(btn_save, &QToolButton::clicked, this, [this] { guarded([this] { btn_saveClick(); }); });
+    connect(btn_save, &QToolButton::clicked, this, [this] { Guarded([this] { btn_saveClick(); }); });
     connect(btn_Close, &QToolButton::clicked, this, &QWidget::close);
 
     tvMenu = new QTreeWidget(this);
@@ -146,7 +139,7 @@ TRightsScreen::TRightsScreen(bool mobile, QWidget* parent) : QWidget(parent), m_
     tvMenu->viewport()->setAcceptDrops(true);
     tvMenu->viewport()->installEventFilter(this);
     connect(tvMenu, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* node) { guarded([this, node] { tvMenuChange(node); }); });
+            [this](QTreeWidgetItem* node) { Guarded([this, node] { tvMenuChange(node); }); });
 
     gr_main01 = new grid::Grid(this);
     gr_main01->setObjectName(QStringLiteral("gr_main01"));
@@ -217,7 +210,7 @@ void TRightsScreen::showEvent(QShowEvent* event) {
     m_view->setEditingAllowed(true);
     if (m_built) return;
     m_built = true;
-    guarded([this] { BuildGroupTree(); });
+    Guarded([this] { BuildGroupTree(); });
 }
 
 void TRightsScreen::BuildGroupTree() {
@@ -385,7 +378,7 @@ bool TRightsScreen::eventFilter(QObject* watched, QEvent* event) {
         const QString to = groupAt(e->position().toPoint());
         e->acceptProposedAction();
         QMetaObject::invokeMethod(
-            this, [this, from, to] { guarded([&] { DropGroup(from, to); }); }, Qt::QueuedConnection);
+            this, [this, from, to] { Guarded([&] { DropGroup(from, to); }); }, Qt::QueuedConnection);
         return true;
     }
     default:

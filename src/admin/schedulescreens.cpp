@@ -6,6 +6,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -29,14 +30,6 @@ namespace dx {
 using namespace pattern;
 
 namespace {
-
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
-}
 
 QToolButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QToolButton(parent);
@@ -71,13 +64,13 @@ TPDEPTF::TPDEPTF(QWidget* parent) : TListScreen(parent) {
     criteriaLayout()->addStretch();
 
     QObject::disconnect(btn_edit, &QToolButton::clicked, nullptr, nullptr);
-    connect(btn_edit, &QToolButton::clicked, this, [this] { guarded([this] { EditClick(); }); });
+    connect(btn_edit, &QToolButton::clicked, this, [this] { Guarded([this] { EditClick(); }); });
 }
 
 void TPDEPTF::FormShowMember() {
     cmb_menu_mst->clear();
     cmb_menu_mst->addItem(admin::texts::wholeTree, QStringLiteral("00000"));
-    guarded([this] {
+    Guarded([this] {
         std::unique_ptr<PatternDataset> groups = PatternServices().newDataset();
         groups->open(admin::FirstLevelMenusSql());
         for (int i = 0; i < groups->recordCount(); ++i) {
@@ -197,7 +190,7 @@ TDEPT_REGF::TDEPT_REGF(QWidget* owner) : TEditDialog(owner) {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), admin::texts::uploadFilter);
         if (!path.isEmpty()) edt_filename->setText(path);
     });
-    connect(btn_cancel, &QToolButton::clicked, this, [this] { guarded([this] { btn_cancelClick(); }); });
+    connect(btn_cancel, &QToolButton::clicked, this, [this] { Guarded([this] { btn_cancelClick(); }); });
     resize(506, 493);
 }
 
@@ -305,7 +298,7 @@ TDEPT_IMAGEF::TDEPT_IMAGEF(QWidget* owner) : QDialog(owner) {
     layout->addLayout(top);
     layout->addWidget(new QLabel(QStringLiteral("이미지"), this));
     layout->addWidget(Image1, 1);
-    connect(Button1, &QToolButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+    connect(Button1, &QToolButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     connect(btn_post, &QToolButton::clicked, this, &QDialog::accept);
     connect(btn_canc, &QToolButton::clicked, this, &QDialog::reject);
     resize(949, 685);

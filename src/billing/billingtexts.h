@@ -73,5 +73,6 @@ inline constexpr char16_t vatExcluded[] = u"부가세 제외";
 inline constexpr char16_t tooOld[] = u" 당월기준 한달이전 자료만 수정이 가능합니다 ";
 inline constexpr char16_t editedBills[] = u" 수정된 청구서가 %1건 있습니다 ";
 inline constexpr char16_t runAgain[] = u" 청구데이타를 재생성처리 하시겠습니까? ";
+inline constexpr char16_t runStopped[] = u" 청구서 생성이 중단되어 이전 청구서가 그대로 있습니다 ";
 
 } // namespace dx::billing::texts

@@ -277,15 +277,16 @@ void TPDP0050F::Export() {
     if (!file.open()) throw std::runtime_error(file.errorString().toStdString());
     const QString path = file.fileName();
     file.close();
-    pattern::PatternServices().showWorking();
-    try {
-        ExportTaxSheet(path);
-    } catch (...) {
-        pattern::PatternServices().hideWorking();
-        QFile::remove(path);
-        throw;
+    {
+        WorkingPopup working = pattern::ServicesWorking();
+        try {
+            ExportTaxSheet(path);
+        } catch (...) {
+            working.close();
+            QFile::remove(path);
+            throw;
+        }
     }
-    pattern::PatternServices().hideWorking();
     ShowWorkbook(path);
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/helpers.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -144,19 +143,6 @@ QString BillFileBase(const QString& closMont, const QString& pubName) {
 
 QString BillPdfPath(const QString& folder, const QString& closMont, const QString& pubName) {
     return QDir(folder).absoluteFilePath(BillFileBase(closMont, pubName) + QStringLiteral(".pdf"));
-}
-
-QString LastDayOfMonth(const QString& yyyymm) {
-    const QDate first = QDate::fromString(yyyymm + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
-    if (yyyymm.size() != 6 || !first.isValid()) return QString();
-    return first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyyMMdd"));
-}
-
-QString ColumnLetters(int column) {
-    QString s;
-    for (int n = column; n > 0; n = (n - 1) / 26)
-        s.prepend(QChar(u'A' + (n - 1) % 26));
-    return s;
 }
 
 } // namespace dx::billing

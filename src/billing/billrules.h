@@ -56,9 +56,4 @@ QString BillFileBase(const QString& closMont, const QString& pubName);
 // The PDF path of a bill inside folder; always a file directly in that folder.
 QString BillPdfPath(const QString& folder, const QString& closMont, const QString& pubName);
 
-// The last day of a month "YYYYMM" as "YYYYMMDD"; empty for a text that is no month.
-QString LastDayOfMonth(const QString& yyyymm);
-// Spreadsheet column letters: 1 A, 26 Z, 27 AA, 59 BG.
-QString ColumnLetters(int column);
-
 } // namespace dx::billing

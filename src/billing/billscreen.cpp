@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/guard.h"
 #include "core/helpers.h"
+#include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
@@ -323,13 +324,52 @@ void TPDP0020F::btn_bachClick() {
     const QString month = dtm_fdate->text();
     if (!Ask(QStringLiteral(" 청구년월 : ") + month + QStringLiteral(" 월의 청구데이타를 생성처리 하시겠습니까?"))) return;
     if (!ConfirmRunOverEdits(month)) return;
-    const QString answer = RunProcedure(billing::BillRunSql(month, LoginGrpCode, LoginUserId));
+    const QString answer = RunInSteps(month);
     if (answer != u"OK") {
         Inform(answer);
         return;
     }
     Inform(T(bt::runDone));
     btn_openClick();
+}
+
+// One statement over a month of a large group would not fit the statement time-out, so the client
+// drives the run a block of publishers a statement, all in one transaction: the earlier bills
+// stand until the last step is committed, and the first answer that is not OK or failure rolls
+// everything back.
+QString TPDP0020F::RunInSteps(const QString& month) {
+    Services& s = PatternServices();
+    s.startTransaction();
+    ShowWorking(QStringLiteral("Y"));
+    struct Hide {
+        ~Hide() { HideWorking(); }
+    } hide;
+    QString answer;
+    try {
+        answer = s.getSqlValue(billing::BillRunStartSql(month, LoginGrpCode, LoginUserId));
+        if (answer == u"OK") {
+            const QStringList pubs =
+                s.getSqlValue(billing::BillRunPubsSql(month, LoginGrpCode, LoginUserId)).split(u',', Qt::SkipEmptyParts);
+            SetWorkingProgress(0, pubs.size());
+            for (qsizetype i = 0; i < pubs.size() && answer == u"OK"; i += billing::kBillRunBlock) {
+                const QStringList block = pubs.mid(i, billing::kBillRunBlock);
+                answer = s.getSqlValue(billing::BillRunStepSql(month, LoginGrpCode, LoginUserId, block));
+                SetWorkingProgress(i + block.size(), pubs.size());
+            }
+        }
+        if (answer == u"OK") {
+            s.commit();
+            return answer;
+        }
+    } catch (const std::exception& e) {
+        answer = FailureText(e) + u'\n' + T(bt::runStopped);
+    }
+    try {
+        s.rollBack();
+    } catch (const std::exception&) {
+        // A lost connection took the transaction with it.
+    }
+    return answer;
 }
 
 bool TPDP0020F::ConfirmRunOverEdits(const QString& month) {

@@ -72,6 +72,9 @@ private:
     // A run replaces the month's bills with their hand edits: where some were edited, the user is
     // asked first, with their number; false when the answer is No.
     bool ConfirmRunOverEdits(const QString& month);
+    // The month's run in steps of a block of publishers, under the progress bar; "OK" or the
+    // message. Committed whole or rolled back whole.
+    QString RunInSteps(const QString& month);
     void SearchAndGoTo(const QString& pubCode);
 };
 

@@ -262,6 +262,27 @@ mw::SqlRequest BillRunSql(const QString& closMont, const QString& grpCode, const
     return r;
 }
 
+mw::SqlRequest BillRunStartSql(const QString& closMont, const QString& grpCode, const QString& empNo) {
+    mw::SqlRequest r(QStringLiteral("SELECT ERR_MSG FROM DX_BILL_RUN_START(:P_CLOS_MONT, :P_GRP_CODE, :P_EMP_NO)"));
+    r.bind(QStringLiteral("P_CLOS_MONT"), closMont).bind(QStringLiteral("P_GRP_CODE"), grpCode).bind(QStringLiteral("P_EMP_NO"), empNo);
+    return r;
+}
+
+mw::SqlRequest BillRunPubsSql(const QString& closMont, const QString& grpCode, const QString& empNo) {
+    mw::SqlRequest r(QStringLiteral("SELECT ARRAY_TO_STRING(DX_BILL_RUN_PUBS(:P_CLOS_MONT, :P_GRP_CODE, :P_EMP_NO), ',')"));
+    r.bind(QStringLiteral("P_CLOS_MONT"), closMont).bind(QStringLiteral("P_GRP_CODE"), grpCode).bind(QStringLiteral("P_EMP_NO"), empNo);
+    return r;
+}
+
+mw::SqlRequest BillRunStepSql(const QString& closMont, const QString& grpCode, const QString& empNo,
+                              const QStringList& pubCodes) {
+    mw::SqlRequest r(QStringLiteral("SELECT ERR_MSG FROM DX_BILL_RUN_STEP(:P_CLOS_MONT, :P_GRP_CODE, :P_EMP_NO,"
+                                    " STRING_TO_ARRAY(:P_PUBS, ',')::VARCHAR[])"));
+    r.bind(QStringLiteral("P_CLOS_MONT"), closMont).bind(QStringLiteral("P_GRP_CODE"), grpCode).bind(QStringLiteral("P_EMP_NO"), empNo);
+    r.bind(QStringLiteral("P_PUBS"), pubCodes.join(u','));
+    return r;
+}
+
 mw::SqlRequest BillReworkSql(const QString& closMont, const QString& pubCode, const QString& grpCode,
                              const QString& empNo, const QString& startDate, const QString& endDate) {
     QString call;

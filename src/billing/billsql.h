@@ -5,6 +5,7 @@
 #include "platform/middleware/sqlrequest.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace dx::billing {
 
@@ -33,6 +34,14 @@ mw::SqlRequest TaxSheetSql(const QString& closMont, const QString& grpCode);
 
 // The procedures: each answers ERR_MSG ("OK" or the message to show).
 mw::SqlRequest BillRunSql(const QString& closMont, const QString& grpCode, const QString& empNo);
+// The run in steps the client drives in one transaction: the start (checks, the month's lock, the
+// month's bills removed), the publishers to bill ("," joined, in order) and one step of a block
+// of them. Each step stays far inside the statement time-out.
+inline constexpr int kBillRunBlock = 20;
+mw::SqlRequest BillRunStartSql(const QString& closMont, const QString& grpCode, const QString& empNo);
+mw::SqlRequest BillRunPubsSql(const QString& closMont, const QString& grpCode, const QString& empNo);
+mw::SqlRequest BillRunStepSql(const QString& closMont, const QString& grpCode, const QString& empNo,
+                              const QStringList& pubCodes);
 mw::SqlRequest BillReworkSql(const QString& closMont, const QString& pubCode, const QString& grpCode,
                              const QString& empNo, const QString& startDate, const QString& endDate);
 mw::SqlRequest BillDeleteSql(const QString& closMont, const QString& pubCode, const QString& empNo);

@@ -105,11 +105,4 @@ mw::SqlRequest ParcelRatesExistSql(const QString& grpCode) {
     return r;
 }
 
-mw::SqlRequest ContractFirstPageSql(const QString& pubCode) {
-    mw::SqlRequest r(QStringLiteral("SELECT CASE WHEN CONTRACT_IMG IS NULL THEN '' ELSE 'Y' END FROM DX_PUB_MST_IMG"
-                                    " WHERE PUB_CODE = :PUB_CODE"));
-    r.bind(QStringLiteral("PUB_CODE"), pubCode);
-    return r;
-}
-
 } // namespace dx::billing

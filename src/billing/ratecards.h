@@ -35,7 +35,5 @@ mw::SqlRequest ParcelRatesExistSql(const QString& grpCode);
 // One card for its print-out: the card, the publisher's name, the month as "YYYY.MM" (BIL_DATE)
 // and the billing type's name (GUBUN_NAME).
 mw::SqlRequest RateCardPrintSql(const QString& pubCode);
-// Page 1 of a publisher's contract as text (empty when there is none).
-mw::SqlRequest ContractFirstPageSql(const QString& pubCode);
 
 } // namespace dx::billing

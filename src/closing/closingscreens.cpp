@@ -3,6 +3,7 @@
 #include "bases/pattern/patternservices.h"
 #include "core/dmf.h"
 #include "core/gridstyles.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -46,11 +47,7 @@ TPMP0010F::TPMP0010F(QWidget* parent) : TInquiryFrame(parent) {
     dtm_fdate = AddMonth(ct::monthLabel, "dtm_fdate");
     criteriaLayout()->addStretch();
     if (DMF && DMF->Request1.isConnected()) {
-        try {
-            qr_mon = closings::StatusCodes();
-        } catch (const std::exception& e) {
-            Inform(FailureText(e));
-        }
+        Guarded([&] { qr_mon = closings::StatusCodes(); });
     }
     SetCellWriter([this](int row, const QString& field, const QVariant& value) {
         if (field.compare(QStringLiteral("STATUS_CODE"), Qt::CaseInsensitive) != 0) return false;
@@ -125,14 +122,15 @@ bool TPMP0010F::StatusChanged(int row, const QString& status) {
     d.post();
     if (status != closings::closedStatus) return true;
     // No question: choosing "N" closes the month at once.
-    PatternServices().showWorking();
     QString answer;
-    try {
-        answer = closings::FinishMonth(period, pub);
-    } catch (const std::exception& e) {
-        answer = FailureText(e);
+    {
+        const WorkingPopup working = ServicesWorking();
+        try {
+            answer = closings::FinishMonth(period, pub);
+        } catch (const std::exception& e) {
+            answer = FailureText(e);
+        }
     }
-    PatternServices().hideWorking();
     if (answer != u"OK") Inform(answer);
     return true;
 }
@@ -173,14 +171,7 @@ TMonthCloseScreen::TMonthCloseScreen(bool stock, QWidget* parent) : TListScreen(
     btn_bach->setFocusPolicy(Qt::NoFocus);
     auto* bar = static_cast<QBoxLayout*>(ToolBar1->layout());
     bar->insertWidget(bar->indexOf(btn_close), btn_bach);
-    connect(btn_bach, &QToolButton::clicked, this, [this] {
-        try {
-            btn_bachClick();
-        } catch (const std::exception& e) {
-            PatternServices().hideWorking();
-            Inform(FailureText(e));
-        }
-    });
+    connect(btn_bach, &QToolButton::clicked, this, [this] { Guarded([this] { btn_bachClick(); }); });
 }
 
 void TMonthCloseScreen::FormShowMember() {
@@ -204,10 +195,12 @@ QWidget* TMonthCloseScreen::FirstCriterion() const {
 // The month and the publisher as they stand; the closing refuses an empty publisher itself.
 void TMonthCloseScreen::btn_bachClick() {
     if (!Ask(ct::askClose(dtm_fdate->text()))) return;
-    PatternServices().showWorking();
-    const QString msg = m_stock ? closings::CloseStock(dtm_fdate->text(), v_pub_code())
-                                : closings::CloseLedger(dtm_fdate->text(), v_pub_code());
-    PatternServices().hideWorking();
+    QString msg;
+    {
+        const WorkingPopup working = ServicesWorking();
+        msg = m_stock ? closings::CloseStock(dtm_fdate->text(), v_pub_code())
+                      : closings::CloseLedger(dtm_fdate->text(), v_pub_code());
+    }
     if (msg != u"OK") {
         Inform(msg);
         return;
@@ -327,17 +320,18 @@ void TPMP0040F::btn_postClick() {
         balances.append({d.value(QStringLiteral("CUST_CODE")).toString(), d.value(QStringLiteral("JANGO")).toDouble()});
     }
     d.setCurrentRow(keep);
-    PatternServices().showWorking();
     QString msg;
-    try {
-        msg = closings::SaveOpeningBalances(v_pub_code(), x_trx_date.left(6), balances);
-    } catch (const std::exception& e) {
-        PatternServices().hideWorking();
-        SaveErrYn = QStringLiteral("Y");
-        Inform(ct::saveFailed + u'\n' + FailureText(e));
-        return;
+    {
+        WorkingPopup working = ServicesWorking();
+        try {
+            msg = closings::SaveOpeningBalances(v_pub_code(), x_trx_date.left(6), balances);
+        } catch (const std::exception& e) {
+            working.close();
+            SaveErrYn = QStringLiteral("Y");
+            Inform(ct::saveFailed + u'\n' + FailureText(e));
+            return;
+        }
     }
-    PatternServices().hideWorking();
     Inform(msg == u"OK" ? ct::saved : msg);
 }
 

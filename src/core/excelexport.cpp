@@ -3,13 +3,14 @@
 #include "core/common.h"
 #include "core/excelrows.h"
 #include "core/popups.h"
-#include "platform/desktopapp.h"
 #include "core/tempfolder.h"
+#include "core/workingpopup.h"
+#include "core/xlsxsheet.h"
+#include "platform/desktopapp.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dataset.h"
 #include "platform/report/report.h"
-#include "core/xlsxsheet.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,16 +85,6 @@ private:
     QElapsedTimer clock_;
 };
 
-// The working pop-up with its bar, from the first row to the end, whatever happens.
-class WorkingScope {
-public:
-    explicit WorkingScope(int maximum) {
-        ShowWorking(QStringLiteral("Y"));
-        SetWorkingProgress(0, maximum);
-    }
-    ~WorkingScope() { HideWorking(); }
-};
-
 // What a member writes. Answers 0 when it wrote everything, or the number of rows it reached when
 // the sheet turned out too small (only the two-grid export cannot know that beforehand).
 using SheetBody = std::function<qint64(SheetWriter&)>;
@@ -103,7 +94,9 @@ using SheetBody = std::function<qint64(SheetWriter&)>;
 bool writeWorkbook(const QString& path, int progressMaximum, const SheetBody& body) {
     qint64 overflow = 0;
     {
-        WorkingScope working(progressMaximum);
+        // The pop-up with its bar, from the first row to the end, whatever happens.
+        const WorkingPopup working(WorkingPopup::WithBar);
+        SetWorkingProgress(0, progressMaximum);
         SheetWriter sheet(path);
         overflow = body(sheet);
         if (!overflow) sheet.finish();

@@ -20,7 +20,24 @@ bool connectionLost(const QString& sqlstate) {
 // A second failure while the first one's box is up (a timer firing under it) only goes to the log.
 bool g_reporting = false;
 
+void showInErrorBox(const QString& text) {
+    MessageDlgDefault(text, mtError, mbOK, 0, 0);
+}
+
+FailurePresenter& failurePresenter() {
+    static FailurePresenter presenter = showInErrorBox;
+    return presenter;
+}
+
 } // namespace
+
+const QString kRefusedRightText = QStringLiteral(" 처리할 권한이 없습니다. 관리자에게 문의하세요.");
+
+FailurePresenter SetFailurePresenter(FailurePresenter presenter) {
+    FailurePresenter previous = std::move(failurePresenter());
+    failurePresenter() = presenter ? std::move(presenter) : FailurePresenter(showInErrorBox);
+    return previous;
+}
 
 QString FailureText(const std::exception_ptr& failure) {
     if (!failure) return kUnknownFailure;
@@ -28,6 +45,7 @@ QString FailureText(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const mw::DxError& e) {
         if (connectionLost(e.sqlstate())) return kNoConnection;
+        if (e.sqlstate() == QLatin1String("42501")) return kRefusedRightText;
         return e.message().isEmpty() ? kUnknownFailure : e.message();
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8(e.what());
@@ -43,7 +61,7 @@ void ReportFailure(const std::exception_ptr& failure) {
     if (g_reporting) return;
     g_reporting = true;
     try {
-        MessageDlgDefault(text, mtError, mbOK, 0, 0);
+        failurePresenter()(text);
     } catch (...) {
     }
     g_reporting = false;

@@ -11,11 +11,23 @@
 
 namespace dx {
 
-// What the user reads for a failure: a lost or refused connection in the program's own words,
-// anything else as its message came (the database's text, an export's reason).
+// The program's words for a refused right (SQLSTATE 42501: a missing grant or a row-level-security
+// refusal), whatever table refused it.
+extern const QString kRefusedRightText;
+
+// What the user reads for a failure: a lost or refused connection and a refused right in the
+// program's own words, anything else as its message came (the database's text, an export's
+// reason), and one sentence of the program's own for a failure that carries no text.
 QString FailureText(const std::exception_ptr& failure);
 
-// Shows the failure in the program's message box (and on standard error for the support log).
+// Where the boundary shows a failure's text. The default is the application's standard error box
+// (MessageDlgDefault, mtError); the screens' pattern points it at its message service when it
+// starts, so that every screen's failure goes where its other messages go. Returns the one it
+// replaces; an empty presenter restores the default.
+using FailurePresenter = std::function<void(const QString& text)>;
+FailurePresenter SetFailurePresenter(FailurePresenter presenter);
+
+// Shows the failure through the presenter (and on standard error for the support log).
 void ReportFailure(const std::exception_ptr& failure);
 
 // Runs body; whatever it throws is reported, never thrown further. True when body finished.

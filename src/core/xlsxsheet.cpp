@@ -1,5 +1,6 @@
 #include "core/xlsxsheet.h"
 
+#include "core/typednumber.h"
 #include "platform/formatfloat.h"
 
 #include <QFile>
@@ -26,11 +27,9 @@ std::optional<Cell> numberFromText(const QString& shown) {
     static const QRegularExpression number(QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d*)(\\.\\d+)?$"));
     if (shown.isEmpty() || shown == QLatin1String("-") || !number.match(shown).hasMatch())
         return std::nullopt;
-    QString plain = shown;
-    plain.remove(u',');
-    bool ok = false;
-    const double n = plain.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    const std::optional<double> parsed = ParseTypedNumber(shown);
+    if (!parsed) return std::nullopt;
+    const double n = *parsed;
     Cell c;
     c.kind = Cell::Number;
     c.number = n;

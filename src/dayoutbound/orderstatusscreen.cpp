@@ -4,6 +4,7 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/gridstyles.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "dayoutbound/dayouttexts.h"
@@ -37,14 +38,6 @@ QComboBox* combo(QWidget* parent, const char* name) {
 void presetStore(QComboBox* c) {
     const int i = c->findData(LoginDeptCode);
     c->setCurrentIndex(i > 0 ? i : 0);
-}
-
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
 }
 
 } // namespace
@@ -129,7 +122,7 @@ TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
 
     connect(gridView(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
-        guarded([&] { DrillDown(gridView()->column(index.column()).fieldName); });
+        Guarded([&] { DrillDown(gridView()->column(index.column()).fieldName); });
     });
 
     const QDate today = ServerToday();

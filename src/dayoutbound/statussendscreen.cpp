@@ -5,6 +5,7 @@
 #include "core/caretlist.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/loginini.h"
 #include "core/registry.h"
@@ -29,30 +30,6 @@
 namespace dx {
 
 namespace t = dayoutbound::texts;
-
-namespace {
-
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
-
-// The working pop-up around a piece of work, closed also when it fails.
-template <class F> void working(F&& f) {
-    pattern::PatternServices().showWorking();
-    try {
-        f();
-    } catch (...) {
-        pattern::PatternServices().hideWorking();
-        throw;
-    }
-    pattern::PatternServices().hideWorking();
-}
-
-} // namespace
 
 TPCP0220F::TPCP0220F(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TPCP0220F"));
@@ -203,19 +180,17 @@ TPCP0220F::TPCP0220F(QWidget* parent) : QWidget(parent) {
         const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("파일저장위치"), ed_directory->text());
         if (!folder.isEmpty()) ChooseFolder(folder);
     });
-    connect(btn_Text, &QPushButton::clicked, this, [this] { guarded([this] { btn_TextClick(); }); });
-    connect(btn_Excel, &QPushButton::clicked, this, [this] { guarded([this] { btn_ExcelClick(); }); });
+    connect(btn_Text, &QPushButton::clicked, this, [this] { Guarded([this] { btn_TextClick(); }); });
+    connect(btn_Excel, &QPushButton::clicked, this, [this] { Guarded([this] { btn_ExcelClick(); }); });
 
     // The server's day.
-    try {
+    Guarded([&] {
         const QDate today = DMF ? DMF->GetServerDate().date() : QDate();
         if (today.isValid()) {
             dtm_fdate->setDate(today);
             dtm_tdate->setDate(today);
         }
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
+    });
     WorkKindChanged();
 }
 
@@ -277,32 +252,38 @@ void TPCP0220F::btn_TextClick() {
     const dayoutbound::StatusSettings settings = dayoutbound::StatusSettingsFromApp();
     QString path, subject, attachment;
     bool stop = false;
-    working([&] {
-        QStringList lines;
-        QString name;
-        if (cmb_gub->currentData().toString() == u"1") {
-            // The daily text is of the from-date alone.
-            lines = dayoutbound::DailyStatusLines(DMF->Request1, v_pub_code(), dtm_fdate->date(), settings);
-            name = dayoutbound::DailyFileName(pubName, dtm_fdate->date());
-            subject = t::dailySubject;
-            attachment = QStringLiteral("일일출고현황");
-        } else {
-            int rows = 0;
-            lines = dayoutbound::ReturnsTextLines(
-                DMF->Request1, dayoutbound::ReturnsSql(v_pub_code(), dtm_fdate->date(), dtm_tdate->date(), settings),
-                &rows);
-            if (rows == 0) {
-                stop = true;
-                return;
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
+        [&] {
+            QStringList lines;
+            QString name;
+            if (cmb_gub->currentData().toString() == u"1") {
+                // The daily text is of the from-date alone.
+                lines =
+                    dayoutbound::DailyStatusLines(DMF->Request1, v_pub_code(), dtm_fdate->date(), settings);
+                name = dayoutbound::DailyFileName(pubName, dtm_fdate->date());
+                subject = t::dailySubject;
+                attachment = QStringLiteral("일일출고현황");
+            } else {
+                int rows = 0;
+                lines = dayoutbound::ReturnsTextLines(
+                    DMF->Request1,
+                    dayoutbound::ReturnsSql(v_pub_code(), dtm_fdate->date(), dtm_tdate->date(), settings),
+                    &rows);
+                if (rows == 0) {
+                    stop = true;
+                    return;
+                }
+                name = dayoutbound::ReturnsTextFileName(pubName, dtm_fdate->date(), dtm_tdate->date());
+                subject = t::returnsTextSubject;
+                attachment = QStringLiteral("반품현황");
             }
-            name = dayoutbound::ReturnsTextFileName(pubName, dtm_fdate->date(), dtm_tdate->date());
-            subject = t::returnsTextSubject;
-            attachment = QStringLiteral("반품현황");
-        }
-        const QString failure = dayoutbound::WriteTextFile(folder, name, dayoutbound::TextFileBytes(lines));
-        if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
-        path = QDir(folder).filePath(name);
-    });
+            const QString failure =
+                dayoutbound::WriteTextFile(folder, name, dayoutbound::TextFileBytes(lines));
+            if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+            path = QDir(folder).filePath(name);
+        }();
+    }
     if (stop) {
         pattern::Inform(t::noRows);
         return;
@@ -333,7 +314,10 @@ void TPCP0220F::Send(const QString& path, const QString& subject, const QString&
         return;
     }
     QString failure;
-    working([&] { failure = dayoutbound::MailFile(to, subject, subject, path); });
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
+        failure = dayoutbound::MailFile(to, subject, subject, path);
+    }
     pattern::Inform(failure.isEmpty() ? t::sent : failure);
 }
 

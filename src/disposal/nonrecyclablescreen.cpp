@@ -6,6 +6,7 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "disposal/disposaldatedialog.h"
 #include "disposal/disposaldoc.h"
 #include "disposal/disposaltexts.h"
@@ -144,10 +145,7 @@ void TPBP0200F::btn_pyegiClick() {
     if (!AskYes(date + t::askDisposeOn)) return;
     QString answer;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         answer = SendToDisposal(run, date, LoginGrpCode, LoginUserId);
     }
     if (answer != u"OK") {

@@ -10,6 +10,7 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "disposal/disposaldoc.h"
 #include "disposal/disposaltexts.h"
 #include "disposal/wrappingheaderdialog.h"
@@ -100,10 +101,7 @@ void TPBP0240F::UploadFile(const QString& path) {
     const DocKey key = currentKey();
     batchbase::OpenUnmatchedList(qr_unmatched);
     {
-        ShowWorking(QStringLiteral("Y"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        WorkingPopup working(WorkingPopup::WithBar);
         const int total = int(read.rows.size());
         try {
             for (int i = 0; i < total; ++i) {
@@ -136,7 +134,7 @@ void TPBP0240F::UploadFile(const QString& path) {
         } catch (const std::exception& e) {
             // The lines saved so far stay.
             if (qr_main02.state() != mw::DatasetState::Browse) qr_main02.cancel();
-            HideWorking();
+            working.close();
             ShowMsgBox(bt::uploadError, MsgError, QString::fromUtf8(e.what()));
             OpenLines();
             return;

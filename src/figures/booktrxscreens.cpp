@@ -4,6 +4,7 @@
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
 #include "core/gridstyles.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "dialogs/calendarmonth.h"
 #include "figures/figurestexts.h"
@@ -28,14 +29,6 @@ using inquiry::InquiryColumn;
 namespace t = figures::texts;
 
 namespace {
-
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
 
 // The seven measures of both screens.
 QList<InquiryColumn> Measures(bool sums) {
@@ -147,7 +140,7 @@ TPCP0140F::TPCP0140F(QWidget* parent) : figures::BookTrxScreen(parent) {
     InsertPeriod(inquiry::Labelled(pnl_view, t::months, {dtm_fmon, new QLabel(QStringLiteral("~")), dtm_tmon}));
     // After each search: the grand total leaves the rows for the footer.
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] {
-        if (qr_main01().isOpen()) guarded([this] { TotalIntoFooter(); });
+        if (qr_main01().isOpen()) Guarded([this] { TotalIntoFooter(); });
     });
 }
 

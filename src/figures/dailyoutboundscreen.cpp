@@ -6,6 +6,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/servertime.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/reportoutput.h"
 #include "dialogs/calendarmonth.h"
@@ -72,14 +73,6 @@ SaveFileAsker SetSaveFileAsker(SaveFileAsker a) {
 
 namespace {
 
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
-
 struct Kind {
     const char* field; // the copies; the converted copies are the same name ending in _H
     const char16_t* caption;
@@ -133,7 +126,7 @@ TPCP0190F::TPCP0190F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     btn_image->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btn_image->setFocusPolicy(Qt::NoFocus);
     if (auto* bar = qobject_cast<QBoxLayout*>(ToolBar1->layout())) bar->insertWidget(bar->indexOf(btn_close), btn_image);
-    connect(btn_image, &QToolButton::clicked, this, [this] { guarded([this] { btn_imageClick(); }); });
+    connect(btn_image, &QToolButton::clicked, this, [this] { Guarded([this] { btn_imageClick(); }); });
     // "이미지저장" is enabled exactly as "엑셀" is: while browsing a result that has rows.
     btn_excel->installEventFilter(this);
     btn_image->setEnabled(btn_excel->isEnabled());

@@ -343,8 +343,4 @@ const ReturnSettings& AppReturnSettings() {
     return currentReturnSettings();
 }
 
-void SetReturnSettings(const ReturnSettings& s) {
-    currentReturnSettings() = s;
-}
-
 } // namespace dx::inbound

@@ -79,6 +79,5 @@ struct ReturnSettings {
 };
 ReturnSettings LoadReturnSettings(const QString& path = {});
 const ReturnSettings& AppReturnSettings();
-void SetReturnSettings(const ReturnSettings& s);
 
 } // namespace dx::inbound

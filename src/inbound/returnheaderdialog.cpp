@@ -7,8 +7,10 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/session.h"
+#include "core/typednumber.h"
 #include "inbound/inboundtexts.h"
 #include "inbound/rcvdoc.h"
 #include "platform/middleware/query.h"
@@ -119,13 +121,7 @@ TPBP0081F::TPBP0081F(QWidget* owner) : THeaderDialog(owner, returnKind()) {
             q.bind(QStringLiteral("PUB_CODE"), edt_pub_name->code()).bind(QStringLiteral("CUST_NAME"), name);
             return docbase::Value(q);
         });
-    connect(edt_cust_name, &LookupField::picked, this, [this] {
-        try {
-            PartnerPicked();
-        } catch (const std::exception& e) {
-            Inform(FailureText(e));
-        }
-    });
+    connect(edt_cust_name, &LookupField::picked, this, [this] { Guarded([&] { PartnerPicked(); }); });
 }
 
 void TPBP0081F::AddLoadJoins(mw::SqlRequest& r) const {
@@ -180,19 +176,22 @@ QList<CheckStep> TPBP0081F::MemberChecks() const {
         // A partner typed by its name is held to the same bar as a picked one.
         CheckStep::Refuse([this] { return inserting() && GetToken(partnerFlags(), 1) == u"3"; },
                           t::partnerNoReturns, edt_cust_name->edit()),
-        CheckStep::Refuse([this] { return cmb_ret_type->currentIndex() < 0; }, t::chooseRetType, cmb_ret_type),
-        CheckStep::Refuse([this] { return cmb_ret_gubun->currentIndex() < 0; }, t::chooseRetGubun, cmb_ret_gubun),
+        CheckStep::Refuse([this] { return cmb_ret_type->currentIndex() < 0; }, t::chooseRetType,
+                          cmb_ret_type),
+        CheckStep::Refuse([this] { return cmb_ret_gubun->currentIndex() < 0; }, t::chooseRetGubun,
+                          cmb_ret_gubun),
         CheckStep::Refuse([this] { return unmasked(edt_rcv_date).isEmpty(); }, t::enterRcvDate, edt_rcv_date),
         CheckStep::Refuse([this] { return unmasked(edt_inv_date).isEmpty(); }, t::enterInvDate, edt_inv_date),
         CheckStep::Refuse(
             [this] {
-                bool ok = false;
-                const double lump = QString(edt_lump->text()).remove(u',').trimmed().toDouble(&ok);
-                return !ok || lump <= 0 || lump > 100;
+                const std::optional<double> lump = ParseTypedNumber(edt_lump->text());
+                return !lump || *lump <= 0 || *lump > 100;
             },
             t::checkLump, edt_lump),
-        CheckStep::Refuse([this] { return !IsValidYmd(unmasked(edt_rcv_date)); }, t::checkRcvDate, edt_rcv_date),
-        CheckStep::Refuse([this] { return !IsValidYmd(unmasked(edt_inv_date)); }, t::checkInvDate, edt_inv_date),
+        CheckStep::Refuse([this] { return !IsValidYmd(unmasked(edt_rcv_date)); }, t::checkRcvDate,
+                          edt_rcv_date),
+        CheckStep::Refuse([this] { return !IsValidYmd(unmasked(edt_inv_date)); }, t::checkInvDate,
+                          edt_inv_date),
     };
 }
 

@@ -3,11 +3,12 @@
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/servertime.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/registry.h"
-#include "core/screenrights.h"
 #include "core/reportoutput.h"
+#include "core/screenrights.h"
 #include "core/session.h"
 #include "dialogs/labelprinter.h"
 #include "platform/grid/gridview.h"
@@ -315,14 +316,8 @@ void TLedgerScreen::btn_pdfClick() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     // The file is replaced only once the new one is complete: a failed write keeps the old one.
-    PatternServices().showWorking();
-    try {
-        WithReport([&file](const BandReport& report) { QuickRepToPdf(report, file, 85, true); });
-    } catch (...) {
-        PatternServices().hideWorking();
-        throw;
-    }
-    PatternServices().hideWorking();
+    const WorkingPopup working = pattern::ServicesWorking();
+    WithReport([&file](const BandReport& report) { QuickRepToPdf(report, file, 85, true); });
 }
 
 bool TLedgerScreen::ScreenKeyDown(QKeyEvent* event) {

@@ -104,13 +104,12 @@ bool TGridEditScreen::WriteCell(int row, const QString& field, const QVariant& v
     return true;
 }
 
-bool TGridEditScreen::Write(const QList<mw::SqlRequest>& statements) {
-    PatternServices().showWorking();
+bool TGridEditScreen::Write(const QList<mw::SqlRequest>& statements, WorkingPopup& working) {
     SaveErrYn = QStringLiteral("N");
     try {
         rategrids::WriteAll(statements);
     } catch (const std::exception& e) {
-        PatternServices().hideWorking();
+        working.close();
         SaveErrYn = QStringLiteral("Y");
         ShowMsgBox(rt::saveFailed, 0, FailureText(e));
         return false;
@@ -135,9 +134,10 @@ void TGridEditScreen::btn_postClick() {
         if (rategrids::ValuesDiffer(value, d.value(OldField()))) writes << RowWrite(value);
     }
     if (keep >= 0) d.setCurrentRow(keep);
-    if (!Write(writes)) return;
+    WorkingPopup working = ServicesWorking();
+    if (!Write(writes, working)) return;
     // The values as read stay those of the search: saving again writes the same rows again.
-    PatternServices().hideWorking();
+    working.close();
     Inform(rt::saved);
 }
 
@@ -167,15 +167,16 @@ void TGridEditScreen::N1Click() {
         d.setCurrentRow(index.row());
         writes << RowWrite(value);
     }
-    if (!Write(writes)) return;
+    WorkingPopup working = ServicesWorking();
+    if (!Write(writes, working)) return;
     try {
         SearchAgain();
-    } catch (const std::exception& e) {
-        PatternServices().hideWorking();
-        Inform(FailureText(e));
+    } catch (...) {
+        working.close();
+        ReportFailure(std::current_exception());
         return;
     }
-    PatternServices().hideWorking();
+    working.close();
     Inform(rt::saved);
 }
 
@@ -196,12 +197,8 @@ void TGridEditScreen::N2Click() {
     const QString answer = Trim(InputBoxEx(copy->caption, copy->prompt, QString(), QString()));
     if (answer == u"X") return;
     QString picked;
-    try {
-        picked = PatternServices().showFindDialog(copy->lookup(m_searchedPub, answer));
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
+    if (!Guarded([&] { picked = PatternServices().showFindDialog(copy->lookup(m_searchedPub, answer)); }))
         return;
-    }
     if (picked.isEmpty()) return;
     const QString source = GetToken(picked, 1);
     if (source == m_searchedSubject) {
@@ -209,21 +206,19 @@ void TGridEditScreen::N2Click() {
         return;
     }
     if (!Ask(copy->ask(GetToken(picked, 2)))) return;
-    PatternServices().showWorking();
+    WorkingPopup working = ServicesWorking();
     try {
         const QString result = PatternServices().getSqlValue(copy->call(m_searchedPub, m_searchedSubject, source, LoginUserId));
         if (result != u"OK") {
-            PatternServices().hideWorking();
+            working.close();
             Inform(result);
             return;
         }
         SearchAgain();
-    } catch (const std::exception& e) {
-        PatternServices().hideWorking();
-        Inform(FailureText(e));
-        return;
+    } catch (...) {
+        working.close();
+        ReportFailure(std::current_exception());
     }
-    PatternServices().hideWorking();
 }
 
 } // namespace dx

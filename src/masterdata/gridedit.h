@@ -5,6 +5,7 @@
 // row; the rate screens add a copy through a server procedure. Writes and re-reads always take
 // the keys of the search that filled the grid, never criteria changed since.
 #include "bases/pattern/listscreen.h"
+#include "core/workingpopup.h"
 
 class QAction;
 class QMenu;
@@ -66,7 +67,9 @@ protected:
 
 private:
     bool WriteCell(int row, const QString& field, const QVariant& value);
-    bool Write(const QList<mw::SqlRequest>& statements);
+    // The statements in one transaction under the working pop-up; a failure closes the pop-up
+    // before it says so.
+    bool Write(const QList<mw::SqlRequest>& statements, WorkingPopup& working);
     // Runs the last search again (its keys, not the criteria's).
     void SearchAgain();
 

@@ -3,11 +3,13 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
 #include "platform/grid/gridview.h"
@@ -202,12 +204,7 @@ void TPAP0150F::btn_printClick() {
         TFLocPrt form;
         form.QuickRep1.PrinterIndex = prt_idx;
         form.ql_loc_name->caption = code;
-        try {
-            locations::PrintLabel(form.QuickRep1);
-        } catch (const std::exception& e) {
-            Inform(QString::fromUtf8(e.what()));
-            return;
-        }
+        if (!Guarded([&] { locations::PrintLabel(form.QuickRep1); })) return;
     }
 }
 
@@ -256,11 +253,7 @@ void TPAP0230F::btn_printClick() {
     TFLocation3 form;
     form.QuickRep1.PrinterIndex = printer;
     locations::FillBarcodeLabel(form, code);
-    try {
-        locations::PrintLabel(form.QuickRep1);
-    } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
-    }
+    Guarded([&] { locations::PrintLabel(form.QuickRep1); });
 }
 
 int TPAP0230F::PrintAll() {
@@ -271,7 +264,7 @@ int TPAP0230F::PrintAll() {
     const QStringList codes = ListedCodes();
     int printed = 0;
     QString failure;
-    ShowWorking(QStringLiteral("Y"));
+    WorkingPopup working(WorkingPopup::WithBar);
     SetWorkingProgress(0, codes.size());
     try {
         for (const QString& code : codes) {
@@ -285,7 +278,7 @@ int TPAP0230F::PrintAll() {
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    HideWorking();
+    working.close();
     // A run that stopped says so, and how far it came, instead of reporting success.
     if (failure.isEmpty())
         Inform(locations::printDone);

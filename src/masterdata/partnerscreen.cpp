@@ -1,6 +1,7 @@
 #include "masterdata/partnerscreen.h"
 
 #include "bases/pattern/patterntexts.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -119,7 +120,7 @@ void TPAP0080F::N1Click() {
                           qr_main01().value(QStringLiteral("CUST_CODE")).toString());
     }
     if (keep >= 0) qr_main01().setCurrentRow(keep);
-    PatternServices().showWorking();
+    WorkingPopup working = ServicesWorking();
     SaveErrYn = QStringLiteral("N");
     try {
         PatternServices().startTransaction();
@@ -135,34 +136,32 @@ void TPAP0080F::N1Click() {
             throw;
         }
     } catch (const std::exception& e) {
-        PatternServices().hideWorking();
+        working.close();
         SaveErrYn = QStringLiteral("Y");
         ShowMsgBox(partners::texts::saveFailed, 0, QString::fromUtf8(e.what()));
         return;
     }
     try {
         OpenList();
-    } catch (const std::exception& e) {
-        PatternServices().hideWorking();
-        Inform(QString::fromUtf8(e.what()));
+    } catch (...) {
+        working.close();
+        ReportFailure(std::current_exception());
         return;
     }
-    PatternServices().hideWorking();
+    working.close();
     Inform(partners::texts::saved);
 }
 
 void TPAP0080F::N2Click() {
     if (LoginDistYn != u"Y" || !HasCurrentKey()) return;
     if (!Ask(partners::texts::askRegister)) return;
-    try {
+    Guarded([&] {
         const QString answer = PatternServices().getSqlValue(
             partners::RegisterSql(qr_main01().value(QStringLiteral("PUB_CODE")).toString(),
                                   qr_main01().value(QStringLiteral("CUST_CODE")).toString(), LoginGrpCode,
                                   LoginUserId));
         Inform(answer == u"OK" ? partners::texts::registered : answer);
-    } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 DX_REGISTER_SCREEN(TPAP0080F)

@@ -3,6 +3,7 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdialogs/addresssearch.h"
@@ -260,7 +261,7 @@ void TPAP0081F::CopyFromRepresentative() {
     if (!inserting()) return;
     const QString name = InputBoxEx(pt::copyCaption, pt::copyPrompt, QString(), QString());
     if (Trim(name).isEmpty() || Trim(name) == u"X") return;
-    try {
+    Guarded([&] {
         const QString picked = PatternServices().showFindDialog(partners::RepresentativeLookup(LoginGrpCode, name));
         if (picked.isEmpty()) return;
         std::unique_ptr<PatternDataset> source = PatternServices().newDataset();
@@ -268,9 +269,7 @@ void TPAP0081F::CopyFromRepresentative() {
         if (source->recordCount() == 0) return;
         for (const QString& f : partners::CopiedColumns())
             SetEditorValue(f, source->value(f).toString());
-    } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 mw::SqlRequest TPAP0081F::LoadSql(const QString& shareKey) const {

@@ -9,6 +9,7 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/typednumber.h"
 #include "dialogs/calculator.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
@@ -254,9 +255,10 @@ void TCountScreen::start(const stocktaking::CountContext& context) {
     edt_pub_code->setText(m_context.pubName);
     edt_silsa_id->setText(m_context.silsaId);
     la_com_name->setText(GetHostNameByIP(GetLocalIP()));
-    pattern::PatternServices().showWorking();
-    Guarded([this] { act_qury10(); });
-    pattern::PatternServices().hideWorking();
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
+        Guarded([this] { act_qury10(); });
+    }
     QTimer::singleShot(0, this, [this] { focusScan(); });
 }
 
@@ -420,7 +422,8 @@ void TCountScreen::ConfirmQty() {
         pattern::Inform(priceRefusal);
         return;
     }
-    const double qty = edt_qty->text().trimmed().remove(u',').toDouble();
+    // QtyRefusal let only a number through.
+    const double qty = ParseTypedNumber(edt_qty->text()).value_or(0);
     try {
         stocktaking::UpdateCountQty(m_context, num, qty, description());
     } catch (const std::exception& e) {
@@ -520,9 +523,8 @@ bool TCountScreen::eventFilter(QObject* watched, QEvent* event) {
             edt_qty->setText(QString(edt_qty->text()).remove(u','));
         } else if (event->type() == QEvent::FocusOut) {
             btn_calc->setEnabled(false);
-            bool number = false;
-            const double typed = QString(edt_qty->text()).remove(u',').trimmed().toDouble(&number);
-            if (number) edt_qty->setText(FormatFloat(kQtyFormat, typed));
+            if (const std::optional<double> typed = ParseTypedNumber(edt_qty->text()))
+                edt_qty->setText(FormatFloat(kQtyFormat, *typed));
         } else if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

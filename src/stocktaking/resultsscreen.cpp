@@ -301,11 +301,13 @@ void TResultsScreen::btn_stqtyClick() {
     if (!checkChoice()) return;
     if (!pattern::Ask(t::askSystemStock.arg(edt_pub_name->text(), cmb_trx_date->currentText()))) return;
     QString answer;
-    pattern::PatternServices().showWorking();
-    const bool ran = Guarded([&] {
-        answer = stocktaking::RecordSystemStock(cmb_trx_date->currentData().toString(), v_pub_code());
-    });
-    pattern::PatternServices().hideWorking();
+    bool ran = false;
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
+        ran = Guarded([&] {
+            answer = stocktaking::RecordSystemStock(cmb_trx_date->currentData().toString(), v_pub_code());
+        });
+    }
     if (!ran) return;
     if (answer != QLatin1String("OK")) {
         pattern::Inform(answer);
@@ -322,12 +324,14 @@ void TResultsScreen::btn_ctrlClick() {
     const QString adjDate = askAdjustDate(this, date);
     if (adjDate.isEmpty()) return;
     QString answer;
-    pattern::PatternServices().showWorking();
-    const bool ran = Guarded([&] {
-        answer =
-            stocktaking::CompleteAdjustment(m_grade, date, v_pub_code(), adjDate, LoginUserId, LoginGrpCode);
-    });
-    pattern::PatternServices().hideWorking();
+    bool ran = false;
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
+        ran = Guarded([&] {
+            answer = stocktaking::CompleteAdjustment(m_grade, date, v_pub_code(), adjDate, LoginUserId,
+                                                     LoginGrpCode);
+        });
+    }
     if (!ran) return;
     pattern::Inform(answer == QLatin1String("OK") ? t::adjusted : answer);
 }

@@ -2,6 +2,7 @@
 
 #include "core/dmf.h"
 #include "core/helpers.h"
+#include "core/typednumber.h"
 #include "platform/middleware/query.h"
 #include "platform/middleware/storedproc.h"
 #include "stocktaking/stocktakingtexts.h"
@@ -117,10 +118,9 @@ ScanKind ClassifyScan(const QString& text) {
 }
 
 QString QtyRefusal(const QString& typed) {
-    bool ok = false;
-    const double q = typed.trimmed().remove(u',').toDouble(&ok);
+    const std::optional<double> q = ParseTypedNumber(typed);
     // Counted copies are whole and at least one; 30000 is the most one entry takes.
-    if (!ok || q < 1 || q > 30000 || q != std::floor(q)) return texts::checkQty;
+    if (!q || *q < 1 || *q > 30000 || *q != std::floor(*q)) return texts::checkQty;
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/workingpopup.h"
 #include "platform/grid/gridview.h"
 #include "transfer/movedoc.h"
 #include "transfer/setbookdialog.h"
@@ -264,10 +265,7 @@ void TPBP0110F::AddSetBookLines(const QString& answer) {
         const SetAnswer a = ParseSetAnswer(answer);
         const std::vector<SetLine> lines = ReadSetLines(v_pub_code(), a);
         if (lines.empty()) return;
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         for (const SetLine& line : lines) {
             const SetBook s = ReadSetBook(LoginGrpCode, v_pub_code(), line.goodCode);
             BookRow b;

@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
+#include "core/workingpopup.h"
 #include "dialogs/labelprinter.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/query.h"
@@ -246,10 +247,7 @@ void TPBP0100F::AddSetBookLines(const QString& answer) {
         return;
     }
     if (lines.empty()) return;
-    ShowWorking(QStringLiteral("N"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::NoBar);
     if (qr_main02.state() != mw::DatasetState::Browse) qr_main02.cancel();
     DMF->Request1.startTransaction();
     bool ok = true;

@@ -107,17 +107,4 @@ TEST(PdfNames, StayInsideTheFolder) {
     EXPECT_EQ(BillFileBase("202005", "../x/y").toStdString(), "202005월(..xy)청구서");
 }
 
-TEST(Months, LastDayAndColumns) {
-    EXPECT_EQ(LastDayOfMonth("202002").toStdString(), "20200229");
-    EXPECT_EQ(LastDayOfMonth("202102").toStdString(), "20210228");
-    EXPECT_EQ(LastDayOfMonth("202012").toStdString(), "20201231");
-    EXPECT_TRUE(LastDayOfMonth("202013").isEmpty());
-    EXPECT_EQ(ColumnLetters(1).toStdString(), "A");
-    EXPECT_EQ(ColumnLetters(26).toStdString(), "Z");
-    EXPECT_EQ(ColumnLetters(27).toStdString(), "AA");
-    EXPECT_EQ(ColumnLetters(52).toStdString(), "AZ");
-    EXPECT_EQ(ColumnLetters(53).toStdString(), "BA");
-    EXPECT_EQ(ColumnLetters(59).toStdString(), "BG");
-}
-
 } // namespace

@@ -30,6 +30,7 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/query.h"
+#include "platform/middleware/texts.h"
 #include "support/fits.h"
 #include "support/session.h"
 #include "support/shoot.h"
@@ -1116,4 +1117,74 @@ TEST_F(BillingTest, SecondRunAsksBeforeReplacingEditedBills) {
     said.clear();
     screen->btn_bachClick();
     EXPECT_TRUE(said.filter(u"수정된 청구서"_s).isEmpty());
+}
+
+// The run goes a block of publishers a statement under the progress bar, all in one transaction:
+// a step that fails (here the second, ended by the statement time-out) stops the run, says so and
+// leaves the month's earlier bills as they were; a run whose steps all pass replaces them.
+TEST_F(BillingTest, RunInStepsShowsItsProgressAndKeepsTheBillsWhenAStepFails) {
+    // Every publisher of the group gets a rate card, so that the run takes more than one block.
+    const std::string added = sv("WITH a AS (INSERT INTO dx_bill_mst (pub_code, bill_yymm, bill_fymd, bill_eymd)"
+                                 " SELECT p.pub_code, '202001', '20200101', '20991231' FROM dx_pub_mst p"
+                                 "  WHERE p.grp_code = '001' AND COALESCE(p.dist_yn, 'N') = 'N'"
+                                 " ON CONFLICT DO NOTHING RETURNING pub_code) SELECT string_agg(pub_code, ',') FROM a");
+    struct Remove {
+        std::string codes;
+        ~Remove() {
+            dxtest::superExec("DELETE FROM dx_bill_mst WHERE pub_code = ANY (string_to_array('" + codes + "', ','))");
+        }
+    } remove{added};
+    makeTwoBills();
+    dxtest::superExec("UPDATE dx_chunggu_tbl SET ch_other_memo = '이전' WHERE clos_mont = '203903'");
+    const int targets = std::stoi(sv("SELECT count(*) FROM dx_bill_run_targets('203903', '001')"));
+    ASSERT_GT(targets, dx::billing::kBillRunBlock);
+    const auto bills = [] {
+        return sv("SELECT count(*) || ':' || count(*) FILTER (WHERE ch_other_memo = '이전') FROM dx_chunggu_tbl"
+                  " WHERE clos_mont = '203903'");
+    };
+    const std::string before = bills();
+    ASSERT_EQ(before, "2:2");
+
+    dx::pattern::Services s = dx::pattern::PatternServices();
+    struct Restore {
+        dx::pattern::Services services;
+        ~Restore() { dx::pattern::SetPatternServices(services); }
+    } restore{s};
+    const auto real = s.getSqlValue;
+    int steps = 0, failAt = 0;
+    QStringList progress; // the bar as each step was sent
+    s.getSqlValue = [&](const dx::mw::SqlRequest& r) {
+        if (r.text().contains(u"DX_BILL_RUN_STEP"_s)) {
+            ++steps;
+            progress << (dx::FWorking && dx::FWorking->isVisible()
+                             ? u"%1/%2"_s.arg(dx::FWorking->pgb->value()).arg(dx::FWorking->pgb->maximum())
+                             : u"none"_s);
+            if (steps == failAt) dm.Request1.exec(u"SET LOCAL statement_timeout = '1ms'"_s);
+        }
+        return real(r);
+    };
+    dx::pattern::SetPatternServices(s);
+    openBills();
+    const QString bar0 = u"0/%1"_s.arg(targets), bar1 = u"%1/%2"_s.arg(dx::billing::kBillRunBlock).arg(targets);
+
+    failAt = 2;
+    screen->btn_bachClick();
+    EXPECT_EQ(progress, QStringList({bar0, bar1}));
+    EXPECT_EQ(bills(), before) << "the failed run leaves the earlier bills";
+    EXPECT_EQ(said.filter(T(bt::runStopped)).size(), 1) << said.join(u'|').toStdString();
+    EXPECT_EQ(said.filter(QString::fromUtf8(dx::mw::texts::kStatementTimeout)).size(), 1) << "the reason is shown";
+    EXPECT_FALSE(said.contains(T(bt::runDone)));
+    EXPECT_EQ(dx::FWorking, nullptr);
+    EXPECT_FALSE(dm.Request1.inTransaction());
+
+    said.clear();
+    progress.clear();
+    steps = 0;
+    failAt = 0;
+    screen->btn_bachClick();
+    EXPECT_EQ(progress, QStringList({bar0, bar1}));
+    EXPECT_TRUE(said.contains(T(bt::runDone))) << said.join(u'|').toStdString();
+    EXPECT_EQ(bills(), std::to_string(targets) + ":0") << "the run replaced the month's bills";
+    EXPECT_EQ(sv("SELECT count(*) FROM dx_bill_chunggu WHERE clos_mont = '203903'"), std::to_string(targets * 31));
+    EXPECT_EQ(dx::FWorking, nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QEventLoop>
+#include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -31,14 +32,20 @@ TEST_P(FailureTextTest, SaysWhatTheUserReads) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FailureTextTest,
     ::testing::Values(
-        TextCase{"ConnectionBroken", std::make_exception_ptr(mw::DxError("server closed the connection", "08006")),
+        TextCase{"ConnectionBroken",
+                 std::make_exception_ptr(mw::DxError("server closed the connection", "08006")),
                  kNoConnection},
         TextCase{"ServerShutDown",
-                 std::make_exception_ptr(mw::DxError("terminating connection due to administrator command", "57P01")),
+                 std::make_exception_ptr(mw::DxError("terminating connection due to administrator command",
+                                                     "57P01")),
                  kNoConnection},
-        TextCase{"RefusalAsItCame",
-                 std::make_exception_ptr(mw::DxError("duplicate key value violates unique constraint", "23505")),
-                 "duplicate key value violates unique constraint"},
+        TextCase{"RefusedRight",
+                 std::make_exception_ptr(mw::DxError("permission denied for table dx_item_save", "42501")),
+                 " 처리할 권한이 없습니다. 관리자에게 문의하세요."},
+        TextCase{
+            "RefusalAsItCame",
+            std::make_exception_ptr(mw::DxError("duplicate key value violates unique constraint", "23505")),
+            "duplicate key value violates unique constraint"},
         TextCase{"ExportReason", std::make_exception_ptr(ExcelExportError("파일을 쓸 수 없습니다")),
                  "파일을 쓸 수 없습니다"},
         TextCase{"AnythingElse", std::make_exception_ptr(42), "처리 중 오류가 발생했습니다."},
@@ -101,6 +108,21 @@ TEST(Guard, TakesTheSignalsArgumentsOrNone) {
     Boxes boxes;
     EXPECT_FALSE(Guarded([] { throw std::runtime_error("x"); }));
     EXPECT_EQ(boxes.seen.size(), 1u);
+}
+
+TEST(Guard, ThePresenterShowsTheFailureAndTheDefaultReturns) {
+    QStringList shown;
+    const FailurePresenter previous = SetFailurePresenter([&](const QString& text) { shown << text; });
+    Boxes boxes;
+    EXPECT_FALSE(Guarded([] { throw mw::DxError("permission denied for table dx_item_save", "42501"); }));
+    EXPECT_EQ(shown, QStringList{kRefusedRightText});
+    EXPECT_TRUE(boxes.seen.empty());
+    SetFailurePresenter(nullptr); // the standard error box again
+    EXPECT_FALSE(Guarded([] { throw 7; }));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].routine, PopupRoutine::MessageDlgDefault);
+    EXPECT_EQ(boxes.seen[0].message, "처리 중 오류가 발생했습니다.");
+    SetFailurePresenter(previous);
 }
 
 // An event handler that throws, with no boundary of its own.

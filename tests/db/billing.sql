@@ -2,7 +2,7 @@
 -- second run and re-work, the arithmetic a changed bill keeps, the deletion password, the
 -- balance brought forward, the deposits' numbering, and who may do what.
 BEGIN;
-SELECT plan(84);
+SELECT plan(94);
 \ir support/setup.sql
 
 -- Fixture: three books of the first publisher (factor 1; factor 0.3; not billed), a rate card
@@ -231,6 +231,36 @@ SELECT is((SELECT ch_misu_amt FROM dx_chunggu_tbl WHERE clos_mont = '203903' AND
           (SELECT ch_tot_amt FROM dx_chunggu_tbl WHERE clos_mont = '203902' AND pub_code = '001002'),
           'March''s arrears are February''s bill');
 
+-- The run in steps the bill screen drives (a start, then a step a block of publishers, in one
+-- transaction) makes the bills the run in one statement makes; a step replaces its block's bills
+-- and passes over a publisher the run does not bill.
+RESET SESSION AUTHORIZATION;
+CREATE TABLE pg_temp.one_run AS
+    SELECT to_jsonb(c.*) - 'cre_date' - 'mod_date' AS j FROM dx_chunggu_tbl c WHERE c.clos_mont = '203903';
+GRANT SELECT ON pg_temp.one_run TO PUBLIC;
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT is((SELECT err_msg FROM dx_bill_run_start('203903', '001', 'VT0001')), 'OK', 'the run in steps starts');
+SELECT is((SELECT count(*)::int FROM dx_chunggu_tbl WHERE clos_mont = '203903')
+          + (SELECT count(*)::int FROM dx_bill_chunggu WHERE clos_mont = '203903'), 0,
+          'the start removes the month''s bills and basis rows');
+SELECT is(dx_bill_run_pubs('203903', '001', 'VT0001'),
+          (SELECT array_agg(j->>'pub_code' ORDER BY j->>'pub_code') FROM pg_temp.one_run)::varchar[],
+          'the run''s publishers are those the run in one statement bills, in order');
+SELECT is((SELECT string_agg(s.err_msg, ',') FROM unnest(dx_bill_run_pubs('203903', '001', 'VT0001')) p(code)
+            CROSS JOIN LATERAL dx_bill_run_step('203903', '001', 'VT0001', ARRAY[p.code, '001004']::varchar[]) s),
+          'OK', 'a step a publisher answers OK');
+SELECT is((SELECT err_msg FROM dx_bill_run_step('203903', '001', 'VT0001', dx_bill_run_pubs('203903', '001', 'VT0001'))),
+          'OK', 'a step over publishers billed already answers OK');
+SELECT set_eq($$SELECT to_jsonb(c.*) - 'cre_date' - 'mod_date' FROM dx_chunggu_tbl c WHERE c.clos_mont = '203903'$$,
+              $$SELECT j FROM pg_temp.one_run$$, 'the steps make the bills of the run in one statement, once each');
+SELECT is((SELECT count(*)::int FROM dx_bill_chunggu WHERE clos_mont = '203903' AND pub_code = '001004'), 0,
+          'a publisher without a rate card gets no basis rows');
+SELECT is((SELECT err_msg FROM dx_bill_run_start('2039', '001', 'VT0001')) || '|'
+          || (SELECT err_msg FROM dx_bill_run_step('203913', '001', 'VT0001', ARRAY['001002']::varchar[])),
+          ' 청구년월을 확인하세요. | 청구년월을 확인하세요. ', 'a start or step of no month is refused');
+SELECT is((SELECT err_msg FROM dx_bill_run_step('203903', '999', 'VT0001', ARRAY['001002']::varchar[])),
+          ' 접속한 사용자와 처리 사용자가 다릅니다. ', 'a step of another group is refused');
+
 -- Who may run: not a worker without the screen's rights, not a publisher, not for another group.
 SELECT is((SELECT err_msg FROM dx_chunggu_all_prs('203903', '999', 'VT0001')), ' 접속한 사용자와 처리 사용자가 다릅니다. ',
           'another group''s run is refused');
@@ -238,6 +268,11 @@ RESET SESSION AUTHORIZATION;
 SET SESSION AUTHORIZATION dxu_vt0002;
 SELECT is((SELECT err_msg FROM dx_chunggu_all_prs('203903', '001', 'VT0002')), ' 청구서관리 화면의 사용권한이 없습니다. ',
           'a user whose group may not open the bill screen is refused');
+SELECT is((SELECT err_msg FROM dx_bill_run_start('203903', '001', 'VT0002')) || '|'
+          || (SELECT err_msg FROM dx_bill_run_step('203903', '001', 'VT0002', ARRAY['001002']::varchar[])) || '|'
+          || cardinality(dx_bill_run_pubs('203903', '001', 'VT0002')),
+          ' 청구서관리 화면의 사용권한이 없습니다. | 청구서관리 화면의 사용권한이 없습니다. |0',
+          'nor start or step a run in steps, nor list its publishers');
 SELECT is(dx_bill_del_pw_check('Pw-7'), false, 'nor may it try the deletion password');
 RESET SESSION AUTHORIZATION;
 SET SESSION AUTHORIZATION dxu_hb0001;

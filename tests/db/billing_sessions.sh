@@ -48,4 +48,23 @@ q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "SELECT err_msg FROM dx_
 after=$(q -d "$db" -c "SELECT md5(string_agg((to_jsonb(c.*) - 'cre_date' - 'mod_date')::text, ',' ORDER BY pub_code))
                          FROM dx_chunggu_tbl c WHERE clos_mont = '203905'")
 check "the bills are those of a single run" "$before" "$after"
+
+# A run in steps holds the month's lock from its start to its commit; a second station's start
+# meanwhile answers at once instead of queueing behind it, and the first run's bills stand.
+coproc RUN { q -d "$db"; }
+{ echo "BEGIN;"; echo "$as_user;"; echo "SELECT err_msg FROM dx_bill_run_start('203905', '001', 'VT0001');"; } >&"${RUN[1]}"
+read -r -t 30 first <&"${RUN[0]}" || first=none
+second=$(timeout 10 psql -q -X -At -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper -d "$db" \
+           -c "$as_user" -c "SELECT err_msg FROM dx_bill_run_start('203905', '001', 'VT0001')" 2>&1 || echo failed)
+{ echo "SELECT err_msg FROM dx_bill_run_step('203905', '001', 'VT0001', dx_bill_run_pubs('203905', '001', 'VT0001'));";
+  echo "COMMIT;"; } >&"${RUN[1]}"
+read -r -t 60 step <&"${RUN[0]}" || step=none
+exec {RUN[1]}>&-
+wait "$RUN_PID" 2>/dev/null || true
+check "the run in steps starts" "OK" "$first"
+check "a second start meanwhile answers at once" " 다른 사용자가 같은 월의 청구서를 처리하고 있습니다. 잠시 후 다시 하세요. " "$second"
+check "the run's step answers OK" "OK" "$step"
+steps=$(q -d "$db" -c "SELECT md5(string_agg((to_jsonb(c.*) - 'cre_date' - 'mod_date')::text, ',' ORDER BY pub_code))
+                        FROM dx_chunggu_tbl c WHERE clos_mont = '203905'")
+check "the run in steps makes the bills of a single run" "$before" "$steps"
 exit $fail

@@ -1,13 +1,12 @@
 #include "bases/batchscreen/batchlogic.h"
 
 #include "core/dmf.h"
+#include "core/typednumber.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/query.h"
 #include "platform/middleware/storedproc.h"
 #include "platform/workbook/workbookreader.h"
-
-#include <QLocale>
 
 namespace dx::batchbase {
 
@@ -15,17 +14,6 @@ void OpenRowList(mw::Dataset& rows, const BatchFamily& family) {
     rows.close();
     rows.setFieldDefs(family.rowFields);
     rows.open();
-}
-
-std::optional<double> NumberOf(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(u',');
-    t.remove(u' ');
-    if (t.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok) return std::nullopt;
-    return v;
 }
 
 UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layout) {
@@ -39,9 +27,9 @@ UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layo
         u.priceText = sheet.cell(row, layout.price).trimmed();
         u.qtyText = sheet.cell(row, layout.qty).trimmed();
         if (layout.rate >= 0) u.rateText = sheet.cell(row, layout.rate).trimmed();
-        const auto price = NumberOf(u.priceText);
-        const auto qty = NumberOf(u.qtyText);
-        const auto rate = layout.rate >= 0 ? NumberOf(u.rateText) : std::optional<double>(0);
+        const auto price = ParseTypedNumber(u.priceText);
+        const auto qty = ParseTypedNumber(u.qtyText);
+        const auto rate = layout.rate >= 0 ? ParseTypedNumber(u.rateText) : std::optional<double>(0);
         if (!price || !qty || *qty == 0 || !rate) {
             r.badRow = u.sheetRow;
             return r;

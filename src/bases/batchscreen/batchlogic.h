@@ -47,9 +47,6 @@ UploadRead ReadUploadRows(const workbook::Sheet& sheet, const UploadLayout& layo
 void OpenUnmatchedList(mw::Dataset& list, bool withRate = false);
 void AddUnmatched(mw::Dataset& list, const UploadRow& row);
 
-// A number typed or read as text: blanks and "," removed; nullopt when it is none.
-std::optional<double> NumberOf(const QString& text);
-
 // A book an add or an upload row found.
 struct BookRow {
     QString goodCode, bookName, relLoc, barCode, taxYn;

@@ -17,6 +17,8 @@
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/typednumber.h"
+#include "core/workingpopup.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
@@ -355,7 +357,7 @@ void TBatchScreen::EditsToRow() {
         if (lf.readOnly) continue;
         const QString text = lineEdits.value(lf.column)->text().trimmed();
         if (lf.decimals >= 0) {
-            const auto v = NumberOf(text);
+            const auto v = ParseTypedNumber(text);
             setRowValue(lf.column, v ? QVariant(*v) : QVariant());
         } else {
             setRowValue(lf.column, text.isEmpty() ? QVariant() : QVariant(text));
@@ -520,10 +522,7 @@ void TBatchScreen::addMultiPick(const QString& text, const QString& seriesCode) 
         return;
     }
     mw::Query& picked = DMF->qr_multi;
-    ShowWorking(QStringLiteral("N"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::NoBar);
     try {
         for (picked.first(); !picked.eof(); picked.next()) {
             const double qty = picked.fieldByName(QStringLiteral("SEL_QTY")).asFloat();
@@ -649,10 +648,7 @@ void TBatchScreen::btn_saveClick() {
     if (!AskYes(m_family.askSave)) return;
     SaveOutcome r;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         r = SaveBatch(DMF->Request1, m_family, HeaderInputs(), qr_rows, LoginUserId, LoginGrpCode);
     }
     if (!r.ok) {

@@ -16,6 +16,7 @@
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
@@ -113,10 +114,7 @@ void TBatchScreen::UploadFile(const QString& path) {
         return;
     }
     OpenUnmatchedList(qr_unmatched, m_family.upload.rate >= 0);
-    ShowWorking(QStringLiteral("Y"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    WorkingPopup working(WorkingPopup::WithBar);
     const int total = int(read.rows.size());
     try {
         for (int i = 0; i < total; ++i) {
@@ -142,12 +140,12 @@ void TBatchScreen::UploadFile(const QString& path) {
         }
     } catch (const std::exception& e) {
         if (pendingRow()) qr_rows.cancel();
-        HideWorking();
+        working.close();
         ShowMsgBox(t::uploadError, MsgError, QString::fromUtf8(e.what()));
         refreshLook();
         return;
     }
-    HideWorking();
+    working.close();
     refreshLook();
     RowToEdits();
     if (!qr_unmatched.isEmpty()) {

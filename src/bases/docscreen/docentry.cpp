@@ -19,6 +19,8 @@
 #include "core/popups.h"
 #include "core/screenrights.h"
 #include "core/session.h"
+#include "core/typednumber.h"
+#include "core/workingpopup.h"
 #include "dialogs/datafind.h"
 #include "dialogs/datamulti.h"
 #include "dialogs/gridchoicedialog.h"
@@ -115,9 +117,8 @@ void TDocScreen::EditsToLine() {
         if (lf.readOnly) continue;
         const QString text = lineEdits.value(lf.column)->text().trimmed();
         if (lf.decimals >= 0) {
-            bool ok = false;
-            const double v = QLocale::c().toDouble(QString(text).remove(u','), &ok);
-            setLineValue(lf.column, ok ? QVariant(v) : QVariant());
+            const std::optional<double> v = ParseTypedNumber(text);
+            setLineValue(lf.column, v ? QVariant(*v) : QVariant());
         } else {
             setLineValue(lf.column, text.isEmpty() ? QVariant() : QVariant(text));
         }
@@ -248,10 +249,7 @@ void TDocScreen::AddSeveralBooks(int keyStatus) {
         return;
     }
     mw::Query& picked = DMF->qr_multi;
-    ShowWorking(QStringLiteral("N"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::NoBar);
     DMF->Request1.startTransaction();
     bool ok = true;
     try {

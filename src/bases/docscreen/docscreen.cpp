@@ -20,6 +20,7 @@
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "dialogs/datafind.h"
 #include "dialogs/datamulti.h"
 #include "dialogs/gridchoicedialog.h"
@@ -271,10 +272,7 @@ void TDocScreen::btn_openClick() {
         if (!f->validated()) f->recheck();
     Search_chk = true;
     m_onlyDocument = false;
-    ShowWorking(QStringLiteral("N"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::NoBar);
     _mode = 10;
     OpenList();
 }
@@ -520,10 +518,7 @@ void TDocScreen::ConfirmCurrent(const QString& compYn) {
     if (!AskYes(q)) return;
     QString answer;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         answer = RunConfirm(m_family, currentKey().headerId, compYn, LoginGrpCode, LoginUserId);
     }
     if (answer != u"OK") {
@@ -541,10 +536,7 @@ void TDocScreen::FinishUnconfirmed() {
     const QString id = currentKey().headerId;
     QString answer;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         answer = RunConfirm(m_family, id, QStringLiteral("C"), LoginGrpCode, LoginUserId);
     }
     if (answer != u"OK") {
@@ -564,10 +556,7 @@ void TDocScreen::ConfirmFromEntry() {
     if (!AskYes(texts::askEntryConfirm(m_family.askStem()))) return;
     QString answer;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         answer = RunConfirm(m_family, currentKey().headerId, QStringLiteral("Y"), LoginGrpCode, LoginUserId);
     }
     if (answer != u"OK") {
@@ -583,10 +572,7 @@ void TDocScreen::ConfirmFromEntry() {
 }
 
 bool TDocScreen::runBatchUi(const QStringList& ids, const QString& compYn, int* failed) {
-    ShowWorking(QStringLiteral("Y"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::WithBar);
     const BatchResult r = ConfirmEach(m_family, ids, compYn, LoginGrpCode, LoginUserId,
                                       [&](int n) { SetWorkingProgress(n, ids.size()); });
     *failed = r.failed;

@@ -7,6 +7,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/dmf.h"
 #include "core/screenrights.h"
 #include "dialogs/calendarmonth.h"
@@ -45,15 +46,6 @@ bool inside(const QWidget* area, const QWidget* w) {
     return w && (w == area || area->isAncestorOf(w));
 }
 
-// The frame's boundary: a failure goes to the screen's message service.
-template <class F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        pattern::Inform(pattern::FailureText(e));
-    }
-}
-
 } // namespace
 
 TInquiryFrame::TInquiryFrame(QWidget* parent) : pattern::TListScreen(parent) {
@@ -66,13 +58,13 @@ TInquiryFrame::TInquiryFrame(QWidget* parent) : pattern::TListScreen(parent) {
     for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_post, btn_cancel, btn_print, btn_all, btn_loc,
                            btn_preview, btn_pdf})
         b->setVisible(false);
-    connect(btn_loc, &QToolButton::clicked, this, [this] { guarded([this] { btn_locClick(); }); });
-    connect(btn_preview, &QToolButton::clicked, this, [this] { guarded([this] { btn_previewClick(); }); });
-    connect(btn_pdf, &QToolButton::clicked, this, [this] { guarded([this] { btn_pdfClick(); }); });
+    connect(btn_loc, &QToolButton::clicked, this, [this] { Guarded([this] { btn_locClick(); }); });
+    connect(btn_preview, &QToolButton::clicked, this, [this] { Guarded([this] { btn_previewClick(); }); });
+    connect(btn_pdf, &QToolButton::clicked, this, [this] { Guarded([this] { btn_pdfClick(); }); });
     // The list screen's export, replaced by one a member can widen (two grids, bands).
     disconnect(btn_excel, &QToolButton::clicked, this, nullptr);
     connect(btn_excel, &QToolButton::clicked, this, [this] { btn_excelFrameClick(); });
-    connect(gridView(), &QTableView::doubleClicked, this, [this] { guarded([this] { GridDoubleClick(); }); });
+    connect(gridView(), &QTableView::doubleClicked, this, [this] { Guarded([this] { GridDoubleClick(); }); });
 }
 
 TInquiryFrame::~TInquiryFrame() = default;
@@ -186,7 +178,7 @@ bool TInquiryFrame::MemberKeyDown(QKeyEvent* event) {
 }
 
 void TInquiryFrame::btn_excelFrameClick() {
-    if (pattern::Ask(pattern::texts::askExcel)) guarded([this] { Export(); });
+    if (pattern::Ask(pattern::texts::askExcel)) Guarded([this] { Export(); });
     activateWindow();
 }
 
@@ -280,7 +272,7 @@ BookSelection* TInquiryFrame::AddBooks(const QString& caption) {
 QDate TInquiryFrame::ServerToday() {
     if (!m_serverToday) {
         m_serverToday = QDate();
-        if (DMF) guarded([this] { m_serverToday = DMF->GetServerDate().date(); });
+        if (DMF) Guarded([this] { m_serverToday = DMF->GetServerDate().date(); });
     }
     return *m_serverToday;
 }

@@ -4,6 +4,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/session.h"
 
 #include <QCheckBox>
@@ -100,12 +101,12 @@ int TEditDialog::Run(const QString& mode, const QString& key) {
     m_rowGone = false;
     m_key = key;
     m_savedKey = QString();
-    try {
+    const bool loaded = Guarded([&] {
         LoadRecord();
         if (!m_inserting && m_data->recordCount() == 0) {
             m_rowGone = true;
             Inform(texts::rowGone);
-            return QDialog::Rejected;
+            return;
         }
         setWindowTitle(InsertCaption());
         if (!m_inserting) {
@@ -117,10 +118,8 @@ int TEditDialog::Run(const QString& mode, const QString& key) {
         }
         for (const QString& f : DisplayOnlyFields())
             m_data->setFieldTag(f, 1);
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-        return QDialog::Rejected;
-    }
+    });
+    if (!loaded || m_rowGone) return QDialog::Rejected;
     EditorsFromData();
     PrepareEditors();
     return exec();
@@ -168,7 +167,8 @@ bool TEditDialog::RunStep(const CheckStep& step) {
 }
 
 void TEditDialog::btn_postClick() {
-    try {
+    bool written = false;
+    Guarded([&] {
         // What is being typed, and a typed name not yet checked against its code, count.
         for (const Binding& b : m_bindings)
             if (auto* lookup = qobject_cast<LookupField*>(b.editor); lookup && !lookup->validated())
@@ -182,10 +182,9 @@ void TEditDialog::btn_postClick() {
         // A failure left over from an earlier write must not decide this one.
         SaveErrYn = QStringLiteral("N");
         SaveRecord();
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-        return;
-    }
+        written = true;
+    });
+    if (!written) return;
     if (SaveErrYn == u"Y" && !ClosesWhateverSaved()) return;
     m_savedKey = SavedKey();
     accept();

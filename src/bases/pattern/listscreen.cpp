@@ -120,20 +120,6 @@ bool inside(const QWidget* area, const QWidget* w) {
     return w && (w == area || area->isAncestorOf(w));
 }
 
-// The boundary of the list screens: the failure goes to the screen's own message service.
-template <class F> bool guarded(F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-        return false;
-    } catch (...) {
-        Inform(dx::FailureText(std::current_exception()));
-        return false;
-    }
-}
-
 } // namespace
 
 TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
@@ -213,13 +199,13 @@ TListScreen::TListScreen(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_gridControl, 1);
 
     connect(btn_open, &QToolButton::clicked, this, &TListScreen::btn_openClick);
-    connect(btn_ins, &QToolButton::clicked, this, [this] { guarded([this] { btn_insClick(); }); });
-    connect(btn_edit, &QToolButton::clicked, this, [this] { guarded([this] { btn_editClick(); }); });
-    connect(btn_del, &QToolButton::clicked, this, [this] { guarded([this] { btn_delClick(); }); });
-    connect(btn_excel, &QToolButton::clicked, this, [this] { guarded([this] { btn_excelClick(); }); });
-    connect(btn_print, &QToolButton::clicked, this, [this] { guarded([this] { btn_printClick(); }); });
-    connect(btn_all, &QToolButton::clicked, this, [this] { guarded([this] { btn_allClick(); }); });
-    connect(btn_post, &QToolButton::clicked, this, [this] { guarded([this] { btn_postClick(); }); });
+    connect(btn_ins, &QToolButton::clicked, this, [this] { Guarded([this] { btn_insClick(); }); });
+    connect(btn_edit, &QToolButton::clicked, this, [this] { Guarded([this] { btn_editClick(); }); });
+    connect(btn_del, &QToolButton::clicked, this, [this] { Guarded([this] { btn_delClick(); }); });
+    connect(btn_excel, &QToolButton::clicked, this, [this] { Guarded([this] { btn_excelClick(); }); });
+    connect(btn_print, &QToolButton::clicked, this, [this] { Guarded([this] { btn_printClick(); }); });
+    connect(btn_all, &QToolButton::clicked, this, [this] { Guarded([this] { btn_allClick(); }); });
+    connect(btn_post, &QToolButton::clicked, this, [this] { Guarded([this] { btn_postClick(); }); });
     connect(btn_close, &QToolButton::clicked, this, &TListScreen::btn_closeClick);
 
     // The publisher criterion: any publisher of the user's group that is not the logistics firm.
@@ -436,11 +422,14 @@ void TListScreen::btn_openClick() {
         return;
     }
     bool go = false;
-    if (!guarded([&] { go = BeforeSearch(); }) || !go) return;
+    if (!Guarded([&] { go = BeforeSearch(); }) || !go) return;
     Search_chk = true;
-    if (options.workingPopup) PatternServices().showWorking();
-    const bool ok = guarded([this] { OpenList(); });
-    if (options.workingPopup) PatternServices().hideWorking();
+    bool ok = false;
+    {
+        const WorkingPopup working =
+            options.workingPopup ? ServicesWorking() : WorkingPopup(nullptr, nullptr);
+        ok = Guarded([this] { OpenList(); });
+    }
     if (!ok) UpdateButtons();
 }
 
@@ -600,7 +589,7 @@ void TListScreen::btn_insClick() {
     do {
         if (!CanInsert()) return;
         if (!RunDialog(QStringLiteral("I"), InsertKey())) return;
-        guarded([this] {
+        Guarded([this] {
             InsertSaved();
             OpenList();
             LocateSaved();
@@ -614,10 +603,10 @@ void TListScreen::btn_editClick() {
     bool rowGone = false;
     if (!RunDialog(QStringLiteral("U"), CurrentKey(), &rowGone)) {
         // The list still shows a row another user deleted: show what the table holds now.
-        if (rowGone) guarded([this] { OpenList(); });
+        if (rowGone) Guarded([this] { OpenList(); });
         return;
     }
-    guarded([this] {
+    Guarded([this] {
         OpenList();
         LocateSaved();
     });
@@ -634,7 +623,7 @@ void TListScreen::btn_delClick() {
         values << m_data->value(f).toString();
     const QStringList keyValues = values;
     bool refused = false;
-    const bool checked = guarded([&] {
+    const bool checked = Guarded([&] {
         for (const DeleteGuard& g : DeleteGuards())
             if (PatternServices().getSqlValue(g.request).toDouble() > 0) {
                 Inform(g.message);
@@ -644,18 +633,18 @@ void TListScreen::btn_delClick() {
     });
     if (!checked || refused) return;
     const bool inTransaction = options.deleteInTransaction;
-    if (inTransaction && !guarded([] { PatternServices().startTransaction(); })) return;
-    if (!guarded([this] { ArchiveCopy(); })) {
-        if (inTransaction) guarded([] { PatternServices().rollBack(); });
+    if (inTransaction && !Guarded([] { PatternServices().startTransaction(); })) return;
+    if (!Guarded([this] { ArchiveCopy(); })) {
+        if (inTransaction) Guarded([] { PatternServices().rollBack(); });
         return;
     }
     DeleteRow(DeleteTable(), keyFields.join(u'^'), keyValues);
     if (inTransaction) {
         // A failed delete takes the archive copy with it; a failed commit is a failed delete.
         if (SaveErrYn != u"N")
-            guarded([] { PatternServices().rollBack(); });
-        else if (!guarded([] { PatternServices().commit(); })) {
-            guarded([] { PatternServices().rollBack(); });
+            Guarded([] { PatternServices().rollBack(); });
+        else if (!Guarded([] { PatternServices().commit(); })) {
+            Guarded([] { PatternServices().rollBack(); });
             SaveErrYn = QStringLiteral("Y");
         }
     }
@@ -674,7 +663,7 @@ void TListScreen::DeleteRow(const QString& table, const QString& keyNames, const
 }
 
 void TListScreen::btn_excelClick() {
-    if (Ask(texts::askExcel)) guarded([this] { PatternServices().gridToExcel(m_grid); });
+    if (Ask(texts::askExcel)) Guarded([this] { PatternServices().gridToExcel(m_grid); });
     activateWindow();
 }
 

@@ -105,12 +105,7 @@ void LookupField::recheck() {
     QString code = m_code;
     QString name = m_edit->text();
     const bool lookedUp = !Trim(code).isEmpty() || !Trim(name).isEmpty();
-    try {
-        PairNameWithCode(code, name, m_nameOf, m_codeOf);
-    } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!Guarded([&] { PairNameWithCode(code, name, m_nameOf, m_codeOf); })) return;
     m_code = code;
     if (name != m_edit->text()) m_edit->setText(name);
     m_validated = true;
@@ -120,12 +115,8 @@ void LookupField::recheck() {
 bool LookupField::openLookup() {
     if (!m_lookup) return false;
     QString answer;
-    try {
-        answer = PatternServices().showFindDialog(m_lookup(Trim(m_edit->text())));
-    } catch (const std::exception& e) {
-        Inform(QString::fromUtf8(e.what()));
+    if (!Guarded([&] { answer = PatternServices().showFindDialog(m_lookup(Trim(m_edit->text()))); }))
         return false;
-    }
     if (answer.isEmpty()) return false;
     m_answer = answer;
     m_code = GetToken(answer, 1);

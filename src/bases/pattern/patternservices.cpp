@@ -23,6 +23,9 @@ namespace {
 Services defaults() {
     Services s;
     s.inform = [](const QString& text) { QMessageBox::information(QApplication::activeWindow(), {}, text); };
+    s.showFailure = [](const QString& text) {
+        QMessageBox::critical(QApplication::activeWindow(), {}, text);
+    };
     s.ask = [](const QString& text) {
         return QMessageBox::question(QApplication::activeWindow(), {}, text) == QMessageBox::Yes;
     };
@@ -60,7 +63,17 @@ Services StandInServices() {
 }
 
 Services& PatternServices() {
-    static Services services = WiredServices();
+    static Services services = [] {
+        // The one boundary shows what it caught through the services in force.
+        SetFailurePresenter([](const QString& text) {
+            const Services& s = PatternServices();
+            if (s.showFailure)
+                s.showFailure(text);
+            else if (s.inform)
+                s.inform(text);
+        });
+        return WiredServices();
+    }();
     return services;
 }
 
@@ -71,9 +84,10 @@ Services SetPatternServices(Services services) {
 }
 
 QString FailureText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const mw::DxError*>(&e); db && db->sqlstate() == u"42501") return texts::noRight;
-    // Called from catch blocks: the one being handled gives the program's own words for lost connections.
+    // Called from catch blocks: the exception being handled is e.
     if (std::current_exception()) return dx::FailureText(std::current_exception());
+    if (const auto* db = dynamic_cast<const mw::DxError*>(&e))
+        return dx::FailureText(std::make_exception_ptr(*db));
     return QString::fromUtf8(e.what());
 }
 
@@ -82,6 +96,10 @@ void Inform(const QString& text) {
 }
 bool Ask(const QString& text) {
     return PatternServices().ask(text);
+}
+
+WorkingPopup ServicesWorking() {
+    return WorkingPopup([] { PatternServices().showWorking(); }, [] { PatternServices().hideWorking(); });
 }
 
 } // namespace dx::pattern

@@ -4,6 +4,7 @@
 // module's routines, the file store and the desktop. The main window points these at the real
 // routines once at start-up; tests point them at stubs.
 #include "bases/pattern/patterndataset.h"
+#include "core/workingpopup.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ struct FindRequest {
 
 struct Services {
     std::function<void(const QString& text)> inform; // information box, OK
+    // A failure the one boundary caught (core/guard.h), in the words of dx::FailureText: the
+    // application's standard error box.
+    std::function<void(const QString& text)> showFailure;
     std::function<bool(const QString& text)> ask;    // confirmation box, true on Yes
     std::function<void()> showWorking;               // the working pop-up without progress bar
     std::function<void()> hideWorking;
@@ -80,10 +84,12 @@ Services SetPatternServices(Services services);
 
 // Shorthands the pattern's code calls.
 void Inform(const QString& text);
-// What a failure says to the user: the database's message as it comes, except a refused right
-// (SQLSTATE 42501, a missing grant or a row-level-security refusal), which gets the system's own
-// words whatever table refused it.
+// What a failure says to the user (dx::FailureText): the database's message as it comes, except a
+// refused right and a lost connection, which get the system's own words. Called from a catch
+// block, it reads the exception being handled.
 QString FailureText(const std::exception& e);
 bool Ask(const QString& text);
+// The services' working pop-up for as long as the result lives (core/workingpopup.h).
+WorkingPopup ServicesWorking();
 
 } // namespace dx::pattern

@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on every list screen and edit dialog, exactly as the system words them
 // (leading and trailing blanks included).
+#include "core/guard.h"
+
 #include <QString>
 
 namespace dx::pattern::texts {
@@ -31,7 +33,7 @@ inline const QString askDelete = QStringLiteral(" 데이타를 삭제하시겠�
 inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
 
 inline const QString rowGone = QStringLiteral(" 삭제되었거나 존재하지 않는 자료입니다. 목록을 다시 조회합니다.");
-inline const QString noRight = QStringLiteral(" 처리할 권한이 없습니다. 관리자에게 문의하세요.");
+inline const QString& noRight = dx::kRefusedRightText;
 
 inline const QString manualCaption = QStringLiteral("사용설명서");
 inline const QString manualFolderName = QStringLiteral("사용설명서");

@@ -118,6 +118,7 @@ mw::Query* QueryOf(PatternDataset& data) {
 Services WiredServices() {
     Services s = StandInServices();
     s.inform = [](const QString& text) { ShowMsgBox(text, MsgInformation); };
+    s.showFailure = [](const QString& text) { MessageDlgDefault(text, mtError, mbOK, 0, 0); };
     s.ask = [](const QString& text) { return AskYes(text); };
     s.showWorking = [] { ShowWorking(QStringLiteral("N")); };
     s.hideWorking = [] { HideWorking(); };

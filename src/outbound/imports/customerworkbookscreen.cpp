@@ -11,6 +11,7 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "masterdialogs/partnerdialog.h"
 #include "outbound/importgrid.h"
 #include "outbound/imports/custorders.h"
@@ -196,10 +197,7 @@ void TPBP0220F::LoadOrderFile(const QString& path) {
     const workbook::Sheet sheet = workbook::ReadActiveSheet(path);
     custorders::ReadResult read;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         read = custorders::ReadOrderBook(DMF->Request1, sheet, v_pub_code());
     }
     // A bad row loads nothing, so that no part of a workbook can be saved as if it were whole.
@@ -276,10 +274,7 @@ void TPBP0220F::btn_saveClick() {
     if (!AskYes(t::askSave)) return;
     custorders::SaveResult r;
     {
-        ShowWorking(QStringLiteral("Y"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::WithBar);
         r = custorders::SaveOrderBook(DMF->Request1, v_pub_code(), cmb_comp_yn->currentData().toString(), qr_lines,
                                       LoginUserId, LoginGrpCode,
                                       [](int done, int total) { SetWorkingProgress(done, total); });

@@ -1,7 +1,7 @@
 #include "outbound/imports/custorders.h"
 
-#include "bases/batchscreen/batchlogic.h"
 #include "core/helpers.h"
+#include "core/typednumber.h"
 #include "outbound/imports/linklines.h"
 #include "outbound/orderprices.h"
 #include "platform/middleware/connection.h"
@@ -97,10 +97,10 @@ ReadResult ReadOrderBook(mw::Connection& db, const workbook::Sheet& sheet, const
         l.takPost = cell(row, cTakPost);
         l.address = cell(row, cAddress);
         l.comments = cell(row, cNote1) + u' ' + cell(row, cNote2);
-        const auto qty = batchbase::NumberOf(cell(row, cQty));
-        const auto amt = batchbase::NumberOf(cell(row, cAmt));
-        const auto price = batchbase::NumberOf(cell(row, cPrice));
-        const auto rate = batchbase::NumberOf(cell(row, cRate));
+        const auto qty = ParseTypedNumber(cell(row, cQty));
+        const auto amt = ParseTypedNumber(cell(row, cAmt));
+        const auto price = ParseTypedNumber(cell(row, cPrice));
+        const auto rate = ParseTypedNumber(cell(row, cRate));
         if (!qty || !amt) {
             r.badRow = l.sheetRow;
             r.badOrder = current;

@@ -5,6 +5,7 @@
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "outbound/rowsmodel.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
@@ -226,16 +227,12 @@ void ImportPane::readFile(const QString& path) {
     rq.grpCode = LoginGrpCode;
     if (prepareRead && !prepareRead(rq)) return;
     clearRows();
-    ShowWorking(QStringLiteral("Y"));
     ReadResult r;
-    try {
+    {
+        const WorkingPopup working(WorkingPopup::WithBar);
         r = LoadImportFile(DMF->Request1, rq, path,
                            [](int done, int total) { SetWorkingProgress(done, total); });
-    } catch (...) {
-        HideWorking();
-        throw;
     }
-    HideWorking();
     if (layout_ == Layout::OrderText) {
         v_pub_code = r.pubCode;
         if (publisherRead) publisherRead(r.pubName);
@@ -272,15 +269,11 @@ bool ImportPane::save() {
     c.userId = LoginUserId;
     c.grpCode = LoginGrpCode;
     if (prepareSave && !prepareSave(c)) return false;
-    ShowWorking(QStringLiteral("Y"));
     SaveResult r;
-    try {
+    {
+        const WorkingPopup working(WorkingPopup::WithBar);
         r = SaveImport(DMF->Request1, rows_, c, [](int done, int total) { SetWorkingProgress(done, total); });
-    } catch (...) {
-        HideWorking();
-        throw;
     }
-    HideWorking();
     if (!r.ok) {
         ShowMsgBox(r.message, MsgInformation, r.detail);
         return false;

@@ -177,10 +177,7 @@ void TPBP0134F::ResolvePublisher() {
 
 void TPBP0134F::Search() {
     if (edt_pub_name->hasFocus()) ResolvePublisher();
-    pattern::PatternServices().showWorking();
-    struct Hide {
-        ~Hide() { pattern::PatternServices().hideWorking(); }
-    } hide;
+    const WorkingPopup working = pattern::ServicesWorking();
     const mw::SqlRequest r = SlipLookupSql(edt_fdate->date().toString(QStringLiteral("yyyyMMdd")),
                                                 edt_tdate->date().toString(QStringLiteral("yyyyMMdd")), LoginGrpCode,
                                                 pubCode_, edt_cust_name->text());

@@ -5,6 +5,7 @@
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "outbound/intake/orderfile.h"
 #include "outbound/intake/partnerpick.h"
 
@@ -195,17 +196,13 @@ void TPBP0061F::runStaging(bool sheet) {
     target.sheetCustCode = v_cust_code;
     target.sheetCustName = edt_cust_name->text();
     target.pubName = v_pub_name;
-    ShowWorking(QStringLiteral("Y"));
     orders::StageResult r;
-    try {
+    {
+        const WorkingPopup working(WorkingPopup::WithBar);
         const auto lines = orders::LoadOrderFile(edt_filename->text(), sheet);
         r = orders::StageOrders(DMF->Request1, target, lines,
                                 [](int done, int total) { SetWorkingProgress(done, total); });
-    } catch (...) {
-        HideWorking();
-        throw;
     }
-    HideWorking();
     if (!r.ok) {
         ShowMsgBox(r.message, MsgInformation);
         return;

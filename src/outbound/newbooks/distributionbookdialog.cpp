@@ -6,6 +6,7 @@
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/session.h"
+#include "core/typednumber.h"
 #include "outbound/newbooks/newbooks.h"
 #include "platform/middleware/query.h"
 
@@ -133,9 +134,9 @@ void TPBP0191F::btn_postClick() {
     b.goodCode = goodCode;
     b.gub = cmb_new_gub->currentData().toString();
     b.outRate = rate;
-    QString price = edt_price->text(), stock = edt_qty->text();
-    b.price = price.remove(u',').toDouble();
-    b.stQty = stock.remove(u',').toDouble();
+    // The book's list price and stock as its pick filled them; none counts 0.
+    b.price = ParseTypedNumber(edt_price->text()).value_or(0);
+    b.stQty = ParseTypedNumber(edt_qty->text()).value_or(0);
     ShareKey = newbook::BookKey(b);
     accept();
 }

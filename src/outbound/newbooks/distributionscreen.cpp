@@ -316,12 +316,7 @@ void TPBP0190F::btn_deleteClick() {
         return;
     }
     if (!Ask(nt::askDelete)) return;
-    try {
-        PatternServices().execSql(newbook::DeleteBookSql(book));
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-        return;
-    }
+    if (!Guarded([&] { PatternServices().execSql(newbook::DeleteBookSql(book)); })) return;
     OpenList();
     LoadLines();
 }
@@ -340,15 +335,16 @@ void TPBP0190F::btn_saveClick() {
                      d.value(QStringLiteral("OUT_RATE")), d.value(QStringLiteral("OLD_QTY")),
                      d.value(QStringLiteral("OLD_RATE")), d.value(QStringLiteral("CONF_YN")).toString()});
     }
-    PatternServices().showWorking();
-    try {
-        newbook::SavePlan(DMF->Request1, book, rows, LoginUserId);
-    } catch (const std::exception& e) {
-        PatternServices().hideWorking();
-        ShowMsgBox(nt::saveFailed, 0, FailureText(e));
-        return;
+    {
+        WorkingPopup working = ServicesWorking();
+        try {
+            newbook::SavePlan(DMF->Request1, book, rows, LoginUserId);
+        } catch (const std::exception& e) {
+            working.close();
+            ShowMsgBox(nt::saveFailed, 0, FailureText(e));
+            return;
+        }
     }
-    PatternServices().hideWorking();
     Inform(nt::saved);
     OpenList();
     Relocate(book.trxDate, book.goodCode);
@@ -364,16 +360,12 @@ void TPBP0190F::btn_saleClick() {
     if (dialog.prg_run() != QDialog::Accepted) return;
     const QString date = ShareKey;
     if (!Ask(date + nt::askPost)) return;
-    PatternServices().showWorking();
     QString msg;
-    try {
-        msg = newbook::Post(DMF->Request1, LoginGrpCode, v_pub_code(), edt_fr_date->date(), edt_to_date->date(), date,
-                            LoginUserId);
-    } catch (...) {
-        PatternServices().hideWorking();
-        throw;
+    {
+        const WorkingPopup working = ServicesWorking();
+        msg = newbook::Post(DMF->Request1, LoginGrpCode, v_pub_code(), edt_fr_date->date(),
+                            edt_to_date->date(), date, LoginUserId);
     }
-    PatternServices().hideWorking();
     if (msg != u"OK") {
         Inform(msg);
         return;

@@ -4,6 +4,7 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/session.h"
+#include "core/typednumber.h"
 #include "masterdialogs/addresssearch.h"
 #include "outbound/parcels/parcels.h"
 
@@ -159,9 +160,8 @@ QString TPBP0141F::text(const QString& field) const {
 }
 
 double TPBP0141F::number(const QString& field) const {
-    QString t = text(field);
-    t.remove(u',');
-    return t.trimmed().toDouble();
+    // An empty box field, or one holding no number, counts no boxes.
+    return ParseTypedNumber(text(field)).value_or(0);
 }
 
 void TPBP0141F::SumBoxes() {

@@ -23,15 +23,11 @@ TPBP0142F::TPBP0142F(QWidget* owner)
 void TPBP0142F::OkClick() {
     if (!pattern::Ask(parcels::texts::askGenerate)) return;
     ShareKey = edt_date->date().toString(QStringLiteral("yyyyMMdd"));
-    pattern::PatternServices().showWorking();
     parcels::Generated g;
-    try {
+    {
+        const WorkingPopup working = pattern::ServicesWorking();
         g = parcels::Generate(LoginGrpCode, edt_date->date(), chk_end_yn->isChecked(), LoginUserId);
-    } catch (...) {
-        pattern::PatternServices().hideWorking();
-        throw;
     }
-    pattern::PatternServices().hideWorking();
     if (g.errMsg != u"OK") {
         pattern::Inform(g.errMsg);
         return;

@@ -2,6 +2,7 @@
 
 #include "core/dmf.h"
 #include "core/excelexport.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "outbound/gridfooters.h"
@@ -28,13 +29,7 @@ TPBP0150F::TPBP0150F(QWidget* parent) : TListScreen(parent) {
     for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_post, btn_cancel, btn_print, btn_all}) b->hide();
     // The export writes a named workbook instead of showing one.
     btn_excel->disconnect(this);
-    connect(btn_excel, &QToolButton::clicked, this, [this] {
-        try {
-            btn_excelSave();
-        } catch (const std::exception& e) {
-            Inform(FailureText(e));
-        }
-    });
+    connect(btn_excel, &QToolButton::clicked, this, [this] { Guarded([&] { btn_excelSave(); }); });
 
     auto dateEdit = [this](const char* name) {
         auto* d = new QDateEdit(pnl_view);

@@ -2,6 +2,7 @@
 
 #include "bases/pattern/editdialog.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "outbound/gridfooters.h"
@@ -116,11 +117,7 @@ void TPBP0140F::btn_importClick() {
     if (dialog.prg_run() != QDialog::Accepted) return;
     const QDate date = QDate::fromString(ShareKey, QStringLiteral("yyyyMMdd"));
     if (date.isValid() && date != edt_deli_ymd->date()) edt_deli_ymd->setDate(date);
-    try {
-        OpenList();
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
+    Guarded([&] { OpenList(); });
 }
 
 DX_REGISTER_SCREEN(TPBP0140F)

@@ -7,6 +7,7 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/settings.h"
+#include "core/workingpopup.h"
 #include "outbound/importgrid.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
@@ -137,10 +138,7 @@ void TPBP9000F::LoadOrderFile(const QString& path) {
     const workbook::Sheet sheet = workbook::ReadActiveSheet(path);
     partnerorders::ReadResult read;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         read = partnerorders::ReadOrders(session.database(), sheet, partnerorders::ConfigFrom(AppSettings()).pubCode);
     }
     if (read.badRow > 0) {
@@ -168,10 +166,7 @@ void TPBP9000F::btn_postClick() {
     if (!AskYes(t::askSave)) return;
     partnerorders::SaveResult r;
     {
-        ShowWorking(QStringLiteral("Y"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::WithBar);
         r = partnerorders::SaveOrders(session.database(), qr_lines, partnerorders::ConfigFrom(AppSettings()),
                                       QTime::currentTime(), [](int done, int total) { SetWorkingProgress(done, total); });
     }

@@ -1,7 +1,7 @@
 #include "outbound/partnerexport/partnerorders.h"
 
-#include "bases/batchscreen/batchlogic.h"
 #include "core/settings.h"
+#include "core/typednumber.h"
 #include "platform/middleware/dataset.h"
 #include "platform/workbook/workbookreader.h"
 
@@ -103,7 +103,7 @@ ReadResult ReadOrders(QSqlDatabase db, const workbook::Sheet& sheet, const QStri
         l.sheetRow = row + 1;
         l.ordNo = cell(cOrdNo);
         if (l.ordNo.isEmpty()) break;
-        const auto qty = batchbase::NumberOf(cell(cQty));
+        const auto qty = ParseTypedNumber(cell(cQty));
         if (!qty) {
             r.badRow = l.sheetRow;
             r.badOrder = l.ordNo;

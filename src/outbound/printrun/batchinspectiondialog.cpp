@@ -8,6 +8,7 @@
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/datasetmodel.h"
@@ -164,10 +165,7 @@ void TPBP0077F::btn_openClick() {
         edt_tnum->setFocus();
         return;
     }
-    ShowWorking(QStringLiteral("N"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::NoBar);
     last_ = {cmb_pub_code->currentData().toString(), dtm_fdate->date().toString(QStringLiteral("yyyyMMdd")),
              edt_fnum->text(), edt_tnum->text()};
     const mw::SqlRequest r = outbound::printrun::BatchListSql(last_);

@@ -9,6 +9,7 @@
 #include "core/popups.h"
 #include "core/reportoutput.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "dialogs/gridchoicedialog.h"
 #include "dialogs/printersetup.h"
 #include "outbound/printrun/batchinspectiondialog.h"
@@ -119,7 +120,7 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
                           : QStringLiteral(" 조회된 모든 전표를 출력하시겠습니까?")))
         return;
     if (!chooseStatementPrinter()) return;
-    ShowWorking(QStringLiteral("Y"));
+    WorkingPopup working(WorkingPopup::WithBar);
     QWidget* main = mainWindow();
     if (main) main->setEnabled(false);
     SetWorkingProgress(0, ids.size());
@@ -129,14 +130,15 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
     {
         struct Restore {
             QWidget* main;
+            WorkingPopup& working;
             ~Restore() {
-                HideWorking();
+                working.close();
                 if (main) {
                     main->setEnabled(true);
                     main->activateWindow();
                 }
             }
-        } restore{main};
+        } restore{main, working};
         pr::RunHooks hooks;
         hooks.pause = pause;
         hooks.progress = [&ids](int done) {

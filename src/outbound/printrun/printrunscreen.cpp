@@ -11,6 +11,7 @@
 #include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "outbound/printrun/printrun.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
@@ -581,10 +582,7 @@ void TPBP0070F::btn_openClick() {
         return;
     }
     Search_chk = true;
-    ShowWorking(QStringLiteral("N"));
-    struct Hide {
-        ~Hide() { HideWorking(); }
-    } hide;
+    const WorkingPopup working(WorkingPopup::NoBar);
     setMode(10);
     OpenSlipList();
 }

@@ -6,6 +6,7 @@
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "core/workingpopup.h"
 #include "outbound/slips/sliptexts.h"
 
 #include <QDateEdit>
@@ -211,10 +212,7 @@ void TPBP0032F::Save() {
     if (!AskYes(t::copyAskSave)) return;
     QString failure;
     {
-        ShowWorking(QStringLiteral("N"));
-        struct Hide {
-            ~Hide() { HideWorking(); }
-        } hide;
+        const WorkingPopup working(WorkingPopup::NoBar);
         try {
             failure = outbound::CopySlip(*m_source, targets(), edt_trx_date->date().toString(QStringLiteral("yyyyMMdd")),
                                          LoginUserId, LoginGrpCode);

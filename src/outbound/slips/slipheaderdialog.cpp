@@ -7,6 +7,7 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdialogs/addresssearch.h"
@@ -145,13 +146,7 @@ TPBP0031F::TPBP0031F(QWidget* owner) : THeaderDialog(owner, slipKind()) {
             q.bind(QStringLiteral("PUB_CODE"), edt_pub_name->code()).bind(QStringLiteral("CUST_NAME"), name);
             return docbase::Value(q);
         });
-    connect(edt_cust_name, &LookupField::picked, this, [this] {
-        try {
-            PartnerPicked();
-        } catch (const std::exception& e) {
-            Inform(FailureText(e));
-        }
-    });
+    connect(edt_cust_name, &LookupField::picked, this, [this] { Guarded([&] { PartnerPicked(); }); });
     // The address button asks a keyword and opens the road-name search.
     edt_deli_addr->setLookup([](const QString&) { return FindRequest{}; });
     edt_deli_addr->button()->disconnect();
@@ -274,7 +269,8 @@ void TPBP0031F::SearchAddress() {
 bool TPBP0031F::MemberKeyDown(QKeyEvent* event) {
     if (event->key() != Qt::Key_F1) return false;
     QWidget* f = focusWidget();
-    try {
+    bool handled = true;
+    Guarded([&] {
         if (f == edt_deli_name)
             SearchEarlierReceiver(edt_deli_name, QStringLiteral("DELIVERY_NAME"));
         else if (f == edt_deli_tel)
@@ -284,11 +280,9 @@ bool TPBP0031F::MemberKeyDown(QKeyEvent* event) {
         else if (f == edt_deli_addr->edit())
             SearchAddress();
         else
-            return false;
-    } catch (const std::exception& e) {
-        Inform(FailureText(e));
-    }
-    return true;
+            handled = false;
+    });
+    return handled;
 }
 
 } // namespace dx

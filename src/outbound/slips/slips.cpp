@@ -78,10 +78,6 @@ const OutboundSettings& AppOutboundSettings() {
     return current();
 }
 
-void SetOutboundSettings(const OutboundSettings& s) {
-    current() = s;
-}
-
 DocFamily OutboundFamily() {
     DocFamily f;
     f.kind = QStringLiteral("CH");

@@ -27,7 +27,6 @@ struct OutboundSettings {
 };
 OutboundSettings LoadOutboundSettings(const QString& path = {});
 const OutboundSettings& AppOutboundSettings();
-void SetOutboundSettings(const OutboundSettings& s);
 
 // The outbound family (commands are added by the screen).
 DocFamily OutboundFamily();

@@ -165,6 +165,7 @@ QList<Row> Select(const World& world, const SqlRequest& request) {
 Services::Services(World& w) {
     dx::pattern::Services s = dx::pattern::PatternServices();
     s.inform = [&w](const QString& t) { w.informed << t; };
+    s.showFailure = [&w](const QString& t) { w.failed << t; };
     s.ask = [&w](const QString& t) {
         w.asked << t;
         return w.answerYes;

@@ -63,6 +63,7 @@ struct World {
     QList<Row> table;
     int searches = 0;
     QStringList informed;
+    QStringList failed; // what the boundary reported
     QStringList asked;
     bool answerYes = true;
     int exports = 0;

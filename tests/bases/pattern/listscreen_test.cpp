@@ -265,7 +265,7 @@ TEST_F(ListScreenTest, FailedSearchHidesTheWorkingPopupAndSaysWhy) {
     world.failSearch = true;
     search();
     EXPECT_EQ(world.working, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
-    EXPECT_EQ(world.informed, QStringList{QStringLiteral("relation does not exist")});
+    EXPECT_EQ(world.failed, QStringList{QStringLiteral("relation does not exist")});
     EXPECT_FALSE(screen->btn_edit->isEnabled());
 }
 
@@ -539,7 +539,7 @@ TEST_F(VariedScreenTest, RefusedRightSaysSoInTheSystemsWords) {
     searchWithSubject();
     world.refuseArchive = true;
     screen->btn_delClick();
-    EXPECT_EQ(world.informed, QStringList{dx::pattern::texts::noRight});
+    EXPECT_EQ(world.failed, QStringList{dx::pattern::texts::noRight});
     EXPECT_TRUE(world.deletes.isEmpty());
     EXPECT_EQ(screen->qr_main01().recordCount(), 2);
 }
@@ -738,7 +738,7 @@ TEST_F(ListScreenTest, AFailedExportIsReportedAndTheScreenLivesOn) {
     QTimer::singleShot(30, &loop, &QEventLoop::quit);
     loop.exec();
     live.gridToExcel = keepExport;
-    EXPECT_EQ(world.informed, QStringList{QStringLiteral("엑셀 파일을 쓸 수 없습니다")});
+    EXPECT_EQ(world.failed, QStringList{QStringLiteral("엑셀 파일을 쓸 수 없습니다")});
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->qr_main01().recordCount(), 2) << "the rows stay";
     screen->btn_excel->click();
