@@ -2,6 +2,7 @@
 
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/servertime.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -311,7 +312,7 @@ void TLedgerScreen::btn_pdfClick() {
                       Ymd(dtm_tdate->date()), edt_pub_name->edit()->text(), edt_cust_name->edit()->text()) +
         QStringLiteral(".pdf");
     QString file = choosePdfFile ? choosePdfFile(proposed)
-                                       : QFileDialog::getSaveFileName(this, QStringLiteral("저장할 PDF 파일명을 입력하세요."), proposed,
+                                       : QFileDialog::getSaveFileName(this, commontexts::pdfFilePrompt, proposed,
                                                                       QStringLiteral("PDF files (*.pdf)"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");

@@ -4,6 +4,7 @@
 
 #include "core/caretlist.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/popups.h"
@@ -12,6 +13,7 @@
 #include "core/workingpopup.h"
 #include "dialogs/gridchoicedialog.h"
 #include "dialogs/printersetup.h"
+#include "outbound/outboundtexts.h"
 #include "outbound/printrun/batchinspectiondialog.h"
 #include "outbound/printrun/linebookdialog.h"
 #include "outbound/printrun/printrun.h"
@@ -113,7 +115,7 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
     }
     qr_main01.moveTo(at);
     if (selectedOnly && ids.isEmpty()) {
-        inform(QStringLiteral(" 선택한 데이타가 없습니다"));
+        inform(commontexts::noneSelected);
         return;
     }
     if (!yes(selectedOnly ? QStringLiteral(" 선택된 모든 전표를 출력하시겠습니까?")
@@ -186,7 +188,7 @@ void TPBP0070F::SetStatement(const QString& jipYn) {
         return;
     }
     if (!confirm && s->jipYn != u"Y") {
-        inform(QStringLiteral(" 명세서 미출력된 전표입니다"));
+        inform(outboundtexts::statementNotPrinted);
         return;
     }
     const QString cust = current("CUST_NAME");
@@ -399,7 +401,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
     case pr::LineAction::Rate:
     case pr::LineAction::RateAll: {
         const bool one = act == pr::LineAction::Rate;
-        const QString typed = InputBoxEx(QStringLiteral("출고율수정"), QStringLiteral(" 수정할 출고율을 입력하시기 바랍니다. "), {}, {});
+        const QString typed = InputBoxEx(QStringLiteral("출고율수정"), outboundtexts::ratePrompt, {}, {});
         const pr::Typed t = pr::ParseRate(typed, one ? std::optional<double>(currentLine("OUT_RATE").toDouble()) : std::nullopt);
         if (t.cancelled) return;
         if (!t.refusal.isEmpty()) {
