@@ -67,6 +67,13 @@ $$;
 -- outbound type '04' or the partner named "기증출고"), head-office outbound (BON: the partner
 -- named "본사출고"), returns (BP), net sales, real outbound, inbound copies and good stock at the
 -- start of p_chk_date (the day after the period). Largest sales first.
+-- A month of the period closed by the monthly stock closing, whole inside the period, is read from
+-- its closed rows (copies sent out, returned and received per class, book and price) and the
+-- ledger rows of its dates posted after its closing; only the open rest of the period is read from
+-- the documents and the ledger. The closed rows hold the ledger's sums of the confirmed lines, which
+-- are what the documents give. They hold no partner, so the donation and head-office parts are read
+-- from those slips alone over the whole period. A book is listed when it has outbound or return
+-- lines in the open rest, or copies sent out or returned in a closed month.
 CREATE OR REPLACE FUNCTION dx_book_sales(p_pub_code varchar, p_fdate varchar, p_tdate varchar, p_chk_date varchar,
                                          p_in_gb varchar, p_book_name varchar)
     RETURNS TABLE (pub_code varchar, good_code varchar, price numeric, bar_code varchar, convert_code varchar,
@@ -74,44 +81,99 @@ CREATE OR REPLACE FUNCTION dx_book_sales(p_pub_code varchar, p_fdate varchar, p_
                    gi_qty numeric, bon_qty numeric, real_qty numeric, st_qty numeric)
     LANGUAGE sql STABLE
 AS $$
-    -- One grouping of every source per book and price: outbound, returns, inbound and the stock at
-    -- the start of the day after the period. The books listed are those with outbound or returns;
-    -- a book's inbound copies are those of all its prices. No source is joined to another after it
-    -- is summed, so the plan does not hang on the planner's guess of how many books sold.
-    WITH x AS (
-        SELECT d.good_code, d.price, sum(d.qty) AS mc_qty,
-               COALESCE(sum(d.qty) FILTER (WHERE h.out_type = '04' OR c.cust_name = '기증출고'), 0) AS gi_qty,
-               COALESCE(sum(d.qty) FILTER (WHERE c.cust_name = '본사출고'), 0) AS bon_qty, 0::numeric AS bp_qty,
-               0::numeric AS ib_qty, 0::numeric AS st_qty, true AS listed
+    -- The months the period touches, each with its days inside the period and, when it is closed
+    -- and whole inside the period, its closing's high-water mark.
+    WITH mon AS MATERIALIZED (
+        SELECT to_char(m, 'YYYYMM')::varchar AS yyyymm,
+               greatest(to_char(m, 'YYYYMMDD'), p_fdate)::varchar AS lo,
+               least(to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD'), p_tdate)::varchar AS hi,
+               r.io_hwm
+          FROM generate_series(to_date(left(p_fdate, 6), 'YYYYMM'), to_date(left(p_tdate, 6), 'YYYYMM'),
+                               interval '1 month') m
+          LEFT JOIN public.dx_stock_month_run r
+            ON r.pub_code = p_pub_code AND r.yyyymm = to_char(m, 'YYYYMM')
+           AND to_char(m, 'YYYYMMDD') >= p_fdate
+           AND to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD') <= p_tdate),
+    -- The open rest as one range of days from its first day to its last, without the closed months
+    -- (a closed month between open ones is read over and left out).
+    rest AS MATERIALIZED (
+        SELECT min(o.lo) FILTER (WHERE o.io_hwm IS NULL) AS lo, max(o.hi) FILTER (WHERE o.io_hwm IS NULL) AS hi,
+               COALESCE(array_agg(o.yyyymm) FILTER (WHERE o.io_hwm IS NOT NULL), '{}') AS closed
+          FROM mon o),
+    x AS (
+        -- Outbound in the open rest.
+        SELECT d.good_code, d.price, sum(d.qty) AS mc_qty, 0::numeric AS gi_qty, 0::numeric AS bon_qty,
+               0::numeric AS bp_qty, 0::numeric AS ib_qty, 0::numeric AS st_qty, true AS listed,
+               0::numeric AS closed_qty
+          FROM public.dx_trx_dtl d
+          JOIN public.dx_trx_hdr h ON h.header_id = d.header_id
+         WHERE d.pub_code = p_pub_code AND d.trx_date >= (SELECT r.lo FROM rest r) AND d.trx_date <= (SELECT r.hi FROM rest r)
+           AND NOT left(d.trx_date, 6) = ANY ((SELECT r.closed FROM rest r)::text[])
+           AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
+           AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
+         GROUP BY d.good_code, d.price
+        UNION ALL
+        -- The donation and head-office parts over the whole period, from those slips alone.
+        SELECT d.good_code, d.price, 0, COALESCE(sum(d.qty) FILTER (WHERE h.out_type = '04' OR c.cust_name = '기증출고'), 0),
+               COALESCE(sum(d.qty) FILTER (WHERE c.cust_name = '본사출고'), 0), 0, 0, 0, true, 0
           FROM public.dx_trx_hdr h
-          JOIN public.dx_trx_dtl d ON d.header_id = h.header_id
           JOIN public.dx_cust_mst c ON c.pub_code = h.pub_code AND c.cust_code = h.cust_code
+          JOIN public.dx_trx_dtl d ON d.header_id = h.header_id
          WHERE h.pub_code = p_pub_code AND h.trx_date >= p_fdate AND h.trx_date <= p_tdate
+           AND (h.out_type = '04' OR c.cust_name IN ('기증출고', '본사출고'))
            AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
            AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
          GROUP BY d.good_code, d.price
         UNION ALL
-        SELECT d.good_code, d.price, 0, 0, 0, sum(d.qty), 0, 0, true
-          FROM public.dx_ret_hdr h
-          JOIN public.dx_ret_dtl d ON d.header_id = h.header_id
-         WHERE h.pub_code = p_pub_code AND h.ret_date >= p_fdate AND h.ret_date <= p_tdate
+        -- Returns in the open rest.
+        SELECT d.good_code, d.price, 0, 0, 0, sum(d.qty), 0, 0, true, 0
+          FROM public.dx_ret_dtl d
+          JOIN public.dx_ret_hdr h ON h.header_id = d.header_id
+         WHERE d.pub_code = p_pub_code AND d.ret_date >= (SELECT r.lo FROM rest r) AND d.ret_date <= (SELECT r.hi FROM rest r)
+           AND NOT left(d.ret_date, 6) = ANY ((SELECT r.closed FROM rest r)::text[])
            AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
            AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
          GROUP BY d.good_code, d.price
         UNION ALL
-        -- The inbound copies in the period, what fn_ibgo_qty gives one book at a time.
-        SELECT i.good_code, i.price, 0, 0, 0, 0, sum(i.qty), 0, false
+        -- The inbound copies in the open rest, what fn_ibgo_qty gives one book at a time.
+        SELECT i.good_code, i.price, 0, 0, 0, 0, sum(i.qty), 0, false, 0
           FROM public.dx_stock_io i
-         WHERE i.pub_code = p_pub_code AND i.measure = 'IPGO' AND i.io_date >= p_fdate AND i.io_date <= p_tdate
-           AND (p_in_gb IS NULL OR i.loc_gu = p_in_gb)
+         WHERE i.pub_code = p_pub_code AND i.io_date >= (SELECT r.lo FROM rest r) AND i.io_date <= (SELECT r.hi FROM rest r)
+           AND NOT left(i.io_date, 6) = ANY ((SELECT r.closed FROM rest r)::text[])
+           AND i.measure = 'IPGO' AND (p_in_gb IS NULL OR i.loc_gu = p_in_gb)
          GROUP BY i.good_code, i.price
         UNION ALL
+        -- The closed months: their rows with the ledger rows of their dates posted after closing,
+        -- netted per month (a book counts as listed where a month leaves copies sent out or
+        -- returned).
+        SELECT c.good_code, c.price, sum(c.chulgo), 0, 0, sum(c.banpum), sum(c.ipgo), 0, false,
+               sum(abs(c.chulgo) + abs(c.banpum))
+          FROM (SELECT y.yyyymm, y.good_code, y.price, sum(y.chulgo) AS chulgo, sum(y.banpum) AS banpum,
+                       sum(y.ipgo) AS ipgo
+                  FROM (SELECT s.yyyymm, s.good_code, s.price, s.chulgo, s.banpum, s.ipgo
+                          FROM mon o
+                          JOIN public.dx_stock_month s ON s.yyyymm = o.yyyymm AND s.pub_code = p_pub_code
+                         WHERE o.io_hwm IS NOT NULL AND (p_in_gb IS NULL OR s.loc_gu = p_in_gb)
+                        UNION ALL
+                        SELECT o.yyyymm, i.good_code, i.price,
+                               CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
+                               CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END,
+                               CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END
+                          FROM mon o
+                          JOIN public.dx_stock_io i ON i.late AND i.pub_code = p_pub_code AND i.io_id > o.io_hwm
+                                                   AND i.io_date >= o.lo AND i.io_date <= o.hi
+                         WHERE o.io_hwm IS NOT NULL AND i.measure IN ('CHULGO', 'BANPUM', 'IPGO')
+                           AND (p_in_gb IS NULL OR i.loc_gu = p_in_gb)) y
+                 GROUP BY y.yyyymm, y.good_code, y.price) c
+         GROUP BY c.good_code, c.price
+        UNION ALL
         -- The stock, once for the publisher, over the chosen class (or every class).
-        SELECT s.good_code, s.price, 0, 0, 0, 0, 0, s.a_qty_end, false
+        SELECT s.good_code, s.price, 0, 0, 0, 0, 0, s.a_qty_end, false, 0
           FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_chk_date, p_in_gb) s),
     t AS (
         SELECT x.good_code, x.price, sum(x.mc_qty) AS mc_qty, sum(x.bp_qty) AS bp_qty, sum(x.gi_qty) AS gi_qty,
-               sum(x.bon_qty) AS bon_qty, sum(x.st_qty) AS st_qty, bool_or(x.listed) AS listed,
+               sum(x.bon_qty) AS bon_qty, sum(x.st_qty) AS st_qty,
+               bool_or(x.listed) OR sum(x.closed_qty) <> 0 AS listed,
                sum(sum(x.ib_qty)) OVER (PARTITION BY x.good_code) AS ib_qty
           FROM x
          GROUP BY x.good_code, x.price)

@@ -254,7 +254,7 @@ void TPAP0040F::DeleteClick() {
 }
 
 void TPAP0040F::ExcelClick() {
-    if (!Ask(QStringLiteral(" 데이타를 엑셀로 변경하시겠습니까?"))) return;
+    if (!Ask(admin::texts::askMenuExcel)) return;
     m_exporting = true;
     struct Restore {
         bool& flag;

@@ -1,6 +1,7 @@
 #include "admin/rights.h"
 
 #include "admin/menutree.h"
+#include "core/commontexts.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/params.h"
 
@@ -81,7 +82,7 @@ QString SaveGroupRights(mw::Connection& db, const QString& group, QList<RightsRo
             const QString answer = firstValue(db, sql, p);
             if (answer != QStringLiteral("OK")) {
                 db.rollBack();
-                return answer.isEmpty() ? QStringLiteral(" 데이타 저장중 에러가발생했습니다") : answer;
+                return answer.isEmpty() ? commontexts::saveFailed : answer;
             }
             ++count;
         }

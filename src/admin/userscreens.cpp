@@ -6,6 +6,7 @@
 #include "admin/users.h"
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
@@ -30,7 +31,7 @@ TPAP0050F::TPAP0050F(QWidget* parent) : TListScreen(parent) {
     setObjectName(QStringLiteral("PAP0050F"));
     setWindowTitle(admin::texts::userCaption);
     options.searchNeedsPublisher = true;
-    options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요");
+    options.searchNeedsPublisherText = commontexts::choosePublisherPlain;
     options.gridNeedsSearch = true;
     options.escapeKey = true;
     options.doubleClickEdits = true;

@@ -12,7 +12,6 @@ inline constexpr char16_t btnDelivery[] = u"택배요금";
 inline constexpr char16_t btnSend[] = u"계약서저장";
 inline constexpr char16_t btnShow[] = u"계약서확인";
 inline constexpr char16_t publisherLookupCaption[] = u"출판사조회";
-inline constexpr char16_t needPublisher[] = u" 출판사를 입력하세요.!!";
 inline constexpr char16_t needBillUp[] = u" 재고할증을 선택하세요.!!";
 inline constexpr char16_t needBillGubun[] = u" 청구유형을 선택하세요.!!";
 inline constexpr char16_t badMonth[] = u" 적용년월을 확인하세요.!!";
@@ -36,8 +35,6 @@ inline constexpr char16_t depositListCaption[] = u"입금등록";
 inline constexpr char16_t depositInsertCaption[] = u"입금 등록";
 inline constexpr char16_t depositEditCaption[] = u"입금 수정";
 inline constexpr char16_t depositDate[] = u"입금일자";
-inline constexpr char16_t askDelete[] = u" 데이타를 삭제하시겠습니까?";
-inline constexpr char16_t checkPublisher[] = u" 출판사를 확인하세요.!!";
 inline constexpr char16_t checkAmount[] = u" 입금금액을 확인하세요.!!";
 inline constexpr char16_t checkComments[] = u" 적요사항을 확인하세요.!!";
 

@@ -5,6 +5,7 @@
 #include "billing/billingtexts.h"
 #include "billing/billsql.h"
 #include "billing/taxsheet.h"
+#include "core/commontexts.h"
 #include "core/excelexport.h"
 #include "core/gridstyles.h"
 #include "core/registry.h"
@@ -119,7 +120,7 @@ TPDP0040F::TPDP0040F(QWidget* parent) : TInquiryFrame(parent) {
     setWindowTitle(QStringLiteral("원장조회"));
     options.publisherCriterion = true;
     options.searchNeedsPublisher = true;
-    options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
+    options.searchNeedsPublisherText = commontexts::choosePublisherBang;
     // A publisher picked from the look-up is searched at once.
     connect(edt_pub_name, &pattern::LookupField::picked, this, [this] {
         edt_pub_name->setValidated(true);

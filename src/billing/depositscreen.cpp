@@ -4,6 +4,7 @@
 #include "billing/deposits.h"
 #include "billing/ratecards.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -126,7 +127,7 @@ void TPDP0030F::btn_insClick() {
 
 void TPDP0030F::btn_delClick() {
     if (!HasCurrentKey()) return;
-    if (!Ask(QString::fromUtf16(bt::askDelete))) return;
+    if (!Ask(commontexts::askDelete)) return;
     PatternDataset& d = qr_main01();
     PatternServices().execSql(billing::CancelDepositSql(d.value(QStringLiteral("PUB_CODE")).toString(),
                                                         d.value(QStringLiteral("PAY_DATE")).toString(),
@@ -213,7 +214,7 @@ QList<CheckStep> TPDP0031F::Checks() const {
     return {
         CheckStep::Refuse([this] { return Trim(qr_main01().value(QStringLiteral("PUB_NAME")).toString()).isEmpty()
                                           || Trim(qr_main01().value(QStringLiteral("PUB_CODE")).toString()).isEmpty(); },
-                          QString::fromUtf16(bt::checkPublisher), edt_pub_name),
+                          commontexts::checkPublisher, edt_pub_name),
         CheckStep::Refuse([this] { return qr_main01().value(QStringLiteral("PAY_AMT")).toDouble() == 0; },
                           QString::fromUtf16(bt::checkAmount), edt_pay_amt),
         CheckStep::Refuse([this] { return Trim(qr_main01().value(QStringLiteral("COMMENTS")).toString()).isEmpty(); },

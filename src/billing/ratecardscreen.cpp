@@ -5,6 +5,7 @@
 #include "billing/contractimages.h"
 #include "billing/ratecards.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/guard.h"
@@ -409,7 +410,7 @@ QWidget* TPDP0011F::FirstEditor() const {
 QList<CheckStep> TPDP0011F::Checks() const {
     auto text = [this](const char* f) { return Trim(qr_main01().value(QString::fromLatin1(f)).toString()); };
     return {
-        CheckStep::Refuse([this] { return Trim(edt_Pub_name->text()).isEmpty(); }, QString::fromUtf16(bt::needPublisher),
+        CheckStep::Refuse([this] { return Trim(edt_Pub_name->text()).isEmpty(); }, commontexts::needPublisher,
                           edt_Pub_name),
         CheckStep::Refuse([text] { return text("BILL_UP").isEmpty(); }, QString::fromUtf16(bt::needBillUp), cmb_bill_up),
         CheckStep::Refuse([text] { return text("BILL_GUBUN").isEmpty(); }, QString::fromUtf16(bt::needBillGubun),

@@ -6,6 +6,7 @@
 // re-closing are here, callable without a window; every value is bound.
 #include "bases/pattern/listscreen.h"
 #include "bases/pattern/lookupfield.h"
+#include "core/commontexts.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QDate>
@@ -37,17 +38,17 @@ const EntryKind& Adjustments();
 const EntryKind& Notes();
 
 namespace texts {
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요.!!");
+inline const QString& choosePublisher = commontexts::choosePublisherBang;
 inline const QString checkPartner = QStringLiteral(" 거래처를 확인하세요.!!");
 inline const QString checkCollAmount = QStringLiteral(" 수금금액을 확인하세요.!!");
-inline const QString checkIssueDate = QStringLiteral(" 발행일자를 확인하세요.!!");
+inline const QString& checkIssueDate = commontexts::checkIssueDate;
 inline const QString checkMaturityDate = QStringLiteral(" 만기일자를 확인하세요.!!");
 inline const QString chooseCtrlGb = QStringLiteral(" 조정구분을 선택하세요.!!");
 inline const QString checkCtrlAmount = QStringLiteral(" 조정금액을 확인하세요.!!");
 inline const QString chooseContGb = QStringLiteral(" 대조구분을 선택하세요.!!");
 inline const QString needComments = QStringLiteral(" 비고사항을 입력하세요.!!");
 inline const QString recloseFailed = QStringLiteral("장부 월마감 처리시 에러가 발생했습니다.. 전산팀에 확인요청 바랍니다");
-inline const QString askDelete = QStringLiteral(" 데이타를 삭제하시겠습니까?");
+inline const QString& askDelete = commontexts::askDelete;
 inline const QString partnerLabel = QStringLiteral("거래처명");
 inline const QString periodLabel = QStringLiteral("조회일자");
 inline const QString partnerLookupCaption = QStringLiteral("거래처조회");

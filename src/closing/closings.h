@@ -4,35 +4,13 @@
 // opening balances (IO_CLOSE_CUST rows of the month before the publisher's start). The lists, the
 // procedures and the opening balances' save are here, callable without a window; values are bound.
 #include "bases/pattern/listscreen.h"
+#include "closing/closingtexts.h"
 #include "platform/grid/gridtypes.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QDate>
 
 namespace dx::closings {
-
-namespace texts {
-inline const QString stockCaption = QStringLiteral("재고월마감");
-inline const QString ledgerCaption = QStringLiteral("장부월마감");
-inline const QString openingCaption = QStringLiteral("기초잔액등록");
-inline const QString monthLabel = QStringLiteral("마감년월");
-inline const QString locLabel = QStringLiteral("창고구분");
-inline const QString dateLabel = QStringLiteral("조회일자");
-inline const QString partnerLabel = QStringLiteral("거래처명");
-inline const QString btnClose = QStringLiteral("마감");
-inline const QString btnSave = QStringLiteral("저장");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
-inline const QString choosePublisherBang = QStringLiteral(" 출판사를 선택하세요.!!");
-inline const QString dataCaption = QStringLiteral("데이타마감관리");
-inline const QString saveError = QStringLiteral("데이타처리에러!! (");
-inline const QString closed = QStringLiteral(" 마감처리가 완료되었습니다 ");
-inline const QString nothingToSave = QStringLiteral(" 저장할 항목이 없습니다");
-inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
-inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
-inline QString askClose(const QString& month) {
-    return QStringLiteral(" 마감년월 : ") + month + QStringLiteral(" 월을 마감처리 하시겠습니까?");
-}
-} // namespace texts
 
 // "YYYYMM" of the month before the server's date.
 QString PreviousMonth(const QDate& serverToday);

@@ -21,11 +21,17 @@ namespace mw {
 class Dataset;
 }
 
-// The workbook could not be written. No partial file is left behind.
+// The workbook could not be written. No partial file is left behind. The reason is the writer's
+// own (empty when the file could not be made at all), for callers that word the failure themselves.
 class ExcelExportError : public std::runtime_error {
 public:
-    explicit ExcelExportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit ExcelExportError(const QString& message, QString reason = {})
+        : std::runtime_error(message.toStdString()), reason_(std::move(reason)) {}
     QString message() const { return QString::fromStdString(what()); }
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 // The grid's rows into a new workbook, shown to the user. Captions and footer rows filled grey,

@@ -201,11 +201,12 @@ Cell valueCell(const QVariant& raw, int type, const FloatMask& floatMask) {
     }
 }
 
-SheetWriter::SheetWriter(const QString& path) : path_(path) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+SheetWriter::SheetWriter(const QString& path, const SheetOptions& options)
+    : path_(path), fontName_(options.fontName.isEmpty() ? QByteArray(kFontName) : options.fontName.toUtf8()) {
+    lxw_workbook_options lxw{};
+    lxw.constant_memory = options.streamed ? LXW_TRUE : LXW_FALSE;
     const QByteArray name = QFile::encodeName(path);
-    workbook_ = workbook_new_opt(name.constData(), &options);
+    workbook_ = workbook_new_opt(name.constData(), &lxw);
     if (workbook_) sheet_ = workbook_add_worksheet(workbook_, nullptr);
     if (!sheet_) {
         abandon();
@@ -216,6 +217,10 @@ SheetWriter::SheetWriter(const QString& path) : path_(path) {
 void SheetWriter::setFit(int fromRow, int columns) {
     fitFromRow_ = fromRow;
     fitColumns_ = columns;
+}
+
+void SheetWriter::setColumnWidth(int firstColumn, int lastColumn, double width) {
+    check(worksheet_set_column(sheet_, lxw_col_t(firstColumn), lxw_col_t(lastColumn), width, nullptr));
 }
 
 void SheetWriter::write(int row, int column, const Cell& cell, int style) {
@@ -276,7 +281,8 @@ void SheetWriter::finish() {
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR) {
         QFile::remove(path_);
-        throw ExcelExportError(CannotWrite(QString::fromUtf8(lxw_strerror(e))));
+        const QString reason = QString::fromUtf8(lxw_strerror(e));
+        throw ExcelExportError(CannotWrite(reason), reason);
     }
     closed_ = true;
 }
@@ -290,8 +296,9 @@ QByteArray SheetWriter::utf8(const QString& text) {
 }
 
 void SheetWriter::check(lxw_error e) {
-    if (e != LXW_NO_ERROR)
-        throw ExcelExportError(CannotWrite(QString::fromUtf8(lxw_strerror(e))));
+    if (e == LXW_NO_ERROR) return;
+    const QString reason = QString::fromUtf8(lxw_strerror(e));
+    throw ExcelExportError(CannotWrite(reason), reason);
 }
 
 int SheetWriter::encode(const QString& text) {
@@ -346,7 +353,7 @@ lxw_format* SheetWriter::format(int style, NumFmt numFmt) {
     const int key = style | (int(numFmt) << 4);
     if (lxw_format* f = formats_[key]) return f;
     lxw_format* f = workbook_add_format(workbook_);
-    format_set_font_name(f, kFontName);
+    format_set_font_name(f, fontName_.constData());
     format_set_font_size(f, kFontSize);
     if (style & Bold) format_set_bold(f);
     if (style & Fill) {

@@ -1,6 +1,6 @@
 #pragma once
 // The workbook writer behind the spreadsheet exports: the cells a value becomes, and one
-// worksheet streamed to disk. For the export's own sources.
+// worksheet written to disk. For the exports' own sources and the sheets written to a fixed form.
 #include "core/excelexport.h"
 
 #include <QDateTime>
@@ -60,17 +60,28 @@ Cell footerCell(const std::optional<QString>& text);
 // A stored value by its type: text stays text, floats follow the pattern, the rest is itself.
 Cell valueCell(const QVariant& raw, int type, const FloatMask& floatMask);
 
-// One worksheet streamed to disk row by row. Rows must be written in order. Until finish() has
-// succeeded the file is not a workbook; a writer destroyed before that removes it.
+// How a sheet is written: the cells' font (empty: the exports' own), and whether the rows are
+// streamed to disk as they come (texts written in their cells) or kept until the end (texts in one
+// table of the workbook's strings, as a form that is read by another program may expect).
+struct SheetOptions {
+    QString fontName;
+    bool streamed = true;
+};
+
+// One worksheet written row by row. Rows must be written in order. Until finish() has succeeded
+// the file is not a workbook; a writer destroyed before that removes it.
 class SheetWriter {
 public:
-    explicit SheetWriter(const QString& path);
+    explicit SheetWriter(const QString& path, const SheetOptions& options = {});
     ~SheetWriter() { abandon(); }
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
 
     // The range whose columns are fitted: from row fromRow down, the first `columns` columns.
     void setFit(int fromRow, int columns);
+
+    // Columns firstColumn to lastColumn as wide as width characters, fitted or not.
+    void setColumnWidth(int firstColumn, int lastColumn, double width);
 
     void write(int row, int column, const Cell& cell, int style);
 
@@ -96,6 +107,7 @@ private:
     void abandon();
 
     QString path_;
+    QByteArray fontName_;
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     bool closed_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on the day's outbound screens, as the system words them (leading and
 // trailing blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::dayoutbound::texts {
@@ -36,7 +38,7 @@ inline const QString mailDone = QStringLiteral("메일 전송이 완료되었습
 
 // Transaction status sending.
 inline const QString statusCaption = QStringLiteral("거래현황 전송");
-inline const QString checkPublisher = QStringLiteral(" 출판사를 확인하세요.!!");
+inline const QString& checkPublisher = commontexts::checkPublisher;
 inline const QString checkFolder = QStringLiteral(" 파일저장위치를 확인하세요.!!");
 inline const QString noRows = QStringLiteral("조건에 해당하는 데이타가 없습니다");
 inline const QString sent = QStringLiteral(" 전송이 완료되었습니다");

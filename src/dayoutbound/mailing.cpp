@@ -1,6 +1,7 @@
 #include "dayoutbound/mailing.h"
 
 #include "core/settings.h"
+#include "dayoutbound/dayouttexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ QString HandToMailClient(const QString& recipients, const QString& subject, cons
     args << to;
     const bool started = starter() ? starter()(QStringLiteral("xdg-email"), args)
                                    : QProcess::startDetached(QStringLiteral("xdg-email"), args);
-    return started ? QString() : QStringLiteral(" 메일 프로그램을 열 수 없습니다.");
+    return started ? QString() : texts::mailClientFailed;
 }
 
 } // namespace dx::dayoutbound

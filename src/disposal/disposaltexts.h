@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on the non-recyclable stock and wrapped-book screens and their dialogs,
 // exactly as the system words them (blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::disposal::texts {
@@ -15,7 +17,7 @@ inline const QString dateDialog = QStringLiteral("폐기등록일자");
 inline const QString dateCaption = QStringLiteral("등록일자");
 inline const QString btnOk = QStringLiteral("  확인   ");
 inline const QString btnShut = QStringLiteral(" 닫기 ");
-inline const QString tooLate = QStringLiteral(" 현재일기준 5 일 이후날짜로는 처리할수 없습니다 ");
+inline const QString& tooLate = commontexts::tooLate;
 inline const QString btnDispose = QStringLiteral("폐기등록");
 inline const QString sendCriterion = QStringLiteral("폐기등록구분");
 inline const QString confirmCaption = QStringLiteral("폐기예정확정");
@@ -62,7 +64,7 @@ inline QString alreadyOnWrap(const QString& bookName) {
 }
 
 // Both.
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
-inline const QString checkPrice = QStringLiteral(" 정가를 확인바랍니다.!! ");
+inline const QString& choosePublisher = commontexts::choosePublisher;
+inline const QString& checkPrice = commontexts::checkPrice;
 
 } // namespace dx::disposal::texts

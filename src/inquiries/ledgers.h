@@ -5,6 +5,7 @@
 // notes' cancel, the same statement and row policies as the notes screen's. Every value is bound.
 #include "bases/inquiryframe/inquirycolumns.h"
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QDate>
@@ -17,9 +18,9 @@ namespace texts {
 inline const QString partnerCaption = QStringLiteral("매출처원장");
 inline const QString groupCaption = QStringLiteral("매출처원장(그룹)");
 inline const QString detailCaption = QStringLiteral("매출처원장(상세)");
-inline const QString choosePartner = QStringLiteral(" 거래처를 선택하세요. ");
+inline const QString& choosePartner = commontexts::choosePartnerDot;
 inline const QString chooseGroup = QStringLiteral(" 거래처 그룹을 선택하세요. ");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
+inline const QString& choosePublisher = commontexts::choosePublisherDot;
 inline const QString askDeleteNote = QStringLiteral("장부대조 데이타를 삭제하시겠습니까?");
 inline const QString noteHint = QStringLiteral("[ 장부대조 : 등록 => Insert, 수정 => BackSpace, 삭제 => Delete]");
 inline const QString drillHint = QStringLiteral("더블클릭 => 상세조회");

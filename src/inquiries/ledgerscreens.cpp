@@ -1,6 +1,8 @@
 #include "inquiries/ledgerscreens.h"
 
 #include "bases/pattern/lookupfield.h"
+#include "bases/pattern/servertime.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -221,7 +223,7 @@ LedgerPrint TLedgerScreen::PrintData() const {
     p.period = dtm_fdate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ~ ") +
                dtm_tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
     p.userName = LoginUserName;
-    p.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    p.printedAt = pattern::ServerNowText();
     p.hideBalance = chk_jango->isChecked();
     p.netSales = m_summary.sun();
     p.collected = m_summary.sg;
@@ -310,7 +312,7 @@ void TLedgerScreen::btn_pdfClick() {
                       Ymd(dtm_tdate->date()), edt_pub_name->edit()->text(), edt_cust_name->edit()->text()) +
         QStringLiteral(".pdf");
     QString file = choosePdfFile ? choosePdfFile(proposed)
-                                       : QFileDialog::getSaveFileName(this, QStringLiteral("저장할 PDF 파일명을 입력하세요."), proposed,
+                                       : QFileDialog::getSaveFileName(this, commontexts::pdfFilePrompt, proposed,
                                                                       QStringLiteral("PDF files (*.pdf)"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");

@@ -2,6 +2,7 @@
 
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "core/registry.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@ namespace dx {
 TPeriodBalancesScreen::TPeriodBalancesScreen(bool groups, QWidget* parent) : TInquiryFrame(parent), m_groups(groups) {
     setWindowTitle(groups ? QStringLiteral("기간별 거래현황(그룹)") : QStringLiteral("기간별 거래현황"));
     options.searchNeedsPublisher = true;
-    options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
+    options.searchNeedsPublisherText = commontexts::choosePublisherBang;
     frame.criteriaInRow = true;
     // The period starts on the first of the server's month and ends on the server's day.
     const PeriodEdits period = AddPeriod(QStringLiteral("조회일자"));

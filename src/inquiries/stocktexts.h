@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on the stock inquiries, as the system words them (leading and trailing
 // blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::inquiries::texts {
@@ -14,7 +16,7 @@ inline const QString warehouse = QStringLiteral("창고구분");
 inline const QString unusedOut = QStringLiteral("미사용도서제외");
 inline const QString priceOut = QStringLiteral("정가하나이상인도서중 재고없는정가 제외 ");
 inline const QString noStockOut = QStringLiteral("재고없는도서제외");
-inline const QString checkQty = QStringLiteral(" 부수를 확인하세요.!!");
+inline const QString& checkQty = commontexts::checkQtyBang;
 inline const QString publisherCannotEdit = QStringLiteral(" 출판사는 수정할수 없습니다");
 inline const QString operatorNone = QStringLiteral("None");
 

@@ -1,6 +1,7 @@
 #include "masterdata/codelists.h"
 
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -38,7 +39,7 @@ const QList<Member>& Members() {
         {QStringLiteral("TPAP0210F"), QStringLiteral("그룹 거래처관리"), QStringLiteral("TPAP0211F"),
          QStringLiteral("그룹거래처관리"), QStringLiteral("CUST_GRP"), 4, QStringLiteral("거래처명"),
          QStringLiteral("그룹거래처 등록"), QStringLiteral("그룹거래처 수정"),
-         QStringLiteral(" 거래처명을 입력하세요.!!"), QStringLiteral("DX_CUST_MST"), QStringLiteral("CUST_GRP"),
+         commontexts::needPartnerName, QStringLiteral("DX_CUST_MST"), QStringLiteral("CUST_GRP"),
          QStringLiteral(" 거래처정보에 값이 존재합니다. 삭제할수 없습니다")},
     };
     return members;
@@ -94,7 +95,7 @@ TCodeListScreen::TCodeListScreen(QWidget* parent, const codelists::Member& membe
     options.hideCriteriaForPublisherUser = true;
     options.searchAtOnceForPublisherUser = true;
     options.searchNeedsPublisher = true;
-    options.searchNeedsPublisherText = QStringLiteral(" 출판사를 선택하세요.!!");
+    options.searchNeedsPublisherText = commontexts::choosePublisherBang;
     options.workingPopup = false;
     options.manualLink = false;
     btn_del->setVisible(!member.guardTable.isEmpty());

@@ -1,8 +1,10 @@
 #include "masterdata/groupmasters.h"
 
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
+#include "masterdata/publishers.h"
 
 namespace dx::groupmasters {
 
@@ -119,11 +121,11 @@ Member representative() {
         text("COMMENTS", u"비 고"),
     };
     m.required = {
-        {QStringLiteral("CUST_NAME"), QStringLiteral(" 거래처명을 입력하세요.!!")},
-        {QStringLiteral("CUST_NAME_ALT"), QStringLiteral(" 약식상호를 입력하세요.!!")},
-        {QStringLiteral("CUST_STATUS"), QStringLiteral(" 거래상태를 선택하세요.!!")},
-        {QStringLiteral("OUT_TYPE"), QStringLiteral(" 배본구분을 선택하세요.!!")},
-        {QStringLiteral("CUST_TYPE"), QStringLiteral(" 업체구분을 선택하세요.!!")},
+        {QStringLiteral("CUST_NAME"), commontexts::needPartnerName},
+        {QStringLiteral("CUST_NAME_ALT"), commontexts::needShortName},
+        {QStringLiteral("CUST_STATUS"), commontexts::needPartnerStatus},
+        {QStringLiteral("OUT_TYPE"), commontexts::needOutType},
+        {QStringLiteral("CUST_TYPE"), commontexts::needPartnerType},
     };
     m.defaults = {{QStringLiteral("ACTIVE_FLAG"), QStringLiteral("Y")},
                   {QStringLiteral("CUST_STATUS"), QStringLiteral("1")},
@@ -163,7 +165,7 @@ Member firmWide() {
         text("ADDRESS2", u""),
         text("COMMENTS", u"비 고"),
     };
-    m.required = {{QStringLiteral("PUCH_NAME"), QStringLiteral(" 거래처명을 입력하세요.!!")}};
+    m.required = {{QStringLiteral("PUCH_NAME"), commontexts::needPartnerName}};
     return m;
 }
 
@@ -206,7 +208,7 @@ Member bindery() {
         text("COMMENTS", u"비 고"),
     };
     m.required = {{QStringLiteral("BIND_NAME"), QStringLiteral(" 제본소명을 입력하세요.!!")},
-                  {QStringLiteral("BIND_NAME_ALT"), QStringLiteral(" 표기명칭을 입력하세요.!!")}};
+                  {QStringLiteral("BIND_NAME_ALT"), publishers::texts::needNameAlt}};
     m.defaults = {{QStringLiteral("ACTIVE_FLAG"), QStringLiteral("Y")}};
     return m;
 }

@@ -2,6 +2,7 @@
 // The ordering site's orderer codes tied to a publisher's trading partners (ORDERPIA_MATCH): the
 // list's search, the dialog's row, and the duplicate check. Every value is bound.
 #include "bases/pattern/listscreen.h"
+#include "core/commontexts.h"
 #include "platform/middleware/sqlrequest.h"
 
 namespace dx::orderpia {
@@ -16,8 +17,8 @@ inline const QString insertCaption = QStringLiteral("오더피아코드 등록")
 inline const QString editCaption = QStringLiteral("오더피아코드 수정");
 inline const QString custLabel = QStringLiteral("거래처명");
 inline const QString orderLabel = QStringLiteral("오더피아 코드");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요.!!");
-inline const QString needPartner = QStringLiteral(" 거래처를 입력하세요.!!");
+inline const QString& choosePublisher = commontexts::choosePublisherBang;
+inline const QString& needPartner = commontexts::needPartner;
 inline const QString needOrderCode = QStringLiteral(" 오더피아코드를 입력하세요.!!");
 inline const QString duplicate = QStringLiteral(" 이미등록된 정보입니다. 확인바랍니다");
 } // namespace texts

@@ -4,6 +4,7 @@
 // pickers. Every value is bound; nothing typed is spliced into SQL text.
 #include "bases/pattern/listscreen.h"
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QList>
@@ -20,24 +21,24 @@ inline const QString quantityCaption = QStringLiteral("신간배본정보관리"
 inline const QString partnerLabel = QStringLiteral("거래처");
 inline const QString bookLabel = QStringLiteral("도서명");
 inline const QString classLabel = QStringLiteral("신간구분");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요. ");
-inline const QString choosePartner = QStringLiteral(" 거래처를 선택하세요. ");
+inline const QString& choosePublisher = commontexts::choosePublisherDot;
+inline const QString& choosePartner = commontexts::choosePartnerDot;
 inline const QString chooseBookSearch = QStringLiteral(" 도서명을 선택하세요. ");
-inline const QString chooseBook = QStringLiteral(" 도서를 선택하세요. ");
+inline const QString& chooseBook = commontexts::chooseBook;
 inline const QString chooseClass = QStringLiteral(" 신간구분을 선택하세요. ");
-inline const QString nothingToSave = QStringLiteral(" 저장할 항목이 없습니다");
-inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
-inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
+inline const QString& nothingToSave = commontexts::nothingToSave;
+inline const QString& saved = commontexts::saved;
+inline const QString& saveFailed = commontexts::saveFailed;
 inline const QString menuBulkRate = QStringLiteral("출고율 일괄변경");
 inline const QString menuBulkQty = QStringLiteral("부수 일괄변경");
 inline const QString menuCustCopy = QStringLiteral("거래처 출고율 복사");
 inline const QString menuGoodCopy = QStringLiteral("도서 출고율 복사");
 inline const QString bulkRateCaption = QStringLiteral("출고율변경");
-inline const QString bulkRatePrompt = QStringLiteral("변경할 출고율을 입력하세요");
+inline const QString& bulkRatePrompt = commontexts::newRatePrompt;
 inline const QString bulkQtyCaption = QStringLiteral("부수변경");
 inline const QString bulkQtyPrompt = QStringLiteral("변경할 부수를 입력하세요");
-inline const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다 ");
-inline const QString badRate = QStringLiteral(" 잘못입력된 출고율입니다 ");
+inline const QString& digitsOnly = commontexts::digitsOnly;
+inline const QString& badRate = commontexts::badRate;
 inline const QString badQty = QStringLiteral(" 잘못입력된 부수입니다 ");
 inline const QString custCopyCaption = QStringLiteral("거래처출고율복사");
 inline const QString custCopyPrompt = QStringLiteral("복사할 거래처명을 입력하세요");

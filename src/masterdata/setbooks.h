@@ -3,6 +3,7 @@
 // of DX_ETC_MST) and the component books of each set (TPAP0220F / TPAP0221F, DX_SET_MST).
 #include "bases/pattern/editdialog.h"
 #include "bases/pattern/listscreen.h"
+#include "core/commontexts.h"
 
 class QCheckBox;
 class QSpinBox;
@@ -15,8 +16,8 @@ inline const QString setType = QStringLiteral("SET_BOOK");
 inline const QString setTable = QStringLiteral("DX_SET_MST");
 inline const QString setKeys = QStringLiteral("PUB_CODE^SET_CODE^GOOD_CODE");
 
-inline const QString needPublisher = QStringLiteral(" 출판사를 선택하세요.!!");
-inline const QString needBookName = QStringLiteral(" 도서명을 입력하세요.!!");
+inline const QString& needPublisher = commontexts::choosePublisherBang;
+inline const QString& needBookName = commontexts::needBookName;
 inline const QString needSetName = QStringLiteral(" 세트도서명을 입력하세요.!!");
 inline const QString knownSet = QStringLiteral(" 이미 등록된 도서입니다");
 inline const QString knownItem = QStringLiteral(" 이미 등록된 자료입니다");

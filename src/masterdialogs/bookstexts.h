@@ -1,5 +1,7 @@
 #pragma once
 // Texts the users read on the books list and the book dialog, exactly as the system words them.
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::books::texts {
@@ -14,10 +16,10 @@ inline const QString barCodeLabel = QStringLiteral("바코드");
 inline const QString footerDoubleClick = QStringLiteral("더블클릭 => 수정");
 
 inline const QString needBarCode = QStringLiteral(" 바코드를 입력하세요.!!");
-inline const QString needBookName = QStringLiteral(" 도서명을 입력하세요.!!");
+inline const QString& needBookName = commontexts::needBookName;
 inline const QString checkPrice = QStringLiteral(" 정가를 확인하세요.!!");
 inline const QString checkBunchNum = QStringLiteral(" 속당부수를 확인하세요.!!");
-inline const QString checkPublishDate = QStringLiteral(" 발행일자를 확인하세요.!!");
+inline const QString& checkPublishDate = commontexts::checkIssueDate;
 inline const QString askZeroPrice = QStringLiteral(" 정가가 0 원입니다 도서를 저장 하시겠습니까?");
 inline const QString askKnownBarCode =
     QStringLiteral(" 이미 등록되어 있는 바코드입니다.   도서를 저장 하시겠습니까?");

@@ -4,6 +4,7 @@
 // and the tests. Every value is bound; nothing typed is spliced into SQL text.
 #include "bases/pattern/listscreen.h"
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QList>
@@ -21,11 +22,11 @@ inline const QString dialogCaption = QStringLiteral("거래처등록");
 inline const QString insertCaption = QStringLiteral("거래처 등록");
 inline const QString editCaption = QStringLiteral("거래처 수정");
 inline const QString nameLabel = QStringLiteral("거래처명");
-inline const QString needName = QStringLiteral(" 거래처명을 입력하세요.!!");
-inline const QString needNameAlt = QStringLiteral(" 약식상호를 입력하세요.!!");
-inline const QString needStatus = QStringLiteral(" 거래상태를 선택하세요.!!");
-inline const QString needOutType = QStringLiteral(" 배본구분을 선택하세요.!!");
-inline const QString needCustType = QStringLiteral(" 업체구분을 선택하세요.!!");
+inline const QString& needName = commontexts::needPartnerName;
+inline const QString& needNameAlt = commontexts::needShortName;
+inline const QString& needStatus = commontexts::needPartnerStatus;
+inline const QString& needOutType = commontexts::needOutType;
+inline const QString& needCustType = commontexts::needPartnerType;
 inline const QString checkEndDate = QStringLiteral(" 거래종료일을 확인하세요.!!");
 inline const QString usedBySales = QStringLiteral(" 매출자료에 존재하는 거래처입니다.  삭제불가");
 inline const QString usedByReturns = QStringLiteral(" 반품자료에 존재하는 거래처입니다.  삭제불가");
@@ -33,16 +34,16 @@ inline const QString menuBulkRate = QStringLiteral("대표출고율 일괄 수�
 inline const QString menuRegister = QStringLiteral("대표거래처로등록");
 inline const QString rateCaption = QStringLiteral("대표출고율수정");
 inline const QString ratePrompt = QStringLiteral(" 수정할 대표출고율을 입력하시기 바랍니다. ");
-inline const QString rateNotNumeric = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
+inline const QString& rateNotNumeric = commontexts::digitsOnlyRetype;
 inline const QString rateOutOfRange = QStringLiteral(" 대표출고율 확인바랍니다.");
 inline const QString askBulkRate = QStringLiteral(" 대표출고율이 0 인 거래처의 대표출고율을 일괄 수정 하시겠습니까?");
-inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
-inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
+inline const QString& saved = commontexts::saved;
+inline const QString& saveFailed = commontexts::saveFailed;
 inline const QString askRegister = QStringLiteral("대표 거래처로 등록하시겠습니까?");
 inline const QString registered = QStringLiteral("대표 거래처 등록이 완료되었습니다");
 inline const QString copyButton = QStringLiteral("대표거래처 조회(F5)");
 inline const QString copyCaption = QStringLiteral("대표거래처조회");
-inline const QString copyPrompt = QStringLiteral("거래처명을  입력하세요");
+inline const QString& copyPrompt = commontexts::partnerNamePrompt;
 inline const QString copyLookupLayout = QStringLiteral("CUST_VIEW");
 inline const QString copyLookupCaption = QStringLiteral("거래처조회");
 inline const QString groupLookupLayout = QStringLiteral("CUST_GRP");

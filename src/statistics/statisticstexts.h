@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on the sales and document statistics, as the system words them (leading
 // and trailing blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::statistics::texts {
@@ -36,7 +38,7 @@ inline const QString modified = QStringLiteral("수정");
 inline const QString rank = QStringLiteral("순위");
 
 // Messages.
-inline const QString checkQty = QStringLiteral(" 부수를 확인하세요.!!");
+inline const QString& checkQty = commontexts::checkQtyBang;
 inline const QString chooseBook = QStringLiteral(" 도서를 선택하세요.!!");
 inline const QString checkRank = QStringLiteral(" 순위를 확인하세요. ");
 

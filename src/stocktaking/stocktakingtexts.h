@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on the stock-taking screens and dialogs, exactly as the system words them
 // (blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::stocktaking::texts {
@@ -13,7 +15,7 @@ inline const QString checkDate = QStringLiteral(" 재고조사일 확인하세�
 // Count start.
 inline const QString startDialog = QStringLiteral("재고실사");
 inline const QString chooseDate = QStringLiteral(" 실사일자를 선택하세요 ");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
+inline const QString& choosePublisher = commontexts::choosePublisher;
 inline const QString chooseId = QStringLiteral(" 실사ID 를 선택하세요 ");
 inline const QString enterName = QStringLiteral(" 실사사원을 입력하세요 ");
 inline const QString kindCross = QStringLiteral("크로스");
@@ -28,12 +30,12 @@ inline const QString labelGood = QStringLiteral("( 정품재고 )");
 inline const QString labelReturned = QStringLiteral("( 반품재고 )");
 inline const QString enterLocation = QStringLiteral(" 위치번호를 입력바랍니다 ");
 inline const QString enterBookName = QStringLiteral(" 도서명을 입력바랍니다 ");
-inline const QString noBookForBarcode = QStringLiteral(" 바코드에 해당하는 도서정보가 없습니다 ");
-inline const QString checkQty = QStringLiteral(" 부수를 확인바랍니다.!! ");
-inline const QString checkPrice = QStringLiteral(" 정가를 확인바랍니다.!! ");
+inline const QString& noBookForBarcode = commontexts::noBookForBarcode;
+inline const QString& checkQty = commontexts::checkQty;
+inline const QString& checkPrice = commontexts::checkPrice;
 inline const QString askDeleteBook = QStringLiteral(" 도서명 : ");
-inline const QString askDeleteTail = QStringLiteral(" 데이타를 삭제하시겠습니까?");
-inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+inline const QString& askDeleteTail = commontexts::askDelete;
+inline const QString& askExcel = commontexts::askExcel;
 inline const QString bookSearch = QStringLiteral("도서조회");
 inline const QString searchAfterEntry = QStringLiteral("등록후 도서검색");
 inline const QString calculator = QStringLiteral("계산기(F2)");
@@ -50,7 +52,7 @@ inline const QString copiedUserName = QStringLiteral("재고처리");
 inline const QString teamGood = QStringLiteral("조별재고조사현황(정품)");
 inline const QString teamReturned = QStringLiteral("조별재고조사현황(반품)");
 inline const QString chooseDateSearch = QStringLiteral(" 실사일자를 선택하세요.!!");
-inline const QString choosePublisherSearch = QStringLiteral(" 출판사를 선택하세요.!!");
+inline const QString& choosePublisherSearch = commontexts::choosePublisherBang;
 inline const QString chooseTeam = QStringLiteral(" 재고조사조를 선택하세요.!!");
 inline const QString crossOnly = QStringLiteral(" 크로스조만 처리가 가능합니다  ");
 inline const QString kindCrossTeam = QStringLiteral("크로스조");

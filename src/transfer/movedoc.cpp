@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/booksearch.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
@@ -146,7 +147,7 @@ QString LineRefusal(const QString& movType, double qty, double price, QString* w
     const bool negative = RuleOf(movType).negativeQty;
     if (qty == 0 || (qty < 0 && !negative)) {
         if (which) *which = QStringLiteral("QTY");
-        return QStringLiteral(" 부수를 확인바랍니다.!! ");
+        return commontexts::checkQty;
     }
     if (price < 0 || price > 5000000) {
         if (which) *which = QStringLiteral("PRICE");

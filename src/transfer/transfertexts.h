@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on the stock transfer screens, dialogs and the disposal work order,
 // exactly as the system words them (blanks included).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::transfer::texts {
@@ -10,13 +12,13 @@ inline const QString batchScreen = QStringLiteral("재고이관등록");
 inline const QString dialog = QStringLiteral("이관등록");
 inline const QString dialogInsert = QStringLiteral("이관 등록");
 inline const QString dialogEdit = QStringLiteral("이관 수정");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
+inline const QString& choosePublisher = commontexts::choosePublisher;
 inline const QString chooseMovType = QStringLiteral(" 이관구분을 선택하세요 ");
 inline const QString chooseBillYn = QStringLiteral(" 청구구분을 선택하세요 ");
-inline const QString choosePublisherBatch = QStringLiteral(" 출판사를 선택바랍니다 ");
+inline const QString& choosePublisherBatch = commontexts::selectPublisher;
 inline const QString chooseMovTypeBatch = QStringLiteral(" 이관구분을 선택바랍니다 ");
 inline const QString chooseBillYnBatch = QStringLiteral(" 청구구분을 선택바랍니다 ");
-inline const QString checkPrice = QStringLiteral(" 정가를 확인바랍니다.!! ");
+inline const QString& checkPrice = commontexts::checkPrice;
 inline const QString entryHelp = QStringLiteral("[ 삭제 => Delete , F2 => 일괄등록,  확정 => F10 ]");
 inline const QString batchHelp = QStringLiteral("[ 삭제 => Delete , F2 => 일괄등록,  저장 => F10 ]");
 inline const QString setHint = QStringLiteral("[ F5 => 세트도서처리 ]");

@@ -8,7 +8,8 @@
 #include "billing/billinquiryscreens.h"
 #include "billing/billprint.h"
 #include "core/settings.h"
-#include "billing/billscreen.h"
+#include "billing/billeditdialog.h"
+#include "billing/billlistscreen.h"
 #include "billing/billsql.h"
 #include "billing/contractimages.h"
 #include "billing/depositscreen.h"
@@ -35,6 +36,7 @@
 #include "support/session.h"
 #include "support/shoot.h"
 #include "support/onmodal.h"
+#include "support/serverclock.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -57,6 +59,7 @@
 #include <QGroupBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 namespace bt = dx::billing::texts;
 using namespace Qt::StringLiterals;
@@ -552,6 +555,22 @@ TEST_F(BillingTest, BillPdfHoldsTheFirmLinesTheTotalsAndEveryDay) {
     dx::SetAppSettings(dx::Settings{});
 }
 
+// The printed bill's "인쇄일자" is the server's time, whatever the workstation's clock says.
+TEST_F(BillingTest, BillPrintsTheServersTime) {
+    makeBill("203904", "20390401", "20390430");
+    dxtest::FarServerClock(dm.Request1);
+    dx::billing::BillKey key{QStringLiteral("203904"), QStringLiteral("001002"), QStringLiteral("bill"),
+                             QStringLiteral("25"), QStringLiteral("20390401"), QStringLiteral("20390430")};
+    QTemporaryDir dir;
+    const QStringList files = dx::billing::WriteBillPdfs({key}, dir.path(), 85, {});
+    ASSERT_EQ(files.size(), 1);
+    const QString text = pdfText(files[0]);
+    const QRegularExpression printed(QStringLiteral("인쇄일자:\\s*(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d)"));
+    const QRegularExpressionMatch m = printed.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(dxtest::IsServerTime(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm"), dm.Request1));
+}
+
 // A JPEG file of the given size, filled with one colour; its bytes.
 QByteArray writeJpeg(const QString& path, QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
@@ -771,6 +790,57 @@ TEST(TaxSheet, HeadingsInRowSixTextKeptAsText) {
     EXPECT_EQ(sheet.cell(6, 1), QStringLiteral("=1+1"));
     EXPECT_EQ(sheet.cell(6, 2), QStringLiteral("237246"));
     EXPECT_EQ(sheet.cell(7, 1), QStringLiteral("둘째"));
+}
+
+// A part of the workbook's package, as written.
+QByteArray packagePart(const QString& file, const QString& name) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+    unzip.waitForFinished(60000);
+    return unzip.readAllStandardOutput();
+}
+
+// The parts the sheet's cells, texts and fonts are in, byte for byte as the form has been
+// written: the headings bold, one table of the workbook's strings, numbers as numbers, an empty
+// value no cell and an empty text a blank cell, every column 14 wide, in the font asked for.
+TEST(TaxSheet, TheSheetsPartsAreWrittenAsTheFormHasAlwaysBeen) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sheet.xlsx"));
+    dx::billing::WriteTaxSheet(file,
+                               {QStringLiteral("공급받는자등록번호"), QStringLiteral("상호"), QStringLiteral("공급가액"),
+                                QStringLiteral("세액")},
+                               {{QStringLiteral("0123456789"), QStringLiteral("=1+1"), 237246.0, 23724.6},
+                                {QVariant(), QStringLiteral("둘째"), 0.0, QVariant()},
+                                {QStringLiteral("0123456789"), QStringLiteral(""), -12.5, 3}},
+                               QStringLiteral("바탕체"));
+    const std::pair<const char*, const char*> parts[] = {
+        {"xl/worksheets/sheet1.xml",
+         R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A6:D9"/><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15"/><cols><col min="1" max="4" width="14.7109375" customWidth="1"/></cols><sheetData><row r="6" spans="1:4"><c r="A6" s="1" t="s"><v>0</v></c><c r="B6" s="1" t="s"><v>1</v></c><c r="C6" s="1" t="s"><v>2</v></c><c r="D6" s="1" t="s"><v>3</v></c></row><row r="7" spans="1:4"><c r="A7" s="2" t="s"><v>4</v></c><c r="B7" s="2" t="s"><v>5</v></c><c r="C7" s="2"><v>237246</v></c><c r="D7" s="2"><v>23724.6</v></c></row><row r="8" spans="1:4"><c r="B8" s="2" t="s"><v>6</v></c><c r="C8" s="2"><v>0</v></c></row><row r="9" spans="1:4"><c r="A9" s="2" t="s"><v>4</v></c><c r="B9" s="2"/><c r="C9" s="2"><v>-12.5</v></c><c r="D9" s="2"><v>3</v></c></row></sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)xml"},
+        {"xl/sharedStrings.xml",
+         R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="8" uniqueCount="7"><si><t>공급받는자등록번호</t></si><si><t>상호</t></si><si><t>공급가액</t></si><si><t>세액</t></si><si><t>0123456789</t></si><si><t>=1+1</t></si><si><t>둘째</t></si></sst>)xml"},
+        {"xl/styles.xml",
+         R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="3"><font><sz val="11"/><color theme="1"/><name val="Calibri"/><family val="2"/><scheme val="minor"/></font><font><b/><sz val="9"/><color theme="1"/><name val="바탕체"/><family val="2"/></font><font><sz val="9"/><color theme="1"/><name val="바탕체"/><family val="2"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="3"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/><xf numFmtId="0" fontId="2" fillId="0" borderId="0" xfId="0" applyFont="1"/></cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles><dxfs count="0"/><tableStyles count="0" defaultTableStyle="TableStyleMedium9" defaultPivotStyle="PivotStyleLight16"/></styleSheet>)xml"},
+    };
+    for (const auto& [name, expected] : parts)
+        EXPECT_EQ(packagePart(file, QString::fromLatin1(name)).toStdString(), std::string(expected)) << name;
+}
+
+// A sheet that cannot be written says so with the file's name and the writer's reason, and
+// leaves no file.
+TEST(TaxSheet, AFileThatCannotBeWrittenIsRefusedWithItsNameAndLeftOut) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("no-such-folder/sheet.xlsx"));
+    try {
+        dx::billing::WriteTaxSheet(file, {QStringLiteral("상호")}, {{QStringLiteral("둘째")}}, QStringLiteral("굴림체"));
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  file + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE)));
+    }
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // The batch registration screen's own texts.
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::batchbase::texts {
@@ -13,17 +15,17 @@ inline const QString keysHelp =
     QStringLiteral("[ 삭제 => Delete , 저장 => F10,   F1 => 검색,  F2 => 일괄등록,  F3 => 시리즈조회 ]");
 inline const QString deliveryGroup = QStringLiteral("택배정보");
 
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
-inline const QString choosePartner = QStringLiteral(" 거래처를 선택하세요 ");
+inline const QString& choosePublisher = commontexts::choosePublisher;
+inline const QString& choosePartner = commontexts::choosePartner;
 inline const QString uploadError = QStringLiteral(" Excel자료 등록 오류 ");
 inline QString uploadErrorAt(int sheetRow) {
     return QStringLiteral(" Excel자료 등록 오류 (%1번째 행)").arg(sheetRow);
 }
 inline const QString unmatchedRows = QStringLiteral(" 미처리된 자료가 존재합니다 ");
 inline const QString askDeleteAll = QStringLiteral(" 모든 도서를 삭제하시겠습니까?");
-inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+inline const QString& askExcel = commontexts::askExcel;
 inline const QString askCloseUnsaved =
-    QStringLiteral("저장되지 않은 데이타가 존재합니다, 프로그램을 종료 하시겠습니까?");
+    commontexts::askCloseUnsaved;
 inline const QString excelFilter = QStringLiteral("Excel File (*.XLS *.XLSX *.xls *.xlsx)");
 
 } // namespace dx::batchbase::texts

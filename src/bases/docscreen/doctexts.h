@@ -1,6 +1,8 @@
 #pragma once
 // Texts the users read on every inquiry-and-registration screen, exactly as the system words
 // them (blanks included). Those naming the document family take its stem ("출고", "입고", ...).
+#include "core/commontexts.h"
+
 #include <QString>
 
 namespace dx::docbase::texts {
@@ -27,14 +29,14 @@ inline const QString stockGroup = QStringLiteral("재고정보");
 inline const QString closedDate = QStringLiteral(" 마감된 날짜입니다.. 관리자에게 문의바랍니다 ");
 inline const QString closedDateDelete = QStringLiteral(" 마감된 날짜입니다.. 삭제할수 없습니다 ");
 inline const QString publisherUserRefused = QStringLiteral(" 출판사 사용자는 물류창고 작업을 할수 없습니다. ");
-inline const QString askDelete = QStringLiteral(" 선택된 데이타를 삭제하시겠습니까?");
+inline const QString& askDelete = commontexts::askDeleteSelected;
 inline const QString askFinish = QStringLiteral(" 해당자료를 미확정완료 하시겠습니까?");
-inline const QString qtyCheck = QStringLiteral(" 부수를 확인바랍니다.!! ");
+inline const QString& qtyCheck = commontexts::checkQty;
 inline const QString badBarcode = QStringLiteral("잘못된 바코드입니다. 다시입력해주세요.!!");
-inline const QString noBook = QStringLiteral(" 바코드에 해당하는 도서정보가 없습니다 ");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
-inline const QString choosePublisherDot = QStringLiteral(" 출판사를 선택하세요. ");
-inline const QString noneSelected = QStringLiteral(" 선택한 데이타가 없습니다");
+inline const QString& noBook = commontexts::noBookForBarcode;
+inline const QString& choosePublisher = commontexts::choosePublisher;
+inline const QString& choosePublisherDot = commontexts::choosePublisherDot;
+inline const QString& noneSelected = commontexts::noneSelected;
 inline const QString dataError = QStringLiteral("데이타처리에러!! (");
 
 inline QString chooseWarehouse(const QString& stem) {

@@ -1,6 +1,7 @@
 #pragma once
 // Texts the users read on every list screen and edit dialog, exactly as the system words them
 // (leading and trailing blanks included).
+#include "core/commontexts.h"
 #include "core/guard.h"
 
 #include <QString>
@@ -28,9 +29,9 @@ inline const QString hintF9 = QStringLiteral("F9");
 inline const QString dlgPost = QStringLiteral("  저장  ");
 inline const QString dlgCancel = QStringLiteral(" 취소 ");
 
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요");
-inline const QString askDelete = QStringLiteral(" 데이타를 삭제하시겠습니까?");
-inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+inline const QString& choosePublisher = commontexts::choosePublisherPlain;
+inline const QString& askDelete = commontexts::askDelete;
+inline const QString& askExcel = commontexts::askExcel;
 
 inline const QString rowGone = QStringLiteral(" 삭제되었거나 존재하지 않는 자료입니다. 목록을 다시 조회합니다.");
 inline const QString& noRight = dx::kRefusedRightText;

@@ -4,6 +4,8 @@
 // partner and book by lookups that must find exactly one row, refuse the save while a row is
 // unmatched, and save every order as one slip (header, lines, confirmation) in one transaction
 // that the first refusal rolls back. Nothing here needs a window.
+#include "outbound/imports/importtexts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -18,32 +20,6 @@ struct Sheet;
 }
 
 namespace dx::imports {
-
-namespace texts {
-inline const QString noPublisher = QStringLiteral(" 일치하는 출판사 정보가 없습니다.");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택바랍니다 ");
-inline const QString unmatchedRows = QStringLiteral(" 거래처 또는 도서정보가 없는 자료가 존재합니다 ");
-inline const QString unmatchedRowsSheet = QStringLiteral("거래처 또는 도서정보가 없는 자료가 존재합니다 ");
-inline const QString unmatchedBooks = QStringLiteral(" 도서정보가 없는 자료가 존재합니다 ");
-inline const QString sheetError = QStringLiteral(" Excel자료 등록 오류 [ %1 ] ");
-inline const QString noRows = QStringLiteral("저장할 자료가  없습니다. ");
-inline const QString custMissing =
-    QStringLiteral("거래처정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
-inline const QString bookMissing =
-    QStringLiteral("도서정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
-inline const QString custUnmatched =
-    QStringLiteral("거래처정보 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
-inline const QString bookUnmatched =
-    QStringLiteral("도서정보에 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
-inline const QString askOrders = QStringLiteral(" 주문자료를 등록하시겠습니까?");
-inline const QString askOutbound = QStringLiteral(" 출고자료를 등록하시겠습니까?");
-inline const QString saveError = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
-inline const QString saved = QStringLiteral("저장이 완료되었습니다.");
-inline const QString badSlipDate = QStringLiteral(" 출고일자 확인요망 [ %1 ] ");
-inline const QString noData = QStringLiteral(" 처리할 데이타가 없습니다");
-inline const QString custPlaceholder = QStringLiteral("99999999");
-inline const QString bookPlaceholder = QStringLiteral("999999999999");
-} // namespace texts
 
 // The four layouts: the order text file (TPBP0072F), the education publisher's workbook
 // (TPBP0073F), the listed publishers' workbook of the same layout (TPBP0076F) and the customer's

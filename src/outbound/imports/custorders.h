@@ -3,6 +3,10 @@
 // order lines with the customer matched to a partner of the publisher (by the partner's old
 // code) and each book by its barcode, and the save that writes every order as one slip through
 // the link procedures inside one transaction.
+#include "core/commontexts.h"
+#include "outbound/imports/importtexts.h"
+#include "outbound/outboundtexts.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -20,30 +24,28 @@ namespace dx::custorders {
 
 namespace texts {
 inline const QString caption = QStringLiteral("벨코아이 출고등록");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택바랍니다 ");
+inline const QString& choosePublisher = commontexts::selectPublisher;
 inline QString readError(const QString& orderNo) {
     return QStringLiteral(" Excel자료 등록 오류 [ ") + orderNo + QStringLiteral(" ] ");
 }
 inline QString sheetRow(int row) {
     return QStringLiteral("%1번째 행").arg(row);
 }
-inline const QString unmatched = QStringLiteral("거래처 또는 도서정보가 없는 자료가 존재합니다 ");
-inline const QString chooseLine = QStringLiteral(" 거래처 매칭할  데이타를 선택하세요... ");
-inline const QString alreadyMatched = QStringLiteral(" 이미 매칭된 거래처는 처리할수 없습니다 ");
+inline const QString& unmatched = imports::texts::unmatchedRowsSheet;
+inline const QString& chooseLine = imports::texts::chooseCustLine;
+inline const QString& alreadyMatched = imports::texts::custAlreadyMatched;
 inline const QString findCaption = QStringLiteral("거래처조회");
-inline const QString findPrompt = QStringLiteral("거래처명을  입력하세요");
-inline const QString noLines = QStringLiteral("저장할 자료가  없습니다. ");
-inline const QString custUnmatched =
-    QStringLiteral("거래처정보 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
-inline const QString bookUnmatched =
-    QStringLiteral("도서정보에 미매칭된 자료가 존재합니다.. 매칭후 저장하시기 바랍니다 ");
-inline const QString askSave = QStringLiteral(" 출고자료를 등록하시겠습니까?");
+inline const QString& findPrompt = commontexts::partnerNamePrompt;
+inline const QString& noLines = outboundtexts::noLinesToSave;
+inline const QString& custUnmatched = imports::texts::custUnmatched;
+inline const QString& bookUnmatched = imports::texts::bookUnmatched;
+inline const QString& askSave = imports::texts::askOutbound;
 inline QString badDate(const QString& date) {
     return QStringLiteral(" 출고일자 확인요망 [ ") + date + QStringLiteral(" ] ");
 }
-inline const QString saveError = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
-inline const QString saved = QStringLiteral("저장이 완료되었습니다.");
-inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+inline const QString& saveError = commontexts::saveFailed;
+inline const QString& saved = outboundtexts::savedDot;
+inline const QString& askExcel = commontexts::askExcel;
 inline const QString unmatchedCust = QStringLiteral("99999999");
 } // namespace texts
 

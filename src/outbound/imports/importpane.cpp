@@ -1,5 +1,6 @@
 #include "outbound/imports/importpane.h"
 
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
@@ -284,7 +285,7 @@ bool ImportPane::save() {
 
 void ImportPane::exportRows() {
     if (rows_.empty()) return;
-    if (AskYes(QStringLiteral("데이타를 엑셀로 변환하시겠습니까?"))) UnboundGridToExcel(view);
+    if (AskYes(commontexts::askExcel)) UnboundGridToExcel(view);
 }
 
 } // namespace dx::imports

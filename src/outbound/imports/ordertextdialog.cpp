@@ -3,11 +3,13 @@
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdialogs/bookdialog.h"
+#include "outbound/imports/importtexts.h"
 #include "masterdialogs/partnerdialog.h"
 #include "platform/grid/gridview.h"
 
@@ -20,10 +22,10 @@ namespace dx {
 
 namespace {
 namespace t {
-const QString custNoRow = QStringLiteral(" 거래처 매칭할  데이타를 선택하세요... ");
-const QString custDone = QStringLiteral(" 이미 매칭된 거래처는 처리할수 없습니다 ");
-const QString bookNoRow = QStringLiteral(" 도서 매칭할  데이타를 선택하세요... ");
-const QString bookDone = QStringLiteral(" 이미 매칭된 도서는 처리할수 없습니다 ");
+const QString& custNoRow = imports::texts::chooseCustLine;
+const QString& custDone = imports::texts::custAlreadyMatched;
+const QString& bookNoRow = imports::texts::chooseBookLine;
+const QString& bookDone = imports::texts::bookAlreadyMatched;
 } // namespace t
 
 QToolButton* button(QWidget* parent, const char* name, const QString& caption) {
@@ -90,7 +92,7 @@ template <class Dialog> void openMaster(QWidget* owner, const QString& pubCode, 
 
 void TPBP0072F::btn_custClick() {
     const QString name = askName(pane->view, QStringLiteral("CUST_YN"), t::custNoRow, t::custDone,
-                                 QStringLiteral("거래처조회"), QStringLiteral("거래처명을  입력하세요"));
+                                 QStringLiteral("거래처조회"), commontexts::partnerNamePrompt);
     if (name.isEmpty()) return;
     pattern::FindRequest f;
     f.fcId = QStringLiteral("CUST_VIEW");
@@ -109,7 +111,7 @@ void TPBP0072F::btn_custClick() {
 
 void TPBP0072F::btn_goodClick() {
     const QString name = askName(pane->view, QStringLiteral("BOOK_YN"), t::bookNoRow, t::bookDone,
-                                 QStringLiteral("도서조회"), QStringLiteral("도서명을  입력하세요"));
+                                 QStringLiteral("도서조회"), commontexts::bookNamePrompt);
     if (name.isEmpty()) return;
     pattern::FindRequest f;
     f.fcId = QStringLiteral("GOOD_MST_VIEW");

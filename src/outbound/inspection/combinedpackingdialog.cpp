@@ -7,6 +7,7 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "outbound/inspection/inspection.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "outbound/inspection/sliplabels.h"
 #include "outbound/rowsmodel.h"
 #include "platform/grid/grid.h"
@@ -24,29 +25,9 @@
 
 namespace dx {
 
+namespace packingtext = outbound::inspect::texts::packing;
+
 namespace {
-namespace text {
-const QString noOrder = QStringLiteral(" 주문번호를 입력바랍니다 ");
-const QString noSlip = QStringLiteral(" 주문번호에 해당하는 데이타가 없습니다 ");
-const QString notInspected = QStringLiteral(" 검수가 미완료된 전표입니다 ");
-const QString masterNotParcel = QStringLiteral(" 택배전표만 합포장 처리가 가능합니다 ");
-const QString alreadyIncluded = QStringLiteral(" 이미 귀속주문번호로 처리된 주문번호입니다. 확인바랍니다");
-const QString checkNumber = QStringLiteral(" 주문번호를 확인바랍니다 ");
-const QString inList = QStringLiteral(" 이미등록되어 있는 주문번호입니다");
-const QString same = QStringLiteral(" 주문번호와 귀속주문번호는 같을수가 없습니다");
-const QString otherPub = QStringLiteral(" 주문번호의 출판사와 귀속주문번호의 출판사가 같지 않습니다");
-const QString askOtherCust = QStringLiteral("주문번호의 거래처와 귀속주문번호의 거래처가 같지 않습니다 합포장을 처리하시겠습니까?");
-const QString includeNotParcel = QStringLiteral(" 택배전표만 처리가 가능합니다 ");
-const QString pairDone = QStringLiteral(" 이미 주문번호와 귀속주문번호가 처리되어 있습니다. 확인바랍니다");
-const QString askDelete = QStringLiteral(" 선택된 데이타를 삭제하시겠습니까?");
-const QString askDeleteAll = QStringLiteral(" 모든 자료를 삭제하시겠습니까?");
-const QString askSave = QStringLiteral("조회된 주문번호를 합포장처리  하시겠습니까?");
-const QString noBoxes = QStringLiteral(" 포장 사이즈값중 하나이상의 값을 입력하세요.!!");
-const QString negative = QStringLiteral(" 0 보다 작은수는 입력할수 없습니다");
-const QString saveError = QStringLiteral(" 합포장 등록시 에러발생 ");
-const QString saved = QStringLiteral(" 합포장등록이 완료되었습니다 ");
-const QString askClose = QStringLiteral("저장되지 않은 데이타가 존재합니다, 프로그램을 종료 하시겠습니까?");
-} // namespace text
 
 const QStringList kFields = {QStringLiteral("HEADER_ID"), QStringLiteral("SLIP_NUM"),  QStringLiteral("TOT_QTY"),
                              QStringLiteral("CUST_NAME"), QStringLiteral("PUB_NAME"), QStringLiteral("PUB_CODE"),
@@ -183,7 +164,7 @@ void TPBP0132F::Focus_change() {
 
 bool TPBP0132F::CheckOrderNoEntered() {
     if (!edt_order->text().trimmed().isEmpty()) return true;
-    ShowMsgBox(text::noOrder, MsgInformation);
+    ShowMsgBox(packingtext::noOrder, MsgInformation);
     edt_order->setFocus();
     edt_include->clear();
     return false;
@@ -215,11 +196,11 @@ void TPBP0132F::MasterEntered() {
         edt_order->clear();
         edt_order->setFocus();
     };
-    if (q.isEmpty()) return refuse(text::noSlip);
+    if (q.isEmpty()) return refuse(packingtext::noSlip);
     q.first();
     auto s = [&q](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asString(); };
-    if (s("END_YN") == u"N") return refuse(text::notInspected);
-    if (s("SAL_TYPE") != u"5") return refuse(text::masterNotParcel);
+    if (s("END_YN") == u"N") return refuse(packingtext::notInspected);
+    if (s("SAL_TYPE") != u"5") return refuse(packingtext::masterNotParcel);
     edt_order->setText(edt_order->text().trimmed().left(18));
     headerId_ = s("HEADER_ID");
     pubCode_ = s("PUB_CODE");
@@ -231,7 +212,7 @@ void TPBP0132F::MasterEntered() {
         boxes[i]->setValue(int(q.fieldByName(QStringLiteral("DELI_BOXNUM%1").arg(i + 1)).asFloat()));
     if (packed(headerId_)) {
         headerId_.clear();
-        return refuse(text::alreadyIncluded);
+        return refuse(packingtext::alreadyIncluded);
     }
     model_->setRows({});
     view->setNewItemRowVisible(true);
@@ -248,7 +229,7 @@ void TPBP0132F::refuseInclude(const QString& message) {
 void TPBP0132F::ean_chk() {
     if (!CheckOrderNoEntered()) return;
     const QString t = edt_include->text().trimmed();
-    if (t.size() <= 17) return refuseInclude(text::checkNumber);
+    if (t.size() <= 17) return refuseInclude(packingtext::checkNumber);
     Chk_record(outbound::inspect::HeaderIdOfBarcode(t));
 }
 
@@ -269,26 +250,26 @@ bool TPBP0132F::Chk_record(const QString& id) {
     f.paramCount = 1;
     LookupResult = pattern::PatternServices().showFindDialog(f);
     if (LookupResult.isEmpty()) {
-        if (ShareKey != u"ESC") refuseInclude(text::noSlip);
+        if (ShareKey != u"ESC") refuseInclude(packingtext::noSlip);
         return false;
     }
     const QString headerId = GetToken(LookupResult, 1);
     for (int r = 0; r < model_->rowCount(); ++r)
         if (model_->value(r, QStringLiteral("HEADER_ID")).toString() == headerId) {
-            refuseInclude(text::inList);
+            refuseInclude(packingtext::inList);
             return false;
         }
-    if (headerId == headerId_) return refuseInclude(text::same), false;
-    if (GetToken(LookupResult, 4) != pubCode_) return refuseInclude(text::otherPub), false;
-    if (GetToken(LookupResult, 5) != custCode_ && !AskYes(text::askOtherCust)) {
+    if (headerId == headerId_) return refuseInclude(packingtext::same), false;
+    if (GetToken(LookupResult, 4) != pubCode_) return refuseInclude(packingtext::otherPub), false;
+    if (GetToken(LookupResult, 5) != custCode_ && !AskYes(packingtext::askOtherCust)) {
         edt_include->clear();
         edt_include->setFocus();
         return false;
     }
-    if (GetToken(LookupResult, 8) == u"N") return refuseInclude(text::notInspected), false;
-    if (GetToken(LookupResult, 9) != u"5") return refuseInclude(text::includeNotParcel), false;
-    if (packed(headerId)) return refuseInclude(text::alreadyIncluded), false;
-    if (packed(headerId, headerId_)) return refuseInclude(text::pairDone), false;
+    if (GetToken(LookupResult, 8) == u"N") return refuseInclude(packingtext::notInspected), false;
+    if (GetToken(LookupResult, 9) != u"5") return refuseInclude(packingtext::includeNotParcel), false;
+    if (packed(headerId)) return refuseInclude(packingtext::alreadyIncluded), false;
+    if (packed(headerId, headerId_)) return refuseInclude(packingtext::pairDone), false;
     std::vector<QVariantList> rows = model_->rows();
     rows.push_back({headerId, GetToken(LookupResult, 6), GetToken(LookupResult, 7).toDouble(), GetToken(LookupResult, 3),
                     GetToken(LookupResult, 2), GetToken(LookupResult, 4), GetToken(LookupResult, 5)});
@@ -304,7 +285,7 @@ bool TPBP0132F::Chk_record(const QString& id) {
 void TPBP0132F::DeleteCurrent() {
     const int row = view->focusedRow();
     if (row < 0 || row >= model_->rowCount()) return;
-    if (!AskYes(text::askDelete)) return;
+    if (!AskYes(packingtext::askDelete)) return;
     std::vector<QVariantList> rows = model_->rows();
     rows.erase(rows.begin() + row);
     model_->setRows(std::move(rows));
@@ -314,7 +295,7 @@ void TPBP0132F::DeleteCurrent() {
 }
 
 void TPBP0132F::DeleteAll() {
-    if (model_->rowCount() == 0 || !AskYes(text::askDeleteAll)) return;
+    if (model_->rowCount() == 0 || !AskYes(packingtext::askDeleteAll)) return;
     model_->setRows({});
     view->setNewItemRowVisible(true);
     Focus_change();
@@ -322,18 +303,18 @@ void TPBP0132F::DeleteAll() {
 }
 
 void TPBP0132F::Save() {
-    if (model_->rowCount() == 0 || !AskYes(text::askSave)) return;
+    if (model_->rowCount() == 0 || !AskYes(packingtext::askSave)) return;
     QSpinBox* boxes[] = {edt_box1, edt_box2, edt_box3, edt_box4};
     int sum = 0;
     for (QSpinBox* b : boxes) sum += b->value();
     if (sum == 0) {
-        ShowMsgBox(text::noBoxes, MsgInformation);
+        ShowMsgBox(packingtext::noBoxes, MsgInformation);
         edt_box3->setFocus();
         return;
     }
     for (QSpinBox* b : boxes)
         if (b->value() < 0) {
-            ShowMsgBox(text::negative, MsgInformation);
+            ShowMsgBox(packingtext::negative, MsgInformation);
             b->setFocus();
             return;
         }
@@ -367,7 +348,7 @@ void TPBP0132F::Save() {
         }
     }
     if (failed) {
-        ShowMsgBox(text::saveError, MsgError);
+        ShowMsgBox(packingtext::saveError, MsgError);
         return;
     }
     if (!refused.isEmpty()) {
@@ -377,13 +358,13 @@ void TPBP0132F::Save() {
     QStringList slips{headerId_};
     for (int r = 0; r < model_->rowCount(); ++r) slips << model_->value(r, QStringLiteral("HEADER_ID")).toString();
     for (const QString& id : slips) outbound::labels::PrintPackLabels(id, printer_, this);
-    ShowMsgBox(text::saved, MsgInformation);
+    ShowMsgBox(packingtext::saved, MsgInformation);
     ResetPacking();
     edt_order->setFocus();
 }
 
 void TPBP0132F::reject() {
-    if (model_->rowCount() > 0 && !AskYes(text::askClose)) return;
+    if (model_->rowCount() > 0 && !AskYes(packingtext::askClose)) return;
     QDialog::reject();
 }
 

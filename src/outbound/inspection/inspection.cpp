@@ -3,6 +3,8 @@
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "dialogs/lookupshared.h"
+#include "outbound/inspection/inspectiontexts.h"
+#include "outbound/outboundtexts.h"
 #include "platform/middleware/query.h"
 
 #include <stdexcept>
@@ -314,7 +316,7 @@ QString OverCountText(const QString& bookName, double ordered, double scanned, d
     return QStringLiteral("도서명   : ") + bookName + QStringLiteral(" 은 ") + cr2 + QStringLiteral("주문부수 : ") +
            num(ordered) + QStringLiteral(" 개 ") + cr2 + QStringLiteral("검수부수 : ") + num(scanned) +
            QStringLiteral(" 개 ") + cr2 + QStringLiteral("추가부수 : ") + num(added) + QStringLiteral(" 개 ") + cr2 +
-           QStringLiteral("검수부수가 주문부수를 초과할수 없습니다");
+           texts::overOrder;
 }
 
 FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, const QString& text, bool byBarcode,
@@ -353,12 +355,12 @@ FindRequest BookScanRequest(const QString& grpCode, const QString& pubCode, cons
 }
 
 CloseRefusal CloseDialogRefusal(int lump, bool parcel, const int boxes[4]) {
-    if (lump <= 0 || lump > 50) return {QStringLiteral(" 덩이수를 확인하세요.!!"), QStringLiteral("lump")};
+    if (lump <= 0 || lump > 50) return {outboundtexts::checkLump, QStringLiteral("lump")};
     if (!parcel) return {};
     if (boxes[0] + boxes[1] + boxes[2] + boxes[3] == 0)
-        return {QStringLiteral(" 택배는 포장 사이즈값중 하나이상의 값을 입력하세요.!!"), QStringLiteral("box4")};
+        return {outboundtexts::parcelNeedsBox, QStringLiteral("box4")};
     for (int i = 0; i < 4; ++i)
-        if (boxes[i] < 0) return {QStringLiteral(" 0 보다 작은수는 입력할수 없습니다"), QStringLiteral("box%1").arg(i + 1)};
+        if (boxes[i] < 0) return {outboundtexts::noNegative, QStringLiteral("box%1").arg(i + 1)};
     return {};
 }
 

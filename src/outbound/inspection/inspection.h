@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -36,6 +37,10 @@ struct CompareLine {
     double scanQty = 0;
     double remQty() const { return ordQty - scanQty; }
     QString key() const;
+    // The line as the compare lists show it, in the order of their columns.
+    QVariantList listValues() const {
+        return {barCode, bookName, price, ordQty, scanQty, remQty(), releLoc, key()};
+    }
 };
 // The match key of a book at a price: the code followed by the price as plain text.
 QString MatchKey(const QString& goodCode, double price);
@@ -84,6 +89,10 @@ struct ScanRow {
     QString bookName;
     QString creDate;
     bool isSplit() const { return goodCode == u"X"; }
+    // The row as the scan list shows it, in the order of its columns.
+    QVariantList listValues() const {
+        return {qty, barCode, isSplit() ? dungNum : price, scanYn, bookName, creDate, lineNum};
+    }
 };
 std::vector<ScanRow> ReadScanRows(const QString& headerId);
 // Writes a new scan row; the server numbers it and refuses it when the slip is inspected or the

@@ -1,11 +1,8 @@
 #include "outbound/inspection/inspectionscreen.h"
 
-#include "bases/docscreen/doclogic.h"
 #include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
 #include "core/common.h"
-#include "core/dmf.h"
-#include "core/exepath.h"
 #include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -13,19 +10,16 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/lookupshared.h"
-#include "dialogs/messagedialog.h"
 #include "dialogs/printersetup.h"
 #include "outbound/inspection/combinedpackingdialog.h"
-#include "outbound/inspection/inspectionclosedialog.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "outbound/inspection/labelreprintdialog.h"
 #include "outbound/inspection/slipfinddialog.h"
-#include "outbound/inspection/sliplabels.h"
 #include "outbound/rowsmodel.h"
 #include "platform/formatfloat.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/dxerror.h"
-#include "platform/middleware/storedproc.h"
 
 #include <QAbstractProxyModel>
 #include <QBoxLayout>
@@ -43,44 +37,12 @@
 
 namespace dx {
 
+namespace screentext = outbound::inspect::texts::screen;
+
 using namespace outbound::inspect;
 using outbound::RowsModel;
 
 namespace {
-namespace text {
-const QString caption = QStringLiteral("출고검수");
-const QString noSlip = QStringLiteral(" 주문번호에 해당하는 데이타가 없습니다 ");
-const QString notPrinted = QStringLiteral(" 명세서 미출력된 전표입니다 ");
-const QString inspected = QStringLiteral(" 검수완료된 전표입니다.. 데이타를 수정할수 없습니다");
-const QString inspectedNoDelete = QStringLiteral(" 검수완료된 전표입니다... 삭제할수 없습니다 ");
-const QString noBook = QStringLiteral(" 바코드에 해당하는 도서정보가 없습니다 ");
-const QString notOnSlip = QStringLiteral("출고정보에 없는 도서입니다 확인바랍니다..!!!");
-const QString askDelete = QStringLiteral("[ %1 ] 데이타를 삭제하시겠습니까?");
-const QString askDeleteAll = QStringLiteral(" 검수데이타를 전체  삭제하시겠습니까?");
-const QString askDeleteLine = QStringLiteral(" 선택된 검수데이타를 삭제하시겠습니까?");
-const QString copiesCaption = QStringLiteral("부수수정");
-const QString copiesPrompt = QStringLiteral(" 수정할 부수를 입력 바랍니다. ");
-const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
-const QString badCopies = QStringLiteral(" 변경 부수를 확인바랍니다.");
-const QString sameCopies = QStringLiteral(" 변경할 부수와 현재 부수가 같습니다.");
-const QString noScans = QStringLiteral(" 검수데이타가 존재하지 않습니다.. 덩이분리를 추가할수 없습니다 ");
-const QString lastIsSplit = QStringLiteral(" 마지막자료가 덩이분리입니다.. 덩이분리를 추가할수 없습니다 ");
-const QString split = QStringLiteral("덩이분리");
-const QString noName = QStringLiteral(" 검색명을 입력바랍니다 ");
-const QString qtyCaption = QStringLiteral("수량수정");
-const QString qtyPrompt = QStringLiteral("수정할 수량을 입력하세요");
-const QString qtyDigits = QStringLiteral(" 숫자만 입력가능합니다.. 확인바랍니다");
-const QString qtyPositive = QStringLiteral(" 0 보다 큰 숫자만 가능합니다.. 확인바랍니다");
-const QString writeError = QStringLiteral("데이타처리에러!! (%1)");
-const QString wavNotOnSlip = QStringLiteral("주문에없는도서입니다.wav");
-const QString wavDone = QStringLiteral("완료.wav");
-const QString historyWritten = QStringLiteral("기록");
-const QString historyNotWritten = QStringLiteral("기록안됨");
-const QString historyFailed = QStringLiteral("오류");
-const QString historyCopies = QStringLiteral("부수수정");
-} // namespace text
-
-constexpr int kHistoryRows = 200;
 
 const QStringList kCompareFields = {QStringLiteral("BAR_CODE"), QStringLiteral("BOOK_NAME"), QStringLiteral("PRICE"),
                                     QStringLiteral("ORD_QTY"),  QStringLiteral("SCAN_QTY"),  QStringLiteral("REM_QTY"),
@@ -102,10 +64,6 @@ grid::GridColumn col(const char* field, const QString& caption, int width, Qt::A
 }
 
 
-void playSound(const QString& file) {
-    PlayWaveAsync(ExeDir() + QStringLiteral("/WAV/") + file);
-}
-
 QLineEdit* readOnlyField(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -119,7 +77,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 TPBP0130F::TPBP0130F(QWidget* parent)
     : QWidget(parent), queue_([this](const QString& t) { processScan(t); }) {
     setObjectName(QStringLiteral("TPBP0130F"));
-    setWindowTitle(text::caption);
+    setWindowTitle(screentext::caption);
     pendingModel_ = new RowsModel(kCompareFields,
                                   types({QMetaType::QString, QMetaType::QString, QMetaType::Double, QMetaType::Double,
                                          QMetaType::Double, QMetaType::Double, QMetaType::QString, QMetaType::QString}),
@@ -328,7 +286,7 @@ QWidget* TPBP0130F::buildScanPanel() {
     scanCols[5].widest = QStringLiteral("2000-12-28 20:58:58");
     view_scan->setColumns(scanCols);
     view_scan->setRowStyle([this](int row) -> const grid::CellStyle* {
-        return scanModel_->value(row, QStringLiteral("BAR_CODE")).toString() == text::split ? &gridStyles().cx_dung : nullptr;
+        return scanModel_->value(row, QStringLiteral("BAR_CODE")).toString() == screentext::split ? &gridStyles().cx_dung : nullptr;
     });
     view_scan->installEventFilter(this);
     // The row the user moves to in the list, by mouse or key, is the current scan row.
@@ -368,23 +326,11 @@ void TPBP0130F::focusScan() {
 
 // ---- lists ----
 
-namespace {
-
-QVariantList compareValues(const CompareLine& l) {
-    return {l.barCode, l.bookName, l.price, l.ordQty, l.scanQty, l.remQty(), l.releLoc, l.key()};
-}
-
-QVariantList scanValues(const ScanRow& r) {
-    return {r.qty, r.barCode, r.isSplit() ? r.dungNum : r.price, r.scanYn, r.bookName, r.creDate, r.lineNum};
-}
-
-} // namespace
-
 void TPBP0130F::showLists() {
     auto rows = [](const std::vector<CompareLine>& lines) {
         std::vector<QVariantList> out;
         out.reserve(lines.size());
-        for (const CompareLine& l : lines) out.push_back(compareValues(l));
+        for (const CompareLine& l : lines) out.push_back(l.listValues());
         return out;
     };
     pendingModel_->setRows(rows(lists_.pending()));
@@ -398,10 +344,10 @@ void TPBP0130F::showLineMove(const CompareLists::LineMove& m) {
     RowsModel* to = m.toPending ? pendingModel_ : doneModel_;
     const CompareLine& line = (m.toPending ? lists_.pending() : lists_.done())[size_t(m.to)];
     if (from == to) {
-        from->setRow(m.from, compareValues(line));
+        from->setRow(m.from, line.listValues());
     } else {
         from->takeRow(m.from);
-        to->appendRow(compareValues(line));
+        to->appendRow(line.listValues());
     }
     showListsState();
 }
@@ -416,7 +362,7 @@ void TPBP0130F::showListsState() {
 void TPBP0130F::showScans() {
     std::vector<QVariantList> out;
     out.reserve(scans_.size());
-    for (const ScanRow& r : scans_) out.push_back(scanValues(r));
+    for (const ScanRow& r : scans_) out.push_back(r.listValues());
     scanModel_->setRows(std::move(out));
     showScansState();
 }
@@ -462,11 +408,11 @@ void TPBP0130F::ResetInspection() {
 void TPBP0130F::OpenInspectionSlip(const QString& headerId) {
     const std::optional<SlipHeader> h = ReadSlipHeader(headerId, LoginGrpCode);
     if (!h) {
-        say(text::noSlip, MsgInformation);
+        say(screentext::noSlip, MsgInformation);
         return;
     }
     if (h->jipYn == u"N") {
-        say(text::notPrinted, MsgInformation);
+        say(screentext::notPrinted, MsgInformation);
         return;
     }
     slip_ = h;
@@ -490,70 +436,6 @@ void TPBP0130F::act_qury(const QString& headerId) {
     showScans();
 }
 
-// ---- scanning ----
-
-void TPBP0130F::Scan(const QString& text) {
-    const QString t = text.trimmed();
-    if (!t.isEmpty()) {
-        // Every scan is in the history from its Enter on, with what became of it once processed.
-        auto* item = new QListWidgetItem(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + u' ' + t +
-                                         QStringLiteral("  …"));
-        item->setData(Qt::UserRole, ++historySerial_);
-        lst_history->insertItem(0, item);
-        while (lst_history->count() > kHistoryRows) delete lst_history->takeItem(lst_history->count() - 1);
-        historyPending_.push_back(historySerial_);
-    } else {
-        historyPending_.push_back(0);
-    }
-    queue_.push(t);
-}
-
-QListWidgetItem* TPBP0130F::historyItem(int serial) const {
-    for (int i = 0; serial && i < lst_history->count(); ++i)
-        if (lst_history->item(i)->data(Qt::UserRole).toInt() == serial) return lst_history->item(i);
-    return nullptr;
-}
-
-void TPBP0130F::processScan(const QString& t) {
-    const int serial = historyPending_.empty() ? 0 : historyPending_.front();
-    if (!historyPending_.empty()) historyPending_.pop_front();
-    lastSaid_.clear();
-    // Written is what the write itself reported: the scan that completes a slip is followed by
-    // the finish, which empties the screen's scans.
-    const int before = scanWrites_;
-    const bool ok = Guarded([&] { ean_chk(t); });
-    const bool written = scanWrites_ > before;
-    QListWidgetItem* item = historyItem(serial);
-    if (!item) return;
-    QString outcome;
-    if (written)
-        outcome = text::historyWritten;
-    else if (!lastSaid_.isEmpty())
-        outcome = lastSaid_.simplified();
-    else if (!ok)
-        outcome = text::historyFailed;
-    else if (ClassifyScan(t, true) == ScanKind::OpenSlip)
-        outcome = slip_ ? slip_->slipNum : text::historyNotWritten;
-    else if (ClassifyScan(t, true) == ScanKind::Copies)
-        outcome = text::historyCopies;
-    else
-        outcome = text::historyNotWritten;
-    item->setText(item->text().chopped(1) + outcome);
-    if (!written && ClassifyScan(t, true) == ScanKind::Book) item->setForeground(Qt::red);
-}
-
-int TPBP0130F::say(const QString& message, int kind) {
-    lastSaid_ = message;
-    return ShowMsgBox(message, kind);
-}
-
-void TPBP0130F::confirmMessage(const QString& message) {
-    lastSaid_ = message;
-    TERRMSGF box(PopupMainForm());
-    box.msg_strS = message;
-    box.prg_run();
-}
-
 void TPBP0130F::keyPressEvent(QKeyEvent* event) {
     // Enter anywhere else on the screen brings the user back to the scan field.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -564,290 +446,13 @@ void TPBP0130F::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TPBP0130F::ean_chk(const QString& t) {
-    switch (ClassifyScan(t, scanRow_ >= 0)) {
-    case ScanKind::Finish:
-        if (slip_ && slip_->endYn == u"N" && lists_.pending().empty() && !scans_.empty()) FinishInspection();
-        return;
-    case ScanKind::OpenSlip:
-        OpenInspectionSlip(HeaderIdOfBarcode(t));
-        return;
-    case ScanKind::Book:
-        Chk_record(t, true);
-        return;
-    case ScanKind::Copies:
-        if (scans_[size_t(scanRow_)].isSplit() || t.toInt() == 0) return;
-        ChangeCopies(t.toInt());
-        return;
-    }
-}
-
-bool TPBP0130F::inspectedRefusal(const QString& message) {
-    if (!slip_ || slip_->endYn != u"Y") return false;
-    say(message, MsgInformation);
-    return true;
-}
-
-void TPBP0130F::Chk_record(const QString& t, bool byBarcode) {
-    if (!slip_) {
-        say(text::noSlip, MsgInformation);
-        return;
-    }
-    if (inspectedRefusal(text::inspected)) return;
-    ShareKey = QStringLiteral("SEARCH");
-    // A barcode is looked for among the slip's own books first; only one that is not on the slip is
-    // looked for among all the publisher's books (to tell "not on the slip" from "no such book").
-    LookupResult.clear();
-    if (byBarcode)
-        LookupResult = pattern::PatternServices().showFindDialog(
-            BookScanRequest(LoginGrpCode, slip_->pubCode, t, true, slip_->headerId));
-    if (LookupResult.isEmpty() && ShareKey != u"ESC")
-        LookupResult = pattern::PatternServices().showFindDialog(BookScanRequest(LoginGrpCode, slip_->pubCode, t, byBarcode));
-    if (LookupResult.isEmpty()) {
-        if (byBarcode && ShareKey != u"ESC") say(text::noBook, MsgInformation);
-        return;
-    }
-    const QString goodCode = GetToken(LookupResult, 1);
-    const QString bookName = GetToken(LookupResult, 2);
-    const double price = GetToken(LookupResult, 3).toDouble();
-    const QString barCode = GetToken(LookupResult, 6);
-    const QString key = MatchKey(goodCode, price);
-    const CompareLine* line = lists_.find(key);
-    if (!line) {
-        playSound(text::wavNotOnSlip);
-        confirmMessage(text::notOnSlip);
-        return;
-    }
-    if (line->ordQty < line->scanQty + qty_) {
-        confirmMessage(OverCountText(bookName, line->ordQty, line->scanQty, qty_));
-        return;
-    }
-    ScanRow row;
-    row.headerId = slip_->headerId;
-    row.pubCode = slip_->pubCode;
-    row.goodCode = goodCode;
-    row.price = price;
-    row.qty = qty_;
-    row.scanYn = byBarcode ? QStringLiteral("Y") : QStringLiteral("N");
-    row.barCode = barCode;
-    row.bookName = bookName;
-    writeScan(row);
-}
-
-void TPBP0130F::writeScan(ScanRow row) {
-    ScanRow written;
-    try {
-        written = InsertScanRow(row, LoginUserId);
-    } catch (const std::exception& e) {
-        refusedWrite(e);
-        return;
-    }
-    ++scanWrites_;
-    written.barCode = row.barCode;
-    written.bookName = row.bookName;
-    if (afterScanWrite) afterScanWrite();
-    // The written row and the line it counts for are shown as they are; nothing is read again.
-    scans_.push_back(written);
-    scanRow_ = int(scans_.size()) - 1;
-    std::optional<CompareLists::LineMove> moved;
-    if (!written.isSplit()) {
-        moved = lists_.addCopies(MatchKey(written.goodCode, written.price), written.qty);
-        if (!chk_fix->isChecked()) qty_ = 1;
-    }
-    if (moved)
-        showLineMove(*moved);
-    else
-        showListsState();
-    scanModel_->appendRow(scanValues(written));
-    showScansState();
-    if (!written.isSplit() && lists_.pending().empty()) FinishInspection();
-}
-
-// A write the server refused: its message is shown, and what this screen counted is read again,
-// since another station may have scanned the same slip meanwhile.
-void TPBP0130F::refusedWrite(const std::exception& e) {
-    const QString message = pattern::FailureText(e);
-    if (message.contains(QStringLiteral("검수부수가 주문부수를 초과할수 없습니다")))
-        confirmMessage(message);
-    else
-        say(text::writeError.arg(message), MsgError);
-    if (slip_) {
-        const QString id = slip_->headerId;
-        slip_->endYn = EndYnNow(id);
-        LoadCompareLists(id);
-        act_qury(id);
-    }
-}
-
-void TPBP0130F::ChangeCopies(int copies) {
-    const ScanRow& row = scans_[size_t(scanRow_)];
-    const QString key = MatchKey(row.goodCode, row.price);
-    const CompareLine* line = lists_.find(key);
-    if (!line) return;
-    const double d = copies - row.qty;
-    if (line->ordQty < line->scanQty + d) {
-        confirmMessage(OverCountText(row.bookName, line->ordQty, line->scanQty, d));
-        return;
-    }
-    try {
-        UpdateScanQty(row.headerId, row.lineNum, copies, LoginUserId);
-    } catch (const std::exception& e) {
-        refusedWrite(e);
-        return;
-    }
-    scans_[size_t(scanRow_)].qty = copies;
-    lists_.add(key, d);
-    showLists();
-    showScans();
-    if (lists_.pending().empty()) FinishInspection();
-}
-
-void TPBP0130F::DeleteLastRow() {
-    if (scans_.empty()) return;
-    setCurrentScanRow(int(scans_.size()) - 1);
-    const ScanRow row = scans_.back();
-    if (row.barCode.isEmpty() && !row.isSplit()) return;
-    if (EndYnNow(row.headerId) == u"Y") {
-        say(text::inspectedNoDelete, MsgInformation);
-        return;
-    }
-    if (!AskYes(text::askDelete.arg(row.isSplit() ? text::split : row.bookName))) return;
-    try {
-        DeleteScanRow(row.headerId, row.lineNum);
-    } catch (const std::exception& e) {
-        say(text::writeError.arg(pattern::FailureText(e)), MsgError);
-        return;
-    }
-    scans_.pop_back();
-    scanRow_ = int(scans_.size()) - 1;
-    if (!row.isSplit()) lists_.add(MatchKey(row.goodCode, row.price), -row.qty);
-    showLists();
-    showScans();
-}
-
-void TPBP0130F::DeleteAll() {
-    if (scans_.empty() || !slip_) return;
-    if (EndYnNow(slip_->headerId) == u"Y") {
-        say(text::inspectedNoDelete, MsgInformation);
-        return;
-    }
-    if (!AskYes(text::askDeleteAll)) return;
-    try {
-        DeleteScanRows(slip_->headerId);
-    } catch (const std::exception& e) {
-        say(text::writeError.arg(pattern::FailureText(e)), MsgError);
-        return;
-    }
-    OpenInspectionSlip(slip_->headerId);
-    focusScan();
-}
-
-void TPBP0130F::ChangeScanLine(bool deleteRow) {
-    if (scans_.empty() || scanRow_ < 0) return;
-    const ScanRow row = scans_[size_t(scanRow_)];
-    double copies = 0;
-    if (deleteRow) {
-        if (!AskYes(text::askDeleteLine)) return;
-    } else {
-        const QString typed = InputBoxEx(text::copiesCaption, text::copiesPrompt, {}, {});
-        if (typed == u"X" || typed.trimmed().isEmpty()) return;
-        const QString digits = QString(typed.trimmed()).remove(u'.');
-        if (!IsDigits(digits)) {
-            say(text::digitsOnly, MsgInformation);
-            return;
-        }
-        copies = typed.trimmed().toDouble();
-        if (copies <= 0) {
-            say(text::badCopies, MsgInformation);
-            return;
-        }
-        if (copies == row.qty) {
-            say(text::sameCopies, MsgInformation);
-            return;
-        }
-    }
-    mw::StoredProc p(&DMF->Request1, QStringLiteral("DX_TRX_CNF_CHANGE"));
-    p.addParam(QStringLiteral("P_HEADER_ID"), row.headerId);
-    p.addParam(QStringLiteral("P_LINE_NUM"), row.lineNum);
-    p.addParam(QStringLiteral("P_JOB_GUB"), deleteRow ? QStringLiteral("D") : QStringLiteral("U"));
-    p.addParam(QStringLiteral("P_QTY"), copies);
-    p.execProc();
-    const QString err = p.paramByName(QStringLiteral("ERR_MSG")).toString();
-    if (err != u"OK") {
-        say(err, MsgInformation);
-        return;
-    }
-    const QString lineNum = p.paramByName(QStringLiteral("R_LINE_NUM")).toString();
-    LoadCompareLists(row.headerId);
-    act_qury(row.headerId);
-    for (int i = 0; i < int(scans_.size()); ++i)
-        if (scans_[size_t(i)].lineNum == lineNum) setCurrentScanRow(i);
-}
-
-void TPBP0130F::BundleSplit() {
-    if (scans_.empty()) {
-        say(text::noScans, MsgInformation);
-        return;
-    }
-    setCurrentScanRow(int(scans_.size()) - 1);
-    if (inspectedRefusal(text::inspected)) return;
-    if (scans_.back().isSplit()) {
-        say(text::lastIsSplit, MsgInformation);
-        return;
-    }
-    const auto [copies, number] = DungNum(slip_->headerId);
-    ScanRow row;
-    row.headerId = slip_->headerId;
-    row.pubCode = slip_->pubCode;
-    row.goodCode = QStringLiteral("X");
-    row.qty = copies;
-    row.dungNum = number;
-    row.scanYn = QStringLiteral("N");
-    row.barCode = text::split;
-    writeScan(row);
-    focusScan();
-}
-
-void TPBP0130F::FinishInspection() {
-    if (!slip_) return;
-    const SlipHeader h = *slip_;
-    pattern::FindRequest left;
-    const mw::SqlRequest sql = CompareSql(h.headerId, true);
-    if (!docbase::Value(sql).isEmpty()) {
-        left.fcId = QStringLiteral("DX_TRX_CNF");
-        left.sql = sql.text();
-        left.returnFields = QStringLiteral("GOOD_CODE");
-        left.caption = QStringLiteral("검수조회");
-        left.mode = QStringLiteral("Y");
-        left.paramNames = QStringLiteral("HEADER_ID");
-        left.paramValues = h.headerId;
-        left.paramCount = 1;
-        pattern::PatternServices().showFindDialog(left);
-        return;
-    }
-    QString bundles = QStringLiteral("1");
-    if (chk_dung->isChecked()) {
-        BundleSplit();
-        if (scanRow_ >= 0) bundles = QString::number(scans_[size_t(scanRow_)].dungNum);
-    }
-    playSound(text::wavDone);
-    ShareKey = h.headerId + u'^' + h.salType + u'^' + bundles;
-    {
-        TPBP0131F dialog(this);
-        if (CommonObj) CommonObj->SetDefaultStyle(&dialog);
-        dialog.prg_run();
-    }
-    if (ShareKey == u"Y") outbound::labels::PrintSlipLabels(h.headerId, labelPrinter_, this);
-    ResetInspection();
-}
-
 // ---- other keys ----
 
 void TPBP0130F::NameSearch() {
     if (!edt_barcode->text().trimmed().isEmpty()) searchName_ = edt_barcode->text().trimmed();
     edt_barcode->clear();
     if (searchName_.isEmpty()) {
-        say(text::noName, MsgInformation);
+        say(screentext::noName, MsgInformation);
         focusScan();
         return;
     }
@@ -856,15 +461,15 @@ void TPBP0130F::NameSearch() {
 }
 
 void TPBP0130F::TypeQuantity() {
-    const QString typed = InputBoxEx(text::qtyCaption, text::qtyPrompt, {}, {});
+    const QString typed = InputBoxEx(screentext::qtyCaption, screentext::qtyPrompt, {}, {});
     if (typed.isEmpty() || typed == u"X") return;
     if (!IsDigits(typed.trimmed())) {
-        say(text::qtyDigits, MsgInformation);
+        say(screentext::qtyDigits, MsgInformation);
         return;
     }
     const int q = typed.trimmed().toInt();
     if (q < 1) {
-        say(text::qtyPositive, MsgInformation);
+        say(screentext::qtyPositive, MsgInformation);
         return;
     }
     qty_ = q;

@@ -3,6 +3,8 @@
 // packed for it. Each scan is written at once and counted once the write succeeded; books not on
 // the slip and copies beyond the order are refused; bundles are closed at any time; when nothing
 // is left open the close dialog takes the bundles and boxes and the labels are printed.
+// The screen is built and its lists shown in inspectionscreen.cpp, a scan goes its way in
+// inspectionscan.cpp, and the scan list's lines are changed in inspectionlineedits.cpp.
 #include "outbound/inspection/inspection.h"
 
 #include <QWidget>

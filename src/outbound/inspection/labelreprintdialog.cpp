@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "dialogs/labelprinter.h"
 #include "outbound/inspection/inspection.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "outbound/inspection/sliplabels.h"
 #include "platform/middleware/storedproc.h"
 
@@ -20,17 +21,9 @@
 
 namespace dx {
 
+namespace reprinttext = outbound::inspect::texts::reprint;
+
 namespace {
-namespace text {
-const QString badLump = QStringLiteral(" 덩이수를 확인하세요.!!");
-const QString noOrder = QStringLiteral(" 주문번호를 입력하세요.!!");
-const QString noPallet = QStringLiteral(" 파레트 수량을 입력하세요.!!");
-const QString noSlip = QStringLiteral(" 전표번호에 해당하는 데이타가 없습니다");
-const QString notPrinted = QStringLiteral(" 명세서 미출력된 전표입니다");
-const QString askReprint = QStringLiteral(" 이미 라벨출력된 전표입니다..  재출력하시겠습니까?");
-const QString needUpdate = QStringLiteral(" 라벨 재출력시 덩이수수정 체크박스를 체크해야지만 출력이 가능합니다");
-const QString zeroLump = QStringLiteral(" 덩이수 0 입니다.  확인바랍니다  ");
-} // namespace text
 
 QSpinBox* counter(QWidget* parent, const char* name, int min, int max) {
     auto* s = new QSpinBox(parent);
@@ -124,17 +117,17 @@ int TPBP0133F::prg_run() {
 
 void TPBP0133F::PrintClick() {
     if (edt_lump->value() <= 0) {
-        ShowMsgBox(text::badLump, MsgInformation);
+        ShowMsgBox(reprinttext::badLump, MsgInformation);
         edt_lump->setFocus();
         return;
     }
     if (edt_order->text().trimmed().isEmpty()) {
-        ShowMsgBox(text::noOrder, MsgInformation);
+        ShowMsgBox(reprinttext::noOrder, MsgInformation);
         edt_order->setFocus();
         return;
     }
     if (chk_yongcha->isChecked() && edt_pallet->value() <= 0) {
-        ShowMsgBox(text::noPallet, MsgInformation);
+        ShowMsgBox(reprinttext::noPallet, MsgInformation);
         edt_pallet->setFocus();
         return;
     }
@@ -166,18 +159,18 @@ bool TPBP0133F::runProcedure(const char* name, const QString& headerId, bool wit
 void TPBP0133F::PrintLabelsBySlip(const QString& headerId) {
     const auto slip = outbound::labels::ReadLabelSlip(headerId, true);
     if (!slip) {
-        ShowMsgBox(text::noSlip, MsgInformation);
+        ShowMsgBox(reprinttext::noSlip, MsgInformation);
         return;
     }
     if (slip->jipYn == u"N") {
-        ShowMsgBox(text::notPrinted, MsgInformation);
+        ShowMsgBox(reprinttext::notPrinted, MsgInformation);
         return;
     }
     const bool inspected = slip->endYn == u"Y";
     if (inspected) {
-        if (!AskYes(text::askReprint)) return;
+        if (!AskYes(reprinttext::askReprint)) return;
         if (!chk_update->isChecked()) {
-            ShowMsgBox(text::needUpdate, MsgInformation);
+            ShowMsgBox(reprinttext::needUpdate, MsgInformation);
             return;
         }
     }
@@ -188,7 +181,7 @@ void TPBP0133F::PrintLabelsBySlip(const QString& headerId) {
         return;
     const int bundles = edt_lump->value();
     if (bundles == 0) {
-        ShowMsgBox(text::zeroLump, MsgInformation);
+        ShowMsgBox(reprinttext::zeroLump, MsgInformation);
         return;
     }
     const int pages = chk_yongcha->isChecked() ? 5 * edt_pallet->value() : bundles;

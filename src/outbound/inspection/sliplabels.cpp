@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "dialogs/labelforms.h"
 #include "dialogs/labelprinter.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "platform/formatfloat.h"
 #include "platform/middleware/query.h"
 
@@ -15,14 +16,10 @@
 
 namespace dx::outbound::labels {
 
+namespace labeltext = outbound::inspect::texts::labels;
+
 namespace {
 
-namespace text {
-const QString askNotInspected = QStringLiteral("검수 미완료된 전표입니다 라벨 출력하시겠습니까?");
-const QString zeroLump = QStringLiteral(" 덩이수가 0 인 전표입니다.  확인바랍니다  ");
-const QString noSlip = QStringLiteral(" 전표번호에 해당하는 데이타가 없습니다");
-const QString notPrinted = QStringLiteral(" 명세서 미출력된 전표입니다");
-} // namespace text
 
 LabelSink& sink() {
     static LabelSink s;
@@ -199,10 +196,10 @@ bool PrintLabelPages(const LabelSlip& slip, int pages, double bundles, int& prin
 void PrintSlipLabels(const QString& headerId, int& printerIndex, QWidget* parent) {
     const std::optional<LabelSlip> slip = ReadLabelSlip(headerId, false);
     if (!slip) return;
-    if (slip->endYn == u"N" && !AskYes(text::askNotInspected)) return;
+    if (slip->endYn == u"N" && !AskYes(labeltext::askNotInspected)) return;
     const int lump = int(slip->lump);
     if (lump == 0) {
-        ShowMsgBox(text::zeroLump, MsgInformation);
+        ShowMsgBox(labeltext::zeroLump, MsgInformation);
         return;
     }
     PrintLabelPages(*slip, lump, lump, printerIndex, parent);
@@ -211,11 +208,11 @@ void PrintSlipLabels(const QString& headerId, int& printerIndex, QWidget* parent
 void PrintPackLabels(const QString& headerId, int& printerIndex, QWidget* parent) {
     const std::optional<LabelSlip> slip = ReadLabelSlip(headerId, true);
     if (!slip) {
-        ShowMsgBox(text::noSlip, MsgInformation);
+        ShowMsgBox(labeltext::noSlip, MsgInformation);
         return;
     }
     if (slip->jipYn == u"N") {
-        ShowMsgBox(text::notPrinted, MsgInformation);
+        ShowMsgBox(labeltext::notPrinted, MsgInformation);
         return;
     }
     const int pages = int(slip->lump) > 0 ? int(slip->lump) : 1;

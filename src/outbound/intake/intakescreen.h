@@ -4,6 +4,8 @@
 // through the order file reader, orderers tied to partners through the matching dialog), P02
 // starts the server's book matching, P03 matches the remaining lines by hand, P04 sets the
 // rates and classes and registers the slip.
+// Each page is built and run in a file of its own (intakeorderspage.cpp: P01,
+// intakematchpages.cpp: P02 and P03, intakeslippage.cpp: P04); intakescreen.cpp holds the frame.
 #include "platform/middleware/query.h"
 
 #include <QWidget>

@@ -2,7 +2,9 @@
 // What the order intake wizard reads, checks and writes between its pages, without a window:
 // the order list, the lines still to match and the candidate books, the slip lines, the checks
 // before each page and before the save, and the values of a matched or re-rated line.
+#include "core/commontexts.h"
 #include "outbound/intake/orderintake.h"
+#include "outbound/outboundtexts.h"
 
 #include <QDate>
 #include <QString>
@@ -20,7 +22,7 @@ namespace dx::orders {
 
 namespace texts {
 inline const QString wizardCaption = QStringLiteral("오더피아 주문등록");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
+inline const QString& choosePublisher = commontexts::choosePublisher;
 inline const QString noOrder = QStringLiteral(" 처리할 주문 자료가 없습니다 ");
 inline const QString notMatched = QStringLiteral(" 거래처가 미매칭된 자료입니다.!! ");
 inline const QString custBlocked = QStringLiteral("선택된 거래처는 출고불가상태입니다.\n\n관리자에게 문의하세요.");
@@ -28,14 +30,14 @@ inline const QString alreadyMatched = QStringLiteral(" 이미 매칭된 자료�
 inline const QString unmatchedName = QStringLiteral("미매칭");
 inline const QString enterBarcode = QStringLiteral(" 바코드를 입력하세요 ");
 inline const QString enterTitle = QStringLiteral(" 도서명을 입력하세요 ");
-inline const QString chooseSalType = QStringLiteral(" 배본구분을 선택바랍니다 ");
+inline const QString& chooseSalType = outboundtexts::chooseSalType;
 inline const QString pastSaleDate = QStringLiteral(" 현재일자 이전일자로 매출등록할수 없습니다");
-inline const QString askRegister = QStringLiteral(" 조회된 도서를 출고등록 하시겠습니까?");
+inline const QString& askRegister = outboundtexts::askRegisterBooks;
 inline const QString registered = QStringLiteral(" 출고등록이 완료되었습니다.. 처음 화면으로 이동합니다 ");
 inline const QString askCancel =
     QStringLiteral(" 작업을 취소하시겠습니까?\n\n 취소하시면 지금까지 처리한 작업은 무시됩니다..");
 inline const QString bulkCaption = QStringLiteral("출고율변경");
-inline const QString bulkPrompt = QStringLiteral("변경할 출고율을 입력하세요");
+inline const QString& bulkPrompt = commontexts::newRatePrompt;
 inline const QString hint = QStringLiteral("오더피아 홈페이지 => 파일내리기 선택");
 QString PriceQuestion(double orderPrice, double bookPrice);
 QString AskDeleteLine(const QString& title);

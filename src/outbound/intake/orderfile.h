@@ -2,6 +2,8 @@
 // The ordering site's order file and the one-partner order workbook: reading them into order
 // lines, and staging the lines into ORD_AUTO_HDR / ORD_AUTO_DTL through the staging procedures.
 // Nothing here needs a window; the reader dialog (TPBP0061F) drives it.
+#include "outbound/outboundtexts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -14,7 +16,7 @@ class Connection;
 namespace dx::orders {
 
 namespace texts {
-inline const QString noData = QStringLiteral(" 처리할 데이타가 없습니다");
+inline const QString& noData = outboundtexts::noData;
 inline const QString excelError = QStringLiteral(" Excel자료 등록 오류");
 inline const QString noInfo = QStringLiteral("정보없음");
 inline const QString editorial = QStringLiteral("편집부");

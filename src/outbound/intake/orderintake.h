@@ -1,6 +1,7 @@
 #pragma once
 // The intake of a staged order as an outbound slip: the values of its lines and the save that
 // creates, fills and confirms the slip and marks the order registered, all in one transaction.
+#include "core/commontexts.h"
 #include "outbound/orderprices.h"
 
 #include <QDate>
@@ -16,8 +17,8 @@ namespace dx::orders {
 namespace texts {
 inline const QString alreadyRegistered = QStringLiteral(" 이미 매출반영된 자료입니다.!! ");
 inline const QString registerError = QStringLiteral(" 출고 등록시 에러발생 ");
-inline const QString digitsOnly = QStringLiteral(" 숫자만 입력가능합니다 ");
-inline const QString badRate = QStringLiteral(" 잘못입력된 출고율입니다 ");
+inline const QString& digitsOnly = commontexts::digitsOnly;
+inline const QString& badRate = commontexts::badRate;
 } // namespace texts
 
 // The rate the bulk change takes from the user's answer: empty or "X" (cancelled) is no change

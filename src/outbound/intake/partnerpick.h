@@ -1,13 +1,15 @@
 #pragma once
 // The trading-partner field of the order dialogs: the single-pick lookup over the publisher's
 // active partners, the refusal of a partner that may not ship, and the re-check of a typed name.
+#include "outbound/outboundtexts.h"
+
 #include <QString>
 
 namespace dx::orders {
 
 namespace texts {
-inline const QString noOutbound = QStringLiteral("선택된 거래처는 출고불가상태입니다.");
-inline const QString askAdmin = QStringLiteral("관리자에게 문의하세요.");
+inline const QString& noOutbound = outboundtexts::partnerBlocked;
+inline const QString& askAdmin = outboundtexts::askAdmin;
 } // namespace texts
 
 // The refusal shown for a partner with CUST_STATUS "2".

@@ -4,6 +4,7 @@
 // the delete of a book's plan, the addition of a book and the posting as sales. Every value is
 // bound; nothing typed is spliced into SQL text.
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "platform/middleware/sqlrequest.h"
 
 #include <QDate>
@@ -21,22 +22,22 @@ namespace texts {
 inline const QString caption = QStringLiteral("신간배본");
 inline const QString bookCaption = QStringLiteral("도서선택");
 inline const QString postCaption = QStringLiteral("매출반영일자");
-inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요.!!");
-inline const QString nothingToSave = QStringLiteral(" 저장할 항목이 없습니다");
-inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
-inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
+inline const QString& choosePublisher = commontexts::choosePublisherBang;
+inline const QString& nothingToSave = commontexts::nothingToSave;
+inline const QString& saved = commontexts::saved;
+inline const QString& saveFailed = commontexts::saveFailed;
 inline const QString postedNoDelete = QStringLiteral(" 매출반영된 데이타는 삭제할수 없습니다 ");
 inline const QString postedNoChange = QStringLiteral(" 매출반영된 데이타는 수정할수 없습니다 ");
-inline const QString askDelete = QStringLiteral(" 선택된 데이타를 삭제하시겠습니까?");
+inline const QString& askDelete = commontexts::askDeleteSelected;
 inline const QString askPost = QStringLiteral(" 일자로 매출 등록하시겠습니까?");
 inline const QString posted = QStringLiteral(" 매출등록 처리가 완료되었습니다 ");
-inline const QString chooseBook = QStringLiteral(" 도서를 선택하세요. ");
+inline const QString& chooseBook = commontexts::chooseBook;
 inline const QString bookExists = QStringLiteral(" 이미등록된 도서입니다. ");
 inline const QString negativeRate = QStringLiteral(" 기본출고율은 0 보다 커야됩니다 ");
 inline const QString askZeroRate = QStringLiteral(" 기본출고율이 0 입니다  진행하시겠습니까?");
 inline const QString rateHint = QStringLiteral("( 기본출고율 0 이면  출고율관리 출고율로 처리됨)");
 inline const QString pastDate = QStringLiteral(" 현재일보다 과거일자로는 처리할수 없습니다 ");
-inline const QString lateDate = QStringLiteral(" 현재일기준 5 일 이후날짜로는 처리할수 없습니다 ");
+inline const QString& lateDate = commontexts::tooLate;
 inline const QString withCopies = QStringLiteral("부수 있는거래처만 조회");
 inline const QString unpostedOnly = QStringLiteral("매출 미반영 거래처만 조회");
 inline const QString noClass = QStringLiteral("미적용");

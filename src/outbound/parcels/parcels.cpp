@@ -1,5 +1,6 @@
 #include "outbound/parcels/parcels.h"
 
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/exepath.h"
 #include "core/helpers.h"
@@ -48,10 +49,10 @@ SqlRequest NewNumberSql(const QString& grpCode, const QString& deliYmd) {
 }
 
 Refusal CheckEntry(const Entry& e) {
-    if (blank(e.pubName)) return {QStringLiteral(" 출판사를 입력하세요.!!"), QStringLiteral("DELI_TONAME")};
+    if (blank(e.pubName)) return {commontexts::needPublisher, QStringLiteral("DELI_TONAME")};
     if (blank(e.pubTel)) return {QStringLiteral(" 출판사 전화번호를 입력하세요.!!"), QStringLiteral("DELI_TOTEL")};
     if (blank(e.pubAddress)) return {QStringLiteral(" 출판사 주소를 입력하세요.!!"), QStringLiteral("DELI_TOJUSO")};
-    if (blank(e.custName)) return {QStringLiteral(" 거래처를 입력하세요.!!"), QStringLiteral("DELI_FRNAME")};
+    if (blank(e.custName)) return {commontexts::needPartner, QStringLiteral("DELI_FRNAME")};
     if (blank(e.custHp)) return {QStringLiteral(" 휴대폰 번호를 입력하세요.!!"), QStringLiteral("DELI_TPHP")};
     if (blank(e.custAddress)) return {QStringLiteral(" 거래처 주소를 입력하세요.!!"), QStringLiteral("DELI_FRJUSO")};
     if (e.copies <= 0) return {QStringLiteral(" 발송수량을 확인하세요.!!"), QStringLiteral("DELI_RYANG")};

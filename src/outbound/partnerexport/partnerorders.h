@@ -3,6 +3,9 @@
 // partner's book table, and its orders written into the partner's order tables (one order a
 // customer order number, one item a line) inside one transaction of a session of its own. The
 // session goes through Qt SQL with the driver and data source this machine has configured.
+#include "core/commontexts.h"
+#include "outbound/outboundtexts.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
@@ -28,14 +31,14 @@ inline const QString notConnected = QStringLiteral(" 서버 연결 에러");
 inline QString readError(const QString& orderNo) {
     return QStringLiteral(" Excel자료 등록 오류 [ ") + orderNo + QStringLiteral(" ] ");
 }
-inline const QString booksMissing = QStringLiteral(" 도서정보가 없는 자료가 존재합니다 ");
-inline const QString noLines = QStringLiteral("저장할 자료가  없습니다. ");
+inline const QString& booksMissing = outboundtexts::booksMissing;
+inline const QString& noLines = outboundtexts::noLinesToSave;
 inline const QString bookMissingSave =
-    QStringLiteral("도서정보에 미등록된 자료가 존재합니다.. 등록후 저장하시기 바랍니다 ");
-inline const QString askSave = QStringLiteral(" 주문자료를 등록하시겠습니까?");
-inline const QString saveError = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
-inline const QString saved = QStringLiteral("저장이 완료되었습니다.");
-inline const QString askExcel = QStringLiteral("데이타를 엑셀로 변환하시겠습니까?");
+    outboundtexts::unregisteredBooks;
+inline const QString& askSave = outboundtexts::askRegisterOrders;
+inline const QString& saveError = commontexts::saveFailed;
+inline const QString& saved = outboundtexts::savedDot;
+inline const QString& askExcel = commontexts::askExcel;
 } // namespace texts
 
 // Where the partner's database is and the partner's own codes; the account is never logged.

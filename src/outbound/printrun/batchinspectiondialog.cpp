@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/docscreen.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
@@ -151,7 +152,7 @@ int TPBP0077F::prg_run() {
 
 void TPBP0077F::btn_openClick() {
     if (cmb_pub_code->currentIndex() < 0) {
-        ShowMsgBox(QStringLiteral(" 출판사를 선택바랍니다 "), MsgInformation);
+        ShowMsgBox(commontexts::selectPublisher, MsgInformation);
         cmb_pub_code->setFocus();
         return;
     }
@@ -205,7 +206,7 @@ void TPBP0077F::btn_postClick() {
 }
 
 void TPBP0077F::btn_excelClick() {
-    if (yes(QStringLiteral("데이타를 엑셀로 변환하시겠습니까?"))) GridToExcel(gr_main01->view());
+    if (yes(commontexts::askExcel)) GridToExcel(gr_main01->view());
 }
 
 void TPBP0077F::keyPressEvent(QKeyEvent* event) {

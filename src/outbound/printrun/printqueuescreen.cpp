@@ -1,5 +1,6 @@
 #include "outbound/printrun/printqueuescreen.h"
 
+#include "core/commontexts.h"
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/registry.h"
@@ -18,7 +19,7 @@ using namespace pattern;
 namespace {
 namespace text {
 const QString caption = QStringLiteral("명세서출력 조회");
-const QString none = QStringLiteral(" 선택한 데이타가 없습니다");
+const QString& none = commontexts::noneSelected;
 const QString askSet = QStringLiteral(" 선택된 모든 전표를 명세서 처리하시겠습니까?");
 const QString askClear = QStringLiteral(" 선택된 모든 전표의 명세서 처리를 취소하시겠습니까?");
 const QString failed = QStringLiteral(" %1 건의 전표는 처리하지 못했습니다. ");

@@ -1,8 +1,10 @@
 #include "outbound/printrun/printrun.h"
 
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
 #include "core/lookupjoin.h"
+#include "outbound/outboundtexts.h"
 #include "platform/middleware/query.h"
 #include "platform/middleware/storedproc.h"
 
@@ -116,11 +118,13 @@ mw::SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, cons
 
 std::optional<SlipStatus> ReadStatus(const QString& headerId) {
     mw::Query q(&conn());
-    load(q, mw::SqlRequest(QStringLiteral("SELECT JIP_YN, END_YN, COMP_YN, COALESCE(PRT_CNT, 0) FROM DX_TRX_HDR WHERE HEADER_ID = :H"))
+    load(q, mw::SqlRequest(QStringLiteral("SELECT JIP_YN, END_YN, COMP_YN, COALESCE(PRT_CNT, 0), END_DATE, END_TIME "
+                                          "FROM DX_TRX_HDR WHERE HEADER_ID = :H"))
                 .bind(QStringLiteral("H"), headerId));
     q.open();
     if (q.isEmpty()) return std::nullopt;
-    return SlipStatus{q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asFloat()};
+    return SlipStatus{q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asFloat(),
+                      q.field(4).asString(), q.field(5).asString()};
 }
 
 QString SetStatement(const QString& headerId, const QString& jipYn) {
@@ -242,7 +246,7 @@ QString LineActionRefusal(LineAction a, const SlipStatus& s) {
         break;
     case LineAction::Rate:
     case LineAction::RateAll:
-        if (jip && !end) return QStringLiteral(" 명세서 출력후 검수미완료된 전표입니다.. 수정할수 없습니다 ");
+        if (jip && !end) return outboundtexts::printedNotInspected;
         break;
     case LineAction::BookChange:
         if (end) return QStringLiteral(" 검수완료된 전표입니다.. 도서를 수정할수 없습니다 ");
@@ -264,7 +268,7 @@ Typed ParseCopies(const QString& typed) {
         return t;
     }
     if (!IsDigits(s)) {
-        t.refusal = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
+        t.refusal = commontexts::digitsOnlyRetype;
         return t;
     }
     bool ok = false;
@@ -287,7 +291,7 @@ Typed ParseRate(const QString& typed, std::optional<double> compareWith) {
         return t;
     }
     if (!IsDigits(QString(s).remove(u'.'))) {
-        t.refusal = QStringLiteral(" 숫자만 입력가능합니다.. 다시입력해주세요.!!");
+        t.refusal = commontexts::digitsOnlyRetype;
         return t;
     }
     bool ok = false;
@@ -296,9 +300,9 @@ Typed ParseRate(const QString& typed, std::optional<double> compareWith) {
     if (!ok) {
         t.refusal = QStringLiteral(" '%1' is not a valid floating point value").arg(s);
     } else if (v < 0 || v > 100) {
-        t.refusal = QStringLiteral(" 변경 출고율을 확인바랍니다.");
+        t.refusal = outboundtexts::checkNewRate;
     } else if (compareWith && qFuzzyCompare(1 + v, 1 + *compareWith)) {
-        t.refusal = QStringLiteral(" 변경할 출고율이 현재 출고율과 같습니다.");
+        t.refusal = outboundtexts::sameRate;
     } else {
         t.value = v;
     }
@@ -410,12 +414,12 @@ int BatchInspect(const BatchCriteria& c, const QString& endDate, int box) {
 namespace dx::outbound::printrun {
 
 InspectRefusal CheckInspection(int lump, bool parcel, const int boxes[4]) {
-    if (lump <= 0) return {QStringLiteral(" 덩이수를 확인하세요.!!"), 0};
+    if (lump <= 0) return {outboundtexts::checkLump, 0};
     if (!parcel) return {};
     if (boxes[0] + boxes[1] + boxes[2] + boxes[3] == 0)
-        return {QStringLiteral(" 택배는 포장 사이즈값중 하나이상의 값을 입력하세요.!!"), 3};
+        return {outboundtexts::parcelNeedsBox, 3};
     for (int i = 0; i < 4; ++i)
-        if (boxes[i] < 0) return {QStringLiteral(" 0 보다 작은수는 입력할수 없습니다"), i + 1};
+        if (boxes[i] < 0) return {outboundtexts::noNegative, i + 1};
     return {};
 }
 
@@ -437,7 +441,7 @@ double RateOf(double outPrice, double price) {
 QString CheckBookChoice(const BookChoice& c) {
     if (c.pubCode == u"XXXXXX") return QStringLiteral(" 조건에 해당하는 데이타가 없습니다 ");
     if (c.selType == u"B") return QStringLiteral(" 반품재고 출고자료른 처리할수 없습니다 ");
-    if (c.chosenBook.isEmpty()) return QStringLiteral(" 도서를 선택하세요. ");
+    if (c.chosenBook.isEmpty()) return commontexts::chooseBook;
     if (c.qty <= 0) return QStringLiteral(" 부수를 확인하세요. ");
     if (c.replace && c.chosenBook == c.presentBook) return QStringLiteral(" 변경할 상품과 기존상품이 동일합니다");
     return {};

@@ -4,6 +4,7 @@
 
 #include "core/caretlist.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/popups.h"
@@ -12,6 +13,7 @@
 #include "core/workingpopup.h"
 #include "dialogs/gridchoicedialog.h"
 #include "dialogs/printersetup.h"
+#include "outbound/outboundtexts.h"
 #include "outbound/printrun/batchinspectiondialog.h"
 #include "outbound/printrun/linebookdialog.h"
 #include "outbound/printrun/printrun.h"
@@ -71,7 +73,8 @@ bool TPBP0070F::chooseStatementPrinter() {
 void TPBP0070F::printOne(const QString& headerId, int writeCnt) {
     QPrinter printer(QPrinter::HighResolution);
     if (!selectPrinterByIndex(printer, prt_idx)) throw ReportError("statement printer not found");
-    outbound::StatementRun run{writeCnt, v_slip_msg, v_slip_msg2, QDateTime::currentDateTime()};
+    // "발행" is the server's time, read once for each statement.
+    outbound::StatementRun run{writeCnt, v_slip_msg, v_slip_msg2, DMF->GetServerDate()};
     outbound::PrintStatementSlip(printer, outbound::OpenStatementPrintData(headerId, LoginGrpCode), run);
     _mode = 10;
 }
@@ -112,7 +115,7 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
     }
     qr_main01.moveTo(at);
     if (selectedOnly && ids.isEmpty()) {
-        inform(QStringLiteral(" 선택한 데이타가 없습니다"));
+        inform(commontexts::noneSelected);
         return;
     }
     if (!askYes(selectedOnly ? QStringLiteral(" 선택된 모든 전표를 출력하시겠습니까?")
@@ -185,7 +188,7 @@ void TPBP0070F::SetStatement(const QString& jipYn) {
         return;
     }
     if (!confirm && s->jipYn != u"Y") {
-        inform(QStringLiteral(" 명세서 미출력된 전표입니다"));
+        inform(outboundtexts::statementNotPrinted);
         return;
     }
     const QString cust = current("CUST_NAME");
@@ -229,10 +232,10 @@ void TPBP0070F::InspectCurrent() {
     }
     ShareKey = current("HEADER_ID") + u'^' + current("SAL_TYPE");
     if (runDialog<TPBP0074F>(this) != mrOk) return;
-    const QDateTime now = QDateTime::currentDateTime();
+    // The row shows the inspection time the dialog wrote, which is the server's.
+    const auto s = pr::ReadStatus(current("HEADER_ID"));
     setRowValues({QStringLiteral("END_YN"), QStringLiteral("LUMP"), QStringLiteral("END_DATE"), QStringLiteral("END_TIME")},
-                 {QStringLiteral("Y"), ShareKey.toDouble(), now.toString(QStringLiteral("yyyyMMdd")),
-                  now.toString(QStringLiteral("HH:mm:ss"))});
+                 {QStringLiteral("Y"), ShareKey.toDouble(), s ? s->endDate : QString(), s ? s->endTime : QString()});
 }
 
 void TPBP0070F::ShowPublisherInfo() {
@@ -398,7 +401,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
     case pr::LineAction::Rate:
     case pr::LineAction::RateAll: {
         const bool one = act == pr::LineAction::Rate;
-        const QString typed = InputBoxEx(QStringLiteral("출고율수정"), QStringLiteral(" 수정할 출고율을 입력하시기 바랍니다. "), {}, {});
+        const QString typed = InputBoxEx(QStringLiteral("출고율수정"), outboundtexts::ratePrompt, {}, {});
         const pr::Typed t = pr::ParseRate(typed, one ? std::optional<double>(currentLine("OUT_RATE").toDouble()) : std::nullopt);
         if (t.cancelled) return;
         if (!t.refusal.isEmpty()) {

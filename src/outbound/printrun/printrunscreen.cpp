@@ -4,6 +4,7 @@
 #include "bases/docscreen/lookupwiring.h"
 #include "bases/pattern/lookupfield.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/gridstyles.h"
@@ -422,7 +423,7 @@ void TPBP0070F::wireLookups() {
     edt_cust_name->button()->disconnect();
     connect(edt_cust_name->button(), &QToolButton::clicked, this, Guard([this] {
                 if (edt_pub_name->code().isEmpty()) {
-                    ShowMsgBox(QStringLiteral(" 출판사를 선택하세요. "), MsgInformation);
+                    ShowMsgBox(commontexts::choosePublisherDot, MsgInformation);
                     if (!pn_pub_name->isHidden()) edt_pub_name->edit()->setFocus();
                     return;
                 }

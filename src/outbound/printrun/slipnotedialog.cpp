@@ -7,6 +7,7 @@
 #include "core/guard.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "outbound/outboundtexts.h"
 #include "platform/middleware/query.h"
 #include "platform/middleware/storedproc.h"
 
@@ -172,7 +173,7 @@ void TPBP0071F::PickPartner() {
     const QString answer = pattern::PatternServices().showFindDialog(r);
     if (answer.isEmpty() || answer == u"ESC") return;
     if (GetToken(answer, 3) == u"2") {
-        ShowMsgBox(QStringLiteral("선택된 거래처는 출고불가상태입니다.\r\r관리자에게 문의하세요."), MsgInformation);
+        ShowMsgBox(outboundtexts::partnerBlockedAskAdmin, MsgInformation);
         edt_cust_name->setCodeAndText({}, {});
         return;
     }

@@ -3,6 +3,7 @@
 #include "bases/docscreen/doctexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/helpers.h"
@@ -11,7 +12,9 @@
 #include "core/session.h"
 #include "core/settings.h"
 #include "dialogs/roadaddress.h"
+#include "outbound/outboundtexts.h"
 #include "outbound/slips/slips.h"
+#include "outbound/slips/sliptexts.h"
 #include "platform/grid/gridview.h"
 
 #include <QComboBox>
@@ -51,14 +54,14 @@ BatchFamily OutboundBatchFamily() {
     HeaderField date = MakeField("edt_trx_date", QStringLiteral("출고일자"), "P_TRX_DATE", K::Date);
     date.outOfTabOrder = true;
     HeaderField pub = MakeField("edt_pub_name", QStringLiteral("출판사"), "P_PUB_CODE", K::Publisher, {}, {},
-                            QStringLiteral(" 출판사를 선택바랍니다 "));
+                            commontexts::selectPublisher);
     pub.lockOnFirstAdd = true;
     HeaderField cust = MakeField("edt_cust_name", QStringLiteral("거래처"), "P_CUST_CODE", K::Partner, {}, {},
-                             QStringLiteral(" 거래처를 선택바랍니다 "));
+                             commontexts::selectPartner);
     HeaderField out = MakeField("cmb_out_type", QStringLiteral("출고구분"), "P_OUT_TYPE", K::Combo, QStringLiteral("OUT_TYPE"),
                             QStringLiteral("01"), QStringLiteral(" 출고구분을 선택바랍니다 "));
     HeaderField sal = MakeField("cmb_sal_type", QStringLiteral("배본구분"), "P_SAL_TYPE", K::Combo, QStringLiteral("SAL_TYPE"),
-                            {}, QStringLiteral(" 배본구분을 선택바랍니다 "));
+                            {}, outboundtexts::chooseSalType);
     HeaderField ord = MakeField("cmb_ord_type", QStringLiteral("주문구분"), "P_ORD_TYPE", K::Combo, QStringLiteral("ORD_TYPE"),
                             QStringLiteral("1"), QStringLiteral(" 주문구분을 선택바랍니다 "));
     ord.outOfTabOrder = true;
@@ -125,8 +128,8 @@ BatchFamily OutboundBatchFamily() {
     f.upload.label = QStringLiteral("엑셀순서 => 바코드  도서명  정가  부수");
     const QString freeCode = AppOutboundSettings().freeCodePublisher;
     if (!freeCode.isEmpty()) f.freeCodePublishers << freeCode;
-    f.askPastDate = QStringLiteral(" 매출일자가 현재일자보다 이전날짜입니다.  출고등록 하시겠습니까?");
-    f.askSave = QStringLiteral(" 조회된 도서를 출고등록 하시겠습니까?");
+    f.askPastDate = outbound::texts::askPastDate;
+    f.askSave = outboundtexts::askRegisterBooks;
     f.saved = QStringLiteral(" 출고등록이 완료되었습니다 ");
     f.saveError = QStringLiteral(" 출고 등록시 에러발생 ");
     return f;
@@ -208,8 +211,8 @@ pattern::FindRequest TPBP0040F::PartnerLookup(const QString& typed) const {
 
 bool TPBP0040F::PartnerTaken(const QString& answer) {
     if (GetToken(answer, 3) == u"2") {
-        ShowMsgBox(QStringLiteral("선택된 거래처는 출고불가상태입니다.") + QStringLiteral("\r\r") +
-                       QStringLiteral("관리자에게 문의하세요."),
+        ShowMsgBox(outboundtexts::partnerBlocked + QStringLiteral("\r\r") +
+                       outboundtexts::askAdmin,
                    MsgInformation);
         return false;
     }

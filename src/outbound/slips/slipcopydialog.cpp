@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/docscreen.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/popups.h"
@@ -187,7 +188,7 @@ void TPBP0032F::AddTarget(const QString& code, const QString& name) {
 void TPBP0032F::DeleteCurrent() {
     const int row = gr_cust->currentRow();
     if (row < 0) return;
-    if (!AskYes(QStringLiteral(" 선택된 데이타를 삭제하시겠습니까?"))) return;
+    if (!AskYes(commontexts::askDeleteSelected)) return;
     gr_cust->removeRow(row);
     updateCount();
 }

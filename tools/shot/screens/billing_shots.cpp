@@ -5,7 +5,8 @@
 
 #include "billing/billinquiryscreens.h"
 #include "billing/billprint.h"
-#include "billing/billscreen.h"
+#include "billing/billeditdialog.h"
+#include "billing/billlistscreen.h"
 #include "billing/contractimages.h"
 #include "billing/depositscreen.h"
 #include "billing/ratecardscreen.h"
