@@ -58,9 +58,9 @@ echo "test.sh: plain tests took $(( $(date +%s) - start )) s"
 if [ "$sanitize" -eq 1 ]; then
     checked="$build-sanitize"
     start=$(date +%s)
-    # -O1 without debug information costs about a fifth more than the plain build; line tables
-    # (DORVEX_SANITIZE_FLAGS="-O1 -g1") make it half as dear again. Reports name the functions
-    # either way.
+    # -O1 without debug information costs about as much as the plain build (which has the
+    # benchmarks as well); line tables (DORVEX_SANITIZE_FLAGS="-O1 -g1") make it dearer. Reports
+    # name the functions either way.
     flags=${DORVEX_SANITIZE_FLAGS:--O1 -g0}
     cmake -S "$root" -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \

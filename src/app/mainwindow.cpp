@@ -42,7 +42,7 @@
 
 namespace dx {
 namespace {
-namespace text {
+namespace windowText {
 const QString caption = QStringLiteral("영업관리");
 const QString noConnection = QStringLiteral("서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ");
 const QString expandAll = QStringLiteral("Expand All");
@@ -65,7 +65,7 @@ const QString askDeleteFavorite = QStringLiteral("즐겨찾기를 삭제하시�
 const QString noScreen = QStringLiteral("생성할수 있는 화면이 없습니다.");
 const QString notice = QStringLiteral("알림");
 const QString askQuit = QStringLiteral("프로그램을 종료 하시겠습니까?");
-} // namespace text
+} // namespace windowText
 
 enum NodeRole { TagRole = Qt::UserRole + 1, ClassRole, MdiRole, ExecRole };
 
@@ -81,12 +81,12 @@ void alertBox(QWidget* parent, const QString& message) {
         PopupRequest r;
         r.routine = PopupRoutine::MessageDlgDefault;
         r.message = message;
-        r.caption = text::notice;
+        r.caption = windowText::notice;
         r.kind = mtError;
         responder(r);
         return;
     }
-    QMessageBox::critical(parent, text::notice, message);
+    QMessageBox::critical(parent, windowText::notice, message);
 }
 
 // A plain message box: no icon, the program's name as its caption.
@@ -151,13 +151,13 @@ TMainF::~TMainF() {
 }
 
 mw::Connection& TMainF::db() const {
-    if (!m_db) throw mw::DxError(text::noConnection);
+    if (!m_db) throw mw::DxError(windowText::noConnection);
     return *m_db;
 }
 
 void TMainF::buildLayout() {
     setObjectName(QStringLiteral("MainF"));
-    setWindowTitle(text::caption);
+    setWindowTitle(windowText::caption);
 
     // Status bar: five panels.
     for (int i = 0; i < 5; ++i) {
@@ -167,8 +167,8 @@ void TMainF::buildLayout() {
     }
 
     // Main menu.
-    WindowMenu = menuBar()->addMenu(text::windowMenu);
-    N1 = WindowMenu->addAction(text::closeAllWindows, this, [this] { N1Click(); });
+    WindowMenu = menuBar()->addMenu(windowText::windowMenu);
+    N1 = WindowMenu->addAction(windowText::closeAllWindows, this, [this] { N1Click(); });
     N1->setObjectName(QStringLiteral("N1"));
     WindowMenu->addSeparator();
     auto adminItem = [this](const char* name, const QString& caption) {
@@ -178,9 +178,9 @@ void TMainF::buildLayout() {
         connect(a, &QAction::triggered, this, Guard([this, a] { MDIRun(QStringLiteral("T") + a->objectName()); }));
         return a;
     };
-    PAP0010F = adminItem("PAP0010F", text::menuAdmin);
-    PAP0020F = adminItem("PAP0020F", text::rightsAdmin);
-    GRP0010F = adminItem("GRP0010F", text::groupAdmin);
+    PAP0010F = adminItem("PAP0010F", windowText::menuAdmin);
+    PAP0020F = adminItem("PAP0020F", windowText::rightsAdmin);
+    GRP0010F = adminItem("GRP0010F", windowText::groupAdmin);
     // Below the items, the open screens, as the window menu of the frame.
     auto* openWindows = new QAction(this);
     openWindows->setSeparator(true);
@@ -198,10 +198,10 @@ void TMainF::buildLayout() {
             connect(a, &QAction::triggered, sw, [this, sw] { dxTabbedMDIManager1->setActiveSubWindow(sw); });
         }
     });
-    miMenu = menuBar()->addAction(text::hideMenu);
+    miMenu = menuBar()->addAction(windowText::hideMenu);
     miMenu->setObjectName(QStringLiteral("miMenu"));
     connect(miMenu, &QAction::triggered, this, [this] { miMenuClick(); });
-    miClose = menuBar()->addAction(text::quit);
+    miClose = menuBar()->addAction(windowText::quit);
     miClose->setObjectName(QStringLiteral("miClose"));
     connect(miClose, &QAction::triggered, this, &QWidget::close);
 
@@ -227,7 +227,7 @@ void TMainF::buildLayout() {
     col0->setSpacing(0);
     SpeedButton1 = new QToolButton(column0);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(text::caption);
+    SpeedButton1->setText(windowText::caption);
     SpeedButton1->setArrowType(Qt::LeftArrow);
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton1->setFixedHeight(40);
@@ -254,11 +254,11 @@ void TMainF::buildLayout() {
     MenuToolBar->setIconSize(QSize(16, 16));
     QStyle* st = style();
     BtnExpand = MenuToolBar->addAction(st->standardIcon(QStyle::SP_ArrowDown), QString());
-    BtnExpand->setToolTip(text::expandAll);
+    BtnExpand->setToolTip(windowText::expandAll);
     BtnCollapse = MenuToolBar->addAction(st->standardIcon(QStyle::SP_ArrowUp), QString());
-    BtnCollapse->setToolTip(text::collapseAll);
+    BtnCollapse->setToolTip(windowText::collapseAll);
     BtnMdiClose = MenuToolBar->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QString());
-    BtnMdiClose->setToolTip(text::closeAll);
+    BtnMdiClose->setToolTip(windowText::closeAll);
     pmFavMenu = new QMenu(this);
     pmFavMenu->setObjectName(QStringLiteral("pmFavMenu"));
     pmWindowsMenu = new QMenu(this);
@@ -274,10 +274,10 @@ void TMainF::buildLayout() {
         MenuToolBar->addWidget(b);
         return b;
     };
-    BtnFavorites = dropDown("BtnFavorites", text::favorites, pmFavMenu, QStyle::SP_DialogYesButton);
-    BtnWindows = dropDown("BtnWindows", text::windows, pmWindowsMenu, QStyle::SP_TitleBarNormalButton);
+    BtnFavorites = dropDown("BtnFavorites", windowText::favorites, pmFavMenu, QStyle::SP_DialogYesButton);
+    BtnWindows = dropDown("BtnWindows", windowText::windows, pmWindowsMenu, QStyle::SP_TitleBarNormalButton);
     BtnClose = MenuToolBar->addAction(st->standardIcon(QStyle::SP_DialogCancelButton), QString());
-    BtnClose->setToolTip(text::endProgram);
+    BtnClose->setToolTip(windowText::endProgram);
     BtnExpand->setObjectName(QStringLiteral("BtnExpand"));
     BtnCollapse->setObjectName(QStringLiteral("BtnCollapse"));
     BtnMdiClose->setObjectName(QStringLiteral("BtnMdiClose"));
@@ -312,9 +312,9 @@ void TMainF::buildLayout() {
     pmText->setObjectName(QStringLiteral("pmText"));
     pmMenu->setDefaultAction(pmText);
     pmMenu->addSeparator();
-    miAdd = pmMenu->addAction(text::addFavorite, this, Guard([this] { miAddClick(); }));
+    miAdd = pmMenu->addAction(windowText::addFavorite, this, Guard([this] { miAddClick(); }));
     miAdd->setObjectName(QStringLiteral("miAdd"));
-    miDelete = pmMenu->addAction(text::deleteFavorite, this, Guard([this] { miDeleteClick(); }));
+    miDelete = pmMenu->addAction(windowText::deleteFavorite, this, Guard([this] { miDeleteClick(); }));
     miDelete->setObjectName(QStringLiteral("miDelete"));
     connect(pmText, &QAction::triggered, this, Guard([this] { tvMenuClick(tvMenu->currentItem()); }));
 
@@ -350,7 +350,7 @@ void TMainF::FormCreate() {
     DMF = new TDMF(this);
     DMF->DataModuleCreate();
     m_db = &DMF->Request1;
-    if (!ServerConnected) plainBox(text::noConnection);
+    if (!ServerConnected) plainBox(windowText::noConnection);
     if (QScreen* s = screen()) {
         resize(s->availableGeometry().size() * 3 / 4);
         move(s->availableGeometry().center() - rect().center());
@@ -495,7 +495,7 @@ void TMainF::tvMenuContextPopup(const QPoint& pos) {
 void TMainF::miAddClick() {
     QTreeWidgetItem* node = tvMenu->currentItem();
     if (!node) return;
-    if (!AskYesOnPlatformBox(text::askAddFavorite)) return;
+    if (!AskYesOnPlatformBox(windowText::askAddFavorite)) return;
     const TInfo info = NodeInfo(node);
     if (isFavorite(info.MenuClass)) return;
     AddFavorite(db(), LoginUserId, LoginAuthGub, info.MenuTag);
@@ -505,7 +505,7 @@ void TMainF::miAddClick() {
 void TMainF::miDeleteClick() {
     QTreeWidgetItem* node = tvMenu->currentItem();
     if (!node) return;
-    if (!AskYesOnPlatformBox(text::askDeleteFavorite)) return;
+    if (!AskYesOnPlatformBox(windowText::askDeleteFavorite)) return;
     RemoveFavorite(db(), LoginUserId, NodeInfo(node).MenuTag);
     // The entry stays in the tree: it is still a screen of the menu, only no longer a favourite.
     BuildFavorites(LoginUserId);
@@ -543,14 +543,14 @@ QWidget* TMainF::MDIRun(const QString& oForm) {
         }
         setUpdatesEnabled(true);
         if (!form) {
-            alertBox(this, text::noScreen);
+            alertBox(this, windowText::noScreen);
             return nullptr;
         }
         if (form->objectName() != kGroupScreen) FormRoleActive(form);
         AddWindowItem(form);
     } catch (const std::exception&) {
         setUpdatesEnabled(true);
-        alertBox(this, text::noScreen);
+        alertBox(this, windowText::noScreen);
     }
     return form;
 }
@@ -622,7 +622,7 @@ void TMainF::terminateProgram() {
 
 void TMainF::closeEvent(QCloseEvent* event) {
     if (!m_terminating) {
-        if (!AskYesOnPlatformBox(text::askQuit, mtInformation)) {
+        if (!AskYesOnPlatformBox(windowText::askQuit, mtInformation)) {
             event->ignore();
             return;
         }

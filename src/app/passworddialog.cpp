@@ -19,7 +19,7 @@
 
 namespace dx {
 namespace {
-namespace text {
+namespace passwordText {
 const QString caption = QStringLiteral("비밀번호변경");
 const QString post = QStringLiteral("  확인  ");
 const QString cancel = QStringLiteral("취소");
@@ -32,18 +32,18 @@ const QString ask = QStringLiteral(" 비밀번호를 변경하시겠습니까?")
 const QString changed = QStringLiteral(" 비밀번호가 변경되었습니다.!!");
 const QString failed = QStringLiteral(" 비밀번호 변경에러.!!");
 const QString writeError = QStringLiteral("데이타처리에러!! (");
-} // namespace text
+} // namespace passwordText
 
 constexpr int kPasswordLength = 8;
 } // namespace
 
 TPASWORDF::TPASWORDF(mw::Connection& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("PASWORDF"));
-    setWindowTitle(text::caption);
+    setWindowTitle(passwordText::caption);
 
-    btn_post = new QPushButton(text::post, this);
+    btn_post = new QPushButton(passwordText::post, this);
     btn_post->setObjectName(QStringLiteral("btn_post"));
-    btn_canc = new QPushButton(text::cancel, this);
+    btn_canc = new QPushButton(passwordText::cancel, this);
     btn_canc->setObjectName(QStringLiteral("btn_canc"));
     SetComponentTag(btn_canc, 4);
     for (QPushButton* b : {btn_post, btn_canc})
@@ -75,11 +75,11 @@ TPASWORDF::TPASWORDF(mw::Connection& db, QWidget* parent) : QDialog(parent), m_d
     toolbar->addWidget(btn_canc);
     toolbar->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(text::userId, edt_username);
-    form->addRow(text::userName, edt_description);
-    form->addRow(text::oldPassword, edt_password);
-    form->addRow(text::newPassword, edt_newpassword);
-    form->addRow(text::confirmation, edt_comppassword);
+    form->addRow(passwordText::userId, edt_username);
+    form->addRow(passwordText::userName, edt_description);
+    form->addRow(passwordText::oldPassword, edt_password);
+    form->addRow(passwordText::newPassword, edt_newpassword);
+    form->addRow(passwordText::confirmation, edt_comppassword);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addLayout(form);
@@ -133,16 +133,16 @@ void TPASWORDF::btn_postClick() {
         focus->setFocus();
         return;
     }
-    if (!AskYesOnPlatformBox(text::ask)) return;
+    if (!AskYesOnPlatformBox(passwordText::ask)) return;
     try {
         SetOwnPassword(m_db, LoginUserId, edt_newpassword->text());
     } catch (const mw::DxError& e) {
-        ShowMsgBox(text::writeError + e.message() + u')', MsgError);
-        ShowMsgBox(text::failed, MsgInformation);
+        ShowMsgBox(passwordText::writeError + e.message() + u')', MsgError);
+        ShowMsgBox(passwordText::failed, MsgInformation);
         edt_newpassword->setFocus();
         return;
     }
-    ShowMsgBox(text::changed, MsgInformation);
+    ShowMsgBox(passwordText::changed, MsgInformation);
     accept();
 }
 

@@ -33,7 +33,7 @@ namespace bt = billing::texts;
 
 namespace {
 
-QString T(const char16_t* s) {
+QString utf16(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
@@ -80,11 +80,11 @@ ContractFile ReadContractFile(const QString& path) {
     ContractFile f;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        f.error = T(bt::contractCannotRead) + path;
+        f.error = utf16(bt::contractCannotRead) + path;
         return f;
     }
     if (file.size() > kMaxContractPageBytes) {
-        f.error = T(bt::contractTooLarge);
+        f.error = utf16(bt::contractTooLarge);
         return f;
     }
     QByteArray bytes = file.readAll();
@@ -98,7 +98,7 @@ ContractFile ReadContractFile(const QString& path) {
         image = reader.read();
     }
     if (image.isNull()) {
-        f.error = T(bt::contractNotJpeg);
+        f.error = utf16(bt::contractNotJpeg);
         return f;
     }
     f.bytes = std::move(bytes);
@@ -152,7 +152,7 @@ ContractPages LoadContractPages(const QString& pubCode) {
 
 TPDP0015F::TPDP0015F(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TPDP0015F"));
-    setWindowTitle(T(bt::btnSend));
+    setWindowTitle(utf16(bt::btnSend));
     auto* grid = new QGridLayout(this);
     edt_pub_name = new QLineEdit(this);
     edt_pub_name->setObjectName(QStringLiteral("edt_pub_name"));
@@ -245,7 +245,7 @@ void TPDP0015F::edt_selectPropertiesButtonClick() {
 
 void TPDP0015F::btn_sendClick() {
     if (edt_select->text().trimmed().isEmpty() || m_fileBytes.isEmpty()) {
-        inform(T(bt::chooseFileFirst));
+        inform(utf16(bt::chooseFileFirst));
         return;
     }
     mw::Query& q = DMF->qr_update;
@@ -269,7 +269,7 @@ void TPDP0015F::btn_sendClick() {
     try {
         // A row removed by another station since the dialog opened is not reported as saved.
         if (q.execSql() == 0) {
-            inform(prefix + T(bt::contractRowGone) + u')');
+            inform(prefix + utf16(bt::contractRowGone) + u')');
             return;
         }
     } catch (const std::exception& e) {
@@ -300,7 +300,7 @@ void TPDP0015F::keyPressEvent(QKeyEvent* event) {
 
 TPDP0014F::TPDP0014F(QWidget* owner, const billing::ContractPages& pages) : QDialog(owner), m_pages(pages) {
     setObjectName(QStringLiteral("TPDP0014F"));
-    setWindowTitle(T(bt::btnShow));
+    setWindowTitle(utf16(bt::btnShow));
     auto* grid = new QGridLayout(this);
     cmb_cnt = pageCombo(this);
     grid->addWidget(new QLabel(QStringLiteral("이미지번호"), this), 0, 0);
@@ -343,7 +343,7 @@ void TPDP0014F::cmb_cntPropertiesEditValueChanged() {
 
 void TPDP0014F::btn_pdfClick() {
     if (m_picture.isNull()) {
-        inform(T(bt::noContractPicture));
+        inform(utf16(bt::noContractPicture));
         return;
     }
     ImageToPdf(m_picture, QStringLiteral("DealImage.pdf"), QStringLiteral("Y"));
@@ -351,7 +351,7 @@ void TPDP0014F::btn_pdfClick() {
 
 void TPDP0014F::btn_printClick() {
     if (m_picture.isNull()) {
-        inform(T(bt::noContractPicture));
+        inform(utf16(bt::noContractPicture));
         return;
     }
     const int index = prnt_dg(this);
@@ -359,7 +359,7 @@ void TPDP0014F::btn_printClick() {
     QPrinter printer;
     if (!selectPrinterByIndex(printer, index)) return;
     PrintImageFitted(printer, 100);
-    inform(T(bt::printDone));
+    inform(utf16(bt::printDone));
 }
 
 void TPDP0014F::PrintImageFitted(QPrinter& printer, int scalePercent) {

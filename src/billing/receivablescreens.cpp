@@ -24,7 +24,7 @@ using receivables::Kind;
 
 namespace {
 
-QDateEdit* dateEdit(QWidget* parent, const char* name) {
+QDateEdit* dayEdit(QWidget* parent, const char* name) {
     auto* e = new QDateEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -52,8 +52,8 @@ TEntryList::TEntryList(const receivables::EntryKind& k, QWidget* parent) : TList
 
     edt_cust_name = new QLineEdit(pnl_view);
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
-    dtm_fdate = dateEdit(pnl_view, "dtm_fdate");
-    dtm_tdate = dateEdit(pnl_view, "dtm_tdate");
+    dtm_fdate = dayEdit(pnl_view, "dtm_fdate");
+    dtm_tdate = dayEdit(pnl_view, "dtm_tdate");
     // The period starts on the server's today, never the workstation's.
     const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
     dtm_fdate->setDate(today);
@@ -154,7 +154,7 @@ TPBP0180F::TPBP0180F(QWidget* parent) : TEntryList(receivables::Notes(), parent)
 TEntryDialog::TEntryDialog(const receivables::EntryKind& k, QWidget* owner) : TEditDialog(owner), kind(k) {
     auto* form = new QFormLayout(body());
     const bool coll = kind.kind == Kind::Collection;
-    dtm_date = dateEdit(body(), coll ? "dtm_coll_date" : kind.kind == Kind::Adjustment ? "dtm_ctrl_date" : "dtm_cont_date");
+    dtm_date = dayEdit(body(), coll ? "dtm_coll_date" : kind.kind == Kind::Adjustment ? "dtm_ctrl_date" : "dtm_cont_date");
     edt_cust_name = new LookupField(body());
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
     cmb_gb = new QComboBox(body());

@@ -26,7 +26,7 @@ namespace dx {
 
 namespace {
 // Texts users read on these pop-ups.
-namespace text {
+namespace popupText {
 const QString ok = QStringLiteral("&OK");
 const QString yes = QStringLiteral("&YES");
 const QString no = QStringLiteral("&NO");
@@ -42,7 +42,7 @@ const QString dlgWarning = QStringLiteral("경고");
 const QString dlgError = QStringLiteral("오류");
 const QString dlgInformation = QStringLiteral("정보");
 const QString dlgConfirmation = QStringLiteral("확인");
-} // namespace text
+} // namespace popupText
 
 PopupResponder& responderSlot() {
     static PopupResponder responder;
@@ -55,7 +55,7 @@ const QColor kMessageText(0xE6, 0xE6, 0xE6);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 
 // Windows' MulDiv: the product divided with rounding half away from zero.
-int mulDiv(int number, int numerator, int denominator) {
+int mulDivChecked(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;
     const long long product = static_cast<long long>(number) * numerator;
     const long long half = std::llabs(static_cast<long long>(denominator)) / 2;
@@ -77,15 +77,15 @@ QPixmap drawBanner(Banner banner) {
     switch (banner) {
     case Banner::Information:
         colour = QColor(0x7A, 0xC8, 0xFF);
-        word = text::bannerInformation;
+        word = popupText::bannerInformation;
         break;
     case Banner::Error:
         colour = QColor(0xE8, 0x2E, 0x2E);
-        word = text::bannerError;
+        word = popupText::bannerError;
         break;
     case Banner::Question:
         colour = QColor(0x3A, 0x8D, 0xF0);
-        word = text::bannerQuestion;
+        word = popupText::bannerQuestion;
         break;
     }
     const QRectF circle(22, 11, 44, 44);
@@ -136,12 +136,12 @@ QPixmap drawWorkingBackground() {
     korean.setBold(true);
     p.setFont(korean);
     p.setPen(light);
-    p.drawText(QRect(72, 10, 285, 28), Qt::AlignLeft | Qt::AlignVCenter, text::workingKorean);
+    p.drawText(QRect(72, 10, 285, 28), Qt::AlignLeft | Qt::AlignVCenter, popupText::workingKorean);
     QFont english(QStringLiteral("Tahoma"));
     english.setPixelSize(11);
     p.setFont(english);
     p.setPen(kSilver);
-    p.drawText(QRect(72, 38, 285, 20), Qt::AlignLeft | Qt::AlignVCenter, text::workingEnglish);
+    p.drawText(QRect(72, 38, 285, 20), Qt::AlignLeft | Qt::AlignVCenter, popupText::workingEnglish);
     p.fillRect(QRect(0, 96, 363, 2), QColor(0x6A, 0x6A, 0x6A));
     return picture;
 }
@@ -322,10 +322,10 @@ TFMsg::TFMsg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindow
     PnlButton->setObjectName(QStringLiteral("PnlButton"));
     PnlButton->setGeometry(0, buttonPanelTop, 362, 56);
 
-    BtnOK = new QPushButton(text::ok, PnlButton);
+    BtnOK = new QPushButton(popupText::ok, PnlButton);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(83, 4, 88, 48);
-    BtnCancel = new QPushButton(text::no, PnlButton);
+    BtnCancel = new QPushButton(popupText::no, PnlButton);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setGeometry(189, 4, 88, 48);
     BtnCancel->hide();
@@ -409,7 +409,7 @@ int ShowMsgBox(const QString& message, int kind, const QString& detail) {
         break;
     case MsgQuestion:
         form->ImgMessage->setPixmap(form->Image2);
-        form->BtnOK->setText(text::yes);
+        form->BtnOK->setText(popupText::yes);
         form->BtnCancel->show();
         form->LblErrorMsg->setText(detail);
         break;
@@ -470,19 +470,19 @@ int MessageDlgDefault(const QString& message, int dlgType, MsgDlgButtons buttons
     switch (dlgType) {
     case mtWarning:
         icon = QMessageBox::Warning;
-        title = text::dlgWarning;
+        title = popupText::dlgWarning;
         break;
     case mtError:
         icon = QMessageBox::Critical;
-        title = text::dlgError;
+        title = popupText::dlgError;
         break;
     case mtInformation:
         icon = QMessageBox::Information;
-        title = text::dlgInformation;
+        title = popupText::dlgInformation;
         break;
     case mtConfirmation:
         icon = QMessageBox::Question;
-        title = text::dlgConfirmation;
+        title = popupText::dlgConfirmation;
         break;
     default:
         break;
@@ -549,14 +549,14 @@ QString InputBoxEx(const QString& caption, const QString& prompt, const QString&
         request.message = prompt;
         request.detail = defaultText;
         const PopupAnswer answer = responder(request);
-        return answer.result == mrOk ? answer.text : text::inputCancelled;
+        return answer.result == mrOk ? answer.text : popupText::inputCancelled;
     }
 
     QFont font(QStringLiteral("굴림체"));
     font.setPointSize(9);
     const QSize unit = GetAveCharSize(QFontMetrics(font));
-    const auto hx = [&unit](int units) { return mulDiv(units, unit.width(), 4); };
-    const auto vy = [&unit](int units) { return mulDiv(units, unit.height(), 8); };
+    const auto hx = [&unit](int units) { return mulDivChecked(units, unit.width(), 4); };
+    const auto vy = [&unit](int units) { return mulDivChecked(units, unit.height(), 8); };
 
     QDialog form(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -585,11 +585,11 @@ QString InputBoxEx(const QString& caption, const QString& prompt, const QString&
                                   Qt::ImhPreferLatin);
     }
 
-    auto* ok = new QPushButton(text::inputOk, &form);
+    auto* ok = new QPushButton(popupText::inputOk, &form);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setGeometry(hx(38), vy(41), hx(50), vy(14));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(text::inputCancel, &form);
+    auto* cancel = new QPushButton(popupText::inputCancel, &form);
     cancel->setObjectName(QStringLiteral("Cancel"));
     cancel->setGeometry(hx(92), vy(41), hx(50), vy(14));
     QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
@@ -597,7 +597,7 @@ QString InputBoxEx(const QString& caption, const QString& prompt, const QString&
 
     CenterPopup(&form, nullptr);
     edit->setFocus();
-    return form.exec() == QDialog::Accepted ? edit->text() : text::inputCancelled;
+    return form.exec() == QDialog::Accepted ? edit->text() : popupText::inputCancelled;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 namespace dx::dayoutbound {
 namespace {
 
-bool chosen(const QString& v) {
+bool isChosen(const QString& v) {
     return !v.trimmed().isEmpty() && v != u"0";
 }
 
@@ -23,11 +23,11 @@ void periodConditions(mw::SqlRequest& sql, const QString& grpCode, const QString
 
 void slipFilters(mw::SqlRequest& sql, const SlipCriteria& c) {
     periodConditions(sql, c.grpCode, c.fromDate, c.toDate);
-    if (chosen(c.salType)) {
+    if (isChosen(c.salType)) {
         sql.add(QStringLiteral("   AND A.SAL_TYPE = :SAL_TYPE"));
         sql.bind(QStringLiteral("SAL_TYPE"), c.salType);
     }
-    if (chosen(c.deliGubun)) {
+    if (isChosen(c.deliGubun)) {
         sql.add(QStringLiteral("   AND A.DELI_GUBUN = :DELI_GUBUN"));
         sql.bind(QStringLiteral("DELI_GUBUN"), c.deliGubun);
     }
@@ -56,11 +56,11 @@ void receiptBase(mw::SqlRequest& sql, const ReceiptCriteria& c) {
         sql.add(QStringLiteral("   AND B.BX_CUST = :PUCH_CODE"));
         sql.bind(QStringLiteral("PUCH_CODE"), c.puchCode);
     }
-    if (chosen(c.storeGb)) {
+    if (isChosen(c.storeGb)) {
         sql.add(QStringLiteral("   AND C.STORE_GB = :STORE_GB"));
         sql.bind(QStringLiteral("STORE_GB"), c.storeGb);
     }
-    if (chosen(c.deliGubun)) {
+    if (isChosen(c.deliGubun)) {
         sql.add(QStringLiteral("   AND A.DELI_GUBUN = :DELI_GUBUN"));
         sql.bind(QStringLiteral("DELI_GUBUN"), c.deliGubun);
     } else {

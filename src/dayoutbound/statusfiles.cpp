@@ -17,7 +17,7 @@ namespace {
 const QString whole = QStringLiteral("#,##0");
 const QString wholeBlank = QStringLiteral("#,###");
 
-std::unique_ptr<mw::Query> run(mw::Connection& db, const mw::SqlRequest& sql) {
+std::unique_ptr<mw::Query> openQuery(mw::Connection& db, const mw::SqlRequest& sql) {
     auto q = std::make_unique<mw::Query>(&db);
     q->setSql(sql.text());
     for (const auto& p : sql.params) q->addParam(p.first, p.second);
@@ -25,10 +25,10 @@ std::unique_ptr<mw::Query> run(mw::Connection& db, const mw::SqlRequest& sql) {
     return q;
 }
 
-QString text(mw::Query& q, const char* field) {
+QString fieldText(mw::Query& q, const char* field) {
     return q.fieldByName(QString::fromLatin1(field)).asString();
 }
-QString number(mw::Query& q, const char* field, const QString& mask = whole) {
+QString fieldNumber(mw::Query& q, const char* field, const QString& mask = whole) {
     return FormatFloat(mask, q.fieldByName(QString::fromLatin1(field)).asFloat());
 }
 
@@ -105,11 +105,11 @@ QStringList DailyStatusLines(mw::Connection& db, const QString& pubCode, const Q
             .add(QStringLiteral("                     AND COALESCE(OUT_TYPE, '') NOT IN ('01', '07', '03')"))
             .add(QStringLiteral("                    THEN TOT_QTY END), 0) AS ETC_QTY"))
             .add(QStringLiteral("  FROM DX_TRX_HDR WHERE PUB_CODE = :PUB_CODE AND TRX_DATE = :TRX_DATE AND ") + counted);
-        auto q = run(db, sql);
+        auto q = openQuery(db, sql);
         lines << QStringLiteral("출고수량 합계: %1, 주문: %2, 신간: %3, 본사: %4, 매절: %5, 택배: %6, 기타: %7")
-                     .arg(number(*q, "TOT_QTY"), number(*q, "ORD_QTY"), number(*q, "NEW_QTY"), number(*q, "HQ_QTY"),
-                          number(*q, "SOLD_QTY"), number(*q, "PARCEL_QTY"), number(*q, "ETC_QTY"));
-        lines << QStringLiteral("출고금액 합계: %1").arg(number(*q, "TOT_AMT"));
+                     .arg(fieldNumber(*q, "TOT_QTY"), fieldNumber(*q, "ORD_QTY"), fieldNumber(*q, "NEW_QTY"), fieldNumber(*q, "HQ_QTY"),
+                          fieldNumber(*q, "SOLD_QTY"), fieldNumber(*q, "PARCEL_QTY"), fieldNumber(*q, "ETC_QTY"));
+        lines << QStringLiteral("출고금액 합계: %1").arg(fieldNumber(*q, "TOT_AMT"));
     }
     {
         mw::SqlRequest sql = dayRequest(pubCode, day);
@@ -119,9 +119,9 @@ QStringList DailyStatusLines(mw::Connection& db, const QString& pubCode, const Q
             .add(QStringLiteral("       (SELECT COALESCE(SUM(TOT_QTY), 0) FROM DX_RET_HDR"))
             .add(QStringLiteral("         WHERE PUB_CODE = :PUB_CODE AND RET_DATE = :TRX_DATE AND ") + counted +
                  QStringLiteral(") AS RET_QTY"));
-        auto q = run(db, sql);
-        lines << QStringLiteral("정품입고 합계: %1").arg(number(*q, "RCV_QTY"));
-        lines << QStringLiteral("반품입고 합계: %1").arg(number(*q, "RET_QTY"));
+        auto q = openQuery(db, sql);
+        lines << QStringLiteral("정품입고 합계: %1").arg(fieldNumber(*q, "RCV_QTY"));
+        lines << QStringLiteral("반품입고 합계: %1").arg(fieldNumber(*q, "RET_QTY"));
     }
 
     lines << QString() << QStringLiteral("<< 당일주문삭제내역 >>");
@@ -136,13 +136,13 @@ QStringList DailyStatusLines(mw::Connection& db, const QString& pubCode, const Q
             .add(QStringLiteral(" WHERE D.SEQ_GUB = 'D' AND D.TRX_DATE = :TRX_DATE AND D.PUB_CODE = :PUB_CODE"))
             .add(QStringLiteral("   AND H.IN_GB = '1'"))
             .add(QStringLiteral(" ORDER BY D.TRX_NUM, D.LINE_NUM, D.SEQ_ID"));
-        auto q = run(db, sql);
+        auto q = openQuery(db, sql);
         if (q->isEmpty()) lines << QStringLiteral(" 삭제내역 없음");
         for (q->first(); !q->eof(); q->next())
             lines << QStringLiteral("주문번호: %1, 순번: %2, 거래처: %3, => %4")
-                         .arg(text(*q, "PUB_ORDNO"), text(*q, "LINE_NUM"), text(*q, "CUST_NAME"),
-                              text(*q, "BOOK_NAME") + QStringLiteral(" → ") + number(*q, "QTY") + QStringLiteral("부,") +
-                                  number(*q, "AMT", wholeBlank) + QStringLiteral("원"));
+                         .arg(fieldText(*q, "PUB_ORDNO"), fieldText(*q, "LINE_NUM"), fieldText(*q, "CUST_NAME"),
+                              fieldText(*q, "BOOK_NAME") + QStringLiteral(" → ") + fieldNumber(*q, "QTY") + QStringLiteral("부,") +
+                                  fieldNumber(*q, "AMT", wholeBlank) + QStringLiteral("원"));
     }
 
     lines << QString() << QStringLiteral("<< 기타전달사항내역 >>") << QStringLiteral(" 전달사항 없음");
@@ -158,12 +158,12 @@ QStringList DailyStatusLines(mw::Connection& db, const QString& pubCode, const Q
             .add(QStringLiteral(" WHERE H.PUB_CODE = :PUB_CODE AND H.TRX_DATE = :TRX_DATE AND H.COMP_YN = 'Y'"))
             .add(QStringLiteral("   AND H.CANCEL_YN = 'N' AND H.IN_GB = '1'"))
             .add(QStringLiteral(" ORDER BY H.RCV_NUM, T.LINE_NUM"));
-        auto q = run(db, sql);
+        auto q = openQuery(db, sql);
         if (q->isEmpty()) lines << QStringLiteral(" 정품입고내역없음");
         for (q->first(); !q->eof(); q->next())
             lines << QStringLiteral("%1 %2 %3 → %4")
-                         .arg(text(*q, "IN_NAME"), text(*q, "CONVERT_CODE"),
-                              PadString(text(*q, "BOOK_NAME"), u' ', 60, true), number(*q, "QTY"));
+                         .arg(fieldText(*q, "IN_NAME"), fieldText(*q, "CONVERT_CODE"),
+                              PadString(fieldText(*q, "BOOK_NAME"), u' ', 60, true), fieldNumber(*q, "QTY"));
     }
 
     lines << QString() << QStringLiteral("<< 반품입고자료내역 >>");
@@ -175,11 +175,11 @@ QStringList DailyStatusLines(mw::Connection& db, const QString& pubCode, const Q
             .add(QStringLiteral(" WHERE H.PUB_CODE = :PUB_CODE AND H.RET_DATE = :TRX_DATE AND H.COMP_YN = 'Y'"))
             .add(QStringLiteral("   AND H.CANCEL_YN = 'N' AND H.IN_GB = '1'"))
             .add(QStringLiteral(" ORDER BY H.RET_NUM"));
-        auto q = run(db, sql);
+        auto q = openQuery(db, sql);
         if (q->isEmpty()) lines << QStringLiteral(" 반품입고내역없음");
         for (q->first(); !q->eof(); q->next())
             lines << QStringLiteral("%1 %2 → %3")
-                         .arg(FormatYmd(text(*q, "INV_DATE")), text(*q, "DCUST_NAME"), number(*q, "TOT_QTY"));
+                         .arg(FormatYmd(fieldText(*q, "INV_DATE")), fieldText(*q, "DCUST_NAME"), fieldNumber(*q, "TOT_QTY"));
     }
 
     lines << QString() << QStringLiteral("<< 주문출고자료내역 >>");
@@ -191,11 +191,11 @@ QStringList DailyStatusLines(mw::Connection& db, const QString& pubCode, const Q
             .add(QStringLiteral(" WHERE H.PUB_CODE = :PUB_CODE AND H.TRX_DATE = :TRX_DATE AND H.COMP_YN = 'Y'"))
             .add(QStringLiteral("   AND H.CANCEL_YN = 'N' AND H.IN_GB = '1'"))
             .add(QStringLiteral(" ORDER BY H.TRX_NUM"));
-        auto q = run(db, sql);
+        auto q = openQuery(db, sql);
         if (q->isEmpty()) lines << QStringLiteral(" 주문출고내역없음");
         for (q->first(); !q->eof(); q->next())
             lines << QStringLiteral("%1  → %2부, %3원")
-                         .arg(text(*q, "DCUST_NAME"), number(*q, "TOT_QTY"), number(*q, "TOT_AMT", wholeBlank))
+                         .arg(fieldText(*q, "DCUST_NAME"), fieldNumber(*q, "TOT_QTY"), fieldNumber(*q, "TOT_AMT", wholeBlank))
                   << QString();
     }
 
@@ -239,15 +239,15 @@ QString CsvField(const QString& value, bool alwaysQuoted) {
 QStringList ReturnsTextLines(mw::Connection& db, const mw::SqlRequest& returns, int* rowCount) {
     QStringList lines;
     lines << QStringLiteral("NO,입력일자,반품일자,서점코드,서점명/지역명,도서코드,도 서 명,정가,수량,반품율,금액");
-    auto q = run(db, returns);
+    auto q = openQuery(db, returns);
     if (rowCount) *rowCount = q->recordCount();
     for (q->first(); !q->eof(); q->next()) {
         QStringList f;
-        f << CsvField(text(*q, "R_CNT")) << CsvField(FormatYmd(text(*q, "RET_DATE")))
-          << CsvField(FormatYmd(text(*q, "INV_DATE"))) << CsvField(text(*q, "OLD_CODE"))
-          << CsvField(text(*q, "DCUST_NAME")) << CsvField(text(*q, "CONVERT_CODE"))
-          << CsvField(text(*q, "BOOK_NAME"), true) << CsvField(number(*q, "PRICE"), true)
-          << CsvField(number(*q, "QTY")) << CsvField(number(*q, "OUT_RATE")) << CsvField(number(*q, "AMT"), true);
+        f << CsvField(fieldText(*q, "R_CNT")) << CsvField(FormatYmd(fieldText(*q, "RET_DATE")))
+          << CsvField(FormatYmd(fieldText(*q, "INV_DATE"))) << CsvField(fieldText(*q, "OLD_CODE"))
+          << CsvField(fieldText(*q, "DCUST_NAME")) << CsvField(fieldText(*q, "CONVERT_CODE"))
+          << CsvField(fieldText(*q, "BOOK_NAME"), true) << CsvField(fieldNumber(*q, "PRICE"), true)
+          << CsvField(fieldNumber(*q, "QTY")) << CsvField(fieldNumber(*q, "OUT_RATE")) << CsvField(fieldNumber(*q, "AMT"), true);
         lines << f.join(u',');
     }
     return lines;

@@ -49,7 +49,7 @@ public:
     }
 };
 
-TCommon& styler() {
+TCommon& gridStyler() {
     static TCommon fallback;
     return CommonObj ? *CommonObj : fallback;
 }
@@ -187,7 +187,7 @@ TfmDataMulti::TfmDataMulti(QWidget* owner)
     gr_main01view->setModel(new EditableDatasetModel(&multiRows(), this));
     gr_main01view->setSelectionBehavior(QAbstractItemView::SelectItems);
     gr_main01view->setSelectionMode(QAbstractItemView::SingleSelection);
-    styler().SetDefaultGridStyle(gr_main01);
+    gridStyler().SetDefaultGridStyle(gr_main01);
     footer_chk = false;
     gr_main01view->setEditingAllowed(true);
     // A double-click confirms, so only keys and a click on the selected cell open an editor.

@@ -8,12 +8,12 @@
 namespace dx {
 
 namespace {
-namespace text {
+namespace choiceText {
 const QString up = QStringLiteral("상단 엑셀변경");
 const QString down = QStringLiteral("하단 엑셀변경");
 const QString upDown = QStringLiteral("상하단 엑셀변경");
 const QString cancel = QStringLiteral("취소");
-} // namespace text
+} // namespace choiceText
 } // namespace
 
 TEXCELF::TEXCELF(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -32,10 +32,10 @@ TEXCELF::TEXCELF(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
         layout->addWidget(button);
         return button;
     };
-    btn_up = makeButton(QStringLiteral("btn_up"), text::up, 1);
-    btn_down = makeButton(QStringLiteral("btn_down"), text::down, 2);
-    btn_updown = makeButton(QStringLiteral("btn_updown"), text::upDown, 3);
-    btn_cancel = makeButton(QStringLiteral("btn_cancel"), text::cancel, 4);
+    btn_up = makeButton(QStringLiteral("btn_up"), choiceText::up, 1);
+    btn_down = makeButton(QStringLiteral("btn_down"), choiceText::down, 2);
+    btn_updown = makeButton(QStringLiteral("btn_updown"), choiceText::upDown, 3);
+    btn_cancel = makeButton(QStringLiteral("btn_cancel"), choiceText::cancel, 4);
     connect(btn_up, &QPushButton::clicked, this, [this] { choose(QStringLiteral("1")); });
     connect(btn_down, &QPushButton::clicked, this, [this] { choose(QStringLiteral("2")); });
     connect(btn_updown, &QPushButton::clicked, this, [this] { choose(QStringLiteral("3")); });

@@ -10,9 +10,9 @@
 namespace dx {
 
 namespace {
-namespace text {
+namespace messageText {
 const QString confirm = QStringLiteral("확  인");
-} // namespace text
+} // namespace messageText
 } // namespace
 
 TERRMSGF::TERRMSGF(QWidget* parent)
@@ -35,7 +35,7 @@ TERRMSGF::TERRMSGF(QWidget* parent)
     cx_msg->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFAA; color: black; }"));
     layout->addWidget(cx_msg, 1);
 
-    btn_conf = new QPushButton(text::confirm, this);
+    btn_conf = new QPushButton(messageText::confirm, this);
     btn_conf->setObjectName(QStringLiteral("btn_conf"));
     btn_conf->setMinimumHeight(40);
     QFont bold = btn_conf->font();

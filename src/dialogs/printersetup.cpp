@@ -21,7 +21,7 @@
 namespace dx {
 
 namespace {
-namespace text {
+namespace printerText {
 const QString caption = QStringLiteral("프린터설정");
 const QString save = QStringLiteral("  저장  ");
 const QString cancel = QStringLiteral("취소");
@@ -30,7 +30,7 @@ const QString label = QStringLiteral("라벨프린터");
 const QString set = QStringLiteral("설정");
 const QString release = QStringLiteral("해제");
 const QString noPrinter = QStringLiteral(" 설치된 프린터가 없습니다.. 인쇄창에서 파일(PDF)로 출력을 선택하시면 파일로 저장합니다 ");
-} // namespace text
+} // namespace printerText
 
 const QString kSection = QStringLiteral("SET");
 const QString kStatementKey = QStringLiteral("PRT_NAME");
@@ -48,7 +48,7 @@ TPRTSETF::TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrin
                            })),
       choosePrinter_(choosePrinter ? std::move(choosePrinter) : PrinterChooser(&ChoosePrinterByDialog)) {
     setObjectName(QStringLiteral("TPRTSETF"));
-    setWindowTitle(text::caption);
+    setWindowTitle(printerText::caption);
     setFixedSize(586, 142);
 
     auto* layout = new QVBoxLayout(this);
@@ -57,10 +57,10 @@ TPRTSETF::TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrin
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btn_post = new QToolButton(toolbar);
     btn_post->setObjectName(QStringLiteral("btn_post"));
-    btn_post->setText(text::save);
+    btn_post->setText(printerText::save);
     btn_canc = new QToolButton(toolbar);
     btn_canc->setObjectName(QStringLiteral("btn_canc"));
-    btn_canc->setText(text::cancel);
+    btn_canc->setText(printerText::cancel);
     toolbar->addWidget(btn_post);
     toolbar->addWidget(btn_canc);
     layout->addWidget(toolbar);
@@ -74,15 +74,15 @@ TPRTSETF::TPRTSETF(QWidget* owner, IniWriter writeIni, PrinterChooser choosePrin
         field->setObjectName(fieldName);
         field->setReadOnly(true);
         grid->addWidget(field, row, 1);
-        button = new QPushButton(text::set, this);
+        button = new QPushButton(printerText::set, this);
         button->setObjectName(buttonName);
         // Enter saves the dialog; it must not press the focused button instead.
         button->setAutoDefault(false);
         grid->addWidget(button, row, 2);
     };
-    addRow(0, text::statement, QStringLiteral("edt_printer"), QStringLiteral("BtnLocPrn"), edt_printer,
+    addRow(0, printerText::statement, QStringLiteral("edt_printer"), QStringLiteral("BtnLocPrn"), edt_printer,
            BtnLocPrn);
-    addRow(1, text::label, QStringLiteral("edt_paper"), QStringLiteral("Btn_Paper"), edt_paper, Btn_Paper);
+    addRow(1, printerText::label, QStringLiteral("edt_paper"), QStringLiteral("Btn_Paper"), edt_paper, Btn_Paper);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
     layout->addStretch();
@@ -106,7 +106,7 @@ std::optional<QString> TPRTSETF::ChoosePrinterByDialog(QWidget* parent, const QS
     const QString chosen = dialog.exec() == QDialog::Accepted ? chosenPrinterName(printer) : QString();
     if (chosen.isEmpty()) {
         // A machine without a printer has nowhere to print but a file; silence would hide that.
-        if (installedPrinterNames().isEmpty()) ShowMsgBox(text::noPrinter, MsgInformation);
+        if (installedPrinterNames().isEmpty()) ShowMsgBox(printerText::noPrinter, MsgInformation);
         return std::nullopt;
     }
     return chosen;
@@ -127,7 +127,7 @@ int TPRTSETF::prg_run(QString& stmtPrinter, QString& labelPrinter) {
 }
 
 void TPRTSETF::showState(QPushButton* button, bool printerSet) {
-    button->setText(printerSet ? text::release : text::set);
+    button->setText(printerSet ? printerText::release : printerText::set);
     button->setProperty("tag", printerSet ? kTagRelease : kTagSet);
 }
 

@@ -27,7 +27,7 @@ namespace dx {
 
 namespace {
 
-namespace text {
+namespace addressText {
 const QString caption = QStringLiteral("주소조회");
 const QString prompt = QStringLiteral("검색명을 입력하세요 예)신사동");
 const QString post = QStringLiteral("  확인  ");
@@ -41,7 +41,7 @@ const QString selectRow = QStringLiteral("데이타를 선택하세요");
 const QString noHost = QStringLiteral("주소검색 서비스가 설정되지 않았습니다 (Address/Host)");
 const QString badHost = QStringLiteral("주소검색 서비스 주소가 올바르지 않습니다 (Address/Host)");
 const QString notInteger = QStringLiteral("'%1' is not a valid integer value");
-} // namespace text
+} // namespace addressText
 
 const QString servicePath = QStringLiteral("/addrlink/addrLinkApi.do");
 
@@ -86,7 +86,7 @@ QString withoutQuery(QString message, const QUrl& url) {
 int toCount(const QString& value) {
     bool ok = false;
     const int n = value.trimmed().toInt(&ok);
-    if (!ok) fail(text::notInteger.arg(value));
+    if (!ok) fail(addressText::notInteger.arg(value));
     return n;
 }
 
@@ -119,13 +119,13 @@ QString CleanKeyword(const QString& keyword) {
 
 QUrl AddressServiceBase(const QString& hostSetting) {
     QString h = hostSetting.trimmed();
-    if (h.isEmpty()) fail(text::noHost);
+    if (h.isEmpty()) fail(addressText::noHost);
     if (!h.contains(QLatin1String("://"))) h.prepend(QLatin1String("https://"));
     QUrl url(h, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http") ||
         !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-        fail(text::badHost);
+        fail(addressText::badHost);
     return url.adjusted(QUrl::RemovePath);
 }
 
@@ -209,7 +209,7 @@ TFJUSO::TFJUSO(QWidget* owner)
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_rows(new mw::Dataset(this)), m_model(new mw::DatasetModel(m_rows, this)) {
     setObjectName(QStringLiteral("FJUSO"));
-    setWindowTitle(text::caption);
+    setWindowTitle(addressText::caption);
     setFixedSize(1033, 576);
     setProperty("keyPreview", true);
 
@@ -220,9 +220,9 @@ TFJUSO::TFJUSO(QWidget* owner)
     tool_bar = new QFrame(this);
     tool_bar->setObjectName(QStringLiteral("tool_bar"));
     auto* buttons = new QHBoxLayout(tool_bar);
-    btn_post = new QPushButton(text::post, tool_bar);
+    btn_post = new QPushButton(addressText::post, tool_bar);
     btn_post->setObjectName(QStringLiteral("btn_post"));
-    btn_canc = new QPushButton(text::cancel, tool_bar);
+    btn_canc = new QPushButton(addressText::cancel, tool_bar);
     btn_canc->setObjectName(QStringLiteral("btn_canc"));
     for (QPushButton* b : {btn_post, btn_canc}) {
         b->setAutoDefault(false);
@@ -256,14 +256,14 @@ TFJUSO::TFJUSO(QWidget* owner)
         c.focusing = false;
         return c;
     };
-    grid::GridColumn zip = column(QStringLiteral("ZIPNO"), text::zipNo, 77);
+    grid::GridColumn zip = column(QStringLiteral("ZIPNO"), addressText::zipNo, 77);
     zip.alignment = Qt::AlignCenter;
-    zip.footer = {{grid::SummaryKind::Count, text::footerCount, {}}};
-    grid::GridColumn building = column(QStringLiteral("DETBDNMLIST"), text::detBdNmList, 160);
+    zip.footer = {{grid::SummaryKind::Count, addressText::footerCount, {}}};
+    grid::GridColumn building = column(QStringLiteral("DETBDNMLIST"), addressText::detBdNmList, 160);
     building.sorting = false;
     building.filtering = false;
-    v->setColumns({zip, column(QStringLiteral("ROADADDR"), text::roadAddr, 393),
-                   column(QStringLiteral("JIBUNADDR"), text::jibunAddr, 357), building});
+    v->setColumns({zip, column(QStringLiteral("ROADADDR"), addressText::roadAddr, 393),
+                   column(QStringLiteral("JIBUNADDR"), addressText::jibunAddr, 357), building});
     v->setEditingAllowed(false);
     v->setInsertingAllowed(false);
     v->setDeletingAllowed(false);
@@ -317,7 +317,7 @@ void TFJUSO::Choose() {
     grid::GridView* v = gr_main01TableView1;
     const int row = v->focusedRow();
     if (row < 0) {
-        ShowMsgBox(text::selectRow, MsgInformation);
+        ShowMsgBox(addressText::selectRow, MsgInformation);
         return;
     }
     ShareKey = v->rawValue(row, v->columnIndex(QStringLiteral("ZIPNO"))).toString() + QLatin1Char('^') +
@@ -351,7 +351,7 @@ void TFJUSO::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------------------------
 
 bool RunAddressSearch(QWidget* owner, QLineEdit* zipEdit, QLineEdit* addressEdit, QWidget* detailEdit) {
-    const QString word = InputBoxEx(text::caption, text::prompt, QString(), QString());
+    const QString word = InputBoxEx(addressText::caption, addressText::prompt, QString(), QString());
     if (word.trimmed().isEmpty() || word == u"X") return false;
     TFJUSO dialog(owner);
     if (CommonObj) CommonObj->SetDefaultStyle(&dialog);

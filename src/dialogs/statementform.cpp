@@ -20,13 +20,13 @@ const QString supplierCopy = QStringLiteral("(공급자  보관용)");
 const QString receiverCopy = QStringLiteral("(공급받는자  보관용)");
 } // namespace text
 
-const QString kGulim = QStringLiteral("굴림");
+const QString kFont = QStringLiteral("굴림");
 const QString kQty = QStringLiteral("#,##0");
 const QString kVat = QStringLiteral("#,###");
 const QColor kShade(0xF2, 0xF2, 0xF2);
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kLeftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentreMiddle = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 // The line table of one copy, millimetres on the page.
@@ -49,11 +49,11 @@ struct Column {
     double points;
 };
 const Column kColumns[] = {
-    {"Qr_No", "NO", 8, kCentre, 8},
-    {"G_FULLNAME", "도              서             명", 60, kLeft, 8},
-    {"AUTHOR", "바 코 드", 28, kCentre, 8},
+    {"Qr_No", "NO", 8, kCentreMiddle, 8},
+    {"G_FULLNAME", "도              서             명", 60, kLeftMiddle, 8},
+    {"AUTHOR", "바 코 드", 28, kCentreMiddle, 8},
     {"PRICE", "정      가", 15, kRight, 9},
-    {"RET_RATE", "%", 9, kCentre, 9},
+    {"RET_RATE", "%", 9, kCentreMiddle, 9},
     {"RET_PRICE", "단     가", 15, kRight, 9},
     {"RET_NUM", "수량", 12, kRight, 9},
     {"RET_AMT", "금       액", 26, kRight, 9},
@@ -105,7 +105,7 @@ ReportLabel* TPBR0030F::put(const QString& name, QRectF rect, double points, boo
     l.name = name;
     l.rectMm = rect;
     l.caption = caption;
-    l.fontFamily = kGulim;
+    l.fontFamily = kFont;
     l.fontPoints = points;
     l.bold = bold;
     l.alignment = align;
@@ -125,7 +125,7 @@ void TPBR0030F::set(const QString& name, const QString& value) {
 void TPBR0030F::build() {
     buildCopy(QStringLiteral("A_"), kUpperTop, text::supplierCopy);
     buildCopy(QStringLiteral("B_"), kLowerTop, text::receiverCopy);
-    ReportLabel* cut = put({}, QRectF(2, kCutLine - 1, 206, 2), 9, false, kLeft, QStringLiteral("-"));
+    ReportLabel* cut = put({}, QRectF(2, kCutLine - 1, 206, 2), 9, false, kLeftMiddle, QStringLiteral("-"));
     cut->onPrint = drawCutLine;
 }
 
@@ -138,15 +138,15 @@ void TPBR0030F::buildCopy(const QString& p, double top, const QString& keepCapti
     const double slotsTop = top + kTableTop + kHeadHeight;
     for (int s = 1; s <= kSlots; s += 2)
         put({}, QRectF(kLeftEdge + 0.15, slotsTop + (s - 1) * kSlotHeight + 0.15, kRightEdge - kLeftEdge - 0.3,
-                       kSlotHeight - 0.3), 9, false, kLeft)
+                       kSlotHeight - 0.3), 9, false, kLeftMiddle)
             ->color = kShade;
 
     // Title, barcode and the copy's caption.
     ReportLabel* title = put(upper ? QStringLiteral("QRLabel1") : QStringLiteral("QRLabel27"),
-                             QRectF(60, top, 90, 10), 20, true, kCentre, text::title);
+                             QRectF(60, top, 90, 10), 20, true, kCentreMiddle, text::title);
     title->onPrint = drawUnderlined;
     (upper ? QRLabel1 : QRLabel27) = title;
-    put(n("KEEP"), QRectF(150, top + 4, 52, 5), 9, false, kCentre, keepCaption);
+    put(n("KEEP"), QRectF(150, top + 4, 52, 5), 9, false, kCentreMiddle, keepCaption);
     ReportBarcode* code = r.addBarcode({upper ? QStringLiteral("QrBarcode1") : QStringLiteral("QrBarcode2"),
                                         QRectF(kLeftEdge, top, 48, 9), {}, 0, true});
     (upper ? QrBarcode1 : QrBarcode2) = code;
@@ -154,30 +154,30 @@ void TPBR0030F::buildCopy(const QString& p, double top, const QString& keepCapti
     // Left block: date, number, partner, contact, note, page.
     const double y = top + 13;
     put(n("YYYY"), QRectF(kLeftEdge, y, 12, 5), 10, true, kRight);
-    put({}, QRectF(kLeftEdge + 12, y, 6, 5), 10, false, kCentre, QStringLiteral("년"));
+    put({}, QRectF(kLeftEdge + 12, y, 6, 5), 10, false, kCentreMiddle, QStringLiteral("년"));
     put(n("MM"), QRectF(kLeftEdge + 18, y, 7, 5), 10, true, kRight);
-    put({}, QRectF(kLeftEdge + 25, y, 6, 5), 10, false, kCentre, QStringLiteral("월"));
+    put({}, QRectF(kLeftEdge + 25, y, 6, 5), 10, false, kCentreMiddle, QStringLiteral("월"));
     put(n("DD"), QRectF(kLeftEdge + 31, y, 7, 5), 10, true, kRight);
-    put({}, QRectF(kLeftEdge + 38, y, 6, 5), 10, false, kCentre, QStringLiteral("일"));
-    put({}, QRectF(kLeftEdge, y + 6, 14, 5), 9, false, kLeft, QStringLiteral("NO."));
-    put(n("RET_NO"), QRectF(kLeftEdge + 14, y + 6, 78, 5), 10, true, kLeft);
-    put({}, QRectF(kLeftEdge, y + 12, 14, 5), 9, false, kLeft, QStringLiteral("상   호:"));
-    put(n("PCH_NAME"), QRectF(kLeftEdge + 14, y + 12, 78, 5), 11, true, kLeft);
+    put({}, QRectF(kLeftEdge + 38, y, 6, 5), 10, false, kCentreMiddle, QStringLiteral("일"));
+    put({}, QRectF(kLeftEdge, y + 6, 14, 5), 9, false, kLeftMiddle, QStringLiteral("NO."));
+    put(n("RET_NO"), QRectF(kLeftEdge + 14, y + 6, 78, 5), 10, true, kLeftMiddle);
+    put({}, QRectF(kLeftEdge, y + 12, 14, 5), 9, false, kLeftMiddle, QStringLiteral("상   호:"));
+    put(n("PCH_NAME"), QRectF(kLeftEdge + 14, y + 12, 78, 5), 11, true, kLeftMiddle);
     put(upper ? QStringLiteral("QRLabel57") : QStringLiteral("QRLabel59"), QRectF(kLeftEdge + 14, y + 18, 78, 4.5),
-        8, false, kLeft);
+        8, false, kLeftMiddle);
     put(upper ? QStringLiteral("QRLabel58") : QStringLiteral("QRLabel60"), QRectF(kLeftEdge, y + 18, 14, 4.5), 8,
-        false, kLeft);
-    put({}, QRectF(kLeftEdge, y + 23.5, 14, 5), 9, false, kLeft, QStringLiteral("비   고: "));
-    put(n("COMMENTS"), QRectF(kLeftEdge + 14, y + 23.5, 78, 5), 9, false, kLeft);
-    put({}, QRectF(kLeftEdge, y + 29.5, 14, 5), 9, false, kLeft, QStringLiteral("Page : "));
+        false, kLeftMiddle);
+    put({}, QRectF(kLeftEdge, y + 23.5, 14, 5), 9, false, kLeftMiddle, QStringLiteral("비   고: "));
+    put(n("COMMENTS"), QRectF(kLeftEdge + 14, y + 23.5, 78, 5), 9, false, kLeftMiddle);
+    put({}, QRectF(kLeftEdge, y + 29.5, 14, 5), 9, false, kLeftMiddle, QStringLiteral("Page : "));
     put(upper ? QStringLiteral("ql_page") : QStringLiteral("ql_page1"), QRectF(kLeftEdge + 14, y + 29.5, 30, 5), 9,
-        true, kLeft);
+        true, kLeftMiddle);
 
     // Right block: the supplier.
     const double bx = 104;
     r.addFrame(QRectF(bx, y - 1, kRightEdge - bx, 35));
-    put(n("Com_nm_lbl"), QRectF(bx + 2, y, kRightEdge - bx - 4, 7), 14, true, kCentre);
-    put(n("Com_Addr_lbl"), QRectF(bx + 2, y + 7.5, kRightEdge - bx - 4, 4.5), 8, false, kLeft);
+    put(n("Com_nm_lbl"), QRectF(bx + 2, y, kRightEdge - bx - 4, 7), 14, true, kCentreMiddle);
+    put(n("Com_Addr_lbl"), QRectF(bx + 2, y + 7.5, kRightEdge - bx - 4, 4.5), 8, false, kLeftMiddle);
     const struct {
         const char* caption;
         const char* value;
@@ -187,8 +187,8 @@ void TPBR0030F::buildCopy(const QString& p, double top, const QString& keepCapti
                 {"F     A     X", "Fax_no_lbl"}};
     for (int i = 0; i < 4; ++i) {
         const double ry = y + 12.5 + i * 5.3;
-        put({}, QRectF(bx + 2, ry, 28, 5), 9, false, kLeft, QString::fromUtf8(rows[i].caption));
-        put(n(rows[i].value), QRectF(bx + 31, ry, kRightEdge - bx - 33, 5), 9, true, kLeft);
+        put({}, QRectF(bx + 2, ry, 28, 5), 9, false, kLeftMiddle, QString::fromUtf8(rows[i].caption));
+        put(n(rows[i].value), QRectF(bx + 31, ry, kRightEdge - bx - 33, 5), 9, true, kLeftMiddle);
     }
 
     // The line table: heads, 14 slots, subtotal and running total.
@@ -206,7 +206,7 @@ void TPBR0030F::buildCopy(const QString& p, double top, const QString& keepCapti
         const double x = columnLeft(c);
         // The totals rows keep their word cell whole up to the quantity column.
         if (c > 0) r.addLine({x, tableTop}, {x, c >= 6 ? tableBottom : totalsTop});
-        put({}, QRectF(x, tableTop, col.width, kHeadHeight), 9, true, kCentre, QString::fromUtf8(col.head));
+        put({}, QRectF(x, tableTop, col.width, kHeadHeight), 9, true, kCentreMiddle, QString::fromUtf8(col.head));
         for (int s = 1; s <= kSlots; ++s)
             put(n(col.family) + QString::number(s),
                 QRectF(x + 0.6, slotsTop + (s - 1) * kSlotHeight, col.width - 1.2, kSlotHeight), col.points, false,
@@ -224,9 +224,9 @@ void TPBR0030F::buildCopy(const QString& p, double top, const QString& keepCapti
     for (int i = 0; i < 2; ++i) {
         const double ty = totalsTop + i * kTotalHeight;
         const double quarter = (wordsRight - kLeftEdge) / 4;
-        put({}, QRectF(kLeftEdge + quarter - 5, ty, 10, kTotalHeight), 10, true, kCentre,
+        put({}, QRectF(kLeftEdge + quarter - 5, ty, 10, kTotalHeight), 10, true, kCentreMiddle,
             QString::fromUtf8(totals[i].first));
-        put({}, QRectF(kLeftEdge + 3 * quarter - 5, ty, 10, kTotalHeight), 10, true, kCentre,
+        put({}, QRectF(kLeftEdge + 3 * quarter - 5, ty, 10, kTotalHeight), 10, true, kCentreMiddle,
             QString::fromUtf8(totals[i].second));
         put(n(totals[i].qty), QRectF(columnLeft(6) + 0.6, ty, kColumns[6].width - 1.2, kTotalHeight), 9, true, kRight);
         put(n(totals[i].amt), QRectF(columnLeft(7) + 0.6, ty, kColumns[7].width - 1.2, kTotalHeight), 9, true, kRight);
@@ -235,13 +235,13 @@ void TPBR0030F::buildCopy(const QString& p, double top, const QString& keepCapti
 
     // The account line and the signature boxes under the table.
     const double sy = tableBottom + 1.5;
-    put(n("ACCO_NUMB"), QRectF(kLeftEdge, sy + 1, 94, 5), 9, true, kLeft);
+    put(n("ACCO_NUMB"), QRectF(kLeftEdge, sy + 1, 94, 5), 9, true, kLeftMiddle);
     const char* signs[] = {"인   수   인", "검   수   인", "결       재", "비  고"};
     const double signWidth = (kRightEdge - bx) / 4;
     for (int i = 0; i < 4; ++i) {
         const double x = bx + i * signWidth;
         r.addFrame(QRectF(x, sy, signWidth, 7));
-        put({}, QRectF(x, sy, 13, 7), 7, false, kCentre, QString::fromUtf8(signs[i]));
+        put({}, QRectF(x, sy, 13, 7), 7, false, kCentreMiddle, QString::fromUtf8(signs[i]));
         r.addLine({x + 13, sy}, {x + 13, sy + 7});
     }
 }

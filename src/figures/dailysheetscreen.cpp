@@ -21,14 +21,14 @@ namespace t = figures::texts;
 
 namespace {
 
-struct Band {
+struct MovementBand {
     const char16_t* caption;
     const char* field;
     bool hidden;
 };
 
 // The movement bands, in the grid's order: each shows the day, the month so far and the month.
-const Band kMovements[] = {
+const MovementBand kMovements[] = {
     {u"입고", "IPGO", false},          {u"출고", "CHULGO", false},       {u"반품", "BANPUM", false},
     {u"정품이관", "MOV_GBA", false},   {u"반품이관", "MOV_GBB", false},  {u"정품폐기", "MOV_GBC_A", false},
     {u"반품폐기", "MOV_GBC_B", false}, {u"출판이관", "MOV_CHUL", true},  {u"정품조정", "A_QTY_CNT", false},
@@ -68,7 +68,7 @@ QList<InquiryColumn> TPCP0120F::InquiryColumns() const {
     c << InBand(Col("A_QTY_PRE", u"정품이월", 70).right().format(stock).sum().hidden(), 1);
     c << InBand(Col("B_QTY_PRE", u"반품이월", 70).right().format(stock).sum().hidden(), 1);
     int band = 2;
-    for (const Band& m : kMovements) {
+    for (const MovementBand& m : kMovements) {
         const QString f = QString::fromLatin1(m.field);
         for (const auto& [suffix, caption] : {std::pair{"", u"당일"}, {"1", u"누계"}, {"2", u"월계"}}) {
             InquiryColumn col = Col("", caption, 55).right().format(movement).sum().hidden(m.hidden);
@@ -88,7 +88,7 @@ void TPCP0120F::ScreenShow() {
     QList<grid::GridBand> bands;
     bands << grid::GridBand{QString(), true};
     bands << grid::GridBand{QStringLiteral("이월재고"), false};
-    for (const Band& m : kMovements)
+    for (const MovementBand& m : kMovements)
         bands << grid::GridBand{QString::fromUtf16(m.caption), !m.hidden};
     bands << grid::GridBand{QStringLiteral("정품재고"), true};
     bands << grid::GridBand{QStringLiteral("반품재고"), true};

@@ -28,15 +28,15 @@ namespace t = inbound::texts;
 
 namespace {
 
-const QString kPub = QStringLiteral("P_PUB_CODE");
+const QString kPubParam = QStringLiteral("P_PUB_CODE");
 const QString kCust = QStringLiteral("P_CUST_CODE");
-const QString kInGb = QStringLiteral("P_IN_GB");
+const QString kInGbParam = QStringLiteral("P_IN_GB");
 const QString kRetGubun = QStringLiteral("P_RET_GUBUN");
 const QString kRcvDate = QStringLiteral("P_RCV_DATE");
 const QString kInvDate = QStringLiteral("P_INV_DATE");
 const QString kLump = QStringLiteral("P_LUMP");
 
-bool isAdmin() {
+bool isAdminUser() {
     const QString admin = AppSettings().adminUserId;
     return !admin.isEmpty() && LoginUserId == admin;
 }
@@ -258,22 +258,22 @@ void TPBP0090F::ChangeAllRates() {
 }
 
 QString TPBP0090F::Warehouse() const {
-    const QString w = headerValue(kInGb);
+    const QString w = headerValue(kInGbParam);
     return w.isEmpty() ? QStringLiteral("1") : w;
 }
 
 void TPBP0090F::applyWarehouseRule() {
-    combo(kInGb)->setEnabled(isAdmin() && !headerLocked());
+    combo(kInGbParam)->setEnabled(isAdminUser() && !headerLocked());
 }
 
 bool TPBP0090F::KeptOnReset(const HeaderField& f) const {
-    if (f.param == kPub) return chk_keep_pub->isChecked();
+    if (f.param == kPubParam) return chk_keep_pub->isChecked();
     if (f.param == kCust) return staff() && chk_keep_cust->isChecked();
     return TBatchScreen::KeptOnReset(f);
 }
 
 void TPBP0090F::InitEntryMember() {
-    setHeaderValue(kInGb, staff() ? QStringLiteral("1") : QStringLiteral("2"));
+    setHeaderValue(kInGbParam, staff() ? QStringLiteral("1") : QStringLiteral("2"));
     setHeaderValue(kRcvDate, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     applyWarehouseRule();
 }
@@ -286,7 +286,7 @@ void TPBP0090F::EntryFocus() {
             lookup(kCust)->edit()->setFocus();
         return;
     }
-    lookup(kPub)->edit()->setFocus();
+    lookup(kPubParam)->edit()->setFocus();
 }
 
 void TPBP0090F::HeaderLockChanged(bool unlock) {

@@ -28,7 +28,7 @@ namespace pt = partners::texts;
 
 namespace {
 
-QLineEdit* numberEdit(QWidget* parent, int decimals) {
+QLineEdit* figureEdit(QWidget* parent, int decimals) {
     auto* e = new QLineEdit(parent);
     auto* v = new QDoubleValidator(-1e12, 1e12, decimals, e);
     v->setNotation(QDoubleValidator::StandardNotation);
@@ -119,7 +119,7 @@ TPAP0081F::TPAP0081F(QWidget* owner) : TEditDialog(owner) {
             prefix = QStringLiteral("chk_");
             break;
         case Number:
-            editor = numberEdit(b, r.size);
+            editor = figureEdit(b, r.size);
             break;
         case Date:
             dtm_start_date = new QDateEdit(b);

@@ -1,4 +1,5 @@
 #include "reports/billreport.h"
+#include "reports/reportforms.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -8,12 +9,10 @@ namespace dx {
 
 namespace {
 
-const QString kFace = QStringLiteral("굴림체");
+using reportforms::kFace;
 
 // "#,###": whole numbers with separators, zero as an empty cell.
-QString blankZero(double v) {
-    return v == 0 ? QString() : QLocale(QLocale::English).toString(v, 'f', 0);
-}
+using reportforms::blankZero;
 
 // "#,##0" and "#,##0.##".
 QString amount(const QVariant& v) {

@@ -1,4 +1,5 @@
 #include "reports/dailyoutboundreport.h"
+#include "reports/reportforms.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -7,7 +8,7 @@ namespace dx {
 
 namespace {
 
-const QString kFace = QStringLiteral("굴림체");
+using reportforms::kFace;
 
 // Column widths in millimetres: the day, the total, eight delivery kinds, six settlement kinds,
 // two amounts, the good and returned stock and the stock value.
@@ -30,10 +31,8 @@ double widthOf(const std::vector<double>& w) {
 }
 
 // "#,###" (zero blank) and "#,##0".
-QString blankZero(double v) {
-    return v == 0 ? QString() : QLocale(QLocale::English).toString(v, 'f', 0);
-}
-QString whole(double v) {
+using reportforms::blankZero;
+QString wholeFigure(double v) {
     return QLocale(QLocale::English).toString(v, 'f', 0);
 }
 
@@ -154,7 +153,7 @@ std::unique_ptr<BandReport> TPCR0190F(const DailyOutboundPrint& print) {
                 const size_t f = i - 1;
                 // The amounts in a smaller type; the stock columns show their zeros.
                 p.setFont(reportFontPt(kFace, f == 15 || f == 16 ? 7 : 8));
-                const QString text = f >= 17 ? whole(day.values[f]) : blankZero(day.values[f]);
+                const QString text = f >= 17 ? wholeFigure(day.values[f]) : blankZero(day.values[f]);
                 p.drawText(QRectF(mm(x), top, w - mm(0.8), h), Qt::AlignRight | Qt::AlignVCenter, text);
             }
             x += widths[i];

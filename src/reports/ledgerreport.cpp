@@ -1,4 +1,5 @@
 #include "reports/ledgerreport.h"
+#include "reports/reportforms.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -7,7 +8,7 @@ namespace dx {
 
 namespace {
 
-const QString kFace = QStringLiteral("굴림체");
+using reportforms::kFace;
 constexpr double kWidth = 210 - 2 * kLedgerMarginMm;
 
 // "#,##0".
@@ -15,7 +16,7 @@ QString amount(double v) {
     return QLocale(QLocale::English).toString(v, 'f', 0);
 }
 // The same with zero as an empty cell.
-QString blankZero(double v) {
+QString blankZeroAmount(double v) {
     return v == 0 ? QString() : amount(v);
 }
 QString rate(double v) {
@@ -59,14 +60,14 @@ QString cell(const LedgerRow& row, Field f) {
     case Field::Num: return row.trxNum;
     case Field::Gubn: return row.gubn;
     case Field::Item: return row.itemName;
-    case Field::Qty: return blankZero(row.qty);
+    case Field::Qty: return blankZeroAmount(row.qty);
     case Field::Rate: return rate(row.outRate);
-    case Field::Aa: return blankZero(row.aa);
-    case Field::Bb: return blankZero(row.bb);
-    case Field::Mc: return blankZero(row.mc);
-    case Field::Bi: return blankZero(row.bi);
-    case Field::Sg: return blankZero(row.sg);
-    case Field::Ct: return blankZero(row.ct);
+    case Field::Aa: return blankZeroAmount(row.aa);
+    case Field::Bb: return blankZeroAmount(row.bb);
+    case Field::Mc: return blankZeroAmount(row.mc);
+    case Field::Bi: return blankZeroAmount(row.bi);
+    case Field::Sg: return blankZeroAmount(row.sg);
+    case Field::Ct: return blankZeroAmount(row.ct);
     case Field::Gm: return amount(row.gm);
     case Field::Comments: return row.comments;
     }

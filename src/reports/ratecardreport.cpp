@@ -1,4 +1,5 @@
 #include "reports/ratecardreport.h"
+#include "reports/reportforms.h"
 
 #include "platform/formatfloat.h"
 
@@ -8,7 +9,7 @@ namespace dx {
 
 namespace {
 
-const QString kFace = QStringLiteral("굴림체");
+using reportforms::kFace;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "reports/teamcountsheet.h"
+#include "reports/reportforms.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -8,7 +9,7 @@ namespace dx {
 
 namespace {
 
-const QString kFace = QStringLiteral("굴림체");
+using reportforms::kFace;
 
 QString thousands(double v) {
     return QLocale(QLocale::English).toString(v, 'f', 0);

@@ -49,7 +49,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name, int width) {
     return e;
 }
 
-grid::GridColumn col(const QString& field, const QString& caption, int width,
+grid::GridColumn countCol(const QString& field, const QString& caption, int width,
                      Qt::Alignment align = Qt::AlignLeft, const QString& format = {}) {
     grid::GridColumn c;
     c.fieldName = field;
@@ -112,16 +112,16 @@ TCountScreen::TCountScreen(Grade grade, QWidget* parent, std::optional<stocktaki
     // The rows are moved from the scan field; the grid itself takes no focus.
     gr_main01->setFocusPolicy(Qt::NoFocus);
     QList<grid::GridColumn> cols = {
-        col(kNum, QStringLiteral("순번"), 60, Qt::AlignHCenter),
-        col(QStringLiteral("LOC_CODE"), QStringLiteral("위치번호"), 90, Qt::AlignHCenter),
-        col(QStringLiteral("BOOK_NAME"), QStringLiteral("도서명"), 280),
-        col(stocktaking::QtyColumn(grade), QStringLiteral("부수"), 70, Qt::AlignRight,
+        countCol(kNum, QStringLiteral("순번"), 60, Qt::AlignHCenter),
+        countCol(QStringLiteral("LOC_CODE"), QStringLiteral("위치번호"), 90, Qt::AlignHCenter),
+        countCol(QStringLiteral("BOOK_NAME"), QStringLiteral("도서명"), 280),
+        countCol(stocktaking::QtyColumn(grade), QStringLiteral("부수"), 70, Qt::AlignRight,
             QStringLiteral(",0.;-,0.")),
-        col(QStringLiteral("PRICE"), QStringLiteral("정가"), 80, Qt::AlignRight, QStringLiteral(",0.;-,0.")),
-        col(QStringLiteral("SILSA_ID"), QStringLiteral("실사ID"), 80, Qt::AlignHCenter),
-        col(QStringLiteral("BAR_CODE"), QStringLiteral("바코드"), 120, Qt::AlignHCenter),
-        col(QStringLiteral("PUB_NAME"), QStringLiteral("출판사"), 120),
-        col(QStringLiteral("MOD_DATE"), QStringLiteral("수정일"), 140, Qt::AlignHCenter)};
+        countCol(QStringLiteral("PRICE"), QStringLiteral("정가"), 80, Qt::AlignRight, QStringLiteral(",0.;-,0.")),
+        countCol(QStringLiteral("SILSA_ID"), QStringLiteral("실사ID"), 80, Qt::AlignHCenter),
+        countCol(QStringLiteral("BAR_CODE"), QStringLiteral("바코드"), 120, Qt::AlignHCenter),
+        countCol(QStringLiteral("PUB_NAME"), QStringLiteral("출판사"), 120),
+        countCol(QStringLiteral("MOD_DATE"), QStringLiteral("수정일"), 140, Qt::AlignHCenter)};
     cols[0].footer = {{grid::SummaryKind::Count, QStringLiteral(",0"), {}}};
     cols[3].footer = {{grid::SummaryKind::Sum, QStringLiteral(",0"), {}}};
     gr_main01->setColumns(cols);

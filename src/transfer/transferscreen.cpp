@@ -42,7 +42,7 @@ namespace {
 
 const QString whole = QStringLiteral(",0.;-,0.");
 
-bool publisherUser() {
+bool isPublisherUser() {
     return LoginDistYn != u"Y";
 }
 
@@ -57,7 +57,7 @@ QString secondWarehousePublisher() {
 } // namespace
 
 TPBP0100F::TPBP0100F(QWidget* parent) : TDocScreen([] {
-    DocFamily f = TransferFamily(publisherUser());
+    DocFamily f = TransferFamily(isPublisherUser());
     f.printButton = true;
     return f;
 }(), parent) {
@@ -104,7 +104,7 @@ bool TPBP0100F::eventFilter(QObject* watched, QEvent* event) {
 }
 
 mw::SqlRequest TPBP0100F::ListSql(const Criteria& c) const {
-    return TransferListSql(c, publisherUser());
+    return TransferListSql(c, isPublisherUser());
 }
 
 mw::SqlRequest TPBP0100F::LinesSql(const DocKey& key) const {
@@ -132,7 +132,7 @@ QList<grid::GridColumn> TPBP0100F::HeaderColumns() const {
     };
     for (grid::GridColumn& g : cols) {
         if (g.fieldName == u"COMP_YN") g.editor = grid::EditorKind::CheckBox;
-        if (g.fieldName == u"PUB_NAME") g.visible = !publisherUser();
+        if (g.fieldName == u"PUB_NAME") g.visible = !isPublisherUser();
         g.editing = false;
     }
     return cols;
@@ -322,7 +322,7 @@ void TPBP0100F::PrintDocument() {
 
 void TPBP0100F::FormShowMember() {
     // Publisher users see their own publisher, which they cannot change.
-    if (publisherUser()) {
+    if (isPublisherUser()) {
         pn_pub_name->setVisible(true);
         edt_pub_name->setEnabled(false);
     }

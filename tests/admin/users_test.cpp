@@ -12,7 +12,7 @@ namespace {
 
 using dx::mw::Connection;
 
-dx::mw::ConnectParams loginAs(const QString& userId, const QString& password) {
+dx::mw::ConnectParams userLogin(const QString& userId, const QString& password) {
     dx::mw::ConnectParams p;
     p.host = QString::fromStdString(dxtest::tcpHost());
     p.port = dxtest::tcpPort();
@@ -26,10 +26,10 @@ QString uniqueUser() {
     return QStringLiteral("ZU%1").arg(getpid() % 1000000, 6, 10, QChar('0'));
 }
 
-bool canLogIn(const QString& userId, const QString& password) {
+bool userCanLogIn(const QString& userId, const QString& password) {
     try {
         Connection c;
-        c.connect(loginAs(userId, password));
+        c.connect(userLogin(userId, password));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -40,7 +40,7 @@ struct Users : ::testing::Test {
     Connection admin;
     QString id = uniqueUser();
     void SetUp() override {
-        admin.connect(loginAs(QString::fromStdString(dxtest::adminUserId()),
+        admin.connect(userLogin(QString::fromStdString(dxtest::adminUserId()),
                               QString::fromStdString(dxtest::adminPassword())));
     }
     void TearDown() override { dxtest::superExec("DELETE FROM dx_user WHERE user_id = '" + id.toStdString() + "'"); }
@@ -51,8 +51,8 @@ TEST_F(Users, PasswordSetHereLogsInAndRetiringEndsTheSession) {
                          QStringLiteral("20240102"), QString()};
     dx::admin::SaveUser(admin, u, QStringLiteral("Geheim4711"), true, QStringLiteral("ADMIN"));
 
-    EXPECT_TRUE(canLogIn(id, QStringLiteral("geheim4711"))) << "letter case ignored";
-    EXPECT_FALSE(canLogIn(id, QStringLiteral("wrong")));
+    EXPECT_TRUE(userCanLogIn(id, QStringLiteral("geheim4711"))) << "letter case ignored";
+    EXPECT_FALSE(userCanLogIn(id, QStringLiteral("wrong")));
     EXPECT_EQ(dxtest::superValue("SELECT ret_yn || auth_gub || pub_code FROM dx_user WHERE user_id = '" +
                                  id.toStdString() + "'"),
               "N02001002");
@@ -65,19 +65,19 @@ TEST_F(Users, PasswordSetHereLogsInAndRetiringEndsTheSession) {
               "0");
 
     Connection open;
-    open.connect(loginAs(id, QStringLiteral("GEHEIM4711")));
+    open.connect(userLogin(id, QStringLiteral("GEHEIM4711")));
     open.exec(QStringLiteral("SELECT 1"));
 
     u.retDt = QStringLiteral("20241231");
     dx::admin::SaveUser(admin, u, QString(), false, QStringLiteral("ADMIN"));
     EXPECT_EQ(dxtest::superValue("SELECT ret_yn FROM dx_user WHERE user_id = '" + id.toStdString() + "'"), "Y");
     EXPECT_THROW(open.exec(QStringLiteral("SELECT 1")), std::exception) << "the open session is gone";
-    EXPECT_FALSE(canLogIn(id, QStringLiteral("GEHEIM4711")));
+    EXPECT_FALSE(userCanLogIn(id, QStringLiteral("GEHEIM4711")));
 
     // Clearing the leaving date opens the door again with the same password.
     u.retDt.clear();
     dx::admin::SaveUser(admin, u, QString(), false, QStringLiteral("ADMIN"));
-    EXPECT_TRUE(canLogIn(id, QStringLiteral("GEHEIM4711")));
+    EXPECT_TRUE(userCanLogIn(id, QStringLiteral("GEHEIM4711")));
 }
 
 TEST_F(Users, RefusedUserLeavesNothingBehind) {
@@ -99,7 +99,7 @@ TEST_F(Users, OnlyTheAdministratorSavesUsers) {
     const char* staffPw = getenv("DORVEX_TEST_STAFF_PASSWORD");
     ASSERT_TRUE(staffId && staffPw);
     Connection staff;
-    staff.connect(loginAs(QString::fromUtf8(staffId), QString::fromUtf8(staffPw)));
+    staff.connect(userLogin(QString::fromUtf8(staffId), QString::fromUtf8(staffPw)));
     dx::admin::UserRow u{id, QStringLiteral("x"), QStringLiteral("001001"), QStringLiteral("01"),
                          QStringLiteral("20240102"), QString()};
     EXPECT_THROW(dx::admin::SaveUser(staff, u, QStringLiteral("pw"), true, QStringLiteral("ADMIN")), std::exception);

@@ -51,7 +51,7 @@ DX_REGISTER_SCREEN(TZTWICEF)
 namespace {
 
 const QString kAuth = "Z9";
-const QString kPassword = "MENUPW1";
+const QString kMenuPassword = "MENUPW1";
 
 QString path(const QTreeWidgetItem* node) {
     QStringList parts;
@@ -95,13 +95,13 @@ protected:
                    ('Z9', 'Z0008', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'N'),
                    ('Z9', 'Z0009', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'N')
             ON CONFLICT (emp_no, menu_tag) DO NOTHING)");
-        apptest::createUser({apptest::uniqueId('M'), "메뉴사용자", "001001", kAuth}, kPassword);
+        apptest::createUser({apptest::uniqueId('M'), "메뉴사용자", "001001", kAuth}, kMenuPassword);
     }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         apptest::useTestServer(dir);
         LoginUserRow row;
-        ASSERT_EQ(LoginCheck(db, apptest::uniqueId('M'), kPassword, &row), LoginRefusal::None);
+        ASSERT_EQ(LoginCheck(db, apptest::uniqueId('M'), kMenuPassword, &row), LoginRefusal::None);
         ApplyLogin(db, row, row.userId);
         frame = std::make_unique<TMainF>(db, nullptr);
     }

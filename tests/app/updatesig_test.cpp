@@ -44,7 +44,7 @@ QByteArray sign(EVP_PKEY* key, const QByteArray& data) {
     return sig;
 }
 
-void writeAll(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
@@ -86,24 +86,24 @@ TEST(UpdateSignature, UnsignedFilesAreDeleted) {
     QTemporaryDir dir;
     const Key key = makeKey("ED25519");
     const QString pemFile = dir.filePath("signer.pem"), exe = dir.filePath("Dorvex.exe");
-    writeAll(pemFile, publicPem(key.get()));
+    writeFile(pemFile, publicPem(key.get()));
     Settings s;
     s.updateSignerKey = pemFile;
     SetAppSettings(s);
 
-    writeAll(exe, "good");
-    writeAll(SignaturePathFor(exe), sign(key.get(), "good"));
+    writeFile(exe, "good");
+    writeFile(SignaturePathFor(exe), sign(key.get(), "good"));
     EXPECT_TRUE(KeepOnlyIfSigned(exe));
     EXPECT_TRUE(QFile::exists(exe));
 
-    writeAll(exe, "evil");
+    writeFile(exe, "evil");
     EXPECT_FALSE(KeepOnlyIfSigned(exe));
     EXPECT_FALSE(QFile::exists(exe));
     EXPECT_FALSE(QFile::exists(SignaturePathFor(exe)));
 
     // Without a configured signer nothing verifies.
-    writeAll(exe, "good");
-    writeAll(SignaturePathFor(exe), sign(key.get(), "good"));
+    writeFile(exe, "good");
+    writeFile(SignaturePathFor(exe), sign(key.get(), "good"));
     SetAppSettings(Settings{});
     EXPECT_FALSE(VerifyUpdateFile(exe));
 }

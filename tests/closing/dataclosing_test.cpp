@@ -25,7 +25,7 @@ using namespace dx;
 
 namespace {
 
-QString qv(const std::string& sql) {
+QString scalar(const std::string& sql) {
     return QString::fromStdString(dxtest::superValue(sql));
 }
 
@@ -112,7 +112,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QString month(const char* period, const char* columns) {
-        return qv(std::string("SELECT concat_ws(' ', ") + columns + ") FROM dx_mon_closing WHERE pub_code = '00199D'"
+        return scalar(std::string("SELECT concat_ws(' ', ") + columns + ") FROM dx_mon_closing WHERE pub_code = '00199D'"
                   " AND period_name = '" + period + "'");
     }
 
@@ -133,7 +133,7 @@ TEST_F(DataClosing, ListsTheYearAndAClosedMonthIsWrittenAndFinished) {
 
     choose("203903", "N");
     EXPECT_EQ(month("203903", "status_code, fin_sts, mod_emp"), QStringLiteral("N Y VT0001")) << "written and finished";
-    EXPECT_EQ(qv("SELECT count(*) FROM io_close_cust_run WHERE pub_code = '00199D' AND clos_mont = '203903'"),
+    EXPECT_EQ(scalar("SELECT count(*) FROM io_close_cust_run WHERE pub_code = '00199D' AND clos_mont = '203903'"),
               QStringLiteral("1"));
     EXPECT_EQ(working, 0);
     EXPECT_TRUE(said.isEmpty()) << "the finish answered OK";

@@ -15,7 +15,7 @@ using dofx::sx;
 
 namespace {
 
-const QDate day(2037, 1, 5); // a Monday
+const QDate kDay(2037, 1, 5); // a Monday
 
 StatusSettings firm() {
     return {QStringLiteral("서울시 중구 세종대로 1"), QStringLiteral("전화 02-000-0000 팩스 02-000-0001"), {}};
@@ -84,7 +84,7 @@ class StatusFiles : public dofx::DbTest {};
 
 TEST_F(StatusFiles, DailyTextIsByteForByteTheDayInCp949) {
     dayOfDocuments();
-    const QStringList lines = DailyStatusLines(dm.Request1, QStringLiteral("009901"), day, firm());
+    const QStringList lines = DailyStatusLines(dm.Request1, QStringLiteral("009901"), kDay, firm());
     const QString title = QStringLiteral("가나다") + QString(54, u' '); // six bytes of Hangul, 60 in all
     const QStringList expected{
         QStringLiteral("<< 당일출고자료내역 >>"),
@@ -127,7 +127,7 @@ TEST_F(StatusFiles, DailyTextIsByteForByteTheDayInCp949) {
 
 TEST_F(StatusFiles, EmptyDayGivesTheWholeTextWithZeroSums) {
     dofx::publisher("009901", "가람출판");
-    const QStringList lines = DailyStatusLines(dm.Request1, QStringLiteral("009901"), day, firm());
+    const QStringList lines = DailyStatusLines(dm.Request1, QStringLiteral("009901"), kDay, firm());
     EXPECT_EQ(lines.value(1), QStringLiteral("출고수량 합계: 0, 주문: 0, 신간: 0, 본사: 0, 매절: 0, 택배: 0, 기타: 0"));
     EXPECT_EQ(lines.value(2), QStringLiteral("출고금액 합계: 0"));
     EXPECT_EQ(lines.value(3), QStringLiteral("정품입고 합계: 0"));
@@ -148,7 +148,7 @@ TEST_F(StatusFiles, ReturnsTextKeepsItsColumnsForACsvReader) {
        " 7860000, 'N')");
     int rows = 0;
     const QStringList lines =
-        ReturnsTextLines(dm.Request1, ReturnsSql(QStringLiteral("009901"), day.addDays(-5), day, firm()), &rows);
+        ReturnsTextLines(dm.Request1, ReturnsSql(QStringLiteral("009901"), kDay.addDays(-5), kDay, firm()), &rows);
     ASSERT_EQ(rows, 1);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(readCsvLine(lines[0]).size(), 11);
@@ -174,7 +174,7 @@ TEST_F(StatusFiles, ConfiguredPublisherSendsOldCodesAndBarcodes) {
          {std::tuple{"009901", "OLDDQ01", "880001"}, std::tuple{"001002", "CVDQ01", "BC1"}}) {
         StatusSettings s = firm();
         s.oldCodesPubCode = QString::fromLatin1(configured);
-        const QStringList f = readCsvLine(ReturnsTextLines(dm.Request1, ReturnsSql(QStringLiteral("009901"), day, day, s)).value(1));
+        const QStringList f = readCsvLine(ReturnsTextLines(dm.Request1, ReturnsSql(QStringLiteral("009901"), kDay, kDay, s)).value(1));
         EXPECT_EQ(f.value(3), QString::fromLatin1(store)) << configured;
         EXPECT_EQ(f.value(5), QString::fromLatin1(bookCode)) << configured;
     }

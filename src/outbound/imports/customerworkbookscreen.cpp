@@ -31,7 +31,7 @@
 
 namespace dx {
 
-namespace t = custorders::texts;
+namespace ct = custorders::texts;
 using outbound::ImportColumn;
 using outbound::MatchColumn;
 
@@ -59,7 +59,7 @@ void TPBP0220F::SetPartnerEditor(PartnerEditor e) {
 TPBP0220F::TPBP0220F(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TPBP0220F"));
-    setWindowTitle(t::caption);
+    setWindowTitle(ct::caption);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -182,7 +182,7 @@ QString TPBP0220F::v_pub_code() const {
 
 void TPBP0220F::btn_fileClick() {
     if (v_pub_code().isEmpty()) {
-        ShowMsgBox(t::choosePublisher, MsgInformation);
+        ShowMsgBox(ct::choosePublisher, MsgInformation);
         return;
     }
     const QString path = batchbase::ChooseUploadFile(this);
@@ -202,13 +202,13 @@ void TPBP0220F::LoadOrderFile(const QString& path) {
     }
     // A bad row loads nothing, so that no part of a workbook can be saved as if it were whole.
     if (read.badRow > 0) {
-        ShowMsgBox(t::readError(read.badOrder), MsgError, t::sheetRow(read.badRow));
+        ShowMsgBox(ct::readError(read.badOrder), MsgError, ct::sheetRow(read.badRow));
         return;
     }
     custorders::FillLines(qr_lines, read.lines);
     if (read.unmatched > 0) {
         view->setFilterValues(view->columnIndex(QStringLiteral("MATCH_YN")), {QStringLiteral("N")});
-        ShowMsgBox(t::unmatched, MsgInformation);
+        ShowMsgBox(ct::unmatched, MsgInformation);
     }
 }
 
@@ -220,7 +220,7 @@ void TPBP0220F::focusRow(int row) {
 void TPBP0220F::btn_custClick() {
     const int row = view->focusedRow();
     if (qr_lines.isEmpty() || row < 0) {
-        ShowMsgBox(t::chooseLine, MsgInformation);
+        ShowMsgBox(ct::chooseLine, MsgInformation);
         return;
     }
     QModelIndex i = view->currentIndex();
@@ -228,17 +228,17 @@ void TPBP0220F::btn_custClick() {
         i = p->mapToSource(i);
     if (i.isValid()) qr_lines.moveTo(i.row());
     if (qr_lines.fieldByName(QStringLiteral("CUST_YN")).asString() == u"Y") {
-        ShowMsgBox(t::alreadyMatched, MsgInformation);
+        ShowMsgBox(ct::alreadyMatched, MsgInformation);
         return;
     }
-    const QString name = InputBoxEx(t::findCaption, t::findPrompt, QString(), QString()).trimmed();
+    const QString name = InputBoxEx(ct::findCaption, ct::findPrompt, QString(), QString()).trimmed();
     if (name.isEmpty() || name == u"X") return;
     pattern::FindRequest r;
     r.fcId = QStringLiteral("CUST_VIEW");
     r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME FROM DX_CUST_MST WHERE PUB_CODE = :PUB_CODE"
                            " AND ACTIVE_FLAG = 'Y' AND CUST_NAME LIKE concat('%', :CUST_NAME, '%') ESCAPE '\\'");
     r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME");
-    r.caption = t::findCaption;
+    r.caption = ct::findCaption;
     r.mode = QStringLiteral("S");
     r.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
     r.paramValues = v_pub_code() + u'^' + LikeEscape(name);
@@ -258,20 +258,20 @@ void TPBP0220F::btn_saveClick() {
     if (qr_lines.state() != mw::DatasetState::Browse) qr_lines.post();
     view->clearFilters();
     if (qr_lines.isEmpty()) {
-        ShowMsgBox(t::noLines, MsgInformation);
+        ShowMsgBox(ct::noLines, MsgInformation);
         return;
     }
     if (const int row = custorders::FirstUnmatched(qr_lines, true); row >= 0) {
-        ShowMsgBox(t::custUnmatched, MsgInformation);
+        ShowMsgBox(ct::custUnmatched, MsgInformation);
         focusRow(row);
         return;
     }
     if (const int row = custorders::FirstUnmatched(qr_lines, false); row >= 0) {
-        ShowMsgBox(t::bookUnmatched, MsgInformation);
+        ShowMsgBox(ct::bookUnmatched, MsgInformation);
         focusRow(row);
         return;
     }
-    if (!AskYes(t::askSave)) return;
+    if (!AskYes(ct::askSave)) return;
     custorders::SaveResult r;
     {
         const WorkingPopup working(WorkingPopup::WithBar);
@@ -283,13 +283,13 @@ void TPBP0220F::btn_saveClick() {
         ShowMsgBox(r.message, MsgInformation, r.detail);
         return;
     }
-    ShowMsgBox(t::saved, MsgInformation);
+    ShowMsgBox(ct::saved, MsgInformation);
     custorders::OpenLines(qr_lines);
 }
 
 void TPBP0220F::btn_excelClick() {
     if (qr_lines.isEmpty()) return;
-    if (!AskYes(t::askExcel)) return;
+    if (!AskYes(ct::askExcel)) return;
     UnboundGridToExcel(view);
 }
 

@@ -22,7 +22,7 @@
 namespace dx {
 
 namespace {
-const QStringList kFields = {QStringLiteral("TRX_DATE"), QStringLiteral("TRX_NUM"), QStringLiteral("PUB_NAME"),
+const QStringList kFindFields = {QStringLiteral("TRX_DATE"), QStringLiteral("TRX_NUM"), QStringLiteral("PUB_NAME"),
                              QStringLiteral("CUST_NAME"), QStringLiteral("TOT_QTY"), QStringLiteral("TOT_AMT"),
                              QStringLiteral("PUB_CODE")};
 } // namespace
@@ -101,7 +101,7 @@ TPBP0134F::TPBP0134F(QWidget* owner) : QDialog(owner) {
     criteria->addWidget(edt_cust_name);
     main->addLayout(criteria);
 
-    model_ = new outbound::RowsModel(kFields,
+    model_ = new outbound::RowsModel(kFindFields,
                                      {QMetaType::QString, QMetaType::QString, QMetaType::QString, QMetaType::QString,
                                       QMetaType::Double, QMetaType::Double, QMetaType::QString},
                                      this);
@@ -188,7 +188,7 @@ void TPBP0134F::Search() {
     std::vector<QVariantList> rows;
     for (q.first(); !q.eof(); q.next()) {
         QVariantList row;
-        for (const QString& f : kFields) {
+        for (const QString& f : kFindFields) {
             const bool number = f == u"TOT_QTY" || f == u"TOT_AMT";
             row << (number ? QVariant(q.fieldByName(f).asFloat()) : QVariant(q.fieldByName(f).asString()));
         }

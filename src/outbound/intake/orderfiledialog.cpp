@@ -26,14 +26,14 @@
 namespace dx {
 
 namespace {
-namespace t {
+namespace fileText {
 const QString textCaption = QStringLiteral("오더피아 파일등록");
 const QString sheetCaption = QStringLiteral("엑셀파일등록");
 const QString noFile = QStringLiteral(" 파일을 선택하세요");
 const QString noCust = QStringLiteral(" 거래처를 선택하세요");
 const QString done = QStringLiteral(" 주문데이타 등록이 완료되었습니다");
 const QString hint = QStringLiteral("엑셀순서 => 바코드     도서명    정가   수량 (2번째 행 자료부터 처리됩니다)");
-} // namespace t
+} // namespace fileText
 
 QWidget* buttonEdit(QLineEdit*& edit, QToolButton*& button, QWidget* parent) {
     auto* box = new QWidget(parent);
@@ -71,7 +71,7 @@ TPBP0061F::TPBP0061F(QWidget* owner) : QDialog(owner) {
     fileForm->addRow(QStringLiteral("파일명"), buttonEdit(edt_filename, btn_file, this));
     edt_filename->setReadOnly(true);
     root->addLayout(fileForm);
-    la_gub = new QLabel(t::hint, this);
+    la_gub = new QLabel(fileText::hint, this);
     root->addWidget(la_gub);
 
     connect(btn_post, &QAction::triggered, this, Guard([this] { btn_postClick(); }));
@@ -88,7 +88,7 @@ void TPBP0061F::setMode(bool text) {
     m_textMode = text;
     pn_cust->setVisible(!text);
     la_gub->setVisible(!text);
-    setWindowTitle(text ? t::textCaption : t::sheetCaption);
+    setWindowTitle(text ? fileText::textCaption : fileText::sheetCaption);
 }
 
 int TPBP0061F::prg_run() {
@@ -158,14 +158,14 @@ void TPBP0061F::custRecheck() {
 
 void TPBP0061F::btn_postClick() {
     if (edt_filename->text().isEmpty()) {
-        ShowMsgBox(t::noFile, MsgInformation);
+        ShowMsgBox(fileText::noFile, MsgInformation);
         edt_filename->setFocus();
         return;
     }
     if (!m_textMode) {
         custRecheck();
         if (v_cust_code.isEmpty()) {
-            ShowMsgBox(t::noCust, MsgInformation);
+            ShowMsgBox(fileText::noCust, MsgInformation);
             edt_cust_name->setFocus();
             return;
         }
@@ -173,7 +173,7 @@ void TPBP0061F::btn_postClick() {
     if (m_textMode) OrderPia();
     else ExcelUpload();
     if (SaveErrYn == u"N") {
-        ShowMsgBox(t::done, MsgInformation);
+        ShowMsgBox(fileText::done, MsgInformation);
         done(mrOk);
     }
 }

@@ -35,7 +35,7 @@ QDoubleSpinBox* number(QWidget* parent, const char* name, int decimals, bool rea
     return s;
 }
 
-QToolButton* tool(QWidget* parent, const char* name, const QString& caption) {
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
@@ -49,8 +49,8 @@ TPBP0075F::TPBP0075F(QWidget* owner) : QDialog(owner) {
     setMinimumWidth(400);
     auto* main = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    btn_post = tool(this, "btn_post", QStringLiteral("  저장  "));
-    btn_canc = tool(this, "btn_canc", QStringLiteral("취소"));
+    btn_post = toolButton(this, "btn_post", QStringLiteral("  저장  "));
+    btn_canc = toolButton(this, "btn_canc", QStringLiteral("취소"));
     bar->addWidget(btn_post);
     bar->addWidget(btn_canc);
     bar->addStretch();

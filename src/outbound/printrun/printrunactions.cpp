@@ -33,7 +33,7 @@ namespace pr = outbound::printrun;
 
 namespace {
 
-bool yes(const QString& question) {
+bool askYes(const QString& question) {
     return AskYesOnPlatformBox(question);
 }
 
@@ -89,7 +89,7 @@ void TPBP0070F::btn_printClick() {
     }
     if (s->prtCnt != 0) {
         if (!AskYesOnPlatformBox(QStringLiteral(" 이미출력된전표입니다  재출력하시겠습니까?"), mtInformation, 1)) return;
-    } else if (!yes(QStringLiteral(" 거래명세서를 출력하시겠습니까?"))) {
+    } else if (!askYes(QStringLiteral(" 거래명세서를 출력하시겠습니까?"))) {
         return;
     }
     if (!chooseStatementPrinter()) return;
@@ -118,7 +118,7 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
         inform(commontexts::noneSelected);
         return;
     }
-    if (!yes(selectedOnly ? QStringLiteral(" 선택된 모든 전표를 출력하시겠습니까?")
+    if (!askYes(selectedOnly ? QStringLiteral(" 선택된 모든 전표를 출력하시겠습니까?")
                           : QStringLiteral(" 조회된 모든 전표를 출력하시겠습니까?")))
         return;
     if (!chooseStatementPrinter()) return;
@@ -192,7 +192,7 @@ void TPBP0070F::SetStatement(const QString& jipYn) {
         return;
     }
     const QString cust = current("CUST_NAME");
-    if (!yes(confirm ? QStringLiteral("거래처 : ") + cust + QStringLiteral(" 의 명세서를 확정하시겠습니까?")
+    if (!askYes(confirm ? QStringLiteral("거래처 : ") + cust + QStringLiteral(" 의 명세서를 확정하시겠습니까?")
                      : QStringLiteral("거래처 : ") + cust + QStringLiteral(" 의 명세서처리를 취소하시겠습니까?")))
         return;
     // The server repeats the checks: another station may have moved the slip meanwhile.
@@ -216,7 +216,7 @@ void TPBP0070F::CancelInspection() {
         inform(QStringLiteral(" 검수 미완료된 전표입니다"));
         return;
     }
-    if (!yes(QStringLiteral("거래처 : ") + current("CUST_NAME") + QStringLiteral(" 의 검수를 취소하시겠습니까?"))) return;
+    if (!askYes(QStringLiteral("거래처 : ") + current("CUST_NAME") + QStringLiteral(" 의 검수를 취소하시겠습니까?"))) return;
     const QString msg = pr::CancelInspection(h, LoginUserId);
     if (msg != u"OK") {
         inform(msg);
@@ -263,7 +263,7 @@ void TPBP0070F::btn_editClick() {
     const QString h = current("HEADER_ID");
     if (h.isEmpty()) return;
     const auto s = pr::ReadStatus(h);
-    if (s && s->endYn == u"Y" && !yes(QStringLiteral("검수완료된 전표입니다 비고수정을 실행하시겠습니까?"))) return;
+    if (s && s->endYn == u"Y" && !askYes(QStringLiteral("검수완료된 전표입니다 비고수정을 실행하시겠습니까?"))) return;
     ShareKey = h;
     if (runDialog<TPBP0071F>(this) != mrOk) return;
     const QStringList fields{QStringLiteral("COMMENTS"), QStringLiteral("DELIVERY_NAME"), QStringLiteral("DELIVERY_TEL"),
@@ -364,7 +364,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
     pr::LineResult r;
     switch (act) {
     case pr::LineAction::Delete: {
-        if (!yes(QStringLiteral(" 도서명  : ") + currentLine("BOOK_NAME") + QStringLiteral(" - 을 삭제하시겠습니까?"))) return;
+        if (!askYes(QStringLiteral(" 도서명  : ") + currentLine("BOOK_NAME") + QStringLiteral(" - 을 삭제하시겠습니까?"))) return;
         const QString reason = InputBoxEx(QStringLiteral("삭제내용확인"), QStringLiteral(" 삭제 내용을 입력하시기 바랍니다. "), {}, {});
         if (reason == u"X" || reason.trimmed().isEmpty()) {
             inform(QStringLiteral(" 삭제내용을 입력바랍니다 "));
@@ -377,7 +377,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
         return;
     }
     case pr::LineAction::DeleteSlip: {
-        if (!yes(QStringLiteral(" 거래처  : ") + current("CUST_NAME") + QStringLiteral(" - 을 삭제하시겠습니까?"))) return;
+        if (!askYes(QStringLiteral(" 거래처  : ") + current("CUST_NAME") + QStringLiteral(" - 을 삭제하시겠습니까?"))) return;
         const QString msg = pr::DeleteSlip(h, LoginGrpCode, LoginUserId);
         if (msg != u"OK") {
             inform(msg);

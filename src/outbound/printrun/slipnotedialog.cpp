@@ -27,7 +27,7 @@ using pattern::FindRequest;
 
 namespace {
 
-QToolButton* tool(QWidget* parent, const char* name, const QString& caption) {
+QToolButton* noteTool(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
@@ -60,8 +60,8 @@ TPBP0071F::TPBP0071F(QWidget* owner) : QDialog(owner) {
     setMinimumWidth(420);
     auto* main = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    btn_post = tool(this, "btn_post", QStringLiteral("  저장  "));
-    btn_canc = tool(this, "btn_canc", QStringLiteral("취소"));
+    btn_post = noteTool(this, "btn_post", QStringLiteral("  저장  "));
+    btn_canc = noteTool(this, "btn_canc", QStringLiteral("취소"));
     bar->addWidget(btn_post);
     bar->addWidget(btn_canc);
     bar->addStretch();
@@ -79,9 +79,9 @@ TPBP0071F::TPBP0071F(QWidget* owner) : QDialog(owner) {
     edt_delivery_hp = line(this, "edt_delivery_hp");
     edt_delivery_addr = line(this, "edt_delivery_addr");
     edt_delivery_Post = line(this, "edt_delivery_Post");
-    btn_address = tool(this, "btn_address", QStringLiteral("가져오기"));
-    btn_pub = tool(this, "btn_pub", QStringLiteral("출판사"));
-    btn_name = tool(this, "btn_name", QStringLiteral("가져오기"));
+    btn_address = noteTool(this, "btn_address", QStringLiteral("가져오기"));
+    btn_pub = noteTool(this, "btn_pub", QStringLiteral("출판사"));
+    btn_name = noteTool(this, "btn_name", QStringLiteral("가져오기"));
     int row = 0;
     auto put = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
         g->addWidget(new QLabel(caption, this), row, 0);

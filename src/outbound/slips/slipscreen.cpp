@@ -177,17 +177,17 @@ void TPBP0030F::NewLineValues(const FoundBook& book) {
                                    h.fieldByName(QStringLiteral("CUST_CODE")).asString(), book.goodCode);
     const double rate = DefaultRate(outType, bookRate, partnerRate);
     setLineValue(QStringLiteral("OUT_RATE"), rate);
-    setLineValue(QStringLiteral("OUT_PRICE"), NetPrice(book.price, rate));
+    setLineValue(QStringLiteral("OUT_PRICE"), docbase::NetPrice(book.price, rate));
 }
 
 void TPBP0030F::LineFieldLeft(const QString& column) {
     const double price = qr_main02.fieldByName(QStringLiteral("PRICE")).asFloat();
     if (column == u"OUT_RATE")
-        setLineValue(QStringLiteral("OUT_PRICE"), NetPrice(price, qr_main02.fieldByName(QStringLiteral("OUT_RATE")).asFloat()));
+        setLineValue(QStringLiteral("OUT_PRICE"), docbase::NetPrice(price, qr_main02.fieldByName(QStringLiteral("OUT_RATE")).asFloat()));
     else if (column == u"OUT_PRICE")
         setLineValue(QStringLiteral("OUT_RATE"), Percent(price, qr_main02.fieldByName(QStringLiteral("OUT_PRICE")).asFloat()));
     if (column == u"QTY" || column == u"OUT_RATE" || column == u"OUT_PRICE")
-        setLineValue(QStringLiteral("AMT"), LineAmount(qr_main02.fieldByName(QStringLiteral("QTY")).asFloat(),
+        setLineValue(QStringLiteral("AMT"), docbase::LineAmount(qr_main02.fieldByName(QStringLiteral("QTY")).asFloat(),
                                                        qr_main02.fieldByName(QStringLiteral("OUT_PRICE")).asFloat()));
 }
 
@@ -204,9 +204,9 @@ void TPBP0030F::BeforeLinePost() {
     auto& d = qr_main02;
     const double qty = d.fieldByName(QStringLiteral("QTY")).asFloat();
     const double outPrice = d.fieldByName(QStringLiteral("OUT_PRICE")).asFloat();
-    d.fieldByName(QStringLiteral("AMT")).setValue(LineAmount(qty, outPrice));
+    d.fieldByName(QStringLiteral("AMT")).setValue(docbase::LineAmount(qty, outPrice));
     d.fieldByName(QStringLiteral("TAX_AMT"))
-        .setValue(LineVat(d.fieldByName(QStringLiteral("TAX_YN")).asString(), outPrice, qty));
+        .setValue(docbase::LineVat(d.fieldByName(QStringLiteral("TAX_YN")).asString(), outPrice, qty));
 }
 
 void TPBP0030F::ChangeOutRate(ChangeKind kind) {

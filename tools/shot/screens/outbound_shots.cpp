@@ -77,7 +77,7 @@ TEST_F(Parcels, ConsignmentsAndNewBooks) {
     {
         dx::TPBP0141F d(nullptr);
         dx::ShareMode = QStringLiteral("U");
-        dx::ShareKey = qv("SELECT min(deli_no) FROM dx_delivery_tbl WHERE grp_code = '001'");
+        dx::ShareKey = ofx::qv("SELECT min(deli_no) FROM dx_delivery_tbl WHERE grp_code = '001'");
         dxtest::onModal([&](QWidget*) {
             take(&d, "tpbp0141f.png", 50);
             d.reject();
