@@ -1,6 +1,7 @@
 #include "billing/billprint.h"
 
 #include "bases/pattern/patternservices.h"
+#include "bases/pattern/servertime.h"
 #include "billing/billrules.h"
 #include "billing/billsql.h"
 #include "billing/ratecards.h"
@@ -21,7 +22,7 @@ BillPrint PrepareBillPrint(const BillKey& key) {
     p.period = FormatYmd(key.startDate) + QStringLiteral(" ~ ") + FormatYmd(key.endDate);
     p.lastDate = key.endDate.mid(0, 4) + QStringLiteral("년 ") + key.endDate.mid(4, 2) + QStringLiteral("월 ") +
                  key.endDate.mid(6, 2) + QStringLiteral("일");
-    p.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    p.printedAt = pattern::ServerNowText().left(16); // to the minute
     const Settings& s = AppSettings();
     p.firmName = s.billFirmName;
     p.bankAccount = s.billBankAccount;

@@ -13,11 +13,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dx {
@@ -388,7 +390,9 @@ int ShowMsgBox(const QString& message, int kind, const QString& detail) {
     FMsg = form.get();
     const auto restore = qScopeGuard([outer] { FMsg = outer; });
 
-    form->LblMsgText->setText(message);
+    // A carriage return breaks the line, as the messages are written.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r"));
+    form->LblMsgText->setText(QString(message).replace(lineBreak, QStringLiteral("\n")));
     form->LblErrorMsg->clear();
     const auto centreOk = [&form] {
         form->BtnOK->move(form->width() / 2 - form->BtnOK->width() / 2, form->BtnOK->y());
@@ -412,6 +416,19 @@ int ShowMsgBox(const QString& message, int kind, const QString& detail) {
     default:
         break;
     }
+
+    // A message of more lines than its place takes room from the detail below it.
+    QLabel* const messageLabel = form->LblMsgText;
+    QLabel* const detailLabel = form->LblErrorMsg;
+    messageLabel->ensurePolished();
+    detailLabel->ensurePolished();
+    const int top = messageLabel->y(), bottom = detailLabel->geometry().bottom() + 1;
+    const int gap = detailLabel->y() - (top + messageLabel->height());
+    const int detailHeight = detailLabel->text().isEmpty() ? 0 : detailLabel->heightForWidth(detailLabel->width());
+    const int height = std::max(messageLabel->height(), std::min(messageLabel->heightForWidth(messageLabel->width()),
+                                                                 bottom - top - gap - detailHeight));
+    messageLabel->setGeometry(messageLabel->x(), top, messageLabel->width(), height);
+    detailLabel->setGeometry(detailLabel->x(), top + height + gap, detailLabel->width(), bottom - (top + height + gap));
 
     CenterPopup(form.get(), PopupMainForm());
     const int result = form->exec();

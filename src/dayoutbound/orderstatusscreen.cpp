@@ -109,9 +109,15 @@ TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
         if (index == 0) pgc_main->setTabVisible(1, false);
     });
 
-    // The cells that can take the focus are marked in the focused row.
+    // The cells that can take the focus are marked in the focused row by the colour alone: every
+    // cell of the row keeps the grid's font.
+    static const grid::CellStyle marked = [] {
+        grid::CellStyle s = gridStyles().cx_priceback;
+        s.font.reset();
+        return s;
+    }();
     gridView()->setCellStyle([this](int, int column, bool focusedRow) -> const grid::CellStyle* {
-        return focusedRow && gridView()->column(column).focusing ? &gridStyles().cx_priceback : nullptr;
+        return focusedRow && gridView()->column(column).focusing ? &marked : nullptr;
     });
 
     connect(gridView(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {

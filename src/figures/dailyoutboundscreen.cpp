@@ -4,6 +4,7 @@
 #include "bases/inquiryframe/inquirytexts.h"
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
+#include "bases/pattern/servertime.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
 #include "core/registry.h"
@@ -289,7 +290,7 @@ DailyOutboundPrint TPCP0190F::ReportData() const {
     DailyOutboundPrint p;
     p.pubName = QStringLiteral("(") + m_pubCode + QStringLiteral(")") + m_pubName;
     p.period = v_print_date;
-    p.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    p.printedAt = pattern::ServerNowText();
     pattern::PatternDataset& d = qr_main01();
     if (d.isOpen()) {
         const int current = d.currentRow();

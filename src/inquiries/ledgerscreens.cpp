@@ -1,6 +1,7 @@
 #include "inquiries/ledgerscreens.h"
 
 #include "bases/pattern/lookupfield.h"
+#include "bases/pattern/servertime.h"
 #include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
@@ -222,7 +223,7 @@ LedgerPrint TLedgerScreen::PrintData() const {
     p.period = dtm_fdate->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" ~ ") +
                dtm_tdate->date().toString(QStringLiteral("yyyy-MM-dd"));
     p.userName = LoginUserName;
-    p.printedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    p.printedAt = pattern::ServerNowText();
     p.hideBalance = chk_jango->isChecked();
     p.netSales = m_summary.sun();
     p.collected = m_summary.sg;

@@ -30,7 +30,7 @@ std::unique_ptr<BandReport> TeamCountSheet(const TeamSheetHead& head, std::vecto
     r->marginsMm = {10, 10, 10, 10};
     r->rowCount = int(rows.size());
     auto data = std::make_shared<std::vector<TeamSheetRow>>(std::move(rows));
-    const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString printed = head.printedAt;
 
     r->pageHeader.height = mm(34);
     r->pageHeader.draw = [head](QPainter& p, const BandContext& c) {

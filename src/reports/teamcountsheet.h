@@ -20,6 +20,7 @@ struct TeamSheetHead {
     QString groupName;
     QString id1, id2;
     bool withCounts = true;
+    QString printedAt; // "yyyy-MM-dd hh:mm:ss", the server's time of printing
 };
 
 std::unique_ptr<BandReport> TeamCountSheet(const TeamSheetHead& head, std::vector<TeamSheetRow> rows);

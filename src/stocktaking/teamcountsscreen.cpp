@@ -2,6 +2,7 @@
 
 #include "bases/pattern/patterndataset.h"
 #include "bases/pattern/patternservices.h"
+#include "bases/pattern/servertime.h"
 #include "core/caretlist.h"
 #include "core/guard.h"
 #include "core/registry.h"
@@ -229,6 +230,7 @@ void TTeamCountsScreen::PrintTeamCounts(const QString& mode) {
     head.id1 = m_id1;
     head.id2 = m_id2;
     head.withCounts = !chk_qty->isChecked();
+    head.printedAt = pattern::ServerNowText();
     std::vector<TeamSheetRow> rows;
     pattern::PatternDataset& d = qr_main01();
     if (d.isOpen()) {

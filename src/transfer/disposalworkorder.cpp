@@ -37,7 +37,7 @@ std::unique_ptr<BandReport> TPBR0100F(const DisposalOrderHead& head, std::vector
     r->marginsMm = {5, 10, 5, 10};
     r->rowCount = int(rows.size());
     auto data = std::make_shared<std::vector<transfer::DisposalRow>>(std::move(rows));
-    const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString printed = head.printedAt;
 
     r->pageHeader.height = mm(32);
     r->pageHeader.draw = [head](QPainter& p, const BandContext& c) {

@@ -13,6 +13,7 @@ struct DisposalOrderHead {
     QString pubName;
     QString number; // MOV_DATE + " - " + MOV_NUM
     double totQty = 0;
+    QString printedAt; // "yyyy-MM-dd hh:mm:ss", the server's time of printing
 };
 
 std::unique_ptr<BandReport> TPBR0100F(const DisposalOrderHead& head, std::vector<transfer::DisposalRow> rows);

@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
+#include "bases/pattern/servertime.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/guard.h"
@@ -293,6 +294,7 @@ std::unique_ptr<BandReport> TPBP0100F::DisposalOrder() {
     head.number = h.fieldByName(QStringLiteral("MOV_DATE")).asString() + QStringLiteral(" - ") +
                   h.fieldByName(QStringLiteral("MOV_NUM")).asString();
     head.totQty = h.fieldByName(QStringLiteral("TOT_QTY")).asFloat();
+    head.printedAt = pattern::ServerNowText();
     return TPBR0100F(head, ReadDisposalRows(currentKey().headerId));
 }
 

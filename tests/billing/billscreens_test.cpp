@@ -36,6 +36,7 @@
 #include "support/session.h"
 #include "support/shoot.h"
 #include "support/onmodal.h"
+#include "support/serverclock.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -552,6 +553,22 @@ TEST_F(BillingTest, BillPdfHoldsTheFirmLinesTheTotalsAndEveryDay) {
     const QString sum = QLocale(QLocale::English).toString(print.bill.value(QStringLiteral("CH_TOT_SUM")).toDouble(), 'f', 0);
     EXPECT_TRUE(text.contains(sum)) << sum.toStdString();
     dx::SetAppSettings(dx::Settings{});
+}
+
+// The printed bill's "인쇄일자" is the server's time, whatever the workstation's clock says.
+TEST_F(BillingTest, BillPrintsTheServersTime) {
+    makeBill("203904", "20390401", "20390430");
+    dxtest::FarServerClock(dm.Request1);
+    dx::billing::BillKey key{QStringLiteral("203904"), QStringLiteral("001002"), QStringLiteral("bill"),
+                             QStringLiteral("25"), QStringLiteral("20390401"), QStringLiteral("20390430")};
+    QTemporaryDir dir;
+    const QStringList files = dx::billing::WriteBillPdfs({key}, dir.path(), 85, {});
+    ASSERT_EQ(files.size(), 1);
+    const QString text = pdfText(files[0]);
+    const QRegularExpression printed(QStringLiteral("인쇄일자:\\s*(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d)"));
+    const QRegularExpressionMatch m = printed.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(dxtest::IsServerTime(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm"), dm.Request1));
 }
 
 // A JPEG file of the given size, filled with one colour; its bytes.

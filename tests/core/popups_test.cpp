@@ -179,6 +179,40 @@ TEST(ShowMsgBox, LookOfEachKind) {
     }
 }
 
+// A carriage return breaks the message's line; a message of more lines than its place takes room
+// from the detail below it, and both show whole.
+TEST(ShowMsgBox, CarriageReturnsBreakTheLinesAndEveryLineShows) {
+    struct Case {
+        QString message, detail;
+        int lines;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" 도서명 : 가나다\r\r 데이타를 삭제하시겠습니까?"), {}, 3},
+        {QStringLiteral("코    드 : 001\r전화번호 : 02\r\n팩스번호 : 03"), QStringLiteral("통신오류"), 3},
+        {QStringLiteral(" [ 가나다 ] 은 \r\r 재생불가처리 가능한부수가  : [ 3 ] 부 이고 \r\r 추가로 등록할부수는  : [ 5 ] 부 "
+                        "입니다 \r\r 재생불가 등록을 허용하시겠습니까?"),
+         {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        onModal([&](QWidget* window) {
+            const QLabel* text = FMsg->LblMsgText;
+            const QLabel* detail = FMsg->LblErrorMsg;
+            EXPECT_EQ(text->text().count(u'\n'), c.lines - 1);
+            EXPECT_FALSE(text->text().contains(u'\r'));
+            const QRect r = text->contentsRect();
+            EXPECT_LE(text->fontMetrics().boundingRect(r, int(text->alignment()) | Qt::TextWordWrap, text->text()).height(),
+                      r.height());
+            EXPECT_EQ(detail->text(), c.detail);
+            EXPECT_GE(detail->y(), text->geometry().bottom());
+            if (!c.detail.isEmpty()) EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+            EXPECT_LE(detail->geometry().bottom(), FMsg->PnlButton->y());
+            QTest::keyClick(keyTarget(window), Qt::Key_Escape);
+        });
+        ShowMsgBox(c.message, MsgInformation, c.detail);
+    }
+}
+
 TEST(MessageDlgDefault, DefaultIndexChoosesTheFocusedButton) {
     struct Case {
         int type;

@@ -209,6 +209,11 @@ TEST_F(OrderStatusScreen, TheFocusedRowsFocusableCellsAreMarked) {
             const QString field = v->column(c).fieldName.toUpper();
             EXPECT_EQ(v->cellLook(row, c).color == marked, four.contains(field)) << row << " " << field.toStdString();
             EXPECT_NE(v->cellLook(1 - row, c).color, marked) << 1 - row << " " << field.toStdString();
+            // Marked or not, every cell of the focused row is drawn in the grid's font.
+            const QFont drawn = *v->cellLook(row, c).font, plain = *v->cellLook(1 - row, c).font;
+            EXPECT_EQ(drawn, plain) << row << " " << field.toStdString() << ": " << drawn.toString().toStdString()
+                                    << " where the grid draws " << plain.toString().toStdString();
         }
     }
+    dofx::shoot(screen, "TPCP0040F-focused-row.png");
 }

@@ -16,6 +16,7 @@
 #include "core/reportoutput.h"
 #include "platform/report/report.h"
 #include "reports/dailyoutboundreport.h"
+#include "support/serverclock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -225,6 +226,17 @@ TEST_F(DailyOutboundTest, PrintsAfterThePrinterChoiceAndSavesTheImage) {
         for (int i = 0; i < report->pageCount(); ++i)
             dx::renderReportImage(*report, i, 100).save(shots + QStringLiteral("/dailyoutbound-report-%1.png").arg(i + 1));
     }
+}
+
+// The printed form's "인쇄일자" is the server's time, whatever the workstation's clock says.
+TEST_F(DailyOutboundTest, ThePrintingTimeIsTheServers) {
+    january(dm.Request1);
+    openScreen();
+    choosePublisher(kPub, kPubName);
+    screen->dtm_trx_mon->setText(QStringLiteral("203501"));
+    screen->Search();
+    dxtest::FarServerClock(dm.Request1);
+    EXPECT_TRUE(dxtest::IsServerTime(screen->ReportData().printedAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"), dm.Request1));
 }
 
 TEST_F(DailyOutboundTest, MonthPickerSetsThePeriodAndTheSearchNeedsAPublisher) {

@@ -15,6 +15,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/printers.h"
 #include "support/onmodal.h"
+#include "support/serverclock.h"
 #include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
@@ -200,6 +201,23 @@ TEST_F(LedgerPrint, ThePdfIsNamedForThePublisherAndPartnerAndStaysInTheChosenFol
     screen->choosePdfFile = [](const QString&) { return QString(); };
     screen->btn_pdf->click();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The ledger's "[출력일자]" is the server's time, whatever the workstation's clock says.
+TEST_F(LedgerPrint, ThePrintingTimeIsTheServers) {
+    screen->edt_pub_name->setCodeAndText(QStringLiteral("00199L"), QStringLiteral("A/../B"));
+    screen->edt_pub_name->setValidated(true);
+    searchOn(screen, "LPRT0001", "인쇄서점");
+    dxtest::FarServerClock(dm.Request1);
+    screen->choosePdfFile = [&](const QString& name) { return dir.filePath(name); };
+    screen->btn_pdf->click();
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString text = pdfText(dir.filePath(files[0]));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("\\[출력일자\\](\\d{4}-\\d\\d-\\d\\d)(\\d\\d:\\d\\d:\\d\\d)")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(dxtest::IsServerTime(m.captured(1) + u' ' + m.captured(2), QStringLiteral("yyyy-MM-dd HH:mm:ss"), dm.Request1));
 }
 
 TEST_F(LedgerPrint, AFailedWriteKeepsTheOldFileAndClosesThePopUp) {

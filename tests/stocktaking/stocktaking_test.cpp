@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -345,6 +346,35 @@ TEST_F(Stocktaking, DeleteGoesThroughTheServerWithTheWorkstation) {
                  s->la_com_name->text().toStdString() +
                  "') || ' ' || del_emp FROM silsa_stock_invent_del WHERE trx_date = '" + kDate + "'"),
               "00002 true VT0001");
+}
+
+// The delete question stands on the lines it is written on: the book's name, an empty line, the
+// question.
+TEST_F(Stocktaking, TheDeleteQuestionKeepsItsLineBreaks) {
+    std::unique_ptr<dx::TPEP0060F> s(openCount("김실사"));
+    scan(s.get(), "101-A01");
+    scan(s.get(), barcodeOf(3));
+    ASSERT_EQ(s->qr_main01().recordCount(), 1);
+    const QString book = s->qr_main01().fieldByName(QStringLiteral("BOOK_NAME")).asString();
+    const dx::PopupResponder answering = dx::SetPopupResponder({});
+    QString shown;
+    bool whole = false;
+    dxtest::onModal([&](QWidget* w) {
+        auto* box = qobject_cast<dx::TFMsg*>(w);
+        ASSERT_NE(box, nullptr);
+        QLabel* l = box->LblMsgText;
+        shown = l->text();
+        whole = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()) | Qt::TextWordWrap, shown).height() <=
+                l->contentsRect().height();
+        shot(box, "count-delete-question");
+        box->BtnCancel->click();
+    });
+    QTest::keyClick(s->edt_ean, Qt::Key_Delete);
+    dx::SetPopupResponder(answering);
+    EXPECT_EQ(shown.split(u'\n'), QStringList({QStringLiteral(" 도서명 : ") + book, QString(), QStringLiteral(" 데이타를 삭제하시겠습니까?")}))
+        << shown.toStdString();
+    EXPECT_TRUE(whole) << "every line within the box";
+    EXPECT_EQ(s->qr_main01().recordCount(), 1) << "No keeps the entry";
 }
 
 TEST_F(Stocktaking, TeamComparisonAndEditDialog) {

@@ -75,7 +75,8 @@ protected:
     // The grid, one line per column (see InquiryColumn).
     virtual QList<InquiryColumn> InquiryColumns() const = 0;
     // The member's checks before a search, after the lookup edits were resolved; a failed check
-    // shows its message (Inform) and returns false, focusing its field where its Part says so.
+    // shows its message (Inform) and returns false, with the focus on the field it is about when
+    // the screen has one.
     virtual bool SearchChecks() { return true; }
     // Where Esc puts the focus while browsing; null: Esc does nothing.
     virtual QWidget* EscTarget() const { return nullptr; }

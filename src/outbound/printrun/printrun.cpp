@@ -118,11 +118,13 @@ mw::SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, cons
 
 std::optional<SlipStatus> ReadStatus(const QString& headerId) {
     mw::Query q(&conn());
-    load(q, mw::SqlRequest(QStringLiteral("SELECT JIP_YN, END_YN, COMP_YN, COALESCE(PRT_CNT, 0) FROM DX_TRX_HDR WHERE HEADER_ID = :H"))
+    load(q, mw::SqlRequest(QStringLiteral("SELECT JIP_YN, END_YN, COMP_YN, COALESCE(PRT_CNT, 0), END_DATE, END_TIME "
+                                          "FROM DX_TRX_HDR WHERE HEADER_ID = :H"))
                 .bind(QStringLiteral("H"), headerId));
     q.open();
     if (q.isEmpty()) return std::nullopt;
-    return SlipStatus{q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asFloat()};
+    return SlipStatus{q.field(0).asString(), q.field(1).asString(), q.field(2).asString(), q.field(3).asFloat(),
+                      q.field(4).asString(), q.field(5).asString()};
 }
 
 QString SetStatement(const QString& headerId, const QString& jipYn) {

@@ -30,6 +30,7 @@ SqlRequest SlipLinesSql(const QString& pubCode, const QString& trxDate, const QS
 struct SlipStatus {
     QString jipYn, endYn, compYn;
     double prtCnt = 0;
+    QString endDate, endTime; // the inspection's "YYYYMMDD" and "HH:MM:SS", empty before it
 };
 std::optional<SlipStatus> ReadStatus(const QString& headerId);
 

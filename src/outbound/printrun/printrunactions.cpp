@@ -73,7 +73,8 @@ bool TPBP0070F::chooseStatementPrinter() {
 void TPBP0070F::printOne(const QString& headerId, int writeCnt) {
     QPrinter printer(QPrinter::HighResolution);
     if (!selectPrinterByIndex(printer, prt_idx)) throw ReportError("statement printer not found");
-    outbound::StatementRun run{writeCnt, v_slip_msg, v_slip_msg2, QDateTime::currentDateTime()};
+    // "발행" is the server's time, read once for each statement.
+    outbound::StatementRun run{writeCnt, v_slip_msg, v_slip_msg2, DMF->GetServerDate()};
     outbound::PrintStatementSlip(printer, outbound::OpenStatementPrintData(headerId, LoginGrpCode), run);
     _mode = 10;
 }
@@ -231,10 +232,10 @@ void TPBP0070F::InspectCurrent() {
     }
     ShareKey = current("HEADER_ID") + u'^' + current("SAL_TYPE");
     if (runDialog<TPBP0074F>(this) != mrOk) return;
-    const QDateTime now = QDateTime::currentDateTime();
+    // The row shows the inspection time the dialog wrote, which is the server's.
+    const auto s = pr::ReadStatus(current("HEADER_ID"));
     setRowValues({QStringLiteral("END_YN"), QStringLiteral("LUMP"), QStringLiteral("END_DATE"), QStringLiteral("END_TIME")},
-                 {QStringLiteral("Y"), ShareKey.toDouble(), now.toString(QStringLiteral("yyyyMMdd")),
-                  now.toString(QStringLiteral("HH:mm:ss"))});
+                 {QStringLiteral("Y"), ShareKey.toDouble(), s ? s->endDate : QString(), s ? s->endTime : QString()});
 }
 
 void TPBP0070F::ShowPublisherInfo() {

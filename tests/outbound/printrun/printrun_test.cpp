@@ -16,6 +16,9 @@
 #include "outbound/printrun/statementcanvas.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
+#include "platform/report/printers.h"
+#include "support/onmodal.h"
+#include "support/serverclock.h"
 
 #include <QDir>
 #include <QFile>
@@ -695,6 +698,52 @@ TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
         batch.btn_openClick();
         shoot(batch, "pbp0077f.png");
     }
+}
+
+// The statement's "발행" and the inspection time the list shows are the server's, whatever the
+// workstation's clock says.
+TEST_F(PrintRun, TheStatementAndTheInspectionShowTheServersTime) {
+    confirmedSlip("0001", 3, ", sal_type = '1'");
+    dxtest::FarServerClock(dm.Request1);
+    screen = new dx::TPBP0070F;
+    common.SetDefaultStyle(screen);
+    screen->resize(1400, 820);
+    screen->show();
+    QApplication::setActiveWindow(screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    const int destination = dx::fileDestinationIndex(dir.filePath(QStringLiteral("statement.pdf")));
+    screen->choosePrinter = [destination] { return std::optional<int>(destination); };
+    screen->dtm_fdate->setDate(QDate(2025, 3, 5));
+    screen->dtm_tdate->setDate(QDate(2025, 3, 5));
+    screen->cmb_store_gb->setCurrentIndex(0);
+    screen->btn_openClick();
+    ASSERT_EQ(screen->qr_main01.recordCount(), 1);
+
+    screen->btn_printClick();
+    const QStringList files = dx::fileDestinationFiles(destination);
+    ASSERT_EQ(files.size(), 1);
+    const QString text = run(QStringLiteral("pdftotext"), {files[0], QStringLiteral("-")});
+    const QRegularExpressionMatch issued =
+        QRegularExpression(QStringLiteral("발행:\\s*(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)")).match(text);
+    ASSERT_TRUE(issued.hasMatch()) << text.toStdString();
+    EXPECT_TRUE(dxtest::IsServerTime(issued.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"), dm.Request1));
+
+    // The print took the inspection back; the dialog inspects the slip again with two lumps.
+    ASSERT_EQ(screen->qr_main01.fieldByName("END_YN").asString(), "N");
+    dxtest::onModal([](QWidget* w) {
+        auto* d = qobject_cast<dx::TPBP0074F*>(w);
+        ASSERT_NE(d, nullptr);
+        d->edt_lump->setValue(2);
+        d->btn_label->click();
+    });
+    screen->InspectCurrent();
+    EXPECT_EQ(screen->qr_main01.fieldByName("END_YN").asString(), "Y");
+    const QString date = screen->qr_main01.fieldByName("END_DATE").asString();
+    const QString time = screen->qr_main01.fieldByName("END_TIME").asString();
+    EXPECT_EQ((date + u'|' + time).toStdString(),
+              ofx::sv("SELECT end_date || '|' || end_time FROM dx_trx_hdr WHERE header_id = '" + slipId("0001") + "'"))
+        << "the row shows what the dialog wrote";
+    EXPECT_TRUE(dxtest::IsServerTime(date + u' ' + time, QStringLiteral("yyyyMMdd HH:mm:ss"), dm.Request1));
 }
 
 TEST_F(PrintRun, ImportButtonsAskForTheirDialogsByClassNameWithTheHeldPublisher) {

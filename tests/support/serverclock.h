@@ -1,0 +1,42 @@
+#pragma once
+// A session whose clock reads hours away from the workstation's, and the check that a time the
+// program printed or recorded is the server's.
+#include "platform/middleware/connection.h"
+#include "platform/middleware/query.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace dxtest {
+
+// The session's LOCALTIMESTAMP follows a zone fourteen hours ahead of UTC from here on.
+inline void FarServerClock(dx::mw::Connection& session) {
+    session.exec(QStringLiteral("SET TIME ZONE 'Pacific/Kiritimati'"));
+}
+
+// The session's LOCALTIMESTAMP(0) now.
+inline QDateTime ServerNow(dx::mw::Connection& session) {
+    dx::mw::Query q(&session);
+    q.setSql(QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYY-MM-DD HH24:MI:SS')"));
+    q.open();
+    return QDateTime::fromString(q.field(0).asString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// text, read with format (to the minute or the second), is the session's clock of the last two
+// minutes, and the workstation's clock is hours away from it (else the check proves nothing).
+inline ::testing::AssertionResult IsServerTime(const QString& text, const QString& format, dx::mw::Connection& session) {
+    const QDateTime printed = QDateTime::fromString(text, format);
+    const QDateTime server = ServerNow(session);
+    if (!printed.isValid()) return ::testing::AssertionFailure() << "not a time: \"" << text.toStdString() << '"';
+    if (std::abs(server.secsTo(QDateTime::currentDateTime())) < 3600)
+        return ::testing::AssertionFailure() << "the workstation's clock is within an hour of the session's";
+    const qint64 age = printed.secsTo(server);
+    if (age < 0 || age > 120)
+        return ::testing::AssertionFailure() << text.toStdString() << " where the server reads "
+                                             << server.toString(Qt::ISODate).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace dxtest
