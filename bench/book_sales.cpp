@@ -5,7 +5,8 @@
 // columns and footer sums, first paint of the master) beside a bare set-based statement of the
 // same figures through libpq (the last stock closing read first, then the sales, returns, inbound
 // copies and stock per book with every bound known). Both run as the staff user, under the same
-// row policies.
+// row policies. Then January to October are closed through the monthly stock closing and both
+// are timed again, and every row of the screen's function is compared with the bare statement's.
 #include "bookbench.h"
 #include "goal.h"
 
@@ -206,6 +207,53 @@ int main(int argc, char** argv) {
                     "statement alone %.1f ms), bare statement %d rows in %.1f ms\n",
                     bookbench::kBooks, movements, shown, t.project, alone, bareRows, t.baseline);
         bench::atMost("book sales", t.project, t.baseline, "ms", 2);
+
+        // January to October closed through the monthly stock closing, November and December open:
+        // the screen reads the closed months' rows and the documents of the rest, the bare statement
+        // still every document of the year.
+        const double c0 = bench::seconds();
+        for (int m = 1; m <= 10; ++m) {
+            char month[8];
+            std::snprintf(month, sizeof month, "2081%02d", m);
+            s.exec("SELECT dx_stock_month_close_run('" + std::string(month) + "', '" + kPub + "', 'VT0001')");
+        }
+        std::printf("closed January to October in %.1f s\n", bench::seconds() - c0);
+        const auto tc = bench::alternate(
+            3,
+            [&] {
+                const double ms = bookbench::searchMs(screen, shown);
+                screen.Timer1->stop();
+                return ms;
+            },
+            [&] { return bare(station.bare(), bareRows); });
+        if (shown == 0 || shown != bareRows)
+            throw std::runtime_error("with months closed the screen shows " + std::to_string(shown) +
+                                     " rows, the bare statement " + std::to_string(bareRows));
+        const double closedAlone = bookbench::aloneMs(
+            station.bare(),
+            "SELECT * FROM dx_book_sales($1, $2, $3, $4, $5, $6) ORDER BY mc_qty DESC, book_name, good_code, price",
+            {kPub.c_str(), "20810101", "20811231", "20820101", "1", nullptr});
+        // Every row of the screen's function against the bare statement's, either way.
+        const std::string bareRowsSql = std::string("(") + kBare + ")";
+        const std::string differSql =
+            "WITH a AS MATERIALIZED (SELECT * FROM dx_book_sales($1, $2, $3, $4, $5, NULL)),"
+            " b AS MATERIALIZED (SELECT * FROM " + bareRowsSql + " x)"
+            " SELECT count(*) FROM ((SELECT * FROM a EXCEPT ALL SELECT * FROM b)"
+            "                       UNION ALL (SELECT * FROM b EXCEPT ALL SELECT * FROM a)) d";
+        PGresult* lr = bookbench::query(station.bare(), kLastClosed, {kPub.c_str(), "20820101"});
+        const std::string month = PQgetvalue(lr, 0, 0), hwm = PQgetvalue(lr, 0, 1);
+        PQclear(lr);
+        PGresult* dr = bookbench::query(station.bare(), differSql.c_str(),
+                                        {kPub.c_str(), "20810101", "20811231", "20820101", "1", month.c_str(),
+                                         hwm.c_str()});
+        const double differing = std::stod(PQgetvalue(dr, 0, 0));
+        PQclear(dr);
+        std::printf("book sales with January to October closed: %d rows shown in %.1f ms (the screen's statement "
+                    "alone %.1f ms), bare statement over the documents %d rows in %.1f ms, rows differing %.0f\n",
+                    shown, tc.project, closedAlone, bareRows, tc.baseline, differing);
+        bench::atMost("book sales ten months closed", tc.project, tc.baseline, "ms", 2);
+        bench::countAtMost("book sales ten months closed time", tc.project / 1000.0, 15, "s");
+        bench::countAtMost("book sales ten months closed rows differing", differing, 0, "rows");
         bookbench::removeFixture(s, kPub);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
