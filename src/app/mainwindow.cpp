@@ -5,6 +5,7 @@
 #include "app/menudata.h"
 #include "app/passworddialog.h"
 #include "core/common.h"
+#include "core/commontexts.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/loginini.h"
@@ -44,7 +45,7 @@ namespace dx {
 namespace {
 namespace windowText {
 const QString caption = QStringLiteral("영업관리");
-const QString noConnection = QStringLiteral("서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ");
+const QString& noConnection = commontexts::noConnection;
 const QString expandAll = QStringLiteral("Expand All");
 const QString collapseAll = QStringLiteral("Collapse All");
 const QString closeAll = QStringLiteral("모두 닫기");

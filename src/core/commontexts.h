@@ -4,6 +4,7 @@
 
 namespace dx::commontexts {
 
+inline const QString noConnection = QStringLiteral("서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ");
 inline const QString choosePublisher = QStringLiteral(" 출판사를 선택하세요 ");
 inline const QString choosePublisherBang = QStringLiteral(" 출판사를 선택하세요.!!");
 inline const QString choosePublisherDot = QStringLiteral(" 출판사를 선택하세요. ");

@@ -1,5 +1,6 @@
 #include "core/guard.h"
 
+#include "core/commontexts.h"
 #include "core/popups.h"
 #include "platform/middleware/dxerror.h"
 
@@ -8,7 +9,7 @@
 namespace dx {
 namespace {
 
-const QString kNoConnection = QStringLiteral("서버와 접속이 안됩니다... 관리자에게 연락바랍니다 ");
+const QString& kNoConnection = commontexts::noConnection;
 const QString kUnknownFailure = QStringLiteral("처리 중 오류가 발생했습니다.");
 
 // Connection exceptions, and the server going down or refusing new sessions.
