@@ -429,6 +429,22 @@ CREATE OR REPLACE FUNCTION dx_bill_month_ok(p_mont varchar) RETURNS boolean
     SET search_path = pg_catalog, pg_temp
 AS $$ SELECT COALESCE(p_mont ~ '^[0-9]{4}(0[1-9]|1[0-2])$', false) $$;
 
+-- Why the session may not work on the month's bills of the group (and of the publisher, when one
+-- is named): the month's form first, then the session's access; NULL when it may.
+CREATE OR REPLACE FUNCTION dx_bill_refusal(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
+                                           p_pub_code varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF NOT dx_bill_month_ok(p_clos_mont) THEN
+        RETURN ' 청구년월을 확인하세요. ';
+    END IF;
+    RETURN dx_bill_access_msg(p_grp_code, p_emp_no, p_pub_code);
+END;
+$$;
+
 -- The publishers of the group a month's run bills, with their periods: those with a rate card in
 -- force and a contract reaching into the month.
 CREATE OR REPLACE FUNCTION dx_bill_run_targets(p_clos_mont varchar, p_grp_code varchar)
@@ -452,19 +468,13 @@ CREATE OR REPLACE FUNCTION dx_chunggu_all_prs(p_clos_mont varchar, p_grp_code va
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    msg varchar;
     who varchar := dx_session_user_id();
     pubs varchar[];
     starts varchar[];
     ends varchar[];
 BEGIN
-    IF NOT dx_bill_month_ok(p_clos_mont) THEN
-        err_msg := ' 청구년월을 확인하세요. ';
-        RETURN;
-    END IF;
-    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
-    IF msg IS NOT NULL THEN
-        err_msg := msg;
+    err_msg := dx_bill_refusal(p_clos_mont, p_grp_code, p_emp_no, NULL);
+    IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
     PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
@@ -495,16 +505,9 @@ CREATE OR REPLACE FUNCTION dx_bill_run_start(p_clos_mont varchar, p_grp_code var
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-DECLARE
-    msg varchar;
 BEGIN
-    IF NOT dx_bill_month_ok(p_clos_mont) THEN
-        err_msg := ' 청구년월을 확인하세요. ';
-        RETURN;
-    END IF;
-    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
-    IF msg IS NOT NULL THEN
-        err_msg := msg;
+    err_msg := dx_bill_refusal(p_clos_mont, p_grp_code, p_emp_no, NULL);
+    IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
     IF NOT pg_try_advisory_xact_lock(hashtext('dx_chunggu_tbl'), hashtext(p_grp_code || '|' || p_clos_mont)) THEN
@@ -527,7 +530,7 @@ CREATE OR REPLACE FUNCTION dx_bill_run_pubs(p_clos_mont varchar, p_grp_code varc
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
-    IF NOT dx_bill_month_ok(p_clos_mont) OR dx_bill_access_msg(p_grp_code, p_emp_no, NULL) IS NOT NULL THEN
+    IF dx_bill_refusal(p_clos_mont, p_grp_code, p_emp_no, NULL) IS NOT NULL THEN
         RETURN ARRAY[]::varchar[];
     END IF;
     RETURN COALESCE((SELECT array_agg(x.pub_code ORDER BY x.pub_code)
@@ -544,19 +547,13 @@ CREATE OR REPLACE FUNCTION dx_bill_run_step(p_clos_mont varchar, p_grp_code varc
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    msg varchar;
     who varchar := dx_session_user_id();
     pubs varchar[];
     starts varchar[];
     ends varchar[];
 BEGIN
-    IF NOT dx_bill_month_ok(p_clos_mont) THEN
-        err_msg := ' 청구년월을 확인하세요. ';
-        RETURN;
-    END IF;
-    msg := dx_bill_access_msg(p_grp_code, p_emp_no, NULL);
-    IF msg IS NOT NULL THEN
-        err_msg := msg;
+    err_msg := dx_bill_refusal(p_clos_mont, p_grp_code, p_emp_no, NULL);
+    IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
     PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
@@ -695,16 +692,10 @@ CREATE OR REPLACE FUNCTION dx_chunggu_tbl_del(p_clos_mont varchar, p_pub_code va
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    msg varchar;
     grp varchar := dx_session_grp_code();
 BEGIN
-    IF NOT dx_bill_month_ok(p_clos_mont) THEN
-        err_msg := ' 청구년월을 확인하세요. ';
-        RETURN;
-    END IF;
-    msg := dx_bill_access_msg(NULL, p_emp_no, p_pub_code);
-    IF msg IS NOT NULL THEN
-        err_msg := msg;
+    err_msg := dx_bill_refusal(p_clos_mont, NULL, p_emp_no, p_pub_code);
+    IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
     DELETE FROM dx_bill_del_pass
@@ -752,6 +743,7 @@ CREATE OR REPLACE TRIGGER dx_pub_mst_img_audit BEFORE INSERT OR UPDATE ON dx_pub
     FOR EACH ROW EXECUTE FUNCTION dx_bill_audit_trg();
 
 ALTER FUNCTION dx_bill_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_refusal(varchar, varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_build(varchar, varchar, varchar[], varchar[], varchar[], varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_lock(varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_all_prs(varchar, varchar, varchar) OWNER TO dx_owner;

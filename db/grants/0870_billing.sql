@@ -56,7 +56,7 @@ BEGIN
                                   'dx_chunggu_tbl_prs_et', 'dx_chunggu_tbl_prs_fromto', 'dx_bill_del_pw_check',
                                   'dx_chunggu_tbl_del', 'fn_new_pay_num', 'dx_payment_guard_trg',
                                   'dx_bill_audit_trg', 'dx_bill_run_targets', 'dx_bill_run_start',
-                                  'dx_bill_run_pubs', 'dx_bill_run_step') LOOP
+                                  'dx_bill_run_pubs', 'dx_bill_run_step', 'dx_bill_refusal') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_owner', r.fn);
         IF r.name IN ('fun_chunggu', 'dx_bill_period', 'dx_bill_month_ok', 'dx_chunggu_all_prs',
