@@ -52,6 +52,7 @@ check "the bills are those of a single run" "$before" "$after"
 # A run in steps holds the month's lock from its start to its commit; a second station's start
 # meanwhile answers at once instead of queueing behind it, and the first run's bills stand.
 coproc RUN { q -d "$db"; }
+run_pid=$RUN_PID  # bash unsets RUN_PID once the coprocess ends
 { echo "BEGIN;"; echo "$as_user;"; echo "SELECT err_msg FROM dx_bill_run_start('203905', '001', 'VT0001');"; } >&"${RUN[1]}"
 read -r -t 30 first <&"${RUN[0]}" || first=none
 second=$(timeout 10 psql -q -X -At -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper -d "$db" \
@@ -60,7 +61,7 @@ second=$(timeout 10 psql -q -X -At -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_P
   echo "COMMIT;"; } >&"${RUN[1]}"
 read -r -t 60 step <&"${RUN[0]}" || step=none
 exec {RUN[1]}>&-
-wait "$RUN_PID" 2>/dev/null || true
+wait "$run_pid" 2>/dev/null || true
 check "the run in steps starts" "OK" "$first"
 check "a second start meanwhile answers at once" " 다른 사용자가 같은 월의 청구서를 처리하고 있습니다. 잠시 후 다시 하세요. " "$second"
 check "the run's step answers OK" "OK" "$step"

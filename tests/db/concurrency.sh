@@ -325,13 +325,14 @@ add_line() { # header_id
                                                  NULL, 18001, 4, 60, 0, 43204, 'N', 0, NULL, 'VT0001');"
 }
 coproc HOLD { q -d "$db"; }
+hold_pid=$HOLD_PID  # bash unsets HOLD_PID once the coprocess ends
 { echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"; add_line "$slip1"; } >&"${HOLD[1]}"
 read -r held <&"${HOLD[0]}" || true
 other=$(q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
           -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 | tr '\n' ' ')
 echo "COMMIT;" >&"${HOLD[1]}"
 exec {HOLD[1]}>&-
-wait "$HOLD_PID" 2>/dev/null || true
+wait "$hold_pid" 2>/dev/null || true
 check "a line of the same book on another open slip goes in while the first is held" "OK OK 4 " "$held $other"
 check "then the stock box counts both" 8 \
     "$(q -d "$db" -c "$as_user" -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)")"

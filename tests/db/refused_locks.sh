@@ -41,6 +41,7 @@ calls=(
 )
 for call in "${calls[@]}"; do
     coproc S1 { q -d "$db" 2>/dev/null; }
+    s1_pid=$S1_PID  # bash unsets S1_PID once the coprocess ends
     {
         echo "BEGIN;"
         echo "SET SESSION AUTHORIZATION dxu_hb0002;"
@@ -55,6 +56,6 @@ for call in "${calls[@]}"; do
     check "no lock left by the refused call ${call%%(*}" 2 "$got"
     echo "ROLLBACK;" >&"${S1[1]}"
     exec {S1[1]}>&-
-    wait "$S1_PID" 2>/dev/null || true
+    wait "$s1_pid" 2>/dev/null || true
 done
 exit $fail
