@@ -35,9 +35,9 @@ using namespace pattern;
 
 namespace {
 
-const QString mimeType = QStringLiteral("application/x-dorvex-auth-group");
+const QString groupMimeType = QStringLiteral("application/x-dorvex-auth-group");
 constexpr int GroupRole = Qt::UserRole + 1;
-constexpr int NameRole = Qt::UserRole + 2;
+constexpr int GroupNameRole = Qt::UserRole + 2;
 constexpr int menuColumns = 3;
 // Grid order of the flags and where each sits in RightsRow::flags (SHOW APPEND EDIT DELETE PRINT
 // ALL BNCH HOT).
@@ -227,7 +227,7 @@ void TRightsScreen::BuildGroupTree() {
         auto* node = new QTreeWidgetItem(root);
         node->setText(0, QStringLiteral("( ") + code + QStringLiteral(" ) ") + name);
         node->setData(0, GroupRole, code);
-        node->setData(0, NameRole, name);
+        node->setData(0, GroupNameRole, name);
     }
     root->setExpanded(true);
 }
@@ -240,7 +240,7 @@ QTreeWidgetItem* TRightsScreen::FindNode(const QString& group) const {
 
 QString TRightsScreen::NodeName(const QString& group) const {
     QTreeWidgetItem* node = FindNode(group);
-    return node ? node->data(0, NameRole).toString() : QString();
+    return node ? node->data(0, GroupNameRole).toString() : QString();
 }
 
 void TRightsScreen::SelectGroupNode(const QString& group) {
@@ -352,7 +352,7 @@ bool TRightsScreen::eventFilter(QObject* watched, QEvent* event) {
         if (!(e->buttons() & Qt::LeftButton) || m_pressGroup.isEmpty()) break;
         if ((e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance()) break;
         auto* mime = new QMimeData;
-        mime->setData(mimeType, m_pressGroup.toUtf8());
+        mime->setData(groupMimeType, m_pressGroup.toUtf8());
         m_pressGroup.clear();
         auto* drag = new QDrag(this);
         drag->setMimeData(mime);
@@ -362,9 +362,9 @@ bool TRightsScreen::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        const QString from = QString::fromUtf8(e->mimeData()->data(mimeType));
+        const QString from = QString::fromUtf8(e->mimeData()->data(groupMimeType));
         const QString to = groupAt(e->position().toPoint());
-        if (event->type() == QEvent::DragEnter && e->mimeData()->hasFormat(mimeType))
+        if (event->type() == QEvent::DragEnter && e->mimeData()->hasFormat(groupMimeType))
             e->acceptProposedAction();
         else if (!from.isEmpty() && !to.isEmpty() && from != to)
             e->acceptProposedAction();
@@ -374,7 +374,7 @@ bool TRightsScreen::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        const QString from = QString::fromUtf8(e->mimeData()->data(mimeType));
+        const QString from = QString::fromUtf8(e->mimeData()->data(groupMimeType));
         const QString to = groupAt(e->position().toPoint());
         e->acceptProposedAction();
         QMetaObject::invokeMethod(
