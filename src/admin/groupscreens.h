@@ -5,8 +5,9 @@
 #include "bases/pattern/editdialog.h"
 #include "bases/pattern/listscreen.h"
 
+#include <QLineEdit>
+
 class QCheckBox;
-class QLineEdit;
 
 namespace dx {
 

@@ -4,10 +4,10 @@
 #include "bases/pattern/listscreen.h"
 
 #include <QHash>
+#include <QLineEdit>
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
 
 namespace dx {

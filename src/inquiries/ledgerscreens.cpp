@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTableView>
+#include <QToolButton>
 
 namespace dx {
 

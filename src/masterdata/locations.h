@@ -5,10 +5,10 @@
 #include "bases/pattern/editdialog.h"
 #include "bases/pattern/listscreen.h"
 
+#include <QLineEdit>
 #include <functional>
 
 class QComboBox;
-class QLineEdit;
 class QMenu;
 
 namespace dx {

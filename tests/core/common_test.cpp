@@ -3,6 +3,8 @@
 #include "core/gridstyles.h"
 #include "support/tablemodel.h"
 
+#include <QFontDatabase>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>

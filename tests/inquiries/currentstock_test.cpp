@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 

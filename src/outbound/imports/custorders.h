@@ -8,6 +8,7 @@
 #include "outbound/outboundtexts.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 

@@ -1,12 +1,11 @@
 #pragma once
 #include "platform/columntotals.h"
+#include "platform/middleware/dataset.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 
 namespace dx::mw {
-
-class Dataset;
 
 // A table model over a dataset, following its changes. Every row is there at once: loading
 // stores nothing per row, and text is made only for the cells a view asks for.

@@ -20,6 +20,9 @@
 #include "support/onmodal.h"
 #include "support/serverclock.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -27,8 +30,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {

@@ -1,3 +1,6 @@
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "platform/formatfloat.h"
 #include "platform/tcolor.h"
 

@@ -13,6 +13,7 @@
 #include "core/fonts.h"
 #include "dialogs/calendarmonth.h"
 
+#include <QDateEdit>
 #include <QDialog>
 
 using namespace dx;
