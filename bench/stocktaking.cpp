@@ -74,9 +74,10 @@ SELECT '1', '001002', '01002' || lpad((200000 + g)::text, 7, '0'), p, CASE WHEN 
                      kBooks + R"(;
 INSERT INTO silsa_user (user_name, st_grade, cross_gub, sup_yn, crs_value, sort_num, st_yn)
 VALUES ('BENCHST1', 'A', 'A', 'Y', 99, 1, 'Y');
-INSERT INTO silsa_stock_invent (trx_date, user_name, trx_num, pub_code, good_code, loc_code, price, a_qty, b_qty,
-                                crs_yn, crs_value, silsa_id)
-SELECT '20810110', 'BENCH' || (k % 20), lpad((k / 20 + 1)::text, 5, '0'), '001002',
+INSERT INTO silsa_stock_invent (grp_code, trx_date, user_name, trx_num, pub_code, good_code, loc_code, price, a_qty,
+                                b_qty, crs_yn, crs_value, silsa_id)
+SELECT (SELECT grp_code FROM dx_pub_mst WHERE pub_code = '001002'), '20810110', 'BENCH' || (k % 20),
+       lpad((k / 20 + 1)::text, 5, '0'), '001002',
        '01002' || lpad((200000 + g)::text, 7, '0'), '101-A0' || (k % 7), p, 9 + (k % 3) * 2, 0, 'Y', 99, 'BENCHST1'
   FROM (SELECT g, p, row_number() OVER () AS k )" +
                      kBooks + R"() x;
