@@ -19,8 +19,8 @@ void addHistory(stockbench::Session& s, long count) {
 }
 
 // Confirmed outbound slips of warehouse '9' from line `from` up to `to`, ten lines a slip and 60
-// slips a day from 2080-01-01, written bare (triggers off) as history is, with the open state the
-// server keeps for a confirmed slip's lines.
+// slips a day from 2080-01-01, written bare (triggers off) as history is (a confirmed slip's
+// lines have no open rows).
 void addSlipHistory(stockbench::Session& s, long from, long to) {
     const std::string slips = "FROM generate_series(" + std::to_string(from / 10) + ", " + std::to_string(to / 10 - 1) +
                               ") k CROSS JOIN LATERAL (SELECT to_char(DATE '2080-01-01' + (k / 60)::int, 'YYYYMMDD') AS d, "
@@ -28,9 +28,9 @@ void addSlipHistory(stockbench::Session& s, long from, long to) {
     s.exec("SET session_replication_role = replica;"
            "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, comp_yn, cancel_yn) "
            "SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, '00020001', '9', 'Y', 'N' " + slips + ";"
-           "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, cancel_yn, "
-           "open_yn) SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, lpad(l::text, 4, '0'), "
-           "'01002' || lpad((1 + (k * 10 + l) % 150)::text, 7, '0'), 10000 + ((k * 10 + l) / 150) % 10, 1, 'N', 'N' " +
+           "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, cancel_yn) "
+           "SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, lpad(l::text, 4, '0'), "
+           "'01002' || lpad((1 + (k * 10 + l) % 150)::text, 7, '0'), 10000 + ((k * 10 + l) / 150) % 10, 1, 'N' " +
            slips + " CROSS JOIN generate_series(1, 10) l;"
            "SET session_replication_role = origin; ANALYZE dx_trx_hdr; ANALYZE dx_trx_dtl");
 }

@@ -19,8 +19,8 @@ std::string book(int k) {
 }
 
 // Open slips `from` .. `to` - 1 of warehouse '9', 700 a day from 2090-03-01, ten lines each,
-// written bare (triggers off; an open slip's lines are open as written). The first 48 hold the
-// books asked, the others the publisher's other 120 books.
+// written bare (triggers off) with the rows the triggers keep for their live lines. The first 48
+// hold the books asked, the others the publisher's other 120 books.
 void addOpenSlips(stockbench::Session& s, long from, long to) {
     const std::string slips = "FROM generate_series(" + std::to_string(from) + ", " + std::to_string(to - 1) +
                               ") k CROSS JOIN LATERAL (SELECT to_char(DATE '2090-03-01' + (k / 700)::int, 'YYYYMMDD') AS d, "
@@ -34,20 +34,24 @@ void addOpenSlips(stockbench::Session& s, long from, long to) {
            "'01002' || lpad((CASE WHEN k < 48 THEN 1 + (k * 10 + l) % " + std::to_string(askedBooks) + " ELSE " +
            std::to_string(askedBooks + 1) + " + (k * 10 + l) % 120 END)::text, 7, '0'), 10000, 1 + (k + l) % 5, "
            "CASE WHEN l = 10 AND k % 7 = 0 THEN 'Y' ELSE 'N' END " + slips + " CROSS JOIN generate_series(1, 10) l;"
-           "SET session_replication_role = origin; ANALYZE dx_trx_hdr; ANALYZE dx_trx_dtl");
+           // The rows the triggers keep for the live lines of open slips.
+           "INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty) "
+           "SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty FROM dx_trx_dtl d "
+           "WHERE d.cancel_yn = 'N' AND d.header_id IN (SELECT 'CH' || x.d || '001002' || x.n " + slips + ");"
+           "SET session_replication_role = origin; ANALYZE dx_trx_hdr; ANALYZE dx_trx_dtl; ANALYZE dx_trx_open_line");
 }
 
-// 10,000 confirmed slips of ten lines from 2080-01-01, 60 a day, every book, written bare with the
-// open state the server keeps for a confirmed slip's lines; and the balances of every book.
+// 10,000 confirmed slips of ten lines from 2080-01-01, 60 a day, every book, written bare (a
+// confirmed slip's lines have no open rows); and the balances of every book.
 void addHistory(stockbench::Session& s) {
     const std::string slips = "FROM generate_series(0, 9999) k CROSS JOIN LATERAL (SELECT to_char(DATE '2080-01-01' + "
                               "(k / 60)::int, 'YYYYMMDD') AS d, lpad((1 + k % 60)::text, 4, '0') AS n) x";
     s.exec("SET session_replication_role = replica;"
            "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, cust_code, in_gb, comp_yn, cancel_yn) "
            "SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, '00020001', '9', 'Y', 'N' " + slips + ";"
-           "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, cancel_yn, "
-           "open_yn) SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, lpad(l::text, 4, '0'), "
-           "'01002' || lpad((1 + (k * 10 + l) % 150)::text, 7, '0'), 10000, 1, 'N', 'N' " + slips +
+           "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, cancel_yn) "
+           "SELECT 'CH' || x.d || '001002' || x.n, '001002', x.d, x.n, lpad(l::text, 4, '0'), "
+           "'01002' || lpad((1 + (k * 10 + l) % 150)::text, 7, '0'), 10000, 1, 'N' " + slips +
            " CROSS JOIN generate_series(1, 10) l;"
            "INSERT INTO dx_stock_bal (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d) "
            "SELECT '9', '001002', '01002' || lpad(g::text, 7, '0'), 10000, 5000 + g, g % 3, 0, 0 "

@@ -164,6 +164,7 @@ inline void removeFixture(Session& s) {
 SET session_replication_role = replica;
 DELETE FROM dx_trx_dtl WHERE pub_code = '001002' AND trx_date >= '2080' AND trx_date < '2091';
 DELETE FROM dx_trx_hdr WHERE pub_code = '001002' AND trx_date >= '2080' AND trx_date < '2091';
+DELETE FROM dx_trx_open_line WHERE pub_code = '001002' AND header_id >= 'CH2080' AND header_id < 'CH2091';
 DELETE FROM dx_stock_io WHERE loc_gu = '9';
 DELETE FROM dx_stock_bal WHERE loc_gu = '9';
 DELETE FROM dx_stock_month WHERE pub_code = '001002' AND yyyymm >= '2080';

@@ -3,8 +3,8 @@
 -- a day, 10 lines each: :lines lines in all) with their ledger and balances, the day's 2,000
 -- unconfirmed 10-line slips, and a large publisher's day and backlog: 42,000 more unconfirmed
 -- 10-line slips of publisher 200001 (2,000 of the day, 40,000 of the 58 days before). History and
--- the large publisher's slips are written bare (triggers off, each line with the open state the
--- server keeps for its slip), the day's 2,000 slips through the guards. psql variables: lines,
+-- the large publisher's slips are written bare (triggers off, with the open lines' rows the
+-- server keeps for open slips), the day's 2,000 slips through the guards. psql variables: lines,
 -- today (YYYYMMDD).
 \set ON_ERROR_STOP 1
 SET client_min_messages = warning;
@@ -37,11 +37,11 @@ SELECT 'CH' || d || p || num, p, d, num, lpad(pn::text, 4, '0') || lpad((1 + k %
        '1', 'Y', 'N', 'Y', 'Y', LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM h;
 INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, out_rate, out_price,
-                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp, open_yn)
+                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp)
 SELECT 'CH' || d || p || num, p, d, num, lpad(l::text, 4, '0'),
        p || lpad((CASE WHEN l <= 5 THEN 1 + (k + l) % 5 ELSE 6 + (k * 10 + l) % 95 END)::text, 6, '0'),
        10000, 1 + (k + l) % 5, 60, 6000, (1 + (k + l) % 5) * 6000, 'N', 0, 'N', 'A',
-       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001', 'N'
+       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM h CROSS JOIN generate_series(1, 10) l;
 -- The ledger: every book received once before the history, then every confirmed line.
 INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt, header_id, line_num)
@@ -90,11 +90,15 @@ SELECT 'CH' || d || '200001' || num, '200001', d, num, '0001' || lpad((1 + b % 2
        '1', 'N', 'N', 'N', 'N', LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM big;
 INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, out_rate, out_price,
-                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp, open_yn)
+                        amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp)
 SELECT 'CH' || d || '200001' || num, '200001', d, num, lpad(l::text, 4, '0'),
        '200001' || lpad((1 + (b * 10 + l) % 100)::text, 6, '0'), 10000, 3, 60, 6000, 18000, 'N', 0, 'N', 'A',
-       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001', 'Y'
+       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM big CROSS JOIN generate_series(1, 10) l;
+-- Their lines' rows as the triggers keep them for open slips.
+INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty)
+SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty
+  FROM dx_trx_dtl d WHERE d.pub_code = '200001' AND d.trx_num >= '1001';
 SET session_replication_role = origin;
 
 -- The confirmations' slips, each taken once.
