@@ -35,8 +35,8 @@ void addOpenSlips(stockbench::Session& s, long from, long to) {
            std::to_string(askedBooks + 1) + " + (k * 10 + l) % 120 END)::text, 7, '0'), 10000, 1 + (k + l) % 5, "
            "CASE WHEN l = 10 AND k % 7 = 0 THEN 'Y' ELSE 'N' END " + slips + " CROSS JOIN generate_series(1, 10) l;"
            // The rows the triggers keep for the live lines of open slips.
-           "INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty) "
-           "SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty FROM dx_trx_dtl d "
+           "INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty, in_gb) "
+           "SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, '9' FROM dx_trx_dtl d "
            "WHERE d.cancel_yn = 'N' AND d.header_id IN (SELECT 'CH' || x.d || '001002' || x.n " + slips + ");"
            "SET session_replication_role = origin; ANALYZE dx_trx_hdr; ANALYZE dx_trx_dtl; ANALYZE dx_trx_open_line");
 }

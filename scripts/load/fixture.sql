@@ -96,8 +96,8 @@ SELECT 'CH' || d || '200001' || num, '200001', d, num, lpad(l::text, 4, '0'),
        LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
   FROM big CROSS JOIN generate_series(1, 10) l;
 -- Their lines' rows as the triggers keep them for open slips.
-INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty)
-SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty
+INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty, in_gb)
+SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, '1'
   FROM dx_trx_dtl d WHERE d.pub_code = '200001' AND d.trx_num >= '1001';
 SET session_replication_role = origin;
 

@@ -187,8 +187,8 @@ RESET SESSION AUTHORIZATION;
 
 -- The stock box's copies on open slips over random slip histories: slips left open, finished
 -- without confirming, confirmed, taken back and confirmed again, deleted open or confirmed,
--- cancelled and restored by hand; lines deleted, changed, added later, and a line's book and
--- copies written by hand. Every book, price and class of the stock box equals the sum over the
+-- cancelled and restored by hand, moved to the other warehouse class; lines deleted, changed,
+-- added later, and a line's book and copies written by hand. Every book, price and class of the stock box equals the sum over the
 -- lines of the open slips worked out here, and the open lines' rows are those lines exactly.
 SET SESSION AUTHORIZATION dxu_vt0001;
 CREATE TEMP TABLE rsv_steps (step text);
@@ -206,7 +206,7 @@ BEGIN
         hid := pg_temp.mk_doc('CH', to_char(date '2031-07-01' + floor(random() * 20)::int, 'YYYYMMDD'), '001002',
                               (ARRAY['1', '2'])[1 + floor(random() * 2)::int], NULL, lines);
         FOR j IN 1 .. 1 + floor(random() * 3)::int LOOP
-            CASE floor(random() * 10)::int
+            CASE floor(random() * 11)::int
                 WHEN 0 THEN msg := pg_temp.comp(hid, 'C');
                 WHEN 1, 2 THEN msg := pg_temp.comp(hid, 'Y');
                 WHEN 3 THEN msg := pg_temp.comp(hid, 'N');
@@ -226,6 +226,12 @@ BEGIN
                     BEGIN
                         UPDATE dx_trx_hdr SET cancel_yn = CASE cancel_yn WHEN 'Y' THEN 'N' ELSE 'Y' END WHERE header_id = hid;
                         msg := 'cancel flipped';
+                    EXCEPTION WHEN check_violation THEN msg := 'refused';
+                    END;
+                WHEN 9 THEN
+                    BEGIN
+                        UPDATE dx_trx_hdr SET in_gb = CASE in_gb WHEN '1' THEN '2' ELSE '1' END WHERE header_id = hid;
+                        msg := 'class moved';
                     EXCEPTION WHEN check_violation THEN msg := 'refused';
                     END;
                 ELSE
@@ -256,20 +262,20 @@ SELECT is((SELECT string_agg(DISTINCT x.l || ':' || x.good_code || ':' || x.pric
           NULL, 'stock box: the copies on open slips of every book, price and class equal the sum over their lines');
 RESET SESSION AUTHORIZATION;
 SELECT is((SELECT count(*)::int
-             FROM ((SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty FROM dx_trx_open_line o
+             FROM ((SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty, o.in_gb FROM dx_trx_open_line o
                      WHERE o.header_id LIKE 'CH203107%'
                      EXCEPT ALL
-                    SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty
+                    SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, h.in_gb
                       FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
                      WHERE d.header_id LIKE 'CH203107%' AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
                        AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C'))
                    UNION ALL
-                   (SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty
+                   (SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, h.in_gb
                       FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
                      WHERE d.header_id LIKE 'CH203107%' AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
                        AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C')
                     EXCEPT ALL
-                    SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty FROM dx_trx_open_line o
+                    SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty, o.in_gb FROM dx_trx_open_line o
                      WHERE o.header_id LIKE 'CH203107%')) x),
           0, 'the open lines'' rows are exactly the live lines of the open slips, each once');
 SELECT cmp_ok((SELECT count(DISTINCT step)::int FROM rsv_steps), '>=', 8, 'the random steps took every path');
