@@ -28,7 +28,7 @@ BEGIN
     END IF;
     IF TG_OP IN ('UPDATE', 'INSERT') THEN
         IF TG_OP = 'INSERT' THEN
-            -- A line number used again (its earlier row left beside a confirmation) counts once.
+            -- A line whose row outlived it (removed by a load with the triggers off) counts once.
             DELETE FROM dx_trx_open_line o USING new_rows n
              WHERE o.header_id = n.header_id AND o.line_num = n.line_num;
         END IF;

@@ -1,17 +1,3 @@
--- The rows of the open slips' lines: written by their triggers (the procedures' owner) alone,
--- read by the stock box with the caller's rights, each role its own rows as with the lines.
+-- The open slips' lines' triggers: for the procedures' owner only.
 REVOKE ALL ON FUNCTION dx_trx_open_lines_trg(), dx_trx_open_slip_trg() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dx_trx_open_lines_trg(), dx_trx_open_slip_trg() TO dx_owner;
-GRANT SELECT, INSERT, UPDATE, DELETE ON dx_trx_open_line TO dx_owner;
-GRANT SELECT ON dx_trx_open_line TO dx_staff, dx_publisher, dx_admin;
-ALTER TABLE dx_trx_open_line ENABLE ROW LEVEL SECURITY;
-DROP POLICY IF EXISTS dx_staff_grp ON dx_trx_open_line;
-CREATE POLICY dx_staff_grp ON dx_trx_open_line FOR SELECT TO dx_staff
-    USING (pub_code IN (SELECT p.pub_code FROM dx_pub_mst p WHERE p.grp_code = (SELECT dx_session_grp_code())));
-DROP POLICY IF EXISTS dx_pub_own ON dx_trx_open_line;
-CREATE POLICY dx_pub_own ON dx_trx_open_line FOR SELECT TO dx_publisher
-    USING (pub_code = (SELECT dx_session_pub_code()));
-DROP POLICY IF EXISTS dx_admin_all ON dx_trx_open_line;
-CREATE POLICY dx_admin_all ON dx_trx_open_line FOR SELECT TO dx_admin USING (true);
-DROP POLICY IF EXISTS dx_owner_all ON dx_trx_open_line;
-CREATE POLICY dx_owner_all ON dx_trx_open_line FOR ALL TO dx_owner USING (true) WITH CHECK (true);

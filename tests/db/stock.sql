@@ -188,8 +188,9 @@ RESET SESSION AUTHORIZATION;
 -- The stock box's copies on open slips over random slip histories: slips left open, finished
 -- without confirming, confirmed, taken back and confirmed again, deleted open or confirmed,
 -- cancelled and restored by hand, moved to the other warehouse class; lines deleted, changed,
--- added later, and a line's book and copies written by hand. Every book, price and class of the stock box equals the sum over the
--- lines of the open slips worked out here, and the open lines' rows are those lines exactly.
+-- added later, and a line's book and copies written by hand. Every book, price and class of the
+-- stock box equals the sum over the lines of the open slips worked out here, and the open lines'
+-- rows are those lines exactly.
 SET SESSION AUTHORIZATION dxu_vt0001;
 CREATE TEMP TABLE rsv_steps (step text);
 DO $$
@@ -261,22 +262,18 @@ SELECT is((SELECT string_agg(DISTINCT x.l || ':' || x.good_code || ':' || x.pric
             WHERE COALESCE(s.qty_rsv, 0) <> COALESCE(x.q, 0)),
           NULL, 'stock box: the copies on open slips of every book, price and class equal the sum over their lines');
 RESET SESSION AUTHORIZATION;
-SELECT is((SELECT count(*)::int
-             FROM ((SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty, o.in_gb FROM dx_trx_open_line o
-                     WHERE o.header_id LIKE 'CH203107%'
-                     EXCEPT ALL
-                    SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, h.in_gb
-                      FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
-                     WHERE d.header_id LIKE 'CH203107%' AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
-                       AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C'))
-                   UNION ALL
-                   (SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, h.in_gb
-                      FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
-                     WHERE d.header_id LIKE 'CH203107%' AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
-                       AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C')
-                    EXCEPT ALL
-                    SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty, o.in_gb FROM dx_trx_open_line o
-                     WHERE o.header_id LIKE 'CH203107%')) x),
+SELECT is((WITH kept AS (
+                SELECT o.header_id, o.line_num, o.pub_code, o.good_code, o.price, o.qty, o.in_gb
+                  FROM dx_trx_open_line o WHERE o.header_id LIKE 'CH203107%'),
+              live AS (
+                SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, h.in_gb
+                  FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
+                 WHERE d.header_id LIKE 'CH203107%' AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
+                   AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C'))
+            SELECT count(*)::int
+              FROM ((SELECT * FROM kept EXCEPT ALL SELECT * FROM live)
+                    UNION ALL
+                    (SELECT * FROM live EXCEPT ALL SELECT * FROM kept)) x),
           0, 'the open lines'' rows are exactly the live lines of the open slips, each once');
 SELECT cmp_ok((SELECT count(DISTINCT step)::int FROM rsv_steps), '>=', 8, 'the random steps took every path');
 
