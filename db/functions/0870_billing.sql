@@ -158,46 +158,39 @@ AS $$
                  CASE WHEN dx_valid_ymd(p_eymd) THEN p_eymd END)::varchar
 $$;
 
--- Makes the bills of month p_mont for the publishers p_pubs with their periods (p_starts,
--- p_ends), the daily basis rows first and the bills from them. The caller has checked the
--- session, removed the rows it replaces and holds the month's lock.
+-- One publisher's daily basis rows of the bill of month p_mont over its period p_start..p_end.
 -- The planner cannot know how many ledger rows a period holds (it guesses a few hundred where a
 -- large publisher has tens of thousands), and on that guess it sorts every step of the statement;
 -- hashing them is twice as fast, so sorting is left to where nothing else will do, and the hash
--- tables of a block of publishers are given the memory to stay off the disk. The cost the planner
--- then adds to the sorts it must keep would make it compile the statement (seconds for a few
--- rows), so it never does here.
-CREATE OR REPLACE FUNCTION dx_bill_build(p_mont varchar, p_grp_code varchar, p_pubs varchar[], p_starts varchar[],
-                                         p_ends varchar[], p_emp varchar) RETURNS integer
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+-- tables are given the memory to stay off the disk. The cost the planner then adds to the sorts
+-- it must keep would make it compile the statement (seconds for a few rows), so it never does
+-- here. It only reads, so that parallel workers may run it (dx_bill_days).
+CREATE OR REPLACE FUNCTION dx_bill_pub_days(p_mont varchar, p_grp_code varchar, p_pub_code varchar,
+                                            p_start varchar, p_end varchar)
+    RETURNS SETOF dx_bill_chunggu
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
     SET search_path = public, pg_catalog, pg_temp
     SET enable_sort = off
     SET work_mem = '64MB'
     SET jit = off
 AS $$
-DECLARE
-    n integer;
 BEGIN
-    INSERT INTO dx_bill_chunggu (clos_mont, pub_code, trx_date, chulgo_h, jiksong_h, ch_etc_h, stock_a_h, stock_b_h,
-                                 bl_box1, bl_box2, bl_box3, bl_box4, bl_myung, bl_daemji, bp_dntn_h, bp_gene_h,
-                                 jaeseng, delivery, sugeo_ibgo, stock_a_j, stock_b_j, chul_jong, ban_jong, bl_jibang,
-                                 rapping, paegi, end_chulgo, young, hwamul)
+    RETURN QUERY
     WITH t AS MATERIALIZED (
-        SELECT u.pub_code, u.s, u.e,
-               EXISTS (SELECT FROM dx_stock_month_run r WHERE r.pub_code = u.pub_code AND r.yyyymm < substr(u.s, 1, 6))
-                   AS closed
-          FROM unnest(p_pubs, p_starts, p_ends) AS u(pub_code, s, e)),
+        SELECT p_pub_code AS pub_code, p_start AS s, p_end AS e,
+               EXISTS (SELECT FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code AND r.yyyymm < substr(p_start, 1, 6))
+                   AS closed),
     days AS (
         SELECT t.pub_code, to_char(d, 'YYYYMMDD')::varchar AS trx_date
           FROM t CROSS JOIN LATERAL generate_series(to_date(t.s, 'YYYYMMDD'), to_date(t.e, 'YYYYMMDD'),
                                                     interval '1 day') d),
-    -- The books of the block's publishers, read once.
+    -- The publisher's books, read once.
     gm AS MATERIALIZED (
         SELECT g.pub_code, g.good_code, fn_hwan_cnt(g.change_num) AS hwan, COALESCE(g.bill_yn, 'Y') AS bill_yn,
                g.good_type
           FROM t JOIN dx_good_mst g ON g.pub_code = t.pub_code),
-    -- The ledger rows of the periods with the book's conversion factor, each publisher's read
-    -- through its own range of the date index (never through a book's whole history).
+    -- The ledger rows of the period with the book's conversion factor, read through the
+    -- publisher's range of the date index (never through a book's whole history).
     io AS MATERIALIZED (
         SELECT i.pub_code, i.io_date, i.measure, i.header_id, i.line_num, i.good_code, i.price, i.qty,
                g.hwan, g.bill_yn, g.good_type
@@ -342,14 +335,14 @@ BEGIN
                   JOIN dx_stock_measure m ON m.measure = sb.measure) o
             ON o.pub_code = t.pub_code
          GROUP BY t.pub_code)
-    SELECT p_mont, d.pub_code, d.trx_date, COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
+    SELECT p_mont::varchar(6), d.pub_code::varchar(6), d.trx_date::varchar(8), COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
            op.a_h + sum(COALESCE(sd.da_h, 0)) OVER w, op.b_h + sum(COALESCE(sd.db_h, 0)) OVER w,
            COALESCE(dl.box1, 0), COALESCE(dl.box2, 0), COALESCE(dl.box3, 0), COALESCE(dl.box4, 0),
-           COALESCE(ob.myung, 0), COALESCE(ob.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
-           COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0), COALESCE(mv.sugeo, 0),
+           COALESCE(ob.myung, 0)::numeric, COALESCE(ob.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
+           COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0)::numeric, COALESCE(mv.sugeo, 0),
            op.a_j + sum(COALESCE(sd.da_j, 0)) OVER w, op.b_j + sum(COALESCE(sd.db_j, 0)) OVER w,
-           COALESCE(oj.chul_jong, 0), COALESCE(rj.ban_jong, 0), COALESCE(rt.bl_jibang, 0), COALESCE(rp.rapping, 0),
-           COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0), COALESCE(ob.hwamul, 0)
+           COALESCE(oj.chul_jong, 0)::numeric, COALESCE(rj.ban_jong, 0)::numeric, COALESCE(rt.bl_jibang, 0), COALESCE(rp.rapping, 0),
+           COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0)::numeric, COALESCE(ob.hwamul, 0)::numeric
       FROM days d
       JOIN op ON op.pub_code = d.pub_code
       LEFT JOIN ob ON ob.pub_code = d.pub_code AND ob.trx_date = d.trx_date
@@ -361,6 +354,52 @@ BEGIN
       LEFT JOIN dl ON dl.pub_code = d.pub_code AND dl.trx_date = d.trx_date
       LEFT JOIN sd ON sd.pub_code = d.pub_code AND sd.trx_date = d.trx_date
     WINDOW w AS (PARTITION BY d.pub_code ORDER BY d.trx_date);
+END;
+$$;
+
+-- The daily basis rows of the bills of month p_mont for the publishers p_pubs with their periods
+-- (p_starts, p_ends). The publishers are dealt round into parts, one publisher's rows at a time
+-- (dx_bill_pub_days), and the parts run side by side on parallel workers; with none free the
+-- session runs them all itself. PostgreSQL plans no parallel work under an INSERT, so the rows
+-- are read in a query of their own here.
+CREATE OR REPLACE FUNCTION dx_bill_days(p_mont varchar, p_grp_code varchar, p_pubs varchar[], p_starts varchar[],
+                                        p_ends varchar[])
+    RETURNS SETOF dx_bill_chunggu
+    LANGUAGE plpgsql STABLE
+    SET search_path = public, pg_catalog, pg_temp
+    SET max_parallel_workers_per_gather = 4
+    SET parallel_setup_cost = 0
+    SET parallel_tuple_cost = 0
+AS $$
+DECLARE
+    parts constant integer := 8;
+BEGIN
+    RETURN QUERY EXECUTE (
+        SELECT string_agg(format('SELECT d.* FROM unnest($3, $4, $5) WITH ORDINALITY AS u(pub_code, s, e, n)
+                                   CROSS JOIN LATERAL dx_bill_pub_days($1, $2, u.pub_code, u.s, u.e) d
+                                   WHERE u.n %% %s = %s', parts, k), ' UNION ALL ')
+          FROM generate_series(0, parts - 1) k)
+        USING p_mont, p_grp_code, p_pubs, p_starts, p_ends;
+END;
+$$;
+
+-- Makes the bills of month p_mont for the publishers p_pubs with their periods (p_starts,
+-- p_ends), the daily basis rows first and the bills from them. The caller has checked the
+-- session, removed the rows it replaces and holds the month's lock. The bills' statement is
+-- planned as the daily rows' statement is (dx_bill_pub_days).
+CREATE OR REPLACE FUNCTION dx_bill_build(p_mont varchar, p_grp_code varchar, p_pubs varchar[], p_starts varchar[],
+                                         p_ends varchar[], p_emp varchar) RETURNS integer
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+    SET enable_sort = off
+    SET work_mem = '64MB'
+    SET jit = off
+AS $$
+DECLARE
+    n integer;
+BEGIN
+    INSERT INTO dx_bill_chunggu
+    SELECT * FROM dx_bill_days(p_mont, p_grp_code, p_pubs, p_starts, p_ends);
 
     INSERT INTO dx_chunggu_tbl (clos_mont, pub_code, start_date, end_date,
             ch_kp_qty, ch_kp_amt, ch_kp_over, ch_kp_ov_qty, ch_mt_qty, ch_mt_amt, ch_mt_over, ch_mt_ov_qty,
@@ -744,6 +783,8 @@ CREATE OR REPLACE TRIGGER dx_pub_mst_img_audit BEFORE INSERT OR UPDATE ON dx_pub
 
 ALTER FUNCTION dx_bill_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_refusal(varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_pub_days(varchar, varchar, varchar, varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_days(varchar, varchar, varchar[], varchar[], varchar[]) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_build(varchar, varchar, varchar[], varchar[], varchar[], varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_lock(varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_all_prs(varchar, varchar, varchar) OWNER TO dx_owner;

@@ -51,7 +51,8 @@ BEGIN
     FOR r IN SELECT p.oid::regprocedure AS fn, p.proname::text AS name FROM pg_proc p
               WHERE p.pronamespace IN ('public'::regnamespace, 'pkg_chunggu'::regnamespace)
                 AND p.proname IN ('dx_chunggu_tbl_trg', 'fun_chunggu', 'dx_bill_access_msg', 'dx_bill_period',
-                                  'dx_bill_build', 'dx_bill_lock', 'dx_bill_month_ok', 'dx_chunggu_all_prs',
+                                  'dx_bill_pub_days', 'dx_bill_days', 'dx_bill_build', 'dx_bill_lock',
+                                  'dx_bill_month_ok', 'dx_chunggu_all_prs',
                                   'dx_bill_rework', 'dx_chunggu_tbl_prs', 'dx_chunggu_tbl_prs_st',
                                   'dx_chunggu_tbl_prs_et', 'dx_chunggu_tbl_prs_fromto', 'dx_bill_del_pw_check',
                                   'dx_chunggu_tbl_del', 'fn_new_pay_num', 'dx_payment_guard_trg',

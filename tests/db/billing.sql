@@ -2,7 +2,7 @@
 -- second run and re-work, the arithmetic a changed bill keeps, the deletion password, the
 -- balance brought forward, the deposits' numbering, and who may do what.
 BEGIN;
-SELECT plan(94);
+SELECT plan(96);
 \ir support/setup.sql
 
 -- Fixture: three books of the first publisher (factor 1; factor 0.3; not billed), a rate card
@@ -124,6 +124,26 @@ SELECT is(to_jsonb(b.*) ->> x.col, x.expected, x.col || ' ' || x.what)
                ('ch_vat_amt', '23724', 'the tax is 10 % truncated'),
                ('ch_tot_amt', '260970', 'sum and tax')) AS x(col, expected, what);
 SELECT is((SELECT ch_tot_sum - ch_tot_amt - ch_misu_amt FROM pg_temp.bill), 0::numeric, 'the bill total adds the arrears');
+
+-- Parallel workers make the run's daily rows: they read this transaction's own documents as the
+-- session alone does, and every day of every billed publisher's period comes out once.
+RESET SESSION AUTHORIZATION;
+SELECT is((SELECT count(*) FROM dx_bill_chunggu c JOIN dx_pub_mst p ON p.pub_code = c.pub_code
+            WHERE c.clos_mont = '203903' AND p.grp_code = '001'),
+          (SELECT sum(to_date(end_date, 'YYYYMMDD') - to_date(start_date, 'YYYYMMDD') + 1)
+             FROM dx_bill_run_targets('203903', '001')),
+          'a basis row for each day of each billed publisher''s period');
+SET LOCAL max_parallel_workers = 0;
+SELECT results_eq(
+    $$SELECT c.* FROM dx_bill_chunggu c JOIN dx_pub_mst p ON p.pub_code = c.pub_code
+       WHERE c.clos_mont = '203903' AND p.grp_code = '001' ORDER BY c.pub_code, c.trx_date$$,
+    $$SELECT d.* FROM (SELECT array_agg(pub_code ORDER BY pub_code) AS p, array_agg(start_date ORDER BY pub_code) AS s,
+                              array_agg(end_date ORDER BY pub_code) AS e
+                         FROM dx_bill_run_targets('203903', '001')) x
+       CROSS JOIN LATERAL dx_bill_days('203903', '001', x.p, x.s, x.e) d ORDER BY d.pub_code, d.trx_date$$,
+    'the session alone makes the same basis rows as the workers did');
+RESET max_parallel_workers;
+SET SESSION AUTHORIZATION dxu_vt0001;
 
 -- A second run gives the same bills; a re-work discards a hand edit; a new start moves the period.
 UPDATE dx_chunggu_tbl SET ch_other_amt = 999, ch_other_memo = '수기' WHERE clos_mont = '203903' AND pub_code = '001002';
