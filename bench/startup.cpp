@@ -61,12 +61,23 @@ struct VirtualDisplay {
             _exit(127);
         }
         close(fd[1]);
-        char buf[32] = {};
-        pollfd p{fd[0], POLLIN, 0};
-        const bool ready = poll(&p, 1, 10000) > 0 && read(fd[0], buf, sizeof buf - 1) > 0;
+        // Xvfb writes the number and then the newline, and ends when the second write finds the
+        // pipe closed: so it is read up to the newline.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            pollfd p{fd[0], POLLIN, 0};
+            char buf[32];
+            ssize_t n = 0;
+            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0 || (n = read(fd[0], buf, sizeof buf)) <= 0)
+                break;
+            number.append(buf, size_t(n));
+        }
         close(fd[0]);
-        if (!ready) return false;
-        name = ":" + std::to_string(std::atoi(buf));
+        if (number.find('\n') == std::string::npos) return false;
+        name = ":" + std::to_string(std::atoi(number.c_str()));
         return true;
     }
     ~VirtualDisplay() {

@@ -19,8 +19,6 @@ int main(int argc, char** argv) {
     // Every search and print reuses the memory the last one freed.
     dx::keepLargeFreeBlocks();
 
-    // The embedded browser of the ordering-site page shares its GL context with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     dx::TApplication app(argc, argv);
     if (!dx::LoadSettingsForStart()) return 1;
     dx::InstallFontSubstitutions();

@@ -5,8 +5,14 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QWidget>
+
+// Sets the context that Qt shares between the GL contexts of windows (QOpenGLContext::
+// globalShareContext, what Qt::AA_ShareOpenGLContexts makes at the application's start); exported
+// by Qt GUI but not declared in its public headers.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace dx {
 namespace {
@@ -21,30 +27,48 @@ QHash<QString, DialogRunner>& dialogs() {
     return d;
 }
 
+struct PluginFile {
+    QString path;
+    bool glShareContext = false; // its metadata's "glShareContext": it needs Qt's shared GL context
+};
+
 // The screen classes of the plugins beside the program (the folder "screens"), each with its
 // plugin's file: read once from the plugins' metadata, which Qt reads without loading them.
-const QHash<QString, QString>& pluginScreens() {
-    static const QHash<QString, QString> screens = [] {
-        QHash<QString, QString> found;
+const QHash<QString, PluginFile>& pluginScreens() {
+    static const QHash<QString, PluginFile> screens = [] {
+        QHash<QString, PluginFile> found;
         if (!QCoreApplication::instance()) return found;
         const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/screens"));
         for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
             const QJsonObject meta = QPluginLoader(f.absoluteFilePath()).metaData();
             if (meta.value(QLatin1String("IID")).toString() != QLatin1String(kScreenPluginIid)) continue;
-            const QJsonArray classes =
-                meta.value(QLatin1String("MetaData")).toObject().value(QLatin1String("screens")).toArray();
-            for (const auto& c : classes) found.insert(c.toString().toUpper(), f.absoluteFilePath());
+            const QJsonObject own = meta.value(QLatin1String("MetaData")).toObject();
+            const PluginFile file{f.absoluteFilePath(), own.value(QLatin1String("glShareContext")).toBool()};
+            for (const auto& c : own.value(QLatin1String("screens")).toArray())
+                found.insert(c.toString().toUpper(), file);
         }
         return found;
     }();
     return screens;
 }
 
+// The program makes no shared GL context at its start, which would load the GL driver into every
+// station (with software GL some 50 MB); a plugin that needs one (a browser) gets it made before
+// it first loads.
+void makeGlShareContext() {
+    if (QOpenGLContext::globalShareContext()) return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 // Loads the plugin that holds the class; its screens register themselves as it loads.
 bool loadPluginOf(const QString& upperName) {
     const auto it = pluginScreens().constFind(upperName);
     if (it == pluginScreens().constEnd()) return false;
-    QPluginLoader loader(*it);
+    if (it->glShareContext) makeGlShareContext();
+    QPluginLoader loader(it->path);
     if (!loader.load()) {
         qWarning("%s", qPrintable(loader.errorString()));
         return false;

@@ -10,9 +10,10 @@ namespace dx {
 // The one registry of screen classes. Every screen unit registers its form class under its class
 // name ("TPAP0060F") from a static registrar; the main window creates screens only through it.
 // A screen may also live in a plugin beside the program (the folder "screens"): a Qt plugin of
-// the interface kScreenPluginIid whose metadata lists its classes ({"screens": ["TPBP0050F"]}).
-// The registry reads that list without loading the plugin, and loads the plugin, whose screens
-// then register themselves, when one of them is first created.
+// the interface kScreenPluginIid whose metadata lists its classes ({"screens": ["TPBP0050F"]}),
+// with "glShareContext": true when it needs Qt's shared GL context (a browser does), which the
+// program otherwise never makes. The registry reads that list without loading the plugin, and
+// loads the plugin, whose screens then register themselves, when one of them is first created.
 using ScreenFactory = std::function<QWidget*(QWidget* parent)>;
 inline constexpr char kScreenPluginIid[] = "org.dorvex.ScreenPlugin";
 

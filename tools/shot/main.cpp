@@ -42,8 +42,6 @@ int main(int argc, char** argv) {
     const dx::StartupDecision start = dx::RunStartup(argc, argv);
     if (start.outcome == dx::StartupOutcome::Exit) return 0;
 
-    // The embedded browser of the ordering-site page shares its GL context with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (!dx::LoadSettingsForStart()) return 1;
     dx::InstallFontSubstitutions();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +22,6 @@ namespace {
 // Before the application exists: the browser's sandbox cannot run as root in a container.
 const bool prepared = [] {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
 
@@ -48,9 +48,11 @@ TEST(Registry, TheOrderingSiteScreenComesFromItsPluginOnlyWhenItIsMade) {
     ASSERT_TRUE(dx::IsScreenRegistered(QStringLiteral("TPBP0050F")));
     EXPECT_TRUE(dx::RegisteredScreenClasses().contains(QStringLiteral("TPBP0050F")));
     EXPECT_FALSE(engineLoaded()) << "finding the screen loaded its plugin";
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
 
     std::unique_ptr<QWidget> screen(dx::CreateScreen(QStringLiteral("TPBP0050F")));
     ASSERT_NE(screen, nullptr);
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr) << "the browser's plugin loads with Qt's shared GL context";
     EXPECT_STREQ(screen->metaObject()->className(), "dx::TPBP0050F");
     EXPECT_EQ(screen->objectName(), QStringLiteral("PBP0050F"));
     EXPECT_TRUE(engineLoaded());
