@@ -335,14 +335,17 @@ BEGIN
                   JOIN dx_stock_measure m ON m.measure = sb.measure) o
             ON o.pub_code = t.pub_code
          GROUP BY t.pub_code)
-    SELECT p_mont::varchar(6), d.pub_code::varchar(6), d.trx_date::varchar(8), COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
+    -- In the table's own types (the counts are bigint), as RETURN QUERY requires.
+    SELECT p_mont::varchar(6), d.pub_code::varchar(6), d.trx_date::varchar(8),
+           COALESCE(ob.chulgo_h, 0), COALESCE(ob.jiksong_h, 0), COALESCE(ob.ch_etc_h, 0),
            op.a_h + sum(COALESCE(sd.da_h, 0)) OVER w, op.b_h + sum(COALESCE(sd.db_h, 0)) OVER w,
            COALESCE(dl.box1, 0), COALESCE(dl.box2, 0), COALESCE(dl.box3, 0), COALESCE(dl.box4, 0),
-           COALESCE(ob.myung, 0)::numeric, COALESCE(ob.daemji, 0), COALESCE(rt.bp_dntn_h, 0), COALESCE(rt.bp_gene_h, 0),
-           COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0)::numeric, COALESCE(mv.sugeo, 0),
-           op.a_j + sum(COALESCE(sd.da_j, 0)) OVER w, op.b_j + sum(COALESCE(sd.db_j, 0)) OVER w,
-           COALESCE(oj.chul_jong, 0)::numeric, COALESCE(rj.ban_jong, 0)::numeric, COALESCE(rt.bl_jibang, 0), COALESCE(rp.rapping, 0),
-           COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0)::numeric, COALESCE(ob.hwamul, 0)::numeric
+           COALESCE(ob.myung, 0)::numeric, COALESCE(ob.daemji, 0), COALESCE(rt.bp_dntn_h, 0),
+           COALESCE(rt.bp_gene_h, 0), COALESCE(mv.jaeseng, 0), COALESCE(dl.delivery, 0)::numeric,
+           COALESCE(mv.sugeo, 0), op.a_j + sum(COALESCE(sd.da_j, 0)) OVER w, op.b_j + sum(COALESCE(sd.db_j, 0)) OVER w,
+           COALESCE(oj.chul_jong, 0)::numeric, COALESCE(rj.ban_jong, 0)::numeric, COALESCE(rt.bl_jibang, 0),
+           COALESCE(rp.rapping, 0), COALESCE(mv.paegi, 0), COALESCE(mv.end_chulgo, 0), COALESCE(ob.young, 0)::numeric,
+           COALESCE(ob.hwamul, 0)::numeric
       FROM days d
       JOIN op ON op.pub_code = d.pub_code
       LEFT JOIN ob ON ob.pub_code = d.pub_code AND ob.trx_date = d.trx_date

@@ -61,6 +61,8 @@ void makeGlShareContext() {
     context->setFormat(QSurfaceFormat::defaultFormat());
     context->create();
     qt_gl_set_global_share_context(context);
+    // Qt would otherwise keep pointing at it once the application has deleted it.
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }
 
 // Loads the plugin that holds the class; its screens register themselves as it loads.

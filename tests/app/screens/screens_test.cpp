@@ -52,7 +52,8 @@ TEST(Registry, TheOrderingSiteScreenComesFromItsPluginOnlyWhenItIsMade) {
 
     std::unique_ptr<QWidget> screen(dx::CreateScreen(QStringLiteral("TPBP0050F")));
     ASSERT_NE(screen, nullptr);
-    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr) << "the browser's plugin loads with Qt's shared GL context";
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr)
+        << "the browser's plugin loads with Qt's shared GL context";
     EXPECT_STREQ(screen->metaObject()->className(), "dx::TPBP0050F");
     EXPECT_EQ(screen->objectName(), QStringLiteral("PBP0050F"));
     EXPECT_TRUE(engineLoaded());
