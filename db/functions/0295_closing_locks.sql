@@ -2,6 +2,16 @@
 -- closing (lock space 'dx_stock_io', its closed months in dx_stock_month_run) and the ledger
 -- closing ('io_close_cust', in io_close_cust_run): a write takes them shared, a closing exclusive.
 
+-- The key of a publisher's month (or of its closed months, '000000') in a closing lock space.
+CREATE OR REPLACE FUNCTION dx_close_key(p_space varchar, p_pub_code varchar, p_month varchar) RETURNS bigint
+    LANGUAGE sql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT dx_lock_codes(CASE p_space WHEN 'dx_stock_io' THEN 14 WHEN 'io_close_cust' THEN 15 END,
+                         ARRAY[p_pub_code, p_month], ARRAY[6, 6])
+$$;
+ALTER FUNCTION dx_close_key(varchar, varchar, varchar) OWNER TO dx_owner;
+
 -- Orders a write of a publisher's rows dated in the months p_months against the monthly closings
 -- of the space, and returns the last day of its last closed month as read under that order: the
 -- rows dated up to that day are late ones.
@@ -40,7 +50,7 @@ BEGIN
         -- In ascending order, as a closing takes them.
         FOREACH k IN ARRAY (SELECT array_agg(x ORDER BY x) FROM unnest(want) x) LOOP
             IF NOT k = ANY (held) THEN
-                PERFORM pg_advisory_xact_lock_shared(hashtext(p_space), hashtext(p_pub_code || '|' || k));
+                PERFORM pg_advisory_xact_lock_shared(dx_close_key(p_space, p_pub_code, k));
                 held := held || k;
             END IF;
         END LOOP;
@@ -66,7 +76,7 @@ BEGIN
     IF p_space IS NULL OR p_space NOT IN ('dx_stock_io', 'io_close_cust') THEN
         RAISE EXCEPTION 'unknown closing lock space %', p_space USING ERRCODE = 'invalid_parameter_value';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext(p_space), hashtext(p_pub_code || '|000000'));
+    PERFORM pg_advisory_xact_lock(dx_close_key(p_space, p_pub_code, '000000'));
     IF p_space = 'dx_stock_io' THEN
         SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;
     ELSE
@@ -77,7 +87,7 @@ BEGIN
                                     interval '1 month') d
               WHERE last_closed < p_month
               ORDER BY 1 LOOP
-        PERFORM pg_advisory_xact_lock(hashtext(p_space), hashtext(p_pub_code || '|' || m));
+        PERFORM pg_advisory_xact_lock(dx_close_key(p_space, p_pub_code, m));
     END LOOP;
 END;
 $$;

@@ -91,7 +91,8 @@ BEGIN
     IF msg IS NOT NULL THEN
         RAISE EXCEPTION '%', msg USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('dxdoc|' || upper(p_kind) || '|' || p_date || '|' || p_pub_code));
+    PERFORM pg_advisory_xact_lock(dx_lock_codes(30 + array_position(ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'], upper(p_kind)::text),
+                                                ARRAY[p_pub_code, p_date], ARRAY[6, 8]));
     EXECUTE format('SELECT max(%1$I::integer) FROM %2$I WHERE %3$I = $1 AND pub_code = $2 AND %1$I ~ ''^[0-9]+$''',
                    f.num_col, f.hdr_table, f.date_col)
         INTO top USING p_date, p_pub_code;
@@ -118,7 +119,12 @@ BEGIN
     IF pub IS NULL OR dx_doc_access_msg(pub, NULL, NULL) IS NOT NULL THEN
         RAISE EXCEPTION ' 해당 전표가 없습니다. ' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('dxline|' || p_header_id));
+    PERFORM pg_advisory_xact_lock(
+        CASE WHEN p_header_id ~ '^[A-Z]{2}[0-9]{18}$' AND dx_lock_day(substr(p_header_id, 3, 8)) IS NOT NULL
+             THEN dx_lock_key(40 + array_position(ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'], left(p_header_id, 2)::text),
+                              dx_lock_day(substr(p_header_id, 3, 8)) || substr(p_header_id, 11))
+             ELSE dx_lock_key(40 + array_position(ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'], left(p_header_id, 2)::text),
+                              dx_lock_text(p_header_id)) END);
     EXECUTE format('SELECT max(line_num::integer) FROM %I WHERE header_id = $1 AND line_num ~ ''^[0-9]+$''',
                    f.dtl_table)
         INTO top USING p_header_id;

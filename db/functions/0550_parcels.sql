@@ -2,10 +2,12 @@
 -- generated from the day's outbound slips, the surcharge and the packing note of a slip; the
 -- new-book plan rows of a book, and the guard that keeps posted plan rows as they were posted.
 
--- The next consignment number of a group and receipt date: the date, "-" and the highest serial
--- of that date plus one, five digits. The lock is held until the caller's transaction ends, so a
--- second caller waits for the first one's insert and then reads past it: call it in the
--- transaction that inserts the row. It reads every row of the group, whoever may see them.
+-- The next consignment number of a group and receipt date: the date, "-" and the serial after the
+-- highest of that date, five digits, that no other open transaction holds (with p_count, the first
+-- of that many in a row). The serials are claimed until the caller's transaction ends: call it in
+-- the transaction that inserts the rows. Nobody waits for another's open transaction: a serial
+-- another one holds is passed over, and it comes back when that transaction ends without it. It
+-- reads every row of the group, whoever may see them.
 CREATE OR REPLACE FUNCTION fn_new_deli_no(p_grp_code varchar, p_deli_ymd varchar, p_count integer DEFAULT 1)
     RETURNS varchar
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -13,6 +15,7 @@ CREATE OR REPLACE FUNCTION fn_new_deli_no(p_grp_code varchar, p_deli_ymd varchar
 AS $$
 DECLARE
     top integer;
+    n integer;
 BEGIN
     IF p_grp_code IS DISTINCT FROM dx_session_grp_code() AND NOT pg_has_role(session_user, 'dx_admin', 'MEMBER') THEN
         RAISE EXCEPTION ' 접속한 사용자와 처리 사용자가 다릅니다. ' USING ERRCODE = 'insufficient_privilege';
@@ -20,17 +23,54 @@ BEGIN
     IF NOT dx_valid_ymd(p_deli_ymd) THEN
         RAISE EXCEPTION ' 접수일자를 확인하세요 ' USING ERRCODE = 'invalid_parameter_value';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('dx_delivery_tbl'), hashtext(p_grp_code || p_deli_ymd));
+    IF COALESCE(p_grp_code, '') !~ '^[0-9]{3}$' OR dx_lock_day(p_deli_ymd) IS NULL THEN
+        RAISE EXCEPTION ' 접수일자를 확인하세요 ' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
     SELECT COALESCE(max(substr(d.deli_no, 10, 5)::integer), 0) INTO top
       FROM dx_delivery_tbl d
      WHERE d.grp_code = p_grp_code AND d.deli_no LIKE p_deli_ymd || '-%';
-    IF top + COALESCE(p_count, 1) > 99999 THEN
-        RAISE EXCEPTION 'duplicate key value: no consignment number left for %', p_deli_ymd
-            USING ERRCODE = 'unique_violation';
-    END IF;
-    RETURN p_deli_ymd || '-' || lpad((top + 1)::text, 5, '0');
+    LOOP
+        n := dx_number_claim(11, p_grp_code || dx_lock_day(p_deli_ymd), top, p_count, 99999);
+        IF n IS NULL THEN
+            RAISE EXCEPTION 'duplicate key value: no consignment number left for %', p_deli_ymd
+                USING ERRCODE = 'unique_violation';
+        END IF;
+        SELECT COALESCE(max(substr(d.deli_no, 10, 5)::integer), 0) INTO top
+          FROM dx_delivery_tbl d
+         WHERE d.grp_code = p_grp_code AND d.deli_no LIKE p_deli_ymd || '-%';
+        EXIT WHEN top < n;
+    END LOOP;
+    RETURN p_deli_ymd || '-' || lpad(n::text, 5, '0');
 END;
 $$;
+
+-- The registration lock of an outbound slip in the consignments: its day number, publisher and
+-- slip number (any other key text as it is).
+CREATE OR REPLACE FUNCTION dx_deli_slip_key(p_ordno varchar) RETURNS bigint
+    LANGUAGE sql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT CASE WHEN p_ordno ~ '^CH[0-9]{18}$' AND dx_lock_day(substr(p_ordno, 3, 8)) IS NOT NULL
+                THEN dx_lock_key(12, dx_lock_day(substr(p_ordno, 3, 8)) || substr(p_ordno, 11))
+                ELSE dx_lock_key(12, dx_lock_text(p_ordno)) END
+$$;
+ALTER FUNCTION dx_deli_slip_key(varchar) OWNER TO dx_owner;
+
+-- Takes a slip's registration lock for a writer of consignments, until its transaction ends: only
+-- of a slip of a publisher the writer may work on (any other is no slip of its consignments).
+CREATE OR REPLACE FUNCTION dx_deli_slip_lock(p_ordno varchar) RETURNS void
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    pub varchar := (SELECT h.pub_code FROM dx_trx_hdr h WHERE h.header_id = p_ordno);
+BEGIN
+    IF pub IS NOT NULL AND dx_doc_access_msg(pub, NULL, NULL) IS NULL THEN
+        PERFORM pg_advisory_xact_lock(dx_deli_slip_key(p_ordno));
+    END IF;
+END;
+$$;
+ALTER FUNCTION dx_deli_slip_lock(varchar) OWNER TO dx_owner;
 
 -- Consignments written by users: the number is the server's (the next one of the group and
 -- receipt date, drawn here when the row brings none) and stays as it is; a consignment names
@@ -71,10 +111,10 @@ BEGIN
     ELSIF (NEW.grp_code, NEW.deli_no, NEW.deli_ymd) IS DISTINCT FROM (OLD.grp_code, OLD.deli_no, OLD.deli_ymd) THEN
         RAISE EXCEPTION ' 송장번호는 바꿀수 없습니다. ' USING ERRCODE = 'check_violation';
     END IF;
-    -- Under the lock of the group's numbers of the day, which every consignment of the slip's day
-    -- takes, so that two writers cannot both register one slip.
-    IF pub_user AND TG_OP = 'UPDATE' AND NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno THEN
-        PERFORM fn_new_deli_no(NEW.grp_code, NEW.deli_ymd);
+    -- Under the slip's registration lock, which the consignment runs take too, so that two
+    -- writers cannot both register one slip.
+    IF NEW.deli_ordno IS NOT NULL AND (TG_OP = 'INSERT' OR NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno) THEN
+        PERFORM dx_deli_slip_lock(NEW.deli_ordno);
     END IF;
     IF pub_user AND (TG_OP = 'INSERT' OR NEW.deli_ordno IS DISTINCT FROM OLD.deli_ordno)
        AND EXISTS (SELECT 1 FROM dx_delivery_tbl d
@@ -100,6 +140,7 @@ AS $$
 DECLARE
     a record;
     first_no varchar;
+    held varchar[];
 BEGIN
     r_prs_cnt := 0;
     err_msg := dx_doc_access_msg(NULL, p_emp_no, p_grp_code);
@@ -111,7 +152,26 @@ BEGIN
         RETURN;
     END IF;
     SELECT * INTO a FROM dx_session_actor();
-    first_no := fn_new_deli_no(p_grp_code, p_deli_ymd);
+    -- The slips to register, each under its registration lock; a slip that another transaction is
+    -- registering is left to it. The numbers are claimed for them, and the rows are written by a
+    -- statement of their own, which sees what the other writers committed before the locks came.
+    WITH cand AS MATERIALIZED (
+        SELECT h.header_id, h.pub_code, h.trx_num
+          FROM dx_trx_hdr h
+          JOIN dx_pub_mst p ON p.pub_code = h.pub_code
+         WHERE p.grp_code = p_grp_code AND h.trx_date = p_deli_ymd AND h.in_gb = '1' AND h.sal_type = '5'
+           AND h.cancel_yn = 'N' AND h.comp_yn IN ('C', 'Y')
+           AND (p_end_yn IS DISTINCT FROM 'Y' OR h.end_yn = 'Y')
+           AND (a.dist_yn = 'Y' OR h.pub_code = a.pub_code)
+           AND NOT EXISTS (SELECT 1 FROM dx_delivery_tbl d WHERE d.grp_code = p_grp_code AND d.deli_ordno = h.header_id))
+    SELECT array_agg(c.header_id) INTO held
+      FROM cand c
+     WHERE pg_try_advisory_xact_lock(dx_deli_slip_key(c.header_id));
+    IF held IS NULL THEN
+        err_msg := 'OK';
+        RETURN;
+    END IF;
+    first_no := fn_new_deli_no(p_grp_code, p_deli_ymd, cardinality(held));
     WITH slips AS (
         SELECT h.header_id, h.pub_code, h.pub_ordno, h.tot_qty, h.comments,
                h.deli_boxnum1, h.deli_boxnum2, h.deli_boxnum3, h.deli_boxnum4, h.lump,
@@ -130,7 +190,7 @@ BEGIN
          WHERE p.grp_code = p_grp_code AND h.trx_date = p_deli_ymd AND h.in_gb = '1' AND h.sal_type = '5'
            AND h.cancel_yn = 'N' AND h.comp_yn IN ('C', 'Y')
            AND (p_end_yn IS DISTINCT FROM 'Y' OR h.end_yn = 'Y')
-           AND (a.dist_yn = 'Y' OR h.pub_code = a.pub_code)
+           AND (a.dist_yn = 'Y' OR h.pub_code = a.pub_code) AND h.header_id = ANY (held)
            AND NOT EXISTS (SELECT 1 FROM dx_delivery_tbl d WHERE d.grp_code = p_grp_code AND d.deli_ordno = h.header_id)),
     boxed AS (
         -- A slip closed without box counts goes as one small box per bundle (at least one).
@@ -209,7 +269,7 @@ BEGIN
         err_msg := ' 기본출고율은 0 보다 커야됩니다 ';
         RETURN;
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('newbook_delivery_tbl'), hashtext(p_pub_code || p_trx_date || p_good_code));
+    PERFORM pg_advisory_xact_lock(dx_lock_codes(13, ARRAY[p_pub_code, p_trx_date], ARRAY[6, 8]));
     IF EXISTS (SELECT 1 FROM newbook_delivery_tbl n
                 WHERE n.pub_code = p_pub_code AND n.trx_date = p_trx_date AND n.good_code = p_good_code) THEN
         err_msg := ' 이미등록된 도서입니다. ';

@@ -38,7 +38,8 @@ BEGIN
     IF p_pub_code IS NULL OR dx_doc_access_msg(p_pub_code, NULL, NULL) IS NOT NULL THEN
         RAISE EXCEPTION ' 해당 출판사의 자료를 처리할 권한이 없습니다. ' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('ar_num'), hashtext(k.tbl || '|' || p_date || '|' || p_pub_code));
+    PERFORM pg_advisory_xact_lock(dx_lock_codes(CASE k.tbl WHEN 'ar_coll_tbl' THEN 18 WHEN 'ar_pay_ctrl' THEN 19 ELSE 20 END,
+                                                ARRAY[p_pub_code, p_date], ARRAY[6, 8]));
     EXECUTE format('SELECT max(%1$I::integer) FROM %2$I WHERE pub_code = $1 AND %3$I = $2 AND %1$I ~ ''^[0-9]+$''',
                    k.num_col, k.tbl, k.date_col)
         INTO top USING p_pub_code, p_date;

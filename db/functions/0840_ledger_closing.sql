@@ -105,7 +105,7 @@ BEGIN
         RETURN;
     END IF;
     FOREACH c IN ARRAY custs LOOP
-        PERFORM pg_advisory_xact_lock(hashtext('io_close_cust_p'), hashtext(p_pub_code || '|' || c));
+        PERFORM pg_advisory_xact_lock(dx_lock_codes(17, ARRAY[p_pub_code, c], ARRAY[6, 8]));
     END LOOP;
     FOR m IN SELECT r.clos_mont FROM io_close_cust_run r
               WHERE r.pub_code = p_pub_code AND r.clos_mont >= p_from ORDER BY r.clos_mont LOOP

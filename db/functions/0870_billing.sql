@@ -464,7 +464,7 @@ $$;
 CREATE OR REPLACE FUNCTION dx_bill_lock(p_grp_code varchar, p_mont varchar) RETURNS void
     LANGUAGE sql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
-AS $$ SELECT pg_advisory_xact_lock(hashtext('dx_chunggu_tbl'), hashtext(p_grp_code || '|' || p_mont)) $$;
+AS $$ SELECT pg_advisory_xact_lock(dx_lock_codes(16, ARRAY[p_grp_code, p_mont], ARRAY[3, 6])) $$;
 
 CREATE OR REPLACE FUNCTION dx_bill_month_ok(p_mont varchar) RETURNS boolean
     LANGUAGE sql IMMUTABLE
@@ -552,7 +552,7 @@ BEGIN
     IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
-    IF NOT pg_try_advisory_xact_lock(hashtext('dx_chunggu_tbl'), hashtext(p_grp_code || '|' || p_clos_mont)) THEN
+    IF NOT pg_try_advisory_xact_lock(dx_lock_codes(16, ARRAY[p_grp_code, p_clos_mont], ARRAY[3, 6])) THEN
         err_msg := ' 다른 사용자가 같은 월의 청구서를 처리하고 있습니다. 잠시 후 다시 하세요. ';
         RETURN;
     END IF;

@@ -16,7 +16,7 @@ BEGIN
     IF NOT dx_valid_ymd(p_pay_date) THEN
         RAISE EXCEPTION ' 입금일자를 확인하세요.!! ' USING ERRCODE = 'invalid_parameter_value';
     END IF;
-    PERFORM pg_advisory_xact_lock(hashtext('dx_payment_tbl'), hashtext(p_pub_code || '|' || p_pay_date));
+    PERFORM pg_advisory_xact_lock(dx_lock_codes(21, ARRAY[p_pub_code, p_pay_date], ARRAY[6, 8]));
     SELECT COALESCE(max(p.pay_num::integer), 0) INTO top FROM dx_payment_tbl p
      WHERE p.pub_code = p_pub_code AND p.pay_date = p_pay_date;
     IF top >= 9999 THEN

@@ -16,9 +16,9 @@ CREATE OR REPLACE FUNCTION silsa_lock(p_trx_date varchar, p_pub_code varchar, p_
 AS $$
 BEGIN
     IF p_exclusive THEN
-        PERFORM pg_advisory_xact_lock(hashtext('silsa'), hashtext(p_pub_code || '|' || p_trx_date));
+        PERFORM pg_advisory_xact_lock(dx_lock_codes(22, ARRAY[p_pub_code, p_trx_date], ARRAY[6, 8]));
     ELSE
-        PERFORM pg_advisory_xact_lock_shared(hashtext('silsa'), hashtext(p_pub_code || '|' || p_trx_date));
+        PERFORM pg_advisory_xact_lock_shared(dx_lock_codes(22, ARRAY[p_pub_code, p_trx_date], ARRAY[6, 8]));
     END IF;
 END;
 $$;
@@ -49,17 +49,29 @@ ALTER FUNCTION silsa_count_check(varchar, varchar, numeric, numeric) OWNER TO dx
 
 -- Guard and numbering of the count entries: the checks above on the entry before and after the
 -- write; the key of an entry stays; a new entry takes the next number of its business group (its
--- publisher's), date and counting employee (the highest so far plus one, five digits), drawn under
--- a lock of that group, date and name, so that two stations counting under the same name take
--- turns instead of drawing the same number, and no group's entries wait for or use up another
--- group's numbers. Only the cluster's superuser may bring a number of its own.
+-- publisher's), date and counting employee: the first after the highest so far, five digits,
+-- that no other open transaction of the group and date holds. Nobody waits: two stations
+-- counting at once take different numbers (a number held by a station counting under another
+-- name is passed over too), and no group's entries wait for or use up another group's numbers.
+-- Only the cluster's superuser may bring a number of its own.
+CREATE OR REPLACE FUNCTION silsa_top_num(p_grp_code varchar, p_trx_date varchar, p_user_name varchar) RETURNS integer
+    LANGUAGE sql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT COALESCE(max(i.trx_num)::integer, 0) FROM silsa_stock_invent i
+     WHERE i.grp_code = p_grp_code AND i.trx_date = p_trx_date AND i.user_name = p_user_name
+       AND i.trx_num ~ '^[0-9]{5}$'
+$$;
+ALTER FUNCTION silsa_top_num(varchar, varchar, varchar) OWNER TO dx_owner;
+
 CREATE OR REPLACE FUNCTION silsa_stock_invent_trg() RETURNS trigger
     LANGUAGE plpgsql
     SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
-    top varchar;
+    top integer;
+    n integer;
     grp varchar;
 BEGIN
     IF TG_OP <> 'INSERT' THEN
@@ -84,15 +96,19 @@ BEGIN
     END IF;
     NEW.grp_code := grp;
     IF NEW.trx_num IS NULL OR NOT COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false) THEN
-        PERFORM pg_advisory_xact_lock(hashtext('silsa_num'), hashtext(grp || '|' || NEW.trx_date || '|' || NEW.user_name));
-        SELECT i.trx_num INTO top FROM silsa_stock_invent i
-         WHERE i.grp_code = grp AND i.trx_date = NEW.trx_date AND i.user_name = NEW.user_name
-           AND i.trx_num ~ '^[0-9]{5}$'
-         ORDER BY i.trx_num DESC LIMIT 1;
-        IF top = '99999' THEN
-            RAISE EXCEPTION ' 실사번호가 모두 사용되었습니다. 실사사원 이름을 바꾸어 입력하세요 ' USING ERRCODE = 'check_violation';
+        IF COALESCE(grp, '') !~ '^[0-9]{3}$' OR dx_lock_day(NEW.trx_date) IS NULL THEN
+            RAISE EXCEPTION ' 실사일자와 실사사원을 확인하세요 ' USING ERRCODE = 'check_violation';
         END IF;
-        NEW.trx_num := lpad((COALESCE(top, '00000')::integer + 1)::text, 5, '0');
+        top := silsa_top_num(grp, NEW.trx_date, NEW.user_name);
+        LOOP
+            n := dx_number_claim(23, grp || dx_lock_day(NEW.trx_date), top, 1, 99999);
+            IF n IS NULL THEN
+                RAISE EXCEPTION ' 실사번호가 모두 사용되었습니다. 실사사원 이름을 바꾸어 입력하세요 ' USING ERRCODE = 'check_violation';
+            END IF;
+            top := silsa_top_num(grp, NEW.trx_date, NEW.user_name);
+            EXIT WHEN top < n;
+        END LOOP;
+        NEW.trx_num := lpad(n::text, 5, '0');
     END IF;
     NEW.set_yn := 'N';
     NEW.cre_date := LOCALTIMESTAMP(0);

@@ -4,7 +4,10 @@
 # counting employee's name and another group's consignment of the same day go in at once (within
 # a short lock time-out) with their own group's first numbers; a publisher's user is refused the
 # group-wide code spaces, and staff then take them at once while that user's transaction stays
-# open.
+# open. Two counting names whose texts hash alike, one in each group, block nothing across the
+# groups; within a group a station holding a count entry or a consignment number keeps no other
+# station waiting; a publisher's statement that drew a number and sleeps, with its own statement
+# time-out off, holds no other user's number.
 set -euo pipefail
 . "$(dirname "$0")/support/sessions.sh" t_numbers
 # A session that goes on after an error (the refusals), fed through a coprocess.
@@ -73,5 +76,51 @@ check "staff take the four spaces at once" "" \
     "$(now dxu_vt0001 "SELECT dx_number_lock('dx_pub_mst', '001'), dx_number_lock('ba_cust_mst', '001'),
                               dx_number_lock('dx_cust_grp', '001'), dx_number_lock('dx_bind_mst', '001')" | tr -d '|\n')"
 hold "ROLLBACK;"
+
+# Counting names of the two groups whose group, date and name texts have the same 32-bit text hash
+# (searched once): group 001's entry under the first stays open; group 902 counts under the second
+# at once, and group 001's second station under the first name takes the next number at once.
+named() { # publisher name
+    echo "INSERT INTO silsa_stock_invent (trx_date, user_name, pub_code, good_code, loc_code, price, a_qty, b_qty,
+                                         crs_yn, crs_value, silsa_id, description)
+          VALUES ('20330612', '$2', '$1', '010020000001', '101-A01', 1000, 1, 0, 'Y', 81, 'CA', 'PC') RETURNING trx_num"
+}
+check "the two texts hash alike" t \
+    "$(q -d "$db" -c "SELECT hashtext('001|20330612|김실사34225') = hashtext('902|20330612|김실사164554')")"
+hold "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN; $(named 001002 김실사34225);"
+check "group 001's entry under the first name" 00001 "$held"
+check "group 902 counts under the second name at once" 00001 "$(now dxu_ky9000 "$(named 902001 김실사164554)")"
+check "a second station of group 001 under the first name takes the next number at once" 00002 \
+    "$(now dxu_vt0001 "$(named 001002 김실사34225)")"
+hold "COMMIT; RESET SESSION AUTHORIZATION;"
+check "the entries are in, each once" "001 김실사34225 00001,001 김실사34225 00002,902 김실사164554 00001" \
+    "$(q -d "$db" -c "SELECT string_agg(grp_code || ' ' || user_name || ' ' || trx_num, ',' ORDER BY grp_code, trx_num)
+                       FROM silsa_stock_invent WHERE trx_date = '20330612' AND user_name IN ('김실사34225', '김실사164554')")"
+
+# A publisher's user turns its statement time-out off and sleeps in the statement that drew the
+# day's consignment number; staff's consignments and the publisher's own next slip go in at once
+# meanwhile, each with a number of its own.
+q -d "$db" -c "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, in_gb, cancel_yn, comp_yn)
+               VALUES ('CH203306160010020001', '001002', '20330616', '0001', '1', 'N', 'N')" >/dev/null
+q -d "$db" -c "SET SESSION AUTHORIZATION dxu_hb0002" -c "SET statement_timeout = 0" \
+  -c "SELECT fn_new_deli_no('001', '20330616'), pg_sleep(300) /* long draw */" >"$work/long.out" 2>&1 &
+long=$!
+for _ in $(seq 400); do
+    [ "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%/* long draw */%' AND wait_event = 'PgSleep'
+                        AND pid <> pg_backend_pid()")" -ge 1 ] && break
+    sleep 0.05
+done
+check "staff's consignment of the day goes in at once, past the held number" 20330616-00002 \
+    "$(now dxu_vt0001 "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode) VALUES ('001', '20330616', '001003')
+                       RETURNING deli_no")"
+check "the publisher's own slip is consigned at once from another session" 20330616-00003 \
+    "$(now dxu_hb0002 "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode, deli_ordno)
+                       VALUES ('001', '20330616', '001002', 'CH203306160010020001') RETURNING deli_no")"
+q -d "$db" -c "SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE query LIKE '%/* long draw */%'
+               AND pid <> pg_backend_pid()" >/dev/null
+wait "$long" || true
+check "the next consignment follows the highest; the ended statement's number stays unused" 20330616-00004 \
+    "$(now dxu_vt0001 "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode) VALUES ('001', '20330616', '001003')
+                       RETURNING deli_no")"
 exec {HOLD[1]}>&-
 exit $fail
