@@ -122,5 +122,21 @@ wait "$long" || true
 check "the next consignment follows the highest; the ended statement's number stays unused" 20330616-00004 \
     "$(now dxu_vt0001 "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode) VALUES ('001', '20330616', '001003')
                        RETURNING deli_no")"
+
+# A consignment run beside a publisher registering one of the day's slips: the run goes at once and
+# leaves that slip to the publisher; each slip is consigned once.
+q -d "$db" -c "INSERT INTO dx_trx_hdr (header_id, pub_code, trx_date, trx_num, in_gb, sal_type, cancel_yn, comp_yn)
+               VALUES ('CH203306170010020001', '001002', '20330617', '0001', '1', '5', 'N', 'C'),
+                      ('CH203306170010020002', '001002', '20330617', '0002', '1', '5', 'N', 'C')" >/dev/null
+hold "SET SESSION AUTHORIZATION dxu_hb0002; BEGIN;
+      INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode, deli_ordno)
+      VALUES ('001', '20330617', '001002', 'CH203306170010020001') RETURNING deli_no;"
+check "the publisher registers its slip" 20330617-00001 "$held"
+check "staff's run of the day goes at once and consigns the other slip" "OK|1" \
+    "$(now dxu_vt0001 "SELECT err_msg, r_prs_cnt FROM dx_delivery_tbl_ins('001', '20330617', 'N', 'VT0001')")"
+hold "COMMIT; RESET SESSION AUTHORIZATION;"
+check "each slip is consigned once" "CH203306170010020001 20330617-00001,CH203306170010020002 20330617-00002" \
+    "$(q -d "$db" -c "SELECT string_agg(deli_ordno || ' ' || deli_no, ',' ORDER BY deli_ordno) FROM dx_delivery_tbl
+                       WHERE deli_ymd = '20330617'")"
 exec {HOLD[1]}>&-
 exit $fail
