@@ -124,3 +124,16 @@ BEGIN
 END;
 $$;
 ALTER FUNCTION dx_number_claim(integer, text, integer, integer, integer) OWNER TO dx_owner;
+
+-- Whether this transaction holds the claim of a serial (dx_number_claim's space and scope).
+CREATE OR REPLACE FUNCTION dx_number_held(p_space integer, p_scope text, p_num integer) RETURNS boolean
+    LANGUAGE sql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1 FROM pg_locks l, LATERAL (SELECT dx_lock_key(p_space, p_scope || lpad(p_num::text, 5, '0')) AS k) x
+                    WHERE l.locktype = 'advisory' AND l.pid = pg_backend_pid() AND l.granted AND l.mode = 'ExclusiveLock'
+                      AND l.database = (SELECT d.oid FROM pg_database d WHERE d.datname = current_database())
+                      AND l.classid = (x.k >> 32)::oid AND l.objid = (x.k & 4294967295)::oid AND l.objsubid = 1)
+       AND p_scope ~ '^[0-9]{1,10}$' AND p_num BETWEEN 1 AND 99999
+$$;
+ALTER FUNCTION dx_number_held(integer, text, integer) OWNER TO dx_owner;

@@ -44,6 +44,24 @@ BEGIN
 END;
 $$;
 
+-- Whether a consignment row may bring the number p_deli_no: the next one to draw, or one this
+-- transaction drew and has not written yet.
+CREATE OR REPLACE FUNCTION dx_deli_no_ok(p_grp_code varchar, p_deli_ymd varchar, p_deli_no varchar) RETURNS boolean
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF p_deli_no ~ '^[0-9]{8}-[0-9]{5}$' AND left(p_deli_no, 8) = p_deli_ymd AND dx_lock_day(p_deli_ymd) IS NOT NULL
+       AND COALESCE(p_grp_code, '') ~ '^[0-9]{3}$'
+       AND dx_number_held(11, p_grp_code || dx_lock_day(p_deli_ymd), substr(p_deli_no, 10, 5)::integer)
+       AND NOT EXISTS (SELECT 1 FROM dx_delivery_tbl d WHERE d.grp_code = p_grp_code AND d.deli_no = p_deli_no) THEN
+        RETURN true;
+    END IF;
+    RETURN p_deli_no IS NOT DISTINCT FROM fn_new_deli_no(p_grp_code, p_deli_ymd);
+END;
+$$;
+ALTER FUNCTION dx_deli_no_ok(varchar, varchar, varchar) OWNER TO dx_owner;
+
 -- The registration lock of an outbound slip in the consignments: its day number, publisher and
 -- slip number (any other key text as it is).
 CREATE OR REPLACE FUNCTION dx_deli_slip_key(p_ordno varchar) RETURNS bigint
@@ -105,7 +123,7 @@ BEGIN
     IF TG_OP = 'INSERT' THEN
         IF NEW.deli_no IS NULL THEN
             NEW.deli_no := fn_new_deli_no(NEW.grp_code, NEW.deli_ymd);
-        ELSIF NEW.deli_no IS DISTINCT FROM fn_new_deli_no(NEW.grp_code, NEW.deli_ymd) THEN
+        ELSIF NOT dx_deli_no_ok(NEW.grp_code, NEW.deli_ymd, NEW.deli_no) THEN
             RAISE EXCEPTION ' 송장번호가 올바르지 않습니다. ' USING ERRCODE = 'check_violation';
         END IF;
     ELSIF (NEW.grp_code, NEW.deli_no, NEW.deli_ymd) IS DISTINCT FROM (OLD.grp_code, OLD.deli_no, OLD.deli_ymd) THEN

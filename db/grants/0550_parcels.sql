@@ -33,7 +33,7 @@ DECLARE
 BEGIN
     FOR r IN SELECT p.oid::regprocedure AS fn, p.proname::text AS name FROM pg_proc p
               WHERE p.pronamespace = 'public'::regnamespace
-                AND p.proname IN ('fn_new_deli_no', 'dx_deli_slip_lock', 'dx_delivery_tbl_ins', 'fn_delivery_addamt', 'fn_hbox_name',
+                AND p.proname IN ('fn_new_deli_no', 'dx_deli_no_ok', 'dx_deli_slip_lock', 'dx_delivery_tbl_ins', 'fn_delivery_addamt', 'fn_hbox_name',
                                   'newbook_delivery_tbl_ins', 'dx_newbook_conf_guard_trg', 'dx_delivery_guard_trg') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
         IF r.name NOT IN ('dx_newbook_conf_guard_trg', 'dx_delivery_guard_trg') THEN
