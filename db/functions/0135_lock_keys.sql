@@ -16,22 +16,18 @@
 --   18-20  the receivable entry numbers, by table: publisher, date
 --   21     a publisher's deposit numbers of a date: publisher, date
 --   22     a publisher's stock-taking date: publisher, date
---   23     a count entry number claim: group, day number, serial
+--   23     a count entry number claim: the row of the group and counting name, serial
 --   31-36  document numbers by family (CH IB BP IG FG RP): publisher, date
 --   41-46  line numbers of a document, by family: day number, publisher, document number
-CREATE OR REPLACE FUNCTION dx_lock_key(p_space integer, p_text text) RETURNS bigint
+-- The number of a key text's row, made on its first use (a second first use waits for the first
+-- one's transaction).
+CREATE OR REPLACE FUNCTION dx_lock_name_id(p_space integer, p_text text) RETURNS bigint
     LANGUAGE plpgsql VOLATILE
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 DECLARE
     k bigint;
 BEGIN
-    IF p_space IS NULL OR p_space NOT BETWEEN 1 AND 127 OR p_text IS NULL THEN
-        RAISE EXCEPTION 'invalid lock key % %', p_space, p_text USING ERRCODE = 'invalid_parameter_value';
-    END IF;
-    IF p_text ~ '^[0-9]{1,15}$' THEN
-        RETURN (p_space::bigint << 56) | (length(p_text)::bigint << 50) | p_text::bigint;
-    END IF;
     SELECT n.id INTO k FROM dx_lock_name n WHERE n.space = p_space AND n.name = p_text;
     IF k IS NULL THEN
         INSERT INTO dx_lock_name (space, name) VALUES (p_space, p_text) ON CONFLICT DO NOTHING RETURNING id INTO k;
@@ -42,7 +38,23 @@ BEGIN
             RAISE EXCEPTION 'lock key % % not visible yet', p_space, p_text USING ERRCODE = 'serialization_failure';
         END IF;
     END IF;
-    RETURN (p_space::bigint << 56) | (1::bigint << 55) | k;
+    RETURN k;
+END;
+$$;
+ALTER FUNCTION dx_lock_name_id(integer, text) OWNER TO dx_owner;
+
+CREATE OR REPLACE FUNCTION dx_lock_key(p_space integer, p_text text) RETURNS bigint
+    LANGUAGE plpgsql VOLATILE
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+BEGIN
+    IF p_space IS NULL OR p_space NOT BETWEEN 1 AND 127 OR p_text IS NULL THEN
+        RAISE EXCEPTION 'invalid lock key % %', p_space, p_text USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF p_text ~ '^[0-9]{1,15}$' THEN
+        RETURN (p_space::bigint << 56) | (length(p_text)::bigint << 50) | p_text::bigint;
+    END IF;
+    RETURN (p_space::bigint << 56) | (1::bigint << 55) | dx_lock_name_id(p_space, p_text);
 END;
 $$;
 ALTER FUNCTION dx_lock_key(integer, text) OWNER TO dx_owner;

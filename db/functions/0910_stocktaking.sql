@@ -50,10 +50,12 @@ ALTER FUNCTION silsa_count_check(varchar, varchar, numeric, numeric) OWNER TO dx
 -- Guard and numbering of the count entries: the checks above on the entry before and after the
 -- write; the key of an entry stays; a new entry takes the next number of its business group (its
 -- publisher's), date and counting employee: the first after the highest so far, five digits,
--- that no other open transaction of the group and date holds. Nobody waits: two stations
--- counting at once take different numbers (a number held by a station counting under another
--- name is passed over too), and no group's entries wait for or use up another group's numbers.
--- Only the cluster's superuser may bring a number of its own.
+-- that no other open transaction holds for the group and name (claimed under the number of their
+-- key row, which the name's first entry in the group makes: a second station's first entry under
+-- a new name waits for that one). Two stations counting at once under one name take different
+-- numbers without waiting, and no group's entries wait for or use up another group's numbers; a
+-- number held for the name on another date is passed over too. Only the cluster's superuser may
+-- bring a number of its own.
 CREATE OR REPLACE FUNCTION silsa_top_num(p_grp_code varchar, p_trx_date varchar, p_user_name varchar) RETURNS integer
     LANGUAGE sql VOLATILE
     SET search_path = public, pg_catalog, pg_temp
@@ -72,6 +74,7 @@ AS $$
 DECLARE
     top integer;
     n integer;
+    scope text;
     grp varchar;
 BEGIN
     IF TG_OP <> 'INSERT' THEN
@@ -96,12 +99,13 @@ BEGIN
     END IF;
     NEW.grp_code := grp;
     IF NEW.trx_num IS NULL OR NOT COALESCE((SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user), false) THEN
-        IF COALESCE(grp, '') !~ '^[0-9]{3}$' OR dx_lock_day(NEW.trx_date) IS NULL THEN
+        IF grp IS NULL THEN
             RAISE EXCEPTION ' 실사일자와 실사사원을 확인하세요 ' USING ERRCODE = 'check_violation';
         END IF;
+        scope := lpad(dx_lock_name_id(23, dx_lock_text(grp, NEW.user_name))::text, 10, '0');
         top := silsa_top_num(grp, NEW.trx_date, NEW.user_name);
         LOOP
-            n := dx_number_claim(23, grp || dx_lock_day(NEW.trx_date), top, 1, 99999);
+            n := dx_number_claim(23, scope, top, 1, 99999);
             IF n IS NULL THEN
                 RAISE EXCEPTION ' 실사번호가 모두 사용되었습니다. 실사사원 이름을 바꾸어 입력하세요 ' USING ERRCODE = 'check_violation';
             END IF;

@@ -78,8 +78,9 @@ check "staff take the four spaces at once" "" \
 hold "ROLLBACK;"
 
 # Counting names of the two groups whose group, date and name texts have the same 32-bit text hash
-# (searched once): group 001's entry under the first stays open; group 902 counts under the second
-# at once, and group 001's second station under the first name takes the next number at once.
+# (searched once): group 001's second entry under the first stays open; group 902 counts under the
+# second at once, and group 001's second station under the first name takes the next number at
+# once.
 named() { # publisher name
     echo "INSERT INTO silsa_stock_invent (trx_date, user_name, pub_code, good_code, loc_code, price, a_qty, b_qty,
                                          crs_yn, crs_value, silsa_id, description)
@@ -87,13 +88,14 @@ named() { # publisher name
 }
 check "the two texts hash alike" t \
     "$(q -d "$db" -c "SELECT hashtext('001|20330612|김실사34225') = hashtext('902|20330612|김실사164554')")"
+q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "$(named 001002 김실사34225)" >/dev/null
 hold "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN; $(named 001002 김실사34225);"
-check "group 001's entry under the first name" 00001 "$held"
+check "group 001's entry under the first name" 00002 "$held"
 check "group 902 counts under the second name at once" 00001 "$(now dxu_ky9000 "$(named 902001 김실사164554)")"
-check "a second station of group 001 under the first name takes the next number at once" 00002 \
+check "a second station of group 001 under the first name takes the next number at once" 00003 \
     "$(now dxu_vt0001 "$(named 001002 김실사34225)")"
 hold "COMMIT; RESET SESSION AUTHORIZATION;"
-check "the entries are in, each once" "001 김실사34225 00001,001 김실사34225 00002,902 김실사164554 00001" \
+check "the entries are in, each once" "001 김실사34225 00001,001 김실사34225 00002,001 김실사34225 00003,902 김실사164554 00001" \
     "$(q -d "$db" -c "SELECT string_agg(grp_code || ' ' || user_name || ' ' || trx_num, ',' ORDER BY grp_code, trx_num)
                        FROM silsa_stock_invent WHERE trx_date = '20330612' AND user_name IN ('김실사34225', '김실사164554')")"
 
