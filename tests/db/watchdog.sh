@@ -83,14 +83,14 @@ check "the user waiting behind one long statement gets the row" written "$waited
 wait "$onepid" || true
 check "the long statement's work is kept" committed "$(tail -1 "$work/one")"
 
-# The publisher's user keeps the group's consignment numbers of the day: the staff's consignment
-# for another publisher of the group goes in within the bound.
+# The publisher's user keeps a consignment number of the group's day: the staff's consignment for
+# another publisher of the group goes in with the next one.
 chain "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode, deli_ordno)
        VALUES ('001', '20330614', '001002', 'CH203306140010020001');" 60 |
     login "$DORVEX_TEST_PUB_ID" "$DORVEX_TEST_PUB_PASSWORD" >"$work/numbers" 2>&1 &
 numbers=$!
 holding "dxu_${DORVEX_TEST_PUB_ID,,}"
-check "another publisher's consignment of the day goes in" 20330614-00001 \
+check "another publisher's consignment of the day goes in" 20330614-00002 \
     "$(q -d "$db" -c "$as_user" -c "SET lock_timeout = '10s'" \
          -c "INSERT INTO dx_delivery_tbl (grp_code, deli_ymd, deli_tocode) VALUES ('001', '20330614', '001003')
              RETURNING deli_no" 2>&1 || true)"
