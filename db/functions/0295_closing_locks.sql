@@ -76,6 +76,9 @@ BEGIN
     IF p_space IS NULL OR p_space NOT IN ('dx_stock_io', 'io_close_cust') THEN
         RAISE EXCEPTION 'unknown closing lock space %', p_space USING ERRCODE = 'invalid_parameter_value';
     END IF;
+    -- A closing at a firm's size outlasts the users' lock time-out; the writes it holds off wait
+    -- for it within their own time-out, and no wait ends it (its statement's bound does).
+    PERFORM dx_long_work(3);
     PERFORM pg_advisory_xact_lock(dx_close_key(p_space, p_pub_code, '000000'));
     IF p_space = 'dx_stock_io' THEN
         SELECT max(r.yyyymm) INTO last_closed FROM dx_stock_month_run r WHERE r.pub_code = p_pub_code;

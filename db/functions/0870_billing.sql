@@ -466,6 +466,50 @@ CREATE OR REPLACE FUNCTION dx_bill_lock(p_grp_code varchar, p_mont varchar) RETU
     SET search_path = public, pg_catalog, pg_temp
 AS $$ SELECT pg_advisory_xact_lock(dx_lock_codes(16, ARRAY[p_grp_code, p_mont], ARRAY[3, 6])) $$;
 
+-- The mark of a run in steps of one group's month (its statements and the client's work between
+-- them make it outlast the users' lock time-out): the start takes it exclusively, for the whole
+-- transaction; the edits of the month's bills of the group try it shared and are refused while a
+-- run holds it, instead of queueing behind the run. The key is built from the month and the group
+-- code, both checked before (a group code that is not three digits shares the key 0).
+CREATE OR REPLACE FUNCTION dx_bill_run_key(p_grp_code varchar, p_mont varchar) RETURNS integer
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $$ SELECT CASE WHEN p_grp_code ~ '^[0-9]{3}$' THEN p_grp_code::integer * 1000000 ELSE 0 END + p_mont::integer $$;
+
+CREATE OR REPLACE FUNCTION dx_bill_run_busy_msg() RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $$ SELECT ' 다른 사용자가 이 달의 청구서를 생성하고 있습니다. 생성이 끝난 뒤 다시 하세요. '::varchar $$;
+
+-- Whether the month's bills of the group are free of a run in steps; while they are, the caller's
+-- transaction holds them so until it ends.
+CREATE OR REPLACE FUNCTION dx_bill_run_free(p_grp_code varchar, p_mont varchar) RETURNS boolean
+    LANGUAGE sql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$ SELECT pg_try_advisory_xact_lock_shared(736101, dx_bill_run_key(p_grp_code, p_mont)) $$;
+
+-- The check of a user's change of a bill row (a policy of the table's updates, so it runs before
+-- the row is locked): refused at once while a run in steps of the bill's month holds its group's
+-- bills. Only bills of the session's own group are tried; other rows pass untouched (the table's
+-- other policies decide on them), so no user holds another group's mark.
+CREATE OR REPLACE FUNCTION dx_bill_edit_free(p_clos_mont varchar, p_pub_code varchar) RETURNS boolean
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    grp varchar;
+BEGIN
+    SELECT p.grp_code INTO grp FROM dx_pub_mst p WHERE p.pub_code = p_pub_code;
+    IF grp IS NULL OR grp IS DISTINCT FROM dx_session_grp_code() OR NOT dx_bill_month_ok(p_clos_mont) THEN
+        RETURN true;
+    END IF;
+    IF NOT dx_bill_run_free(grp, p_clos_mont) THEN
+        RAISE EXCEPTION '%', dx_bill_run_busy_msg() USING ERRCODE = 'lock_not_available';
+    END IF;
+    RETURN true;
+END;
+$$;
+
 CREATE OR REPLACE FUNCTION dx_bill_month_ok(p_mont varchar) RETURNS boolean
     LANGUAGE sql IMMUTABLE
     SET search_path = pg_catalog, pg_temp
@@ -520,6 +564,7 @@ BEGIN
         RETURN;
     END IF;
     PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
+    PERFORM dx_long_work(1);
     DELETE FROM dx_bill_chunggu c USING dx_pub_mst p
      WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
     DELETE FROM dx_chunggu_tbl c USING dx_pub_mst p
@@ -540,8 +585,10 @@ $$;
 -- rolled back on a failure, so that the month's earlier bills stand until the run is complete.
 -- The start checks the session, takes the month's lock and removes the group's bills of the
 -- month; it answers 'OK' or the message to show. The lock is only tried: while another station's
--- run holds it, the start answers at once instead of waiting behind a run of many statements
--- (whose transaction the watchdog would end for the wait).
+-- run holds it, the start answers at once instead of waiting behind a run of many statements.
+-- The start also takes the mark of the run (dx_bill_run_key), so that the month's bill edits and
+-- re-works of the group are refused while the run goes on, and marks the transaction as long work
+-- (dx_long_work), which no wait then ends.
 CREATE OR REPLACE FUNCTION dx_bill_run_start(p_clos_mont varchar, p_grp_code varchar, p_emp_no varchar,
                                              OUT err_msg varchar)
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
@@ -552,10 +599,12 @@ BEGIN
     IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
-    IF NOT pg_try_advisory_xact_lock(dx_lock_codes(16, ARRAY[p_grp_code, p_clos_mont], ARRAY[3, 6])) THEN
+    IF NOT pg_try_advisory_xact_lock(dx_lock_codes(16, ARRAY[p_grp_code, p_clos_mont], ARRAY[3, 6]))
+       OR NOT pg_try_advisory_xact_lock(736101, dx_bill_run_key(p_grp_code, p_clos_mont)) THEN
         err_msg := ' 다른 사용자가 같은 월의 청구서를 처리하고 있습니다. 잠시 후 다시 하세요. ';
         RETURN;
     END IF;
+    PERFORM dx_long_work(1);
     DELETE FROM dx_bill_chunggu c USING dx_pub_mst p
      WHERE c.clos_mont = p_clos_mont AND p.pub_code = c.pub_code AND p.grp_code = p_grp_code;
     DELETE FROM dx_chunggu_tbl c USING dx_pub_mst p
@@ -649,6 +698,9 @@ BEGIN
     IF NOT FOUND THEN
         RETURN ' 기본자료가 등록되지 않은 출판사입니다. ';
     END IF;
+    IF NOT dx_bill_run_free(p_grp_code, p_clos_mont) THEN
+        RETURN dx_bill_run_busy_msg();
+    END IF;
     PERFORM dx_bill_lock(p_grp_code, p_clos_mont);
     SELECT c.start_date, c.end_date INTO cur FROM dx_chunggu_tbl c
      WHERE c.clos_mont = p_clos_mont AND c.pub_code = p_pub_code;
@@ -740,6 +792,11 @@ BEGIN
     IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
+    -- Refused while a run of the month goes on, before the password's pass is spent.
+    IF NOT dx_bill_run_free(grp, p_clos_mont) THEN
+        err_msg := dx_bill_run_busy_msg();
+        RETURN;
+    END IF;
     DELETE FROM dx_bill_del_pass
      WHERE pid = pg_backend_pid() AND user_id = dx_session_user_id()
        AND checked_at >= LOCALTIMESTAMP(0) - interval '10 minutes';
@@ -790,6 +847,8 @@ ALTER FUNCTION dx_bill_pub_days(varchar, varchar, varchar, varchar, varchar) OWN
 ALTER FUNCTION dx_bill_days(varchar, varchar, varchar[], varchar[], varchar[]) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_build(varchar, varchar, varchar[], varchar[], varchar[], varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_lock(varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_run_free(varchar, varchar) OWNER TO dx_owner;
+ALTER FUNCTION dx_bill_edit_free(varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_chunggu_all_prs(varchar, varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_run_targets(varchar, varchar) OWNER TO dx_owner;
 ALTER FUNCTION dx_bill_run_start(varchar, varchar, varchar) OWNER TO dx_owner;

@@ -9,16 +9,21 @@ AS $$ SELECT (pg_catalog.substr(p_loc_code, 1, 3) || pg_catalog.substr(p_loc_cod
 
 -- The lock of one publisher's stock-taking date: count writes hold it shared, the recording of the
 -- system stock and the adjustment exclusively, so that a count either is in before an adjustment
--- reads the counts or is refused after it.
+-- reads the counts or is refused after it. The recording and the adjustment wait for the counts
+-- being written and mark their transaction as long work (dx_long_work); a count write only tries
+-- the lock and, while either of them runs or waits to run, is refused at once with a message
+-- instead of queueing behind work that outlasts the users' lock time-out.
 CREATE OR REPLACE FUNCTION silsa_lock(p_trx_date varchar, p_pub_code varchar, p_exclusive boolean) RETURNS void
     LANGUAGE plpgsql VOLATILE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
 BEGIN
     IF p_exclusive THEN
+        PERFORM dx_long_work(2);
         PERFORM pg_advisory_xact_lock(dx_lock_codes(22, ARRAY[p_pub_code, p_trx_date], ARRAY[6, 8]));
-    ELSE
-        PERFORM pg_advisory_xact_lock_shared(dx_lock_codes(22, ARRAY[p_pub_code, p_trx_date], ARRAY[6, 8]));
+    ELSIF NOT pg_try_advisory_xact_lock_shared(dx_lock_codes(22, ARRAY[p_pub_code, p_trx_date], ARRAY[6, 8])) THEN
+        RAISE EXCEPTION ' 이 실사일자의 전산재고 또는 재고조정을 처리하고 있습니다. 처리가 끝난 뒤 다시 하세요. '
+            USING ERRCODE = 'lock_not_available';
     END IF;
 END;
 $$;

@@ -32,6 +32,10 @@ BEGIN
         EXECUTE format('CREATE POLICY dx_owner_all ON %I FOR ALL TO dx_owner USING (true) WITH CHECK (true)', t);
     END LOOP;
 END $$;
+-- A user's change of a bill is refused at once while a run in steps of its month holds the
+-- group's bills (dx_bill_edit_free), instead of queueing behind the run's transaction.
+CREATE POLICY dx_chunggu_tbl_no_run ON dx_chunggu_tbl AS RESTRICTIVE FOR UPDATE TO dx_staff, dx_admin
+    USING (dx_bill_edit_free(clos_mont, pub_code));
 ALTER TABLE dx_bill_setting ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_bill_setting_admin ON dx_bill_setting FOR ALL TO dx_admin USING (true) WITH CHECK (true);
 CREATE POLICY dx_bill_setting_owner ON dx_bill_setting FOR SELECT TO dx_owner USING (true);
@@ -57,7 +61,8 @@ BEGIN
                                   'dx_chunggu_tbl_prs_et', 'dx_chunggu_tbl_prs_fromto', 'dx_bill_del_pw_check',
                                   'dx_chunggu_tbl_del', 'fn_new_pay_num', 'dx_payment_guard_trg',
                                   'dx_bill_audit_trg', 'dx_bill_run_targets', 'dx_bill_run_start',
-                                  'dx_bill_run_pubs', 'dx_bill_run_step', 'dx_bill_refusal') LOOP
+                                  'dx_bill_run_pubs', 'dx_bill_run_step', 'dx_bill_refusal', 'dx_bill_run_key',
+                                  'dx_bill_run_busy_msg', 'dx_bill_run_free', 'dx_bill_edit_free') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_owner', r.fn);
         IF r.name IN ('fun_chunggu', 'dx_bill_period', 'dx_bill_month_ok', 'dx_chunggu_all_prs',
@@ -65,6 +70,10 @@ BEGIN
                       'dx_chunggu_tbl_prs', 'dx_chunggu_tbl_prs_st', 'dx_chunggu_tbl_prs_et',
                       'dx_chunggu_tbl_prs_fromto', 'dx_bill_del_pw_check', 'dx_chunggu_tbl_del', 'fn_new_pay_num') THEN
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_staff, dx_publisher, dx_admin', r.fn);
+        END IF;
+        -- The check of the bill rows' update policy runs as the user who updates.
+        IF r.name = 'dx_bill_edit_free' THEN
+            EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_staff, dx_admin', r.fn);
         END IF;
     END LOOP;
 END $$;

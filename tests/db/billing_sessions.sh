@@ -57,6 +57,19 @@ run_pid=$RUN_PID  # bash unsets RUN_PID once the coprocess ends
 read -r -t 30 first <&"${RUN[0]}" || first=none
 second=$(timeout 10 psql -q -X -At -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper -d "$db" \
            -c "$as_user" -c "SELECT err_msg FROM dx_bill_run_start('203905', '001', 'VT0001')" 2>&1 || echo failed)
+# Meanwhile staff change a bill of the month by hand, re-work one and delete one: each is refused at
+# once with what runs (a wait would fail by the lock time-out instead), and the run goes on.
+edit() { # statement
+    timeout 20 psql -q -X -At -h "$DORVEX_TEST_PGSOCKET" -p "$DORVEX_TEST_PGPORT" -U dxsuper -d "$db" \
+        -c "SET lock_timeout = '10s'" -c "$as_user" -c "$1" 2>&1 || true
+}
+busy=" 다른 사용자가 이 달의 청구서를 생성하고 있습니다. 생성이 끝난 뒤 다시 하세요. "
+bill_edit="UPDATE dx_chunggu_tbl SET ch_other_memo = '수정' WHERE clos_mont = '203905' AND pub_code = '001002'"
+check "a bill edited by hand during the run is refused at once" "ERROR:  $busy" "$(edit "$bill_edit" | head -1)"
+check "a bill re-worked during the run is refused at once" "$busy" \
+    "$(edit "SELECT err_msg FROM dx_chunggu_tbl_prs('203905', '001002', '001', 'VT0001', 'C')")"
+check "a bill deleted during the run is refused at once" "$busy" \
+    "$(edit "SELECT err_msg FROM dx_chunggu_tbl_del('203905', '001002', 'VT0001')")"
 { echo "SELECT err_msg FROM dx_bill_run_step('203905', '001', 'VT0001', dx_bill_run_pubs('203905', '001', 'VT0001'));";
   echo "COMMIT;"; } >&"${RUN[1]}"
 read -r -t 60 step <&"${RUN[0]}" || step=none
@@ -68,4 +81,7 @@ check "the run's step answers OK" "OK" "$step"
 steps=$(q -d "$db" -c "SELECT md5(string_agg((to_jsonb(c.*) - 'cre_date' - 'mod_date')::text, ',' ORDER BY pub_code))
                         FROM dx_chunggu_tbl c WHERE clos_mont = '203905'")
 check "the run in steps makes the bills of a single run" "$before" "$steps"
+check "after the run the bill is edited by hand" "" "$(edit "$bill_edit")"
+check "the edit is stored" "수정" \
+    "$(q -d "$db" -c "SELECT ch_other_memo FROM dx_chunggu_tbl WHERE clos_mont = '203905' AND pub_code = '001002'")"
 exit $fail

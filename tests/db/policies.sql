@@ -17,7 +17,10 @@ SELECT is((SELECT string_agg(DISTINCT f[1], ', ')
                   regexp_matches(COALESCE(qual, '') || ' ' || COALESCE(with_check, ''), '(\w+)\(', 'g') f
             WHERE schemaname = 'public'
               AND f[1] NOT IN ('dx_session_user_id', 'dx_session_grp_code', 'dx_session_pub_code',
-                               'dx_session_auth_gub', 'dx_menu_allowed')),
+                               'dx_session_auth_gub', 'dx_menu_allowed')
+              -- The bills' update check of the row's month against a run in steps: on the updated
+              -- rows only (the client changes one bill a statement), never on a read.
+              AND NOT (f[1] = 'dx_bill_edit_free' AND cmd = 'UPDATE')),
           NULL, 'no policy calls another function of its own per row');
 
 -- Many publishers of the staff's group and of another, each with slips and lines.

@@ -2,8 +2,8 @@
 # Stock-taking from several stations at once: two teams counting the same location while two
 # stations count under one employee's name (every entry written, numbered without a gap or a
 # duplicate per name); an adjustment that starts while a count is being written (the count is in
-# the adjustment), counts written while an adjustment runs (refused once it is made, nothing
-# counted twice or lost) and slips of the count date or before confirmed or taken back after the
+# the adjustment), counts written while an adjustment runs (refused at once, and once it is made,
+# nothing counted twice or lost) and slips of the count date or before confirmed or taken back after the
 # system stock was recorded (the stock of the date is the counted stock after the adjustment).
 set -euo pipefail
 : "${DORVEX_TEST_PGSOCKET:?run the tests through scripts/test.sh}"
@@ -98,24 +98,26 @@ check "the adjustment took team A's 100 and the 5 written meanwhile" "105" \
                        WHERE h.pub_code = '001002' AND h.mov_date = '20330612' AND h.mov_type = '6' AND h.comp_yn = 'Y'
                          AND d.price = 1000")"
 
-# Counts while the adjustment of another date runs (held open after it finished): they wait for it
-# and are refused once it is made.
+# Counts while the adjustment of another date runs (held open after it finished): each is refused
+# at once, saying what runs, instead of queueing behind the adjustment.
 q -d "$db" -c "SET SESSION AUTHORIZATION dxu_vt0001" -c "SELECT err_msg FROM silsa_stock_control_ins('20330620', '001002')" >/dev/null
 q -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 김실사 CA 4) >/dev/null
 coproc ADJ { qw -d "$db"; }
 echo "SET SESSION AUTHORIZATION dxu_vt0001; BEGIN;
       SELECT err_msg FROM silsa_stock_complete('20330620', '001002', 'A', '20330620', 'VT0001', '001');" >&"${ADJ[1]}"
 read -r adj <&"${ADJ[0]}"
-pids=()
 for s in 1 2 3; do
-    qw -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 "정실사$s" CA 2) > "$work/late.$s" 2>&1 & pids+=($!)
+    # Within the users' own lock time-out: a count that queued would fail by it, not by the message.
+    PGOPTIONS="-c lock_timeout=10s" q -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 "정실사$s" CA 2) \
+        > "$work/late.$s" 2>&1 || true
 done
-check "the counts wait for the adjustment" "OK 3" "$adj $(waiters 3 정실사)"
+check "the adjustment ran" "OK" "$adj"
+check "every count written while the adjustment runs is refused at once" 3 \
+    "$(cat "$work"/late.* | grep -c '재고조정을 처리하고 있습니다' || true)"
 echo "COMMIT;" >&"${ADJ[1]}"
 exec {ADJ[1]}>&-
-for p in "${pids[@]}"; do wait "$p" || true; done
-check "every count written after the adjustment is refused" 3 \
-    "$(cat "$work"/late.* | grep -c '재고조정이 완료된 실사입니다' || true)"
+check "a count written after the adjustment is refused" 1 \
+    "$(q -d "$db" -f <(echo "SET SESSION AUTHORIZATION dxu_vt0001;"; entry 20330620 정실사4 CA 2) 2>&1 | grep -c '재고조정이 완료된 실사입니다' || true)"
 check "the date keeps the one count of the adjustment: 4 counted of the 105 recorded" "1 -101" \
     "$(q -d "$db" -c "SELECT (SELECT count(*) FROM silsa_stock_invent WHERE trx_date = '20330620') || ' ' ||
                               (SELECT sum(d.qty) FROM dx_move_hdr h JOIN dx_move_dtl d ON d.header_id = h.header_id

@@ -3,9 +3,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 namespace dxdb {
 
@@ -16,6 +18,48 @@ constexpr const char* kLockKey = "7311020417";
 
 std::string u8(const QString& s) {
     return s.toStdString();
+}
+
+// The upgrade's transactions take their locks with a short lock time-out: a user's statement or
+// open transaction that holds a table the upgrade changes would otherwise keep the upgrade
+// waiting, and every session of the floor queued behind the upgrade's lock with it. A transaction
+// that times out gives way: it is rolled back, says whom it gave way to, and is tried again,
+// for longer than the watchdog's bounds of a user's statement and transaction (db/PRIVILEGES.md).
+constexpr const char* kLockWait = "2s";
+constexpr int kLockTries = 150;
+
+// The other sessions of this database inside a transaction, with how long they have held it.
+std::string holdersNow(PgConn& db) {
+    return db
+        .exec("SELECT string_agg(format('%s (session %s, %s)', a.usename, a.pid,"
+              "       CASE WHEN a.state = 'active' THEN 'its statement running for '"
+              "                 || date_trunc('second', clock_timestamp() - a.query_start)"
+              "            ELSE 'its transaction open for ' || date_trunc('second', clock_timestamp() - a.xact_start)"
+              "       END), ', ' ORDER BY a.xact_start)"
+              "  FROM pg_stat_activity a"
+              " WHERE a.datname = current_database() AND a.pid <> pg_backend_pid()"
+              "   AND a.backend_type = 'client backend' AND a.xact_start IS NOT NULL")
+        .value();
+}
+
+template <class Fn> void giveWayToUsers(PgConn& db, Fn&& fn) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            inTransaction(db, [&] {
+                db.exec(std::string("SET LOCAL lock_timeout = '") + kLockWait + "'");
+                fn();
+            });
+            return;
+        } catch (const DbError& e) {
+            if (e.sqlState() != "55P03" || attempt == kLockTries) throw;
+            const std::string holders = holdersNow(db);
+            printf("a lock the upgrade needs is held by another session%s%s; the upgrade gave way and tries "
+                   "again (%d of %d)\n",
+                   holders.empty() ? "" : ": ", holders.c_str(), attempt + 1, kLockTries);
+            fflush(stdout);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
 }
 
 void applyFile(PgConn& db, const QString& folder, const SqlFile& f) {
@@ -180,7 +224,7 @@ void upgrade(PgConn& db, const QString& dbDir) {
     int count = 0;
     for (const auto& f : schema) {
         if (applied.count(u8(f.name))) continue;
-        inTransaction(db, [&] {
+        giveWayToUsers(db, [&] {
             applyFile(db, "schema", f);
             db.exec("INSERT INTO dx_schema_files (name, sha256) VALUES ($1, $2)", {u8(f.name), u8(f.sha256)});
         });
@@ -191,7 +235,7 @@ void upgrade(PgConn& db, const QString& dbDir) {
 
     const auto functions = readSqlFolder(dbDir, "functions");
     const auto grants = readSqlFolder(dbDir, "grants");
-    inTransaction(db, [&] {
+    giveWayToUsers(db, [&] {
         for (const auto& f : functions)
             applyFile(db, "functions", f);
         for (const auto& f : grants)

@@ -100,7 +100,8 @@ int run(int argc, char** argv) {
     dxdb::PgConn db(dsn);
     requireSuperuser(db);
     db.exec("SET client_min_messages = warning");
-    // The tool's own statements may wait and run as long as they need.
+    // The tool's own statements may wait and run as long as they need; the upgrade's transactions
+    // give way to users' sessions with a short lock time-out of their own (commands.cpp).
     db.exec("SET lock_timeout = 0");
     db.exec("SET statement_timeout = 0");
     db.exec("SET idle_in_transaction_session_timeout = 0");

@@ -148,6 +148,37 @@ TEST_F(DorvexDbTest, UpgradeSaysWhenNoWatchdogRuns) {
         << run.err.toStdString();
 }
 
+// A user's open transaction holds a table the upgrade changes: the upgrade gives way, says to whom,
+// and tries again, so that another user's statement on that table goes through meanwhile instead
+// of queueing behind the upgrade; once the transaction ends the upgrade is done.
+TEST_F(DorvexDbTest, UpgradeGivesWayToAUsersTransaction) {
+    PGconn* holder = nullptr;
+    PGconn* other = nullptr;
+    ASSERT_EQ(tryLogin(role(staffId), "STAFF1X", &holder), "");
+    ASSERT_EQ(tryLogin(role(pubUserId), "PUB1X", &other), "");
+    ASSERT_EQ(query(holder, "BEGIN"), "");
+    ASSERT_EQ(query(holder, "SELECT count(*) > 0 FROM dx_pub_mst"), "t");
+
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + "/dorvexdb",
+            {"--dsn", QString::fromStdString(dxtest::superDsn()), "upgrade"});
+    QString out;
+    for (int i = 0; i < 1200 && !out.contains("gave way"); ++i) {
+        p.waitForReadyRead(100);
+        out += QString::fromUtf8(p.readAllStandardOutput());
+    }
+    EXPECT_TRUE(out.contains("gave way") && out.contains(QString::fromStdString(role(staffId)))) << out.toStdString();
+    EXPECT_EQ(query(other, "SET lock_timeout = '8s'"), "");
+    EXPECT_EQ(query(other, "SELECT count(*) > 0 FROM dx_pub_mst"), "t");
+    PQfinish(other);
+    EXPECT_EQ(query(holder, "COMMIT"), "");
+    PQfinish(holder);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    out += QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+    EXPECT_TRUE(out.contains("applied") && out.contains("function and")) << out.toStdString();
+}
+
 TEST_F(DorvexDbTest, UpgradeTwiceChangesNothing) {
     const std::string before = snapshot();
     for (int i = 0; i < 2; ++i) {
