@@ -101,42 +101,14 @@ END;
 $$;
 ALTER FUNCTION dx_next_doc_num(varchar, varchar, varchar) OWNER TO dx_owner;
 
--- The next line number of a document, cancelled lines included; the same lock rule.
-CREATE OR REPLACE FUNCTION dx_next_line_num(p_header_id varchar) RETURNS varchar
-    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
-    SET search_path = public, pg_catalog, pg_temp
-AS $$
-DECLARE
-    f record;
-    pub varchar;
-    top integer;
-BEGIN
-    SELECT * INTO f FROM dx_doc_family(left(p_header_id, 2));
-    IF f.hdr_table IS NULL THEN
-        RAISE EXCEPTION 'unknown document kind %', left(p_header_id, 2) USING ERRCODE = 'invalid_parameter_value';
-    END IF;
-    EXECUTE format('SELECT pub_code FROM %I WHERE header_id = $1', f.hdr_table) INTO pub USING p_header_id;
-    IF pub IS NULL OR dx_doc_access_msg(pub, NULL, NULL) IS NOT NULL THEN
-        RAISE EXCEPTION ' 해당 전표가 없습니다. ' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    PERFORM pg_advisory_xact_lock(
-        CASE WHEN p_header_id ~ '^[A-Z]{2}[0-9]{18}$' AND dx_lock_day(substr(p_header_id, 3, 8)) IS NOT NULL
-             THEN dx_lock_key(40 + array_position(ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'], left(p_header_id, 2)::text),
-                              dx_lock_day(substr(p_header_id, 3, 8)) || substr(p_header_id, 11))
-             ELSE dx_lock_key(40 + array_position(ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'], left(p_header_id, 2)::text),
-                              dx_lock_text(p_header_id)) END);
-    EXECUTE format('SELECT max(line_num::integer) FROM %I WHERE header_id = $1 AND line_num ~ ''^[0-9]+$''',
-                   f.dtl_table)
-        INTO top USING p_header_id;
-    RETURN lpad((COALESCE(top, 0) + 1)::text, 4, '0');
-END;
-$$;
-ALTER FUNCTION dx_next_line_num(varchar) OWNER TO dx_owner;
-
 -- State of a document's header, read with its row locked, so that a confirmation waits for line
 -- writes in progress and the other way round. The lock is the one the totals' update of the header
 -- takes anyway (not a share lock that two line writers would each hold and then both try to raise
--- to write the totals, a deadlock): line writes of one document from several stations take turns.
+-- to write the totals). Every writer of a document takes its header before any of its lines: the
+-- procedures lock the header first; a plain UPDATE or DELETE of lines has locked its row before
+-- the line guard comes here, so its writer calls this first, in the same transaction (the entry
+-- screens do), and line numbers are drawn under it (dx_next_line_num). Writers of one document
+-- then take turns and never hold a line that another, holding the header, waits for.
 -- A document the session may not work on is not found and not locked (the cluster's superuser
 -- loads data and sees every one).
 CREATE OR REPLACE FUNCTION dx_doc_state(p_kind varchar, p_header_id varchar,
@@ -164,6 +136,33 @@ BEGIN
 END;
 $$;
 ALTER FUNCTION dx_doc_state(varchar, varchar) OWNER TO dx_owner;
+
+-- The next line number of a document, cancelled lines included, drawn under the header's lock
+-- (dx_doc_state), which the caller holds to its commit, so two writers never draw the same one.
+CREATE OR REPLACE FUNCTION dx_next_line_num(p_header_id varchar) RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    f record;
+    s record;
+    top integer;
+BEGIN
+    SELECT * INTO f FROM dx_doc_family(left(p_header_id, 2));
+    IF f.hdr_table IS NULL THEN
+        RAISE EXCEPTION 'unknown document kind %', left(p_header_id, 2) USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    SELECT * INTO s FROM dx_doc_state(left(p_header_id, 2), p_header_id);
+    IF NOT s.found OR dx_doc_access_msg(s.pub_code, NULL, NULL) IS NOT NULL THEN
+        RAISE EXCEPTION ' 해당 전표가 없습니다. ' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    EXECUTE format('SELECT max(line_num::integer) FROM %I WHERE header_id = $1 AND line_num ~ ''^[0-9]+$''',
+                   f.dtl_table)
+        INTO top USING p_header_id;
+    RETURN lpad((COALESCE(top, 0) + 1)::text, 4, '0');
+END;
+$$;
+ALTER FUNCTION dx_next_line_num(varchar) OWNER TO dx_owner;
 
 -- True when the closing check applies to a document of the family and its date is closed.
 CREATE OR REPLACE FUNCTION dx_doc_closed(p_kind varchar, p_date varchar, p_pub_code varchar, p_in_gb varchar)

@@ -9,7 +9,8 @@
 -- slip is not there yet gets its row when the slip is written. The slips are held first (a key
 -- share, which no other writer of lines waits for): a confirmation or cancellation of one of them
 -- that is under way finishes first and is seen, and one that comes later waits and then removes
--- these rows too, so a row never outlives its slip's opening.
+-- these rows too, so a row never outlives its slip's opening. The screens and the procedures hold
+-- the slip already, taken before its lines, so these rows come last in the same order.
 CREATE OR REPLACE FUNCTION dx_trx_open_lines_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp

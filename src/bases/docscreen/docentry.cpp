@@ -333,6 +333,7 @@ bool TDocScreen::SaveLine() {
     SaveErrYn = QStringLiteral("N");
     if (own) DMF->Request1.startTransaction();
     try {
+        HoldDocument(m_family, currentKey().headerId);
         if (inserting)
             DMF->InsertRecordSql(qr_main02, m_family.lineTable, m_family.lineKeys());
         else {

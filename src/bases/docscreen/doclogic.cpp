@@ -115,6 +115,7 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
     const QStringList cancelValues{key.date, key.pubCode, key.num};
     d.Request1.startTransaction();
     try {
+        HoldDocument(family, key.headerId);
         const bool hasLines = !Value(any).isEmpty();
         if (hasLines) {
             CancelRecordValues(d, family.lineTable, family.documentCancelKeys(), cancelValues, userId);
@@ -136,9 +137,30 @@ DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const Q
 }
 
 bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineNum, const QString& userId) {
-    CancelRecordValues(dm(), family.lineTable, family.lineKeys(), QStringList{key.pubCode, key.date, key.num, lineNum},
-                       userId);
+    TDMF& d = dm();
+    const bool own = !d.Request1.inTransaction();
+    if (own) d.Request1.startTransaction();
+    try {
+        HoldDocument(family, key.headerId);
+        CancelRecordValues(d, family.lineTable, family.lineKeys(), QStringList{key.pubCode, key.date, key.num, lineNum},
+                           userId);
+        if (own) {
+            if (SaveErrYn == u"Y")
+                d.Request1.rollBack();
+            else
+                d.Request1.commit();
+        }
+    } catch (...) {
+        if (own && d.Request1.inTransaction()) d.Request1.rollBack();
+        throw;
+    }
     return SaveErrYn != u"Y";
+}
+
+void HoldDocument(const DocFamily& family, const QString& headerId) {
+    mw::SqlRequest r(QStringLiteral("SELECT 1 FROM dx_doc_state(:KIND, :HEADER_ID)"));
+    r.bind(QStringLiteral("KIND"), family.kind).bind(QStringLiteral("HEADER_ID"), headerId);
+    Value(r);
 }
 
 QString NextLineNum(const QString& headerId) {

@@ -81,8 +81,14 @@ enum class DeleteOutcome { Deleted, Cancelled, Failed };
 // row exists (cancelled ones included), else the header row is deleted. A failure has shown its
 // message and written nothing.
 DeleteOutcome DeleteDocument(const DocFamily& family, const DocKey& key, const QString& userId);
-// Cancels one line; false when the generic routine failed (it has said why).
+// Cancels one line, in a transaction of its own unless one is open; false when the generic routine
+// failed (it has said why).
 bool CancelLine(const DocFamily& family, const DocKey& key, const QString& lineNum, const QString& userId);
+// Locks the document's header row to the end of the open transaction. Every writer of a document
+// takes the header before any of its lines (a line's UPDATE locks the line before the server's
+// guard reaches the header), so a line write of the screens comes after this: two stations on one
+// document then wait for each other and never deadlock.
+void HoldDocument(const DocFamily& family, const QString& headerId);
 
 // The next line number of a document, from the server (cancelled lines count). Call it in the
 // transaction that inserts the line.

@@ -8,8 +8,15 @@
 #include "support/fits.h"
 
 #include <QLineEdit>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <condition_variable>
 #include <functional>
+#include <libpq-fe.h>
+#include <mutex>
 #include <QToolButton>
+#include <thread>
 
 using namespace ofx;
 namespace dt = dx::docbase::texts;
@@ -19,6 +26,59 @@ namespace {
 QString status(const std::string& num) {
     return qv("SELECT comp_yn FROM dx_trx_hdr WHERE header_id = '" + hid(num) + "'");
 }
+
+// Another station holding a slip for a moment: it locks the header, waits (at most a minute) until
+// the session of the given backend waits for it, counts the slip's lines it could lock itself
+// then, and lets go.
+class BriefHold {
+public:
+    BriefHold(const std::string& headerId, long waiter) : m_thread([this, headerId, waiter] { run(headerId, waiter); }) {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_ready.wait(l, [this] { return m_held; });
+    }
+    ~BriefHold() { join(); }
+    BriefHold(const BriefHold&) = delete;
+    BriefHold& operator=(const BriefHold&) = delete;
+    bool waited() { join(); return m_waited; }
+    int freeLines() { join(); return m_free; }
+
+private:
+    void join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    static std::string value(PGconn* c, const std::string& sql) {
+        PGresult* r = PQexec(c, sql.c_str());
+        std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        return v;
+    }
+    void run(const std::string& headerId, long waiter) {
+        PGconn* c = PQconnectdb(dxtest::superDsn().c_str());
+        value(c, "BEGIN");
+        value(c, "SELECT 1 FROM dx_trx_hdr WHERE header_id = '" + headerId + "' FOR UPDATE");
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_held = true;
+        }
+        m_ready.notify_all();
+        for (int i = 0; i < 3000 && !m_waited; ++i) {
+            m_waited = value(c, "SELECT wait_event_type FROM pg_stat_activity, pg_stat_clear_snapshot() WHERE pid = " +
+                                    std::to_string(waiter)) == "Lock";
+            if (!m_waited) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_free = std::atoi(value(c, "SELECT count(*) FROM (SELECT 1 FROM dx_trx_dtl WHERE header_id = '" + headerId +
+                                         "' FOR UPDATE SKIP LOCKED) l").c_str());
+        value(c, "COMMIT");
+        PQfinish(c);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    bool m_held = false;
+    std::atomic<bool> m_waited{false};
+    std::atomic<int> m_free{-1};
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -184,6 +244,43 @@ TEST_F(Screen, DeleteRemovesASlipWithoutLineRowsAndCancelsOneWithOnlyCancelledLi
         EXPECT_EQ(sv("SELECT count(*) FROM dx_trx_dtl WHERE cancel_yn = 'N' AND header_id = '" + hid(c.num) + "'"), "0");
     }
     EXPECT_EQ(screen->qr_main01.recordCount(), 0);
+}
+
+// A write of the screen waits for a station that holds the slip before it locks any of the slip's
+// lines: two stations on one slip then queue for the slip and never hold what the other waits for.
+TEST_F(Screen, AWriteWaitingForAnotherStationsSlipHoldsNoneOfItsLines) {
+    struct Case {
+        const char* num;
+        std::function<void()> write;
+        std::string after; // the slip's cancel flag, live lines and copies afterwards
+    };
+    const QString bar2 = qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '" + book(2) + "'");
+    const std::vector<Case> cases{
+        {"0001", [&] { screen->setMode(10); screen->btn_delClick(); }, "Y 0 0"},
+        {"0002", [&] { toLines(); screen->qr_main02.last(); screen->btn_delClick(); }, "N 1 2"},
+        {"0003", [&] { toLines(); screen->btn_insClick(); screen->edt_barcode->setText(bar2); screen->EnterBarcode(); },
+         "N 2 5"},
+    };
+    for (const Case& c : cases)
+        makeSlip(c.num, 2);
+    openScreen();
+    search();
+    dx::mw::Query me(&dm.Request1);
+    me.setSql(QStringLiteral("SELECT pg_backend_pid()"));
+    me.open();
+    const long pid = me.field(0).asInteger();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(locate(c.num));
+        BriefHold other(hid(c.num), pid);
+        c.write();
+        EXPECT_TRUE(other.waited()) << c.num;
+        EXPECT_EQ(other.freeLines(), 2) << c.num;
+        EXPECT_EQ(sv("SELECT h.cancel_yn || ' ' || count(d.*) || ' ' || COALESCE(sum(d.qty), 0) FROM dx_trx_hdr h"
+                     " LEFT JOIN dx_trx_dtl d ON d.header_id = h.header_id AND d.cancel_yn = 'N'"
+                     " WHERE h.header_id = '" + hid(c.num) + "' GROUP BY h.cancel_yn"),
+                  c.after)
+            << c.num;
+    }
 }
 
 TEST_F(Screen, SelectedConfirmationCountsTheRefusedAndConfirmsTheOthers) {
