@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
                     "differing %.0f, books whose stock of the date is not the count %.0f\n",
                     books * 2, startMs, adjustMs, t.project, t.baseline, worst.controlDiffer, worst.linesDiffer,
                     worst.stockOff);
-        bench::atMost("stock-taking", t.project, t.baseline, "ms", 2);
+        bench::atMost("stock-taking", t.project, t.baseline, "ms", 1.5);
         bench::countAtMost("stock-taking start (quarter of the time-out)", startMs, kQuarterTimeoutMs, "ms");
         bench::countAtMost("stock-taking adjustment (quarter of the time-out)", adjustMs, kQuarterTimeoutMs, "ms");
         bench::countAtMost("stock-taking rows differing", worst.controlDiffer + worst.linesDiffer, 0, "rows");

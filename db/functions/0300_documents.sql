@@ -403,12 +403,21 @@ DECLARE
 BEGIN
     FOREACH k IN ARRAY ARRAY['CH', 'IB', 'BP', 'IG', 'FG', 'RP'] LOOP
         SELECT * INTO f FROM dx_doc_family(k);
+        -- The guards let the procedures' own writes through at once (dx_owner_write); a procedure
+        -- that writes many thousand lines in one statement would still pay a call of the guard for
+        -- each. The condition skips the call only where the guard would return at its first line:
+        -- written as dx_owner and no checked delete of a user's rows in progress (that one the
+        -- guard tells apart itself).
         EXECUTE format('DROP TRIGGER IF EXISTS dx_guard ON %I', f.hdr_table);
-        EXECUTE format('CREATE TRIGGER dx_guard BEFORE INSERT OR UPDATE OR DELETE ON %I
-                        FOR EACH ROW EXECUTE FUNCTION dx_doc_hdr_guard_trg(%L)', f.hdr_table, k);
+        EXECUTE format('CREATE TRIGGER dx_guard BEFORE INSERT OR UPDATE OR DELETE ON %I FOR EACH ROW
+                        WHEN (current_user <> %L OR COALESCE(current_setting(%L, true), %L) <> %L)
+                        EXECUTE FUNCTION dx_doc_hdr_guard_trg(%L)',
+                       f.hdr_table, 'dx_owner', 'dx.row_delete_depth', '', '', k);
         EXECUTE format('DROP TRIGGER IF EXISTS dx_guard ON %I', f.dtl_table);
-        EXECUTE format('CREATE TRIGGER dx_guard BEFORE INSERT OR UPDATE OR DELETE ON %I
-                        FOR EACH ROW EXECUTE FUNCTION dx_doc_dtl_guard_trg(%L)', f.dtl_table, k);
+        EXECUTE format('CREATE TRIGGER dx_guard BEFORE INSERT OR UPDATE OR DELETE ON %I FOR EACH ROW
+                        WHEN (current_user <> %L OR COALESCE(current_setting(%L, true), %L) <> %L)
+                        EXECUTE FUNCTION dx_doc_dtl_guard_trg(%L)',
+                       f.dtl_table, 'dx_owner', 'dx.row_delete_depth', '', '', k);
         EXECUTE format('DROP TRIGGER IF EXISTS dx_totals_ins ON %I', f.dtl_table);
         EXECUTE format('CREATE TRIGGER dx_totals_ins AFTER INSERT ON %I REFERENCING NEW TABLE AS new_rows
                         FOR EACH STATEMENT EXECUTE FUNCTION dx_doc_totals_trg(%L)', f.dtl_table, k);

@@ -1,7 +1,7 @@
 -- Stock-taking: the count entries' numbers and guard, the team IDs, the deletion log, the recorded
 -- system stock, the results with their location pairs and the adjustment through the stock model.
 BEGIN;
-SELECT plan(35);
+SELECT plan(37);
 \ir support/setup.sql
 
 -- The publisher's stock is this test's own: the demo's ledger and balances of it are set aside
@@ -156,6 +156,11 @@ SELECT is(pg_temp.bal('1', '001002', '010020000001', pg_temp.price('010020000001
 SELECT is(pg_temp.ledger_off(), 0::bigint, 'balances equal the ledger');
 SELECT is(pg_temp.complete('20330610', 'A', '20330616'), ' 이미 재고조정이 처리된 실사입니다. ', 'a second adjustment is refused');
 SELECT is((SELECT count(*) FROM dx_move_hdr WHERE pub_code = '001002' AND mov_type = '6')::int, 1, 'and moves nothing');
+-- The procedure wrote its lines past the document guard; the user's own writes still meet it.
+SELECT throws_like($$UPDATE dx_move_dtl SET qty = 0 WHERE pub_code = '001002' AND mov_date = '20330615'$$,
+                   '%확정된 전표%', 'a line of the adjustment takes no change');
+SELECT throws_like($$SELECT dx_row_delete('dx_move_dtl', ARRAY['pub_code', 'mov_date'], ARRAY['001002', '20330615'])$$,
+                   '%확정된 전표%', 'nor a delete');
 SELECT throws_ok($$SELECT pg_temp.cnt('20330610', '김실사', 'TA1', '010020000001', '101-A01', 1)$$, '23514',
                  ' 재고조정이 완료된 실사입니다. 실사자료를 바꿀수 없습니다. ', 'no count of the grade after it');
 SELECT is(pg_temp.cnt('20330610', '최실사', 'TRA', '010020000001', '101-A01', 0, 2) IS NOT NULL, true,
