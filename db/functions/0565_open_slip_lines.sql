@@ -7,23 +7,15 @@
 
 -- The copies of the open lines rows taken out (p_gone) and written (p_come) added to the book's
 -- partial sums (DX_TRX_OPEN_SUM): per book, price and class, to the first part that no other
--- transaction holds (taken without waiting), or to a new part when every one is held. A part left
--- with no lines and no copies goes. Only rows the stock box can count (a price, a class and
--- copies) are summed.
+-- transaction holds (taken without waiting), or to a new part when every one is held. One
+-- statement for all the books, so a confirmation of thousands of lines costs one pass. A part
+-- whose lines are all gone stays, for the book's next line. Only rows the stock box can count (a
+-- price, a class and copies) are summed.
 CREATE OR REPLACE FUNCTION dx_trx_open_sum_add(p_gone dx_trx_open_line[], p_come dx_trx_open_line[])
     RETURNS void
-    LANGUAGE plpgsql
+    LANGUAGE sql
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-DECLARE
-    v_parts bigint[];
-    v_pub varchar[];
-    v_good varchar[];
-    v_price numeric[];
-    v_gb varchar[];
-    v_qty numeric[];
-    v_lines bigint[];
-BEGIN
     WITH d AS (
         SELECT x.pub_code, x.good_code, x.price, x.in_gb, sum(x.q) AS q, sum(x.n) AS n
           FROM (SELECT g.pub_code, g.good_code, g.price, g.in_gb, -g.qty AS q, -1 AS n FROM unnest(p_gone) g
@@ -31,29 +23,20 @@ BEGIN
                 SELECT c.pub_code, c.good_code, c.price, c.in_gb, c.qty, 1 FROM unnest(p_come) c) x
          WHERE x.price IS NOT NULL AND x.in_gb IS NOT NULL AND x.q IS NOT NULL
          GROUP BY 1, 2, 3, 4
-        HAVING sum(x.q) <> 0 OR sum(x.n) <> 0)
-    SELECT array_agg(p.part_id), array_agg(d.pub_code), array_agg(d.good_code), array_agg(d.price),
-           array_agg(d.in_gb), array_agg(d.q), array_agg(d.n)
-      INTO v_parts, v_pub, v_good, v_price, v_gb, v_qty, v_lines
-      FROM d LEFT JOIN LATERAL (
-               SELECT s.part_id FROM dx_trx_open_sum s
-                WHERE s.pub_code = d.pub_code AND s.good_code = d.good_code AND s.price = d.price
-                  AND s.in_gb = d.in_gb
-                ORDER BY s.part_id LIMIT 1
-                  FOR UPDATE SKIP LOCKED) p ON true;
-    IF v_parts IS NULL THEN
-        RETURN;
-    END IF;
-    UPDATE dx_trx_open_sum s SET qty = s.qty + u.q, lines = s.lines + u.n
-      FROM unnest(v_parts, v_qty, v_lines) u(part_id, q, n)
-     WHERE s.part_id = u.part_id;
-    DELETE FROM dx_trx_open_sum s
-     WHERE s.part_id = ANY (v_parts) AND s.lines = 0 AND s.qty = 0;
+        HAVING sum(x.q) <> 0 OR sum(x.n) <> 0),
+    p AS MATERIALIZED (
+        SELECT d.pub_code, d.good_code, d.price, d.in_gb, d.q, d.n,
+               (SELECT s.part_id FROM dx_trx_open_sum s
+                 WHERE s.pub_code = d.pub_code AND s.good_code = d.good_code AND s.price = d.price
+                   AND s.in_gb = d.in_gb
+                 ORDER BY s.part_id LIMIT 1
+                   FOR UPDATE SKIP LOCKED) AS part_id
+          FROM d),
+    u AS (
+        UPDATE dx_trx_open_sum s SET qty = s.qty + p.q, lines = s.lines + p.n
+          FROM p WHERE s.part_id = p.part_id)
     INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines)
-    SELECT u.pub_code, u.good_code, u.price, u.in_gb, u.q, u.n
-      FROM unnest(v_parts, v_pub, v_good, v_price, v_gb, v_qty, v_lines) u(part_id, pub_code, good_code, price, in_gb, q, n)
-     WHERE u.part_id IS NULL;
-END;
+    SELECT p.pub_code, p.good_code, p.price, p.in_gb, p.q, p.n FROM p WHERE p.part_id IS NULL
 $$;
 ALTER FUNCTION dx_trx_open_sum_add(dx_trx_open_line[], dx_trx_open_line[]) OWNER TO dx_owner;
 

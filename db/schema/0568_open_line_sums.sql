@@ -15,8 +15,9 @@ CREATE TABLE dx_trx_open_sum (
     in_gb varchar(1) NOT NULL,
     qty numeric NOT NULL,
     lines bigint NOT NULL
-);
--- Copies and lines are left out of the index, so that adding to a part is a heap-only update.
+) WITH (fillfactor = 50);
+-- Copies and lines are left out of the index and the pages keep room, so that adding to a part is
+-- a heap-only update: a confirmation of thousands of lines adds to as many parts.
 CREATE INDEX dx_trx_open_sum_good_ix ON dx_trx_open_sum (pub_code, good_code, price, in_gb);
 
 INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines)

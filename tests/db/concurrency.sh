@@ -331,8 +331,10 @@ coproc HOLD { q -d "$db"; }
 hold_pid=$HOLD_PID  # bash unsets HOLD_PID once the coprocess ends
 { echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"; add_line "$slip1"; } >&"${HOLD[1]}"
 read -r held <&"${HOLD[0]}" || true
-other=$(q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
-          -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 | tr '\n' ' ')
+# A wait ends in the lock time-out's error, which the check shows.
+other=$({ q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
+            -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 || true; } |
+        tr '\n' ' ')
 echo "COMMIT;" >&"${HOLD[1]}"
 exec {HOLD[1]}>&-
 wait "$hold_pid" 2>/dev/null || true
