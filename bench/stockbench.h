@@ -159,6 +159,16 @@ private:
     bool m_was = false;
 };
 
+// SQL that makes the partial sums of a publisher's open lines again from their rows, after a
+// load or a clean-up that wrote the rows bare (triggers off). The publisher is a code of ours.
+inline std::string openSumsAgain(const std::string& pub) {
+    return "DELETE FROM dx_trx_open_sum WHERE pub_code = '" + pub + "';"
+           "INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines) "
+           "SELECT pub_code, good_code, price, in_gb, sum(qty), count(*) FROM dx_trx_open_line "
+           "WHERE pub_code = '" + pub + "' AND price IS NOT NULL AND in_gb IS NOT NULL AND qty IS NOT NULL "
+           "GROUP BY 1, 2, 3, 4;";
+}
+
 inline void removeFixture(Session& s) {
     s.exec(R"(
 SET session_replication_role = replica;
@@ -170,7 +180,7 @@ DELETE FROM dx_stock_bal WHERE loc_gu = '9';
 DELETE FROM dx_stock_month WHERE pub_code = '001002' AND yyyymm >= '2080';
 DELETE FROM dx_stock_month_run WHERE pub_code = '001002' AND yyyymm >= '2080';
 SET session_replication_role = origin;
-)");
+)" + openSumsAgain("001002"));
 }
 
 // An outbound slip of warehouse '9' with the given lines (books of the demo publisher, one list

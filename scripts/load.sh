@@ -4,8 +4,8 @@
 # the day's slips, 5 confirming slips and 5 asking the stock box (5 a second), for 60 seconds,
 # over the statements and procedures the screens send (scripts/load/*.sql). The data: 300
 # publishers, 200 users and ten years of outbound slips (LINES slip lines, default 2,200,000), and
-# one large publisher with 42,000 open slips (its day and backlog), whose stock box and day's list
-# are two in five of those kinds' asks.
+# one large publisher with 42,000 open slips (its day and backlog, its best-seller on every one),
+# whose stock box and day's list are two in five of those kinds' asks.
 # The baseline is the same statements sent by one station alone on the same data, at the pace its
 # kind has on the floor. Then the rows are checked against the transactions completed and the
 # balances against the ledger.

@@ -100,12 +100,11 @@ AS $$
         SELECT s.qty_a, s.qty_b, s.qty_d FROM public.dx_stock_bal s
          WHERE s.loc_gu = p_loc_gu AND s.pub_code = p_pub_code AND s.good_code = p_good_code
            AND s.price = p_price),
-    -- The book's lines on open slips of the class from their own rows (DX_TRX_OPEN_LINE) through
-    -- their index alone: the cost follows the book's open lines, never the publisher's other open
-    -- slips nor the history of the book.
+    -- The book's copies on open slips of the class from its partial sums (DX_TRX_OPEN_SUM): a few
+    -- rows however many open lines the book stands on. NULL when it stands on none.
     r AS (
-        SELECT sum(o.qty) AS qty_rsv
-          FROM public.dx_trx_open_line o
+        SELECT CASE WHEN sum(o.lines) > 0 THEN sum(o.qty) END AS qty_rsv
+          FROM public.dx_trx_open_sum o
          WHERE o.pub_code = p_pub_code AND o.good_code = p_good_code AND o.price = p_price
            AND o.in_gb = p_loc_gu)
     SELECT COALESCE(b.qty_a, 0), COALESCE(b.qty_b, 0), COALESCE(b.qty_d, 0), COALESCE(r.qty_rsv, 0),

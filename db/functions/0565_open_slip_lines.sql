@@ -2,7 +2,43 @@
 -- name), for the stock box's reserved copies. A slip is open while it is neither confirmed nor
 -- cancelled; 'C' (entry finished, not confirmed) is open. Both triggers run as the procedures'
 -- owner: the caller has just written the slip or its lines, so it may see them, and nobody else
--- writes the rows.
+-- writes the rows. What they take out and write is added to the books' partial sums
+-- (DX_TRX_OPEN_SUM) in the same trigger, so the sums are always those of the rows.
+
+-- The copies of the open lines rows taken out (p_gone) and written (p_come) added to the book's
+-- partial sums (DX_TRX_OPEN_SUM): per book, price and class, to the first part that no other
+-- transaction holds (taken without waiting), or to a new part when every one is held. One
+-- statement for all the books, so a confirmation of thousands of lines costs one pass. A part
+-- whose lines are all gone stays, for the book's next line. Only rows the stock box can count (a
+-- price, a class and copies) are summed.
+CREATE OR REPLACE FUNCTION dx_trx_open_sum_add(p_gone dx_trx_open_line[], p_come dx_trx_open_line[])
+    RETURNS void
+    LANGUAGE sql
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    WITH d AS (
+        SELECT x.pub_code, x.good_code, x.price, x.in_gb, sum(x.q) AS q, sum(x.n) AS n
+          FROM (SELECT g.pub_code, g.good_code, g.price, g.in_gb, -g.qty AS q, -1 AS n FROM unnest(p_gone) g
+                UNION ALL
+                SELECT c.pub_code, c.good_code, c.price, c.in_gb, c.qty, 1 FROM unnest(p_come) c) x
+         WHERE x.price IS NOT NULL AND x.in_gb IS NOT NULL AND x.q IS NOT NULL
+         GROUP BY 1, 2, 3, 4
+        HAVING sum(x.q) <> 0 OR sum(x.n) <> 0),
+    p AS MATERIALIZED (
+        SELECT d.pub_code, d.good_code, d.price, d.in_gb, d.q, d.n,
+               (SELECT s.part_id FROM dx_trx_open_sum s
+                 WHERE s.pub_code = d.pub_code AND s.good_code = d.good_code AND s.price = d.price
+                   AND s.in_gb = d.in_gb
+                 ORDER BY s.part_id LIMIT 1
+                   FOR UPDATE SKIP LOCKED) AS part_id
+          FROM d),
+    u AS (
+        UPDATE dx_trx_open_sum s SET qty = s.qty + p.q, lines = s.lines + p.n
+          FROM p WHERE s.part_id = p.part_id)
+    INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines)
+    SELECT p.pub_code, p.good_code, p.price, p.in_gb, p.q, p.n FROM p WHERE p.part_id IS NULL
+$$;
+ALTER FUNCTION dx_trx_open_sum_add(dx_trx_open_line[], dx_trx_open_line[]) OWNER TO dx_owner;
 
 -- After a statement that writes lines: the rows of the lines it wrote are taken out and those
 -- that are live lines of an open slip written again, with what the lines now hold. A line whose
@@ -15,6 +51,10 @@ CREATE OR REPLACE FUNCTION dx_trx_open_lines_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
+DECLARE
+    v_gone dx_trx_open_line[];
+    v_also dx_trx_open_line[];
+    v_come dx_trx_open_line[];
 BEGIN
     IF TG_OP = 'DELETE' THEN
         PERFORM FROM dx_trx_hdr h WHERE h.header_id IN (SELECT r.header_id FROM old_rows r)
@@ -24,20 +64,27 @@ BEGIN
          ORDER BY h.header_id FOR KEY SHARE;
     END IF;
     IF TG_OP IN ('UPDATE', 'DELETE') THEN
-        DELETE FROM dx_trx_open_line o USING old_rows r
-         WHERE o.header_id = r.header_id AND o.line_num = r.line_num;
+        WITH g AS (DELETE FROM dx_trx_open_line o USING old_rows r
+                    WHERE o.header_id = r.header_id AND o.line_num = r.line_num RETURNING o)
+        SELECT array_agg(g.o) INTO v_gone FROM g;
     END IF;
     IF TG_OP IN ('UPDATE', 'INSERT') THEN
         IF TG_OP = 'INSERT' THEN
             -- A line whose row outlived it (removed by a load with the triggers off) counts once.
-            DELETE FROM dx_trx_open_line o USING new_rows n
-             WHERE o.header_id = n.header_id AND o.line_num = n.line_num;
+            WITH g AS (DELETE FROM dx_trx_open_line o USING new_rows n
+                        WHERE o.header_id = n.header_id AND o.line_num = n.line_num RETURNING o)
+            SELECT array_agg(g.o) INTO v_also FROM g;
+            v_gone := v_gone || v_also;
         END IF;
-        INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty, in_gb)
-        SELECT n.header_id, n.line_num, n.pub_code, n.good_code, n.price, n.qty, h.in_gb
-          FROM new_rows n JOIN dx_trx_hdr h ON h.header_id = n.header_id
-         WHERE n.cancel_yn = 'N' AND n.good_code IS NOT NULL AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C');
+        WITH c AS (
+            INSERT INTO dx_trx_open_line AS o (header_id, line_num, pub_code, good_code, price, qty, in_gb)
+            SELECT n.header_id, n.line_num, n.pub_code, n.good_code, n.price, n.qty, h.in_gb
+              FROM new_rows n JOIN dx_trx_hdr h ON h.header_id = n.header_id
+             WHERE n.cancel_yn = 'N' AND n.good_code IS NOT NULL AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C')
+            RETURNING o)
+        SELECT array_agg(c.o) INTO v_come FROM c;
     END IF;
+    PERFORM dx_trx_open_sum_add(v_gone, v_come);
     RETURN NULL;
 END;
 $$;
@@ -50,17 +97,28 @@ CREATE OR REPLACE FUNCTION dx_trx_open_slip_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
+DECLARE
+    v_gone dx_trx_open_line[];
+    v_also dx_trx_open_line[];
+    v_come dx_trx_open_line[];
 BEGIN
     IF TG_OP IN ('UPDATE', 'DELETE') THEN
-        DELETE FROM dx_trx_open_line WHERE header_id = OLD.header_id;
+        WITH g AS (DELETE FROM dx_trx_open_line o WHERE o.header_id = OLD.header_id RETURNING o)
+        SELECT array_agg(g.o) INTO v_gone FROM g;
     END IF;
     IF TG_OP IN ('UPDATE', 'INSERT') AND NEW.cancel_yn = 'N' AND NEW.comp_yn IN ('N', 'C') THEN
-        DELETE FROM dx_trx_open_line WHERE header_id = NEW.header_id;
-        INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty, in_gb)
-        SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, NEW.in_gb
-          FROM dx_trx_dtl d
-         WHERE d.header_id = NEW.header_id AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL;
+        WITH g AS (DELETE FROM dx_trx_open_line o WHERE o.header_id = NEW.header_id RETURNING o)
+        SELECT array_agg(g.o) INTO v_also FROM g;
+        v_gone := v_gone || v_also;
+        WITH c AS (
+            INSERT INTO dx_trx_open_line AS o (header_id, line_num, pub_code, good_code, price, qty, in_gb)
+            SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, NEW.in_gb
+              FROM dx_trx_dtl d
+             WHERE d.header_id = NEW.header_id AND d.cancel_yn = 'N' AND d.good_code IS NOT NULL
+            RETURNING o)
+        SELECT array_agg(c.o) INTO v_come FROM c;
     END IF;
+    PERFORM dx_trx_open_sum_add(v_gone, v_come);
     RETURN NULL;
 END;
 $$;

@@ -2,10 +2,10 @@
 -- five of each busy) and 20 customers each, 200 users, ten years of confirmed outbound slips (60
 -- a day, 10 lines each: :lines lines in all) with their ledger and balances, the day's 2,000
 -- unconfirmed 10-line slips, and a large publisher's day and backlog: 42,000 more unconfirmed
--- 10-line slips of publisher 200001 (2,000 of the day, 40,000 of the 58 days before). History and
--- the large publisher's slips are written bare (triggers off, with the open lines' rows the
--- server keeps for open slips), the day's 2,000 slips through the guards. psql variables: lines,
--- today (YYYYMMDD).
+-- slips of publisher 200001 (2,000 of the day, 40,000 of the 58 days before), ten lines each and
+-- its best-seller's. History and the large publisher's slips are written bare (triggers off, with
+-- the open lines' rows and their partial sums the server keeps for open slips), the day's 2,000
+-- slips through the guards. psql variables: lines, today (YYYYMMDD).
 \set ON_ERROR_STOP 1
 SET client_min_messages = warning;
 SET session_replication_role = replica;
@@ -77,8 +77,8 @@ SELECT h.header_id, h.pub_code, h.trx_date, h.trx_num, lpad(l::text, 4, '0'),
 
 SET session_replication_role = replica;
 -- The large publisher's open slips b = 0 .. 41,999: the first 2,000 of the day (numbers 1001 to
--- 3000), then 700 a day on the days before (numbers 1001 to 1700); lines of every one of its 100
--- books, 3 copies each.
+-- 3000), then 700 a day on the days before (numbers 1001 to 1700); ten lines of its 100 books and
+-- an eleventh of its best-seller (its first book, so on every one of the 42,000), 3 copies each.
 CREATE TEMP TABLE big AS
 SELECT b, CASE WHEN b < 2000 THEN :'today'
                ELSE to_char(to_date(:'today', 'YYYYMMDD') - 1 - ((b - 2000) / 700)::int, 'YYYYMMDD') END AS d,
@@ -92,13 +92,19 @@ SELECT 'CH' || d || '200001' || num, '200001', d, num, '0001' || lpad((1 + b % 2
 INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, out_rate, out_price,
                         amt, tax_yn, tax_amt, cancel_yn, grade, cre_date, cre_emp, mod_date, mod_emp)
 SELECT 'CH' || d || '200001' || num, '200001', d, num, lpad(l::text, 4, '0'),
-       '200001' || lpad((1 + (b * 10 + l) % 100)::text, 6, '0'), 10000, 3, 60, 6000, 18000, 'N', 0, 'N', 'A',
-       LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
-  FROM big CROSS JOIN generate_series(1, 10) l;
+       '200001' || lpad((CASE WHEN l = 11 THEN 1 ELSE 1 + (b * 10 + l) % 100 END)::text, 6, '0'), 10000, 3, 60,
+       6000, 18000, 'N', 0, 'N', 'A', LOCALTIMESTAMP(0), 'LD0001', LOCALTIMESTAMP(0), 'LD0001'
+  FROM big CROSS JOIN generate_series(1, 11) l;
 -- Their lines' rows as the triggers keep them for open slips.
 INSERT INTO dx_trx_open_line (header_id, line_num, pub_code, good_code, price, qty, in_gb)
 SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, '1'
   FROM dx_trx_dtl d WHERE d.pub_code = '200001' AND d.trx_num >= '1001';
+-- The publisher's partial sums again from all its open lines' rows (its day's slips among them).
+DELETE FROM dx_trx_open_sum WHERE pub_code = '200001';
+INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines)
+SELECT pub_code, good_code, price, in_gb, sum(qty), count(*) FROM dx_trx_open_line
+ WHERE pub_code = '200001' AND price IS NOT NULL AND in_gb IS NOT NULL AND qty IS NOT NULL
+ GROUP BY 1, 2, 3, 4;
 SET session_replication_role = origin;
 
 -- The confirmations' slips, each taken once.

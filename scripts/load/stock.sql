@@ -1,6 +1,7 @@
 -- The stock box of the slip screen for a book at its list price; half the asks are for one of
 -- the publisher's five busy books, and two in five are for the large publisher (200001, 42,000
--- open slips, every one of its books on thousands of them).
+-- open slips, every one of its books on thousands of them, its first book, the best-seller, on
+-- every one).
 \set p random(1, 300)
 \set big random(1, 5)
 \set p (case when :big <= 2 then 1 else :p end)

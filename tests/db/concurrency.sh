@@ -6,7 +6,8 @@
 # date; a partner row saved by a station that read it before another station posted it; numbering
 # transfers of one publisher and date; registering the same disposal-planned documents for disposal
 # (one registration); two stations adding lines of the same book to their own open slips (neither
-# waits).
+# waits); eight stations writing, changing and removing lines of one book on their own open slips
+# at once (none waits, and the stock box's sums equal a recount of the open lines).
 set -euo pipefail
 . "$(dirname "$0")/support/sessions.sh" t_conc
 sessions=8 per=25
@@ -311,30 +312,101 @@ check "one transfer; returned to disposed stock once, none planned" "1 0/5/0" \
     "$(q -d "$db" -c "SELECT (SELECT count(*) FROM dx_move_hdr WHERE mov_date = '20310307' AND pub_code = '001002')
                              || ' ' || (SELECT qty_b || '/' || qty_c || '/' || qty_d FROM dx_stock_bal
                                          WHERE loc_gu = '2' AND pub_code = '001002' AND good_code = '010020000007')")"
-# Two stations adding lines of the same book to their own open slips: the second neither waits for
-# the first's open transaction nor sees its line in the stock box until it commits; then both count.
+# Two stations adding lines of the same book to their own open slips, where the book stands on an
+# open slip already: the second neither waits for the first's open transaction nor sees its line
+# in the stock box until it commits; then all count.
 slips=$(q -d "$db" <<'SQL'
 SET SESSION AUTHORIZATION dxu_vt0001;
 SELECT string_agg(r_header_id, ' ') FROM (SELECT (dx_trx_hdr_imsi_ins('20310308', '001002', '00020001', '01', '1', '1',
-        'A', '2', NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')).r_header_id FROM generate_series(1, 2)) x;
+        'A', '2', NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')).r_header_id FROM generate_series(1, 3)) x;
 SQL
 )
-read -r slip1 slip2 <<<"$slips"
+read -r slip1 slip2 slip0 <<<"$slips"
 add_line() { # header_id
     echo "SELECT err_msg FROM dx_trx_dtl_imsi_ins2('$1', '001002', '20310308', right('$1', 4), 1, '010020000005',
                                                  NULL, 18001, 4, 60, 0, 43204, 'N', 0, NULL, 'VT0001');"
 }
+q -d "$db" -c "$as_user" -c "$(add_line "$slip0")" >/dev/null
 coproc HOLD { q -d "$db"; }
 hold_pid=$HOLD_PID  # bash unsets HOLD_PID once the coprocess ends
 { echo "BEGIN; SET SESSION AUTHORIZATION dxu_vt0001;"; add_line "$slip1"; } >&"${HOLD[1]}"
 read -r held <&"${HOLD[0]}" || true
-other=$(q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
-          -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 | tr '\n' ' ')
+# A wait ends in the lock time-out's error, which the check shows.
+other=$({ q -d "$db" -c "SET lock_timeout = '2s'" -c "$as_user" -c "$(add_line "$slip2")" \
+            -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)" 2>&1 || true; } |
+        tr '\n' ' ')
 echo "COMMIT;" >&"${HOLD[1]}"
 exec {HOLD[1]}>&-
 wait "$hold_pid" 2>/dev/null || true
-check "a line of the same book on another open slip goes in while the first is held" "OK OK 4 " "$held $other"
-check "then the stock box counts both" 8 \
+check "a line of the same book on another open slip goes in while the first is held" "OK OK 8 " "$held $other"
+check "then the stock box counts all three" 12 \
+    "$(q -d "$db" -c "$as_user" -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)")"
+
+# Eight stations on their own open slips, each line of the same book: a line added, another's
+# copies changed, now and then one removed, one transaction in four rolled back, under a lock
+# time-out that turns any wait for another station into an error. Then three of the slips are
+# confirmed, and one of them taken back, while the others keep writing.
+slips=$(q -d "$db" <<'SQL'
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT string_agg(r_header_id, ' ') FROM (SELECT (dx_trx_hdr_imsi_ins('20310309', '001002', '00020001', '01', '1', '1',
+        'A', '2', NULL, NULL, NULL, NULL, NULL, NULL, 'VT0001')).r_header_id FROM generate_series(1, 8)) x;
+SQL
+)
+read -r -a storm <<<"$slips"
+for s in $(seq 0 7); do
+    hid=${storm[$s]}
+    {
+        echo "SET lock_timeout = '3s'; $as_user;"
+        for n in $(seq 1 24); do
+            echo "BEGIN;"
+            echo "INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, price, qty, out_rate,"
+            echo "                        out_price, amt, tax_yn, tax_amt, cancel_yn, grade)"
+            echo "VALUES ('$hid', '001002', '20310309', right('$hid', 4), lpad('$n', 4, '0'), '010020000005', 18001,"
+            echo "        $(( 1 + (n + s) % 5 )), 60, 0, 0, 'N', 0, 'N', 'A');"
+            echo "UPDATE dx_trx_dtl SET qty = qty + $(( s + 1 )) WHERE header_id = '$hid' AND line_num = lpad('$(( 1 + n / 2 ))', 4, '0');"
+            if [ $(( n % 5 )) = 0 ]; then
+                echo "SELECT dx_row_delete('DX_TRX_DTL', ARRAY['HEADER_ID', 'LINE_NUM'], ARRAY['$hid', '$(printf %04d $(( n - 2 )))']);"
+            fi
+            echo "SELECT pg_sleep(0.01);"
+            if [ $(( (n + s) % 4 )) = 0 ]; then echo "ROLLBACK;"; else echo "COMMIT;"; fi
+        done
+        case $s in
+        0 | 1) echo "SELECT err_msg FROM dx_trx_hdr_comp('$hid', 'Y', '001', 'VT0001');" ;;
+        2) echo "SELECT err_msg FROM dx_trx_hdr_comp('$hid', 'Y', '001', 'VT0001');"
+           echo "SELECT err_msg FROM dx_trx_hdr_comp('$hid', 'N', '001', 'VT0001');" ;;
+        esac
+    } > "$work/storm.$s.sql"
+done
+pids=()
+for s in $(seq 0 7); do
+    q -d "$db" -f "$work/storm.$s.sql" > "$work/storm.$s" 2>&1 & pids+=($!)
+done
+storm_failed=0
+for p in "${pids[@]}"; do wait "$p" || storm_failed=1; done
+check "eight stations writing lines of one book all went through (none waited out its lock time-out)" "0 " \
+    "$storm_failed $(grep -h 'ERROR' "$work"/storm.[0-7] | head -3 | tr '\n' ' ')"
+check "three slips confirmed and one taken back" "OK OK OK OK" \
+    "$(cat "$work"/storm.0 "$work"/storm.1 "$work"/storm.2 | grep -x 'OK' | tr '\n' ' ' | sed 's/ $//')"
+# The recount: the copies and lines of every book, price and class on the open slips, from the
+# slips and lines themselves, against the partial sums and against the stock box.
+check "the partial sums of every book equal a recount of the open slips' lines" 0 "$(q -d "$db" <<'SQL'
+WITH live AS (
+    SELECT d.pub_code, d.good_code, d.price, h.in_gb, sum(d.qty) AS qty, count(*) AS lines
+      FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
+     WHERE d.cancel_yn = 'N' AND d.good_code IS NOT NULL AND d.qty IS NOT NULL AND d.price IS NOT NULL
+       AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C')
+     GROUP BY 1, 2, 3, 4),
+parts AS (
+    SELECT pub_code, good_code, price, in_gb, sum(qty) AS qty, sum(lines) AS lines
+      FROM dx_trx_open_sum GROUP BY 1, 2, 3, 4 HAVING sum(lines) <> 0 OR sum(qty) <> 0)
+SELECT count(*) FROM live l FULL JOIN parts p USING (pub_code, good_code, price, in_gb)
+ WHERE (l.qty, l.lines) IS DISTINCT FROM (p.qty, p.lines);
+SQL
+)"
+check "the stock box of the book equals the recount" \
+    "$(q -d "$db" -c "SELECT sum(d.qty) FROM dx_trx_dtl d JOIN dx_trx_hdr h ON h.header_id = d.header_id
+                       WHERE h.pub_code = '001002' AND h.in_gb = '2' AND h.cancel_yn = 'N' AND h.comp_yn IN ('N', 'C')
+                         AND d.cancel_yn = 'N' AND d.good_code = '010020000005' AND d.price = 18001")" \
     "$(q -d "$db" -c "$as_user" -c "SELECT qty_rsv FROM pkg_curr_stock.fun_curr_stock('2', '001002', '010020000005', 18001)")"
 
 exit $fail

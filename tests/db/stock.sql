@@ -275,6 +275,13 @@ SELECT is((WITH kept AS (
                     UNION ALL
                     (SELECT * FROM live EXCEPT ALL SELECT * FROM kept)) x),
           0, 'the open lines'' rows are exactly the live lines of the open slips, each once');
+SELECT is((SELECT count(*)::int
+             FROM (SELECT pub_code, good_code, price, in_gb, sum(qty) AS qty, count(*) AS lines FROM dx_trx_open_line
+                    WHERE price IS NOT NULL AND in_gb IS NOT NULL AND qty IS NOT NULL GROUP BY 1, 2, 3, 4) l
+             FULL JOIN (SELECT pub_code, good_code, price, in_gb, sum(qty) AS qty, sum(lines) AS lines
+                          FROM dx_trx_open_sum GROUP BY 1, 2, 3, 4 HAVING sum(lines) <> 0 OR sum(qty) <> 0) p USING (pub_code, good_code, price, in_gb)
+            WHERE (l.qty, l.lines) IS DISTINCT FROM (p.qty, p.lines)),
+          0, 'the partial sums of every book, price and class are those of the open lines'' rows');
 SELECT cmp_ok((SELECT count(DISTINCT step)::int FROM rsv_steps), '>=', 8, 'the random steps took every path');
 
 -- Closings interleaved with documents: rounds of random documents dated anywhere from January
