@@ -203,6 +203,13 @@ QList<CheckStep> TPAP0051F::Checks() const {
     auto field = [this](const char* name) { return qr_main01().value(QString::fromLatin1(name)).toString().trimmed(); };
     return {
         CheckStep::Refuse([field] { return field("USER_ID").isEmpty(); }, admin::texts::checkUserId, edt_user_id),
+        // A new user's ID is looked up before the rest of the row is looked at.
+        CheckStep::Refuse(
+            [this, field] {
+                return inserting() &&
+                       PatternServices().getSqlValue(admin::UserExistsSql(field("USER_ID"))).toInt() > 0;
+            },
+            admin::texts::duplicateUserId, edt_user_id),
         CheckStep::Refuse([field] { return field("USER_NAME").isEmpty(); }, admin::texts::checkUserName,
                           edt_user_name),
         // A change may leave the password as it is; a new user needs one.
@@ -214,13 +221,6 @@ QList<CheckStep> TPAP0051F::Checks() const {
         CheckStep::Refuse([field] { return !field("RET_DT").isEmpty() && !IsValidYmd(field("RET_DT")); },
                           admin::texts::checkRetDate, edt_ret_dt),
     };
-}
-
-bool TPAP0051F::DuplicateCheck() {
-    const QString id = qr_main01().value(QStringLiteral("USER_ID")).toString();
-    return RunStep(CheckStep::Refuse(
-        [id] { return PatternServices().getSqlValue(admin::UserExistsSql(id)).toInt() > 0; },
-        admin::texts::duplicateUserId, edt_user_id));
 }
 
 void TPAP0051F::WriteRecord() {

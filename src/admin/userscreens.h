@@ -59,7 +59,6 @@ protected:
     void PrepareEditors() override;
     QWidget* FirstEditor() const override;
     QList<pattern::CheckStep> Checks() const override;
-    bool DuplicateCheck() override;
     void WriteRecord() override;
     bool ClosesWhateverSaved() const override { return true; }
 

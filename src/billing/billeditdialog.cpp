@@ -197,10 +197,19 @@ TPDP0021F::TPDP0021F(QWidget* owner) : TEditDialog(owner) {
         e->setObjectName(QStringLiteral("edt_") + f.toLower());
         e->setAlignment(Qt::AlignRight);
         e->setReadOnly(computed);
+        // Tab walks through what can be typed; a computed amount is only clicked into (to copy it).
+        if (computed) e->setFocusPolicy(Qt::ClickFocus);
         BindNumber(e, f, rate ? 2 : 0);
         m_editors.insert(f, e);
         if (rate) m_rates << f;
-        if (!computed) connect(e, &QLineEdit::textEdited, this, [this] { Recompute(); });
+        if (!computed) {
+            connect(e, &QLineEdit::textEdited, this, [this] { Recompute(); });
+            // A typed value shows as the computed ones do once the user leaves it.
+            connect(e, &QLineEdit::editingFinished, this, [e, rate] {
+                if (const std::optional<double> v = ParseTypedNumber(e->text()))
+                    e->setText(FormatFloat(rate ? kRate : kWhole, *v));
+            });
+        }
         return e;
     };
     const QList<EditBox>& boxes = EditBoxes();

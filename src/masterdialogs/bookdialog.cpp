@@ -75,7 +75,8 @@ TPAP0061F::TPAP0061F(QWidget* owner) : TEditDialog(owner) {
     edt_bunch_num = numberEdit(b, 0);
     edt_publish_date = new QLineEdit(b);
     edt_publish_date->setInputMask(QStringLiteral("9999-99-99;_"));
-    edt_change_num = numberEdit(b, 0);
+    // Converted copies per copy: below 1 as well as above.
+    edt_change_num = numberEdit(b, 4);
     cmb_use_yn = new QComboBox(b);
     chk_tax_yn = new QCheckBox(books::texts::taxCheckCaption, b);
     cmb_good_type = new QComboBox(b);

@@ -8,6 +8,7 @@
 #include "core/helpers.h"
 #include "core/registry.h"
 #include "core/session.h"
+#include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "stocktaking/stocktakingtexts.h"
 
@@ -333,7 +334,16 @@ void TResultsScreen::btn_ctrlClick() {
         });
     }
     if (!ran) return;
-    pattern::Inform(answer == QLatin1String("OK") ? t::adjusted : answer);
+    if (answer != QLatin1String("OK")) {
+        pattern::Inform(answer);
+        return;
+    }
+    // The grid shows the stock as recorded; the user reads it when the booking went by other figures.
+    stocktaking::BookedAdjustment booked;
+    const bool read = Guarded([&] { booked = stocktaking::ReadBookedAdjustment(m_grade, date, v_pub_code()); });
+    pattern::Inform(read && !booked.asShown ? t::adjustedOnStockNow.arg(FormatFloat(QStringLiteral(",0.;-,0."), booked.lines),
+                                                                       FormatFloat(QStringLiteral(",0.;-,0."), booked.qty))
+                                            : t::adjusted);
 }
 
 DX_REGISTER_SCREEN(TPEP0030F)

@@ -233,7 +233,7 @@ void UpdateCountQty(const CountContext& c, const QString& trxNum, double qty, co
     r.bind(QStringLiteral("QTY"), qty).bind(QStringLiteral("DESCRIPTION"), description);
     r.bind(QStringLiteral("TRX_DATE"), c.date).bind(QStringLiteral("USER_NAME"), c.userName);
     r.bind(QStringLiteral("TRX_NUM"), trxNum);
-    if (exec(r) != 1) throw std::runtime_error(texts::writeError.arg(trxNum).toStdString());
+    if (exec(r) != 1) throw std::runtime_error(trxNum.toStdString());
 }
 
 QString DeleteCount(const QString& date, const QString& userName, const QString& trxNum,
@@ -341,7 +341,7 @@ void CorrectEntry(Grade grade, const QString& date, const QString& userName, con
            qty.isNull() || qty.toString().isEmpty() ? QVariant() : QVariant(qty.toDouble()));
     r.bind(QStringLiteral("TRX_DATE"), date).bind(QStringLiteral("USER_NAME"), userName);
     r.bind(QStringLiteral("TRX_NUM"), trxNum);
-    if (exec(r) != 1) throw std::runtime_error(texts::writeError.arg(trxNum).toStdString());
+    if (exec(r) != 1) throw std::runtime_error(trxNum.toStdString());
 }
 
 void CopySilsaStock(Grade grade, const CopySource& s, const QString& targetId) {
@@ -453,6 +453,43 @@ QString CompleteAdjustment(Grade grade, const QString& silsaDate, const QString&
     return procAnswer(p);
 }
 
+BookedAdjustment ReadBookedAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode) {
+    SqlRequest r;
+    r.add(QStringLiteral("WITH SHOWN AS ("));
+    r.add(QStringLiteral("  SELECT X.GOOD_CODE, X.PRICE, sum(X.QTY) AS QTY FROM ("));
+    r.add(QStringLiteral("    SELECT I.GOOD_CODE, COALESCE(I.PRICE, 0) AS PRICE, ") + qtyOf(grade, QStringLiteral("I")) +
+          QStringLiteral(" AS QTY FROM SILSA_STOCK_INVENT I"));
+    r.add(QStringLiteral("     WHERE I.TRX_DATE = :TRX_DATE AND I.PUB_CODE = :PUB_CODE AND I.GOOD_CODE IS NOT NULL"));
+    r.add(QStringLiteral("       AND ") + qtyOf(grade, QStringLiteral("I")) + QStringLiteral(" <> 0"));
+    r.add(QStringLiteral(
+        "       AND EXISTS (SELECT 1 FROM SILSA_USER U WHERE U.USER_NAME = I.SILSA_ID AND U.ST_YN = 'Y')"));
+    r.add(QStringLiteral("    UNION ALL"));
+    r.add(QStringLiteral("    SELECT C.GOOD_CODE, C.PRICE, -") + qtyOf(grade, QStringLiteral("C")) +
+          QStringLiteral(" FROM SILSA_STOCK_CONTROL C"));
+    r.add(QStringLiteral("     WHERE C.TRX_DATE = :TRX_DATE AND C.PUB_CODE = :PUB_CODE AND ") +
+          qtyOf(grade, QStringLiteral("C")) + QStringLiteral(" <> 0) X"));
+    r.add(QStringLiteral("   GROUP BY X.GOOD_CODE, X.PRICE HAVING sum(X.QTY) <> 0),"));
+    r.add(QStringLiteral("DONE AS (SELECT * FROM SILSA_STOCK_COMPLETE K"));
+    r.add(QStringLiteral("  WHERE K.TRX_DATE = :TRX_DATE AND K.PUB_CODE = :PUB_CODE AND K.GRADE = :GRADE),"));
+    r.add(QStringLiteral("BOOKED AS ("));
+    r.add(QStringLiteral("  SELECT D.GOOD_CODE, D.PRICE, sum(D.QTY) AS QTY FROM DX_MOVE_DTL D"));
+    r.add(QStringLiteral("    JOIN DONE K ON D.HEADER_ID = ANY (K.HEADER_IDS)"));
+    r.add(QStringLiteral("   GROUP BY D.GOOD_CODE, D.PRICE)"));
+    r.add(QStringLiteral("SELECT (SELECT LINE_CNT FROM DONE) AS LINE_CNT, (SELECT ADJ_QTY FROM DONE) AS ADJ_QTY,"));
+    r.add(QStringLiteral("       (SELECT count(*) FROM SHOWN S FULL JOIN BOOKED B"));
+    r.add(QStringLiteral("           ON B.GOOD_CODE = S.GOOD_CODE AND B.PRICE = S.PRICE"));
+    r.add(QStringLiteral("         WHERE COALESCE(S.QTY, 0) <> COALESCE(B.QTY, 0)) AS OFF_CNT"));
+    r.bind(QStringLiteral("TRX_DATE"), silsaDate).bind(QStringLiteral("PUB_CODE"), pubCode);
+    r.bind(QStringLiteral("GRADE"), Letter(grade));
+    Rows rows(r);
+    rows.q.first();
+    BookedAdjustment b;
+    b.lines = int(rows.f("LINE_CNT"));
+    b.qty = rows.f("ADJ_QTY");
+    b.asShown = rows.f("OFF_CNT") == 0;
+    return b;
+}
+
 QString AdjustDateRefusal(const QString& silsaDate, const QString& adjDate) {
     return adjDate < silsaDate ? texts::beforeDate : QString();
 }
@@ -495,7 +532,7 @@ void SaveVersion(const QString& pubCode, const QString& date, const QString& sta
     }
     r.bind(QStringLiteral("PUB_CODE"), pubCode).bind(QStringLiteral("TRX_DATE"), date);
     r.bind(QStringLiteral("STATUS"), status);
-    if (exec(r) != 1) throw std::runtime_error(texts::writeError.arg(pubCode).toStdString());
+    if (exec(r) != 1) throw std::runtime_error(pubCode.toStdString());
 }
 
 } // namespace dx::stocktaking

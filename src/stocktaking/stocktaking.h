@@ -84,7 +84,8 @@ pattern::FindRequest BookRequest(const QString& grpCode, const QString& pubCode,
                                  bool barcode);
 // Writes a new entry (quantity 1 unless given) and returns the number the server gave it.
 QString InsertCount(const CountContext& context, const CountRow& row, const QString& description);
-// A confirmed quantity of an entry.
+// A confirmed quantity of an entry. An entry no longer there throws its number, which the screen
+// shows inside its write-error text (so do the other writes of a row below, with their keys).
 void UpdateCountQty(const CountContext& context, const QString& trxNum, double qty,
                     const QString& description);
 // Takes an entry out through the server, which keeps the workstation's name; ERR_MSG.
@@ -130,6 +131,16 @@ bool HasCounts(Grade grade, const QString& date, const QString& pubCode);
 QString RecordSystemStock(const QString& date, const QString& pubCode);
 QString CompleteAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode,
                            const QString& adjDate, const QString& empNo, const QString& grpCode);
+// What the adjustment of a stock-taking booked: its lines and their copies, and whether every
+// book's booked copies are what the results show (counted less the recorded system stock). The
+// adjustment reads the stock of the date as it is when it books, so a document confirmed or taken
+// back after the stock was recorded makes the two differ.
+struct BookedAdjustment {
+    int lines = 0;
+    double qty = 0;
+    bool asShown = true;
+};
+BookedAdjustment ReadBookedAdjustment(Grade grade, const QString& silsaDate, const QString& pubCode);
 // The adjustment date dialog's check: empty when adjDate ("YYYYMMDD") may be taken.
 QString AdjustDateRefusal(const QString& silsaDate, const QString& adjDate);
 

@@ -73,6 +73,10 @@ inline const QString askSystemStock = QStringLiteral("출판사 [ %1 ] 의 %2 �
 inline const QString askAdjust = QStringLiteral("출판사 [ %1 ] 의 %2 일자 재고조정을 처리하시겠습니까?");
 inline const QString askNoCounts = QStringLiteral("실사데이타가 없습니다.. 재고조정을 처리하시겠습니까?");
 inline const QString adjusted = QStringLiteral("재고조정이 완료되었습니다");
+// The same when the stock of the date changed after it was recorded: the lines and the copies booked.
+inline const QString adjustedOnStockNow = QStringLiteral(
+    "재고조정이 완료되었습니다\n\n전산재고 처리 후 확정되거나 취소된 전표가 있어 현재 재고를 기준으로 조정되었습니다.\n"
+    "조정 내역은 화면의 차이부수와 다릅니다 (조정 %1건, 조정부수 %2).");
 inline const QString adjustDialog = QStringLiteral("조정반영일자");
 inline const QString beforeDate = QStringLiteral(" 재고실사일 이전 날짜로 조정 처리할수 없습니다 ");
 inline const QString locationPrefix = QStringLiteral("위치번호");

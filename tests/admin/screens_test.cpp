@@ -344,6 +344,8 @@ TEST_F(Admin, UserAddedHereLogsInWithItsPasswordAndTheListShowsNone) {
     auto* s = open<TPAP0050F>();
     inDialog<TPAP0051F>([id](TPAP0051F* d) {
         d->edt_user_id->setText(QStringLiteral("VT0001"));
+        // The ID is refused before the empty name is.
+        d->btn_post->click();
         d->edt_user_name->setText(QStringLiteral("시험"));
         d->edt_pass_no->setText(QStringLiteral("Secret42"));
         d->btn_post->click();
@@ -356,7 +358,8 @@ TEST_F(Admin, UserAddedHereLogsInWithItsPasswordAndTheListShowsNone) {
         d->btn_post->click();
     });
     s->btn_insClick();
-    EXPECT_EQ(said, (QStringList{admin::texts::duplicateUserId, admin::texts::checkJoinDate}));
+    EXPECT_EQ(said, (QStringList{admin::texts::duplicateUserId, admin::texts::duplicateUserId,
+                                 admin::texts::checkJoinDate}));
     EXPECT_TRUE(canLogIn(id, QStringLiteral("secret42")));
     EXPECT_EQ(sv("SELECT pub_code || auth_gub || join_dt || ret_yn FROM dx_user WHERE user_id = '" + id.toStdString() +
                  "'"),

@@ -260,6 +260,53 @@ TEST_F(BillingTest, BillEditRecomputesAndSaves) {
               "2 0 true");
 }
 
+// Values typed by the user show grouped, as the computed ones do, once the focus leaves them; Tab
+// walks the typed fields and never stops in a computed amount.
+TEST_F(BillingTest, BillDialogTypedValuesKeepTheFormatAndTabSkipsTheAmounts) {
+    makeBill("203903", "20390301", "20390331");
+    dx::TPDP0021F dialog(nullptr);
+    dx::ShareMode = QStringLiteral("U");
+    dx::ShareKey = QStringLiteral("203903^001002^한빛나래출판^20390301^20390331");
+    QStringList shown, walked;
+    int stopsInComputed = 0;
+    dxtest::onModal([&](QWidget*) {
+        struct Typed {
+            const char* field;
+            const char* text;
+        };
+        for (const Typed& t : {Typed{"CH_PROGRAM", "60000"}, Typed{"CH_ET_MYUNG", "1500"},
+                               Typed{"CH_ET_MYUNG_QTY", "-1234"}, Typed{"CH_KP_OVER", "1200.5"}}) {
+            QLineEdit* e = dialog.editorOf(QString::fromLatin1(t.field));
+            e->setFocus(Qt::TabFocusReason);
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(t.text));
+            QTest::keyClick(e, Qt::Key_Tab);
+            shown << e->text();
+        }
+        shown << dialog.editorOf(QStringLiteral("CH_ET_MYUNG_AMT"))->text();
+        dxtest::shoot(&dialog, "bill_edit_typed.png");
+        dialog.editorOf(QStringLiteral("CH_MT_JIK"))->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            auto* at = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            walked << (at ? at->objectName() : QStringLiteral("?"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // Every field of the charges, from the first on.
+        dialog.editorOf(QStringLiteral("CH_KP_QTY"))->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 120; ++i) {
+            if (auto* at = qobject_cast<QLineEdit*>(QApplication::focusWidget()); at && at->isReadOnly())
+                ++stopsInComputed;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        dialog.btn_cancClick();
+    });
+    dialog.prg_run();
+    EXPECT_EQ(shown, (QStringList{u"60,000"_s, u"1,500"_s, u"-1,234"_s, u"1,200.5"_s, u"-1,851,000"_s}));
+    EXPECT_EQ(walked, (QStringList{u"edt_ch_mt_jik"_s, u"edt_ch_mt_jik_qty"_s, u"edt_ch_mt_jong"_s,
+                                   u"edt_ch_mt_jong_qty"_s}));
+    EXPECT_EQ(stopsInComputed, 0);
+}
+
 TEST_F(BillingTest, BillListSumsEveryNumberColumn) {
     dxtest::superExec("UPDATE dx_bill_mst SET bill_fymd = '20200101', bill_eymd = '20991231', bill_yymm = '202001'"
                       " WHERE pub_code = '001002'");

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "platform/grid/gridview.h"
 #include "support/onmodal.h"
+#include "support/searchpaths.h"
 #include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
@@ -19,7 +20,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace dx;
 namespace rt = dx::receivables::texts;
@@ -197,6 +200,40 @@ TEST_F(Receivables, NoteFromALedgerBelongsToItsPartner) {
 
 // The lists count their rows and sum their amounts under the amount column (cancelled entries are
 // not listed, so not summed); the notes carry no amount and no sum.
+// However the first search was started, the rows it lists bring 입력 and 엑셀 with them.
+class CollectionSearch : public Receivables, public ::testing::WithParamInterface<dxtest::SearchPath> {};
+
+TEST_P(CollectionSearch, TheFirstSearchEnablesTheRowButtonsWhateverStartedIt) {
+    dxtest::superExec("SET session_replication_role = replica;"
+                      "INSERT INTO ar_coll_tbl (pub_code, coll_date, coll_num, cust_code, coll_amt, cancel_yn) VALUES"
+                      " ('001002', '20400710', '0001', '00020003', 12000, 'N');"
+                      "SET session_replication_role = origin");
+    const QString publisher = qv("SELECT pub_name FROM dx_pub_mst WHERE pub_code = '001002'");
+    TPBP0160F list;
+    CommonObj->SetDefaultStyle(&list);
+    list.resize(1200, 500);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.dtm_fdate->setDate(QDate(2040, 7, 1));
+    list.dtm_tdate->setDate(QDate(2040, 7, 31));
+    ASSERT_FALSE(list.btn_ins->isEnabled());
+    dxtest::searchBy(&list, GetParam(), publisher);
+    ASSERT_EQ(list.qr_main01().recordCount(), 1) << said.join(u'|').toStdString();
+    for (QToolButton* b : {list.btn_ins, list.btn_edit, list.btn_del, list.btn_excel})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    if (GetParam() == dxtest::SearchPath::TabThenClick) dxtest::shoot(&list, "collections_tab_then_click.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CollectionSearch,
+                         ::testing::Values(dxtest::SearchPath::Enter, dxtest::SearchPath::Click,
+                                           dxtest::SearchPath::TabThenClick),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             name << info.param;
+                             return name.str();
+                         });
+
 TEST_F(Receivables, ListsSumTheirAmounts) {
     dxtest::superExec("SET session_replication_role = replica;"
                       "INSERT INTO ar_coll_tbl (pub_code, coll_date, coll_num, cust_code, coll_amt, cancel_yn) VALUES"

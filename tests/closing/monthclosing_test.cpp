@@ -3,6 +3,7 @@
 // asks, and the row being edited in the opening balances.
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
+#include "bases/pattern/patterntexts.h"
 #include "bases/pattern/wiring.h"
 #include "closing/closingscreens.h"
 #include "core/common.h"
@@ -12,6 +13,7 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/grid/gridview.h"
+#include "support/searchpaths.h"
 #include "support/session.h"
 #include "support/shoot.h"
 #include "support/testdb.h"
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace dx;
 
@@ -158,6 +161,30 @@ TEST_F(MonthClosing, TheLedgerClosingSumsEveryAmountUnderItsColumn) {
     s->btn_bach->click();
     EXPECT_EQ(asked, QStringList{QStringLiteral(" 마감년월 : 203901 월을 마감처리 하시겠습니까?")});
 }
+
+// However the search was started, the rows it lists bring 엑셀 and F7 with them.
+class MonthClosingSearch : public MonthClosing, public ::testing::WithParamInterface<dxtest::SearchPath> {};
+
+TEST_P(MonthClosingSearch, TheFirstSearchEnablesTheExportWhateverStartedIt) {
+    auto* s = open<TPMP0030F>();
+    s->edt_pub_name->setCodeAndText({}, {});
+    s->dtm_fdate->setText(QStringLiteral("203901"));
+    dxtest::searchBy(s, GetParam(), QStringLiteral("월마감시험출판"));
+    ASSERT_EQ(s->qr_main01().recordCount(), 2) << said.join(u'|').toStdString();
+    EXPECT_TRUE(s->btn_excel->isEnabled());
+    if (GetParam() == dxtest::SearchPath::TabThenClick) dxtest::shoot(s, "ledger_closing_tab_then_click.png");
+    dxtest::pressWhereTheFocusIs(s, Qt::Key_F7);
+    EXPECT_EQ(asked, QStringList{pattern::texts::askExcel});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MonthClosingSearch,
+                         ::testing::Values(dxtest::SearchPath::Enter, dxtest::SearchPath::Click,
+                                           dxtest::SearchPath::TabThenClick),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             name << info.param;
+                             return name.str();
+                         });
 
 // The balances of the month before the start sum in the footer; the balance of the row being
 // edited, and only that one, is drawn in the edit style.

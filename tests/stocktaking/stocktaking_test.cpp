@@ -10,6 +10,7 @@
 #include "core/popups.h"
 #include "core/session.h"
 #include "dialogs/datafind.h"
+#include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/dataset.h"
@@ -153,6 +154,8 @@ protected:
         dxtest::superExec("DELETE FROM silsa_stock_invent WHERE trx_date LIKE '2033%'");
         dxtest::superExec("DELETE FROM silsa_stock_invent_del WHERE trx_date LIKE '2033%'");
         dxtest::superExec("DELETE FROM silsa_user WHERE user_name LIKE 'TST%'");
+        dxtest::superExec("DELETE FROM silsa_stock_control WHERE trx_date LIKE '2033%' AND pub_code = '001002';"
+                          "DELETE FROM silsa_stock_control_run WHERE trx_date LIKE '2033%' AND pub_code = '001002'");
     }
     // The single pick: the rows of the request; one is taken, several would show the list (the
     // first is then taken as the user's choice).
@@ -540,6 +543,93 @@ TEST_F(Stocktaking, DatesWrittenFromTheGrid) {
     EXPECT_TRUE(screen->WriteCell(row, QStringLiteral("STATUS"), QStringLiteral("N")));
     EXPECT_EQ(sv("SELECT status || trx_date FROM silsa_stock_version WHERE pub_code = '001003'"),
               "N20330501");
+}
+
+// A row deleted behind the screen since it was read: the write says so once, with the row's key.
+TEST_F(Stocktaking, AWriteThatFindsItsRowGoneSaysSoOnceWithItsKey) {
+    auto cellOf = [](dx::grid::GridView* v, int row, const char* field) {
+        return v->model()->index(row, v->logicalOf(v->columnIndex(QString::fromLatin1(field))));
+    };
+    // The dates screen: the publisher's date row.
+    dxtest::superExec("INSERT INTO silsa_stock_version (pub_code, trx_date, status) VALUES ('001003', '" + kDate +
+                      "', 'N') ON CONFLICT (pub_code) DO UPDATE SET trx_date = EXCLUDED.trx_date, status = 'N'");
+    auto dates = std::make_unique<dx::TPEP0010F>();
+    dates->show();
+    dates->btn_open->click();
+    ASSERT_TRUE(dates->qr_main01().locate(QStringLiteral("PUB_CODE"), QStringLiteral("001003")));
+    const int row = dates->qr_main01().currentRow();
+    dxtest::superExec("DELETE FROM silsa_stock_version WHERE pub_code = '001003'");
+    said.clear();
+    EXPECT_FALSE(dates->gridView()->model()->setData(cellOf(dates->gridView(), row, "STATUS"), QStringLiteral("Y"),
+                                                      Qt::EditRole));
+    EXPECT_EQ(said, QStringList{QStringLiteral("데이타처리에러!! (001003)")});
+
+    // The count edit dialog: an entry of the team's first ID.
+    count("김실사", "TSTCRS-A", 1, "101-A01", 10);
+    const QString num = QString::fromStdString(
+        sv("SELECT trx_num FROM silsa_stock_invent WHERE trx_date = '" + kDate + "' AND user_name = '김실사'"));
+    dx::ShareKey = QString::fromStdString(kDate) + QStringLiteral("^TSTCRS-A^TSTCRS-B^001002^010020000001");
+    dx::TPEP0021F dialog(nullptr);
+    dialog.act_qury10();
+    dialog.show();
+    ASSERT_EQ(dialog.qr_main01().recordCount(), 1);
+    dxtest::superExec("DELETE FROM silsa_stock_invent WHERE trx_date = '" + kDate + "' AND user_name = '김실사'");
+    said.clear();
+    EXPECT_FALSE(dialog.gr_main01dbtableview1->model()->setData(cellOf(dialog.gr_main01dbtableview1, 0, "A_QTY"), 7,
+                                                                Qt::EditRole));
+    EXPECT_EQ(said, QStringList{QStringLiteral("데이타처리에러!! (") + num + u')'});
+}
+
+// The adjustment's message: as it is when the booking went by the figures on the screen, with the
+// lines and copies booked when the stock of the date changed after it was recorded. Each
+// adjustment runs in a transaction of the user's connection that is rolled back.
+TEST_F(Stocktaking, TheAdjustmentSaysWhenItBookedOtherFiguresThanShown) {
+    count("김실사", "TSTCRS-A", 1, "101-A01", 10);
+    ASSERT_EQ(st::RecordSystemStock(QString::fromStdString(kDate), QStringLiteral("001002")), QStringLiteral("OK"));
+    auto screen = std::make_unique<dx::TPEP0030F>();
+    screen->resize(1300, 700);
+    screen->show();
+    screen->edt_pub_name->setCodeAndText(QStringLiteral("001002"), QStringLiteral("한빛나래출판"));
+    screen->edt_pub_name->setValidated(true);
+    screen->LoadSessionDates();
+    screen->cmb_trx_date->setCurrentIndex(screen->cmb_trx_date->findData(QString::fromStdString(kDate)));
+    screen->askAdjustDate = [](QWidget*, const QString& silsaDate) { return silsaDate; };
+    // What the user read last, and the lines and copies the adjustment booked, read in its transaction.
+    struct Outcome {
+        QString message;
+        double lines = 0, copies = 0;
+    };
+    auto adjust = [&] {
+        said.clear();
+        Outcome o;
+        dm.Request1.startTransaction();
+        screen->btn_ctrl->click();
+        o.message = said.isEmpty() ? QString() : said.last();
+        dx::mw::Query q(&dm.Request1);
+        q.setSql("SELECT count(*) AS N, COALESCE(sum(d.qty), 0) AS Q FROM dx_move_dtl d"
+                 " JOIN silsa_stock_complete c ON d.header_id = ANY (c.header_ids)"
+                 " WHERE c.trx_date = :D AND c.pub_code = '001002' AND c.grade = 'A'");
+        q.addParam("D", QString::fromStdString(kDate));
+        q.open();
+        o.lines = q.fieldByName("N").asFloat();
+        o.copies = q.fieldByName("Q").asFloat();
+        dm.Request1.rollBack();
+        return o;
+    };
+    const Outcome asShown = adjust();
+    EXPECT_EQ(asShown.message, t::adjusted);
+    EXPECT_GT(asShown.lines, 0);
+    // A document confirmed after the recording: the stock of the date is no longer what was recorded.
+    dxtest::superExec("UPDATE silsa_stock_control SET a_qty = a_qty + 3 WHERE trx_date = '" + kDate +
+                      "' AND pub_code = '001002' AND good_code = '010020000001'");
+    const Outcome changed = adjust();
+    EXPECT_EQ(changed.message, t::adjustedOnStockNow.arg(dx::FormatFloat(",0.;-,0.", changed.lines),
+                                                         dx::FormatFloat(",0.;-,0.", changed.copies)));
+    // The booking itself went by the stock as it is: the same as before.
+    EXPECT_EQ(changed.lines, asShown.lines);
+    EXPECT_EQ(changed.copies, asShown.copies);
+    dxtest::superExec("DELETE FROM silsa_stock_control WHERE trx_date = '" + kDate + "' AND pub_code = '001002';"
+                      "DELETE FROM silsa_stock_control_run WHERE trx_date = '" + kDate + "' AND pub_code = '001002'");
 }
 
 TEST_F(Stocktaking, AdjustmentDateNotBeforeTheStocktaking) {

@@ -301,11 +301,11 @@ QWidget* TListScreen::FirstCriterion() const {
 }
 
 void TListScreen::FocusInto(QWidget* target) {
-    QWidget* before = QApplication::focusWidget();
     target->setFocus(Qt::OtherFocusReason);
-    // In a window that is not active the focus only arrives on activation; the screen's mode must
-    // follow at once all the same (the handlers run again, to the same effect, when it arrives).
-    if (QApplication::focusWidget() == target || before == target) return;
+    // The focus handler follows only a move from one part of the screen into another. The mode must
+    // follow all the same when the focus was in that part already (a toolbar button takes no focus,
+    // so a search clicked while the grid has it leaves it there) and in a window that is not active,
+    // where the focus arrives only on activation; a handler run twice has the same effect.
     if (inside(pnl_view, target))
         pnl_viewEnter();
     else if (inside(m_grid, target))

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTime>
@@ -127,9 +128,10 @@ QWidget* TPBP0130F::buildToolBar() {
     btn_close->setObjectName(QStringLiteral("btn_close"));
     btn_close->setText(QStringLiteral("닫기"));
     btn_close->setFocusPolicy(Qt::NoFocus);
+    // The screen closes, never the window it sits in.
     connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (QWidget* w = window(); w && w != this)
-            w->close();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
         else
             close();
     });

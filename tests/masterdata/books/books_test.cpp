@@ -299,6 +299,27 @@ TEST_F(Books, EditKeepsTheCreationStampAndSetsTheModifier) {
               "2001-02-03 04:05:06|ADMIN|VT0001|고침");
 }
 
+// The conversion quantity takes the fraction the user types, below 1 and above.
+TEST_F(Books, TheConversionQuantityTakesAFraction) {
+    const std::string before = sv("SELECT COALESCE(change_num::text, 'NULL') FROM dx_good_mst WHERE good_code = '010020000007'");
+    login("VT0001");
+    for (const char* typed : {"0.5", "2.25"}) {
+        SCOPED_TRACE(typed);
+        QString shown;
+        const bool saved = runDialog("U", "001002^010020000007", [&](TPAP0061F* d) {
+            d->edt_change_num->setFocus();
+            d->edt_change_num->selectAll();
+            QTest::keyClicks(d->edt_change_num, QString::fromLatin1(typed));
+            shown = d->edt_change_num->text();
+            d->btn_post->click();
+        });
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(shown, QString::fromLatin1(typed));
+        EXPECT_EQ(sv("SELECT change_num::float8 FROM dx_good_mst WHERE good_code = '010020000007'"), typed);
+    }
+    dxtest::superExec("UPDATE dx_good_mst SET change_num = " + before + " WHERE good_code = '010020000007'");
+}
+
 TEST_F(Books, CancellingTheDialogDoesNotSearchAgain) {
     login("VT0001");
     openScreen();

@@ -20,6 +20,10 @@
 #include <functional>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -43,6 +47,20 @@ double scanned(const std::string& num) {
     return std::stod(sv("SELECT COALESCE(sum(qty), 0) FROM dx_trx_cnf WHERE header_id = '" + hid(num) +
                         "' AND good_code <> 'X'"));
 }
+
+// Counts the events of one type that reach the watched object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int* count) : m_type(type), m_count(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == m_type) ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
 
 class Inspection : public ::testing::Test {
 protected:
@@ -359,6 +377,42 @@ TEST_F(Inspection, TheScreenReadiesTheScanLookupsWhenItOpens) {
     openSlip("0104");
     scan(barcodeOf(1));
     EXPECT_EQ(scanned("0104"), 1);
+}
+
+// 닫기 inside the main window closes the screen, with its slip open, and nothing else.
+TEST_F(Inspection, CloseInsideTheMainWindowClosesTheScreenOnly) {
+    printedSlip("0105", 2, 3);
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    int mainCloses = 0;
+    EventCounter counter(QEvent::Close, &mainCloses);
+    main.installEventFilter(&counter);
+    main.resize(1400, 900);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // As the main window opens a screen: freed on closing, with its tab.
+    auto* inspection = new dx::TPBP0130F;
+    inspection->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* tab = area->addSubWindow(inspection);
+    tab->setAttribute(Qt::WA_DeleteOnClose);
+    tab->showMaximized();
+    QPointer<dx::TPBP0130F> alive(inspection);
+    QTest::keyClicks(inspection->edt_barcode, QString::fromStdString(hid("0105").substr(2) + "1"));
+    QTest::keyClick(inspection->edt_barcode, Qt::Key_Return);
+    ASSERT_FALSE(inspection->edt_slip_num->text().isEmpty());
+    dxtest::shoot(&main, "inspection_in_main_window.png");
+    asked.clear();
+    inspection->btn_close->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(mainCloses, 0);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    dxtest::shoot(&main, "inspection_closed_main_window.png");
 }
 
 TEST_F(Inspection, AScanTypedWhileTheWriteIsPendingIsQueuedAndWrittenAfterIt) {
