@@ -55,3 +55,14 @@ EXCEPTION WHEN others THEN
     RETURN false;
 END;
 $$;
+
+-- What the procedures answer for a line's copies, unit prices or amount that the tables refuse
+-- (db/schema/0980_value_bounds.sql); NULL when all of them may be stored.
+CREATE OR REPLACE FUNCTION dx_line_value_msg(p_qty numeric, p_price numeric, p_out_price numeric, p_amt numeric)
+    RETURNS varchar
+    LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT CASE WHEN NOT dx_copies_ok(p_qty) THEN ' 부수를 확인하세요. '
+                WHEN NOT (dx_price_ok(p_price) AND dx_price_ok(p_out_price)) THEN ' 단가를 확인하세요 '
+                WHEN NOT dx_amount_ok(p_amt) THEN ' 금액을 확인하세요 ' END::varchar
+$$;

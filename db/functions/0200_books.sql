@@ -77,3 +77,16 @@ $$;
 DROP TRIGGER IF EXISTS dx_good_mst_staff_cols ON dx_good_mst;
 CREATE TRIGGER dx_good_mst_staff_cols BEFORE INSERT OR UPDATE ON dx_good_mst
     FOR EACH ROW EXECUTE FUNCTION dx_good_mst_staff_cols_trg();
+
+-- Whether any book of any publisher has a barcode that begins with the given one: the question a
+-- new book's save asks, answered for every publisher's books whatever rows the caller may read
+-- (only whether there is one, never whose).
+CREATE OR REPLACE FUNCTION dx_bar_code_taken(p_bar_code varchar) RETURNS boolean
+    LANGUAGE sql STABLE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+    SELECT btrim(COALESCE(p_bar_code, '')) <> ''
+           AND EXISTS (SELECT 1 FROM dx_good_mst g
+                        WHERE left(g.bar_code, length(btrim(p_bar_code))) = btrim(p_bar_code))
+$$;
+ALTER FUNCTION dx_bar_code_taken(varchar) OWNER TO dx_owner;

@@ -181,6 +181,10 @@ BEGIN
         err_msg := ' 부수를 입력하세요 ';
         RETURN;
     END IF;
+    err_msg := dx_line_value_msg(p_qty, p_price, p_out_price, p_qty * COALESCE(p_out_price, 0));
+    IF err_msg IS NOT NULL THEN
+        RETURN;
+    END IF;
     IF COALESCE(p_out_rate, 0) < 0 OR COALESCE(p_out_rate, 0) > 100 THEN
         err_msg := ' 출고율을 확인하세요 (0 ~ 100) ';
         RETURN;
@@ -253,9 +257,11 @@ BEGIN
     END IF;
     -- Every line passes the checks of the single line.
     IF NOT EXISTS (
-           SELECT 1 FROM unnest(p_line_num, p_good_code, p_qty, p_out_rate) AS l(line_num, good_code, qty, out_rate)
+           SELECT 1 FROM unnest(p_line_num, p_good_code, p_qty, p_out_rate, p_price, p_out_price)
+                         AS l(line_num, good_code, qty, out_rate, price, out_price)
             WHERE NOT EXISTS (SELECT 1 FROM dx_good_mst g WHERE g.pub_code = p_pub_code AND g.good_code = l.good_code)
                OR COALESCE(l.qty, 0) = 0 OR COALESCE(l.out_rate, 0) < 0 OR COALESCE(l.out_rate, 0) > 100
+               OR dx_line_value_msg(l.qty, l.price, l.out_price, l.qty * COALESCE(l.out_price, 0)) IS NOT NULL
                OR l.line_num IS NULL OR l.line_num < 1 OR l.line_num > 9999) THEN
         BEGIN
             INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code, price,
@@ -319,7 +325,7 @@ BEGIN
         err_msg := ' 출고율을 확인하세요 (0 ~ 100) ';
         RETURN;
     END IF;
-    IF p_gub = 'D' AND (p_out_price IS NULL OR p_out_price < 0) THEN
+    IF p_gub = 'D' AND (p_out_price IS NULL OR p_out_price < 0 OR NOT dx_price_ok(p_out_price)) THEN
         err_msg := ' 단가를 확인하세요 ';
         RETURN;
     END IF;
@@ -502,6 +508,10 @@ BEGIN
         err_msg := ' 부수를 입력하세요 ';
         RETURN;
     END IF;
+    err_msg := dx_line_value_msg(p_qty, p_price, NULL, p_qty * COALESCE(p_price, 0));
+    IF err_msg IS NOT NULL THEN
+        RETURN;
+    END IF;
     IF p_line_num IS NULL OR p_line_num < 1 OR p_line_num > 9999 THEN
         err_msg := ' 라인번호를 확인하세요 ';
         RETURN;
@@ -548,6 +558,13 @@ BEGIN
         err_msg := ' 덩이수를 확인하세요 (1 ~ 100) ';
         RETURN;
     END IF;
+    IF btrim(COALESCE(p_rcv_date, '')) <> '' AND NOT dx_ymd_ok(p_rcv_date) THEN
+        err_msg := ' 인수일자를 확인하세요.!!';
+        RETURN;
+    ELSIF btrim(COALESCE(p_inv_date, '')) <> '' AND NOT dx_ymd_ok(p_inv_date) THEN
+        err_msg := ' 명세서일자를 확인하세요.!!';
+        RETURN;
+    END IF;
     r_ret_num := dx_next_doc_num('BP', p_ret_date, p_pub_code);
     r_header_id := 'BP' || p_ret_date || p_pub_code || r_ret_num;
     INSERT INTO dx_ret_hdr (header_id, pub_code, ret_date, ret_num, cust_code, in_gb, ret_type, ret_gubun, tot_qty,
@@ -580,6 +597,10 @@ BEGIN
     END IF;
     IF COALESCE(p_qty, 0) = 0 THEN
         err_msg := ' 부수를 입력하세요 ';
+        RETURN;
+    END IF;
+    err_msg := dx_line_value_msg(p_qty, p_price, p_out_price, p_qty * COALESCE(p_out_price, 0));
+    IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
     IF COALESCE(p_out_rate, 0) < 0 OR COALESCE(p_out_rate, 0) > 100 THEN
@@ -654,6 +675,10 @@ BEGIN
     END IF;
     IF COALESCE(p_qty, 0) = 0 OR (p_qty < 0 AND mt IS DISTINCT FROM '6') THEN
         err_msg := ' 부수를 확인하세요 ';
+        RETURN;
+    END IF;
+    err_msg := dx_line_value_msg(p_qty, p_price, NULL, p_qty * COALESCE(p_price, 0));
+    IF err_msg IS NOT NULL THEN
         RETURN;
     END IF;
     IF p_line_num IS NULL OR p_line_num < 1 OR p_line_num > 9999 THEN

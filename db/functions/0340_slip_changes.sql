@@ -263,7 +263,7 @@ BEGIN
         err_msg := ' 도서정보가 없습니다 [ ' || p_good_code || ' ] ';
         RETURN;
     END IF;
-    IF p_qty IS NULL OR p_qty <= 0 THEN
+    IF p_qty IS NULL OR p_qty <= 0 OR NOT dx_copies_ok(p_qty) THEN
         err_msg := ' 부수를 확인하세요. ';
         RETURN;
     END IF;
@@ -271,7 +271,8 @@ BEGIN
         err_msg := ' 출고율을 확인하세요 (0 ~ 100) ';
         RETURN;
     END IF;
-    IF p_out_price IS NULL OR p_out_price < 0 OR COALESCE(p_price, 0) < 0 THEN
+    IF p_out_price IS NULL OR p_out_price < 0 OR COALESCE(p_price, 0) < 0
+       OR dx_line_value_msg(p_qty, p_price, p_out_price, p_qty * p_out_price) IS NOT NULL THEN
         err_msg := ' 단가를 확인하세요 ';
         RETURN;
     END IF;
@@ -439,7 +440,7 @@ BEGIN
         IF c.good_code = 'X' THEN
             err_msg := ' 덩이분리 자료는 부수를 수정할수 없습니다 ';
             RETURN;
-        ELSIF p_qty IS NULL OR p_qty <> trunc(p_qty) OR p_qty <= 0 THEN
+        ELSIF p_qty IS NULL OR p_qty <> trunc(p_qty) OR p_qty <= 0 OR NOT dx_copies_ok(p_qty) THEN
             err_msg := ' 변경 부수를 확인바랍니다.';
             RETURN;
         ELSIF p_qty = c.qty THEN

@@ -79,7 +79,7 @@ BEGIN
         NEW.mod_date := LOCALTIMESTAMP(0);
         RETURN NEW;
     END IF;
-    IF NEW.trx_date IS NULL OR NEW.trx_date !~ '^[0-9]{8}$' OR btrim(COALESCE(NEW.user_name, '')) = '' THEN
+    IF NOT dx_valid_ymd(NEW.trx_date) OR btrim(COALESCE(NEW.user_name, '')) = '' THEN
         RAISE EXCEPTION ' 실사일자와 실사사원을 확인하세요 ' USING ERRCODE = 'check_violation';
     END IF;
     NEW.grp_code := grp;

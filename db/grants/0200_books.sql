@@ -47,3 +47,6 @@ GRANT INSERT, UPDATE, DELETE ON dx_dept_mst TO dx_admin;
 ALTER TABLE dx_dept_mst ENABLE ROW LEVEL SECURITY;
 CREATE POLICY dx_dept_mst_read ON dx_dept_mst FOR SELECT TO dx_staff, dx_publisher, dx_admin USING (true);
 CREATE POLICY dx_dept_mst_admin ON dx_dept_mst FOR ALL TO dx_admin USING (true) WITH CHECK (true);
+
+-- The barcode question of a new book looks at every publisher's books.
+GRANT EXECUTE ON FUNCTION dx_bar_code_taken(varchar) TO dx_staff, dx_publisher, dx_admin;

@@ -270,7 +270,7 @@ QList<CheckStep> TPAP0061F::Checks() const {
 bool TPAP0061F::DuplicateCheck() {
     const QString barCode = qr_main01().value(QStringLiteral("BAR_CODE")).toString();
     return RunStep(CheckStep::Question(
-        [&] { return PatternServices().getSqlValue(books::BarcodeCountSql(barCode)).toInt() > 0; },
+        [&] { return PatternServices().getSqlValue(books::BarcodeTakenSql(barCode)).toInt() > 0; },
         books::texts::askKnownBarCode, edt_bar_code));
 }
 

@@ -137,9 +137,10 @@ SqlRequest NewCodeSql(const QString& pubCode) {
     return sql;
 }
 
-SqlRequest BarcodeCountSql(const QString& barCode) {
-    SqlRequest sql(QStringLiteral("SELECT COUNT(*) FROM DX_GOOD_MST WHERE BAR_CODE LIKE :BAR_CODE"));
-    sql.bind(QStringLiteral("BAR_CODE"), LikeEscape(Trim(barCode)) + u'%');
+SqlRequest BarcodeTakenSql(const QString& barCode) {
+    // The server looks at every publisher's books: the user's own rows would hide the others'.
+    SqlRequest sql(QStringLiteral("SELECT CASE WHEN DX_BAR_CODE_TAKEN(:BAR_CODE) THEN 1 ELSE 0 END"));
+    sql.bind(QStringLiteral("BAR_CODE"), Trim(barCode));
     return sql;
 }
 

@@ -34,8 +34,8 @@ mw::SqlRequest LoadSql(const QString& pubCode, const QString& goodCode);
 // The next code of the publisher. Locks the publisher's allocation until the transaction ends:
 // run it in the transaction that inserts the book.
 mw::SqlRequest NewCodeSql(const QString& pubCode);
-// Books of every publisher whose barcode begins with barCode.
-mw::SqlRequest BarcodeCountSql(const QString& barCode);
+// 1 when a book of any publisher has a barcode that begins with barCode, else 0.
+mw::SqlRequest BarcodeTakenSql(const QString& barCode);
 
 // What stops a delete: inbound, outbound and return lines that name the book.
 QList<pattern::DeleteGuard> DeleteGuards(const QString& pubCode, const QString& goodCode);

@@ -63,7 +63,7 @@ INSERT INTO ar_coll_tbl (pub_code, coll_date, coll_num, cust_code, coll_type, co
 VALUES ('001002', '20320310', '0001', 'LG000001', '3', 2000, ' AB123 ', '20320610'),
        ('001002', '20320310', '0002', 'LG000001', '1', 3000, 'X', NULL),
        ('001002', '20320310', '0003', 'LG000001', '2', 1000, NULL, NULL),
-       ('001002', '20320310', '0004', 'LG000001', '6', 500, 'NOTE', '2032');
+       ('001002', '20320310', '0004', 'LG000001', '6', 500, 'NOTE', '');
 INSERT INTO ar_pay_ctrl (pub_code, ctrl_date, ctrl_num, cust_code, ctrl_gb, ctrl_amt, comments)
 VALUES ('001002', '20320310', '0001', 'LG000001', '1', 700, '단가'), ('001002', '20320310', '0002', 'LG000001', '2', -300, NULL);
 INSERT INTO ar_con_trx (pub_code, cont_date, cont_num, cust_code, cont_gb, comments)

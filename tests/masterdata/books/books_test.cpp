@@ -545,6 +545,24 @@ TEST_F(Books, AKnownBarcodePrefixAsksOnInsertOnly) {
     EXPECT_EQ(qv("SELECT bar_code FROM dx_good_mst WHERE good_code = '010020000020'"), known);
 }
 
+TEST_F(Books, APublisherUserIsAskedAboutABarcodeOnlyAnotherPublisherHolds) {
+    // A barcode of another group's publisher, which neither the user's rows nor its group show.
+    const QString known = qv("SELECT left(min(bar_code), 9) FROM dx_good_mst g"
+                             " WHERE bar_code <> '' AND pub_code <> '001002' AND NOT EXISTS"
+                             " (SELECT 1 FROM dx_good_mst o WHERE o.pub_code = '001002'"
+                             "     AND o.bar_code LIKE left(g.bar_code, 9) || '%')");
+    ASSERT_FALSE(known.isEmpty());
+    login("HB0001");
+    answerNo = {bt::askKnownBarCode};
+    EXPECT_FALSE(runDialog("I", "001002^xxxxxx", [&](TPAP0061F* d) {
+        fill(d, known, QStringLiteral("다른 출판사와 겹치는 책"));
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(said, QStringList{bt::askKnownBarCode});
+    EXPECT_EQ(qv("SELECT count(*) FROM dx_good_mst WHERE bar_code = '" + known.toStdString() + "'"),
+              QStringLiteral("0"));
+}
+
 TEST_F(Books, PublisherUserAddsBooksButCannotChangeTheStaffOnlyFields) {
     login("HB0001");
     QStringList enabledOnInsert;

@@ -187,6 +187,34 @@ TEST_F(DorvexDbTest, ChangedAppliedSchemaFileIsRefused) {
     dxtest::superExec("DELETE FROM dx_schema_files WHERE name = '0900_probe.sql'");
 }
 
+// A firm's rows stored before a value check came stay as they are: the upgrade goes on, warns of
+// the check they break and validates it once they are corrected.
+TEST_F(DorvexDbTest, StoredRowsBreakingAValueCheckAreKeptWithAWarning) {
+    const std::string check = "ar_coll_tbl_money_value_ck";
+    const std::string expr =
+        dxtest::superValue("SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE conname = '" + check + "'");
+    ASSERT_FALSE(expr.empty());
+    dxtest::superExec("ALTER TABLE ar_coll_tbl DROP CONSTRAINT " + check);
+    dxtest::superExec("INSERT INTO ar_coll_tbl (pub_code, coll_date, coll_num, coll_amt)"
+                      " VALUES ('" + pub + "', '20300101', '0001', 'NaN')");
+    dxtest::superExec("ALTER TABLE ar_coll_tbl ADD CONSTRAINT " + check + " " + expr + " NOT VALID");
+    const auto validated = [&] {
+        return dxtest::superValue("SELECT convalidated FROM pg_constraint WHERE conname = '" + check + "'");
+    };
+
+    ToolRun run = runTool({"upgrade"});
+    EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromStdString(check))) << run.err.toStdString();
+    EXPECT_EQ(validated(), "f");
+    EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM ar_coll_tbl WHERE pub_code = '" + pub + "'"), "1");
+
+    dxtest::superExec("DELETE FROM ar_coll_tbl WHERE pub_code = '" + pub + "'");
+    run = runTool({"upgrade"});
+    EXPECT_EQ(run.rc, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QString::fromStdString(check))) << run.err.toStdString();
+    EXPECT_EQ(validated(), "t");
+}
+
 // A SECURITY DEFINER function whose search_path does not end with pg_temp, or that belongs to
 // any role but the two function owners, stops the upgrade, in any schema; nothing of that run
 // stays.
