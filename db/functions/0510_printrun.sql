@@ -35,9 +35,11 @@ AS $$
     SELECT h.jip_yn, h.end_yn, COALESCE(h.prt_cnt, 0) FROM dx_trx_hdr h WHERE h.header_id = p_header_id FOR UPDATE
 $$;
 
--- Records one printed statement: the print count rises by one on the server's value, the slip is
--- marked printed and, for a queued run, the slip joins the caller's queue. Answers the new print
--- count, NULL when the slip is gone (cancelled, unconfirmed or not visible).
+-- Records one printed statement: the print count rises by one on the server's value and, for a
+-- queued run, the slip joins the caller's queue. A run and a slip's first print mark it printed; a
+-- single reprint leaves the mark alone, so a statement cancelled by hand is still due in the next
+-- run. Answers the new print count, NULL when the slip is gone (cancelled, unconfirmed or not
+-- visible).
 CREATE OR REPLACE FUNCTION dx_trx_hdr_printed(p_header_id varchar, p_queued boolean) RETURNS numeric
     LANGUAGE plpgsql VOLATILE
     SET search_path = public, pg_catalog, pg_temp
@@ -45,7 +47,8 @@ AS $$
 DECLARE
     n numeric;
 BEGIN
-    UPDATE dx_trx_hdr SET jip_yn = 'Y', prt_cnt = COALESCE(prt_cnt, 0) + 1
+    UPDATE dx_trx_hdr SET jip_yn = CASE WHEN p_queued OR COALESCE(prt_cnt, 0) = 0 THEN 'Y' ELSE jip_yn END,
+                          prt_cnt = COALESCE(prt_cnt, 0) + 1
      WHERE header_id = p_header_id AND cancel_yn = 'N' AND comp_yn = 'Y'
     RETURNING prt_cnt INTO n;
     IF n IS NOT NULL AND p_queued THEN

@@ -8,11 +8,14 @@
 #include "core/commontexts.h"
 #include "core/excelexport.h"
 #include "core/gridstyles.h"
+#include "core/popups.h"
 #include "core/registry.h"
 #include "core/session.h"
 #include "core/settings.h"
 #include "core/tempfolder.h"
+#include "core/workingpopup.h"
 #include "dialogs/calendarmonth.h"
+#include "platform/grid/displayorder.h"
 #include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
 
@@ -248,16 +251,17 @@ QWidget* TPDP0050F::FirstCriterion() const {
 }
 
 void TPDP0050F::ExportTaxSheet(const QString& file) {
+    // The visible columns and the rows as the grid shows them, sorted or filtered by the user.
     pattern::PatternDataset& d = qr_main01();
-    QAbstractItemModel* m = d.model();
+    const grid::GridView* view = gridView();
     QStringList headings, fields;
-    for (int col = 0; col < m->columnCount(); ++col) {
-        fields << m->headerData(col, Qt::Horizontal, FieldNameRole).toString();
-        headings << fields.last();
+    for (int col : view->visibleColumns()) {
+        fields << view->column(col).fieldName;
+        headings << view->column(col).caption;
     }
     QList<QVariantList> rows;
     const int current = d.currentRow();
-    for (int r = 0; r < d.recordCount(); ++r) {
+    for (const int r : grid::RowsAsShown(view)) {
         d.setCurrentRow(r);
         QVariantList row;
         for (const QString& f : fields)
@@ -265,7 +269,9 @@ void TPDP0050F::ExportTaxSheet(const QString& file) {
         rows << row;
     }
     d.setCurrentRow(current);
-    billing::WriteTaxSheet(file, headings, rows, AppSettings().taxSheetFont);
+    const auto total = rows.size();
+    billing::WriteTaxSheet(file, headings, rows, AppSettings().taxSheetFont,
+                           [total](qsizetype done) { SetWorkingProgress(double(done), double(total)); });
 }
 
 void TPDP0050F::Export() {
@@ -279,7 +285,8 @@ void TPDP0050F::Export() {
     const QString path = file.fileName();
     file.close();
     {
-        WorkingPopup working = pattern::ServicesWorking();
+        WorkingPopup working(WorkingPopup::WithBar);
+        SetWorkingProgress(0, double(gridView()->rowCount()));
         try {
             ExportTaxSheet(path);
         } catch (...) {

@@ -250,7 +250,6 @@ mw::SqlRequest TaxSheetSql(const QString& closMont, const QString& grpCode) {
         .add(QStringLiteral("  JOIN DX_PUB_MST B ON B.PUB_CODE = A.PUB_CODE"))
         .add(QStringLiteral("  JOIN DX_PUB_GRP C ON C.GRP_CODE = B.GRP_CODE"))
         .add(QStringLiteral(" WHERE A.CLOS_MONT = :CLOS_MONT AND B.GRP_CODE = :GRP_CODE"))
-        .add(QStringLiteral(" ORDER BY B.PUB_NAME, A.PUB_CODE"))
         .bind(QStringLiteral("CLOS_MONT"), closMont)
         .bind(QStringLiteral("GRP_CODE"), grpCode);
     return r;

@@ -7,10 +7,12 @@
 namespace dx::billing {
 
 void WriteTaxSheet(const QString& file, const QStringList& headings, const QList<QVariantList>& rows,
-                   const QString& fontName) {
+                   const QString& fontName, const std::function<void(qsizetype written)>& progress) {
     try {
         // One table of strings, as the form has always been written.
         xlsx::SheetWriter sheet(file, {fontName, false});
+        // Every column of the headings and the rows fitted to what it holds.
+        sheet.setFit(5, int(headings.size()), true);
         // Rows 1 to 5 stay empty; the headings are row 6 (index 5).
         for (int c = 0; c < headings.size(); ++c)
             sheet.write(5, c, xlsx::textCell(headings[c]), xlsx::Bold);
@@ -25,11 +27,12 @@ void WriteTaxSheet(const QString& file, const QStringList& headings, const QList
                 } else {
                     cell.kind = xlsx::Cell::Number;
                     cell.number = v.toDouble();
+                    cell.shown = QString::number(cell.number, 'g', 15);
                 }
                 sheet.write(6 + r, c, cell, xlsx::Plain);
             }
+            if (progress) progress(r + 1);
         }
-        sheet.setColumnWidth(0, qMax(0, int(headings.size()) - 1), 14);
         sheet.finish();
     } catch (const ExcelExportError& e) {
         if (e.reason().isEmpty())

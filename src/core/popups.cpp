@@ -317,6 +317,8 @@ TFMsg::TFMsg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindow
     LblErrorMsg->setTextFormat(Qt::PlainText);
     LblErrorMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LblErrorMsg->setWordWrap(true);
+    // Left-aligned, the detail keeps off the form's edges.
+    LblErrorMsg->setContentsMargins(10, 0, 10, 0);
 
     PnlButton = new QFrame(PnlMessage);
     PnlButton->setObjectName(QStringLiteral("PnlButton"));

@@ -214,9 +214,10 @@ SheetWriter::SheetWriter(const QString& path, const SheetOptions& options)
     }
 }
 
-void SheetWriter::setFit(int fromRow, int columns) {
+void SheetWriter::setFit(int fromRow, int columns, bool everyColumn) {
     fitFromRow_ = fromRow;
     fitColumns_ = columns;
+    fitEveryColumn_ = everyColumn;
 }
 
 void SheetWriter::setColumnWidth(int firstColumn, int lastColumn, double width) {
@@ -269,7 +270,7 @@ void SheetWriter::merge(int row, int firstColumn, int lastColumn, const QString&
 }
 
 void SheetWriter::finish() {
-    if (fitColumns_ <= kFitColumnLimit) {
+    if (fitEveryColumn_ || fitColumns_ <= kFitColumnLimit) {
         for (int c = 0; c < qMin(fitColumns_, int(widths_.size())); ++c)
             if (widths_[c] > 0)
                 check(worksheet_set_column(sheet_, c, c, fittedWidth(widths_[c]), nullptr));

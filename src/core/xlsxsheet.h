@@ -77,8 +77,9 @@ public:
     SheetWriter(const SheetWriter&) = delete;
     SheetWriter& operator=(const SheetWriter&) = delete;
 
-    // The range whose columns are fitted: from row fromRow down, the first `columns` columns.
-    void setFit(int fromRow, int columns);
+    // The range whose columns are fitted: from row fromRow down, the first `columns` columns;
+    // beyond the grid exports' column limit only when everyColumn is set.
+    void setFit(int fromRow, int columns, bool everyColumn = false);
 
     // Columns firstColumn to lastColumn as wide as width characters, fitted or not.
     void setColumnWidth(int firstColumn, int lastColumn, double width);
@@ -116,6 +117,7 @@ private:
     std::string text_; // the text cell being written, as UTF-8
     int fitFromRow_ = 0;
     int fitColumns_ = 0;
+    bool fitEveryColumn_ = false;
     std::vector<int> widths_; // widest text per column, in half-width letters
     int firstCellUnits_ = 0;
 };

@@ -105,9 +105,7 @@ void TPCP0170F::BuildSearch(mw::SqlRequest& sql) {
 
 QList<inquiry::InquiryColumn> TPCP0170F::InquiryColumns() const {
     QList<inquiry::InquiryColumn> c;
-    auto date = Col("TRX_DATE", u"출고일자", 90).centre().count();
-    date.column.displayFormat.clear();
-    c << date;
+    c << Col("TRX_DATE", u"출고일자", 90).centre().mask(QStringLiteral("9999-99-99")).count();
     c << Col("TRX_NUM", u"순번", 50).centre();
     c << Col("PUB_NAME", u"출판사", 140);
     c << Col("CUST_NAME", u"거래처명", 180);

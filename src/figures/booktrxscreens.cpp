@@ -64,9 +64,15 @@ BookTrxScreen::BookTrxScreen(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     criteriaLayout()->addStretch();
 }
 
-void BookTrxScreen::InsertPeriod(QWidget* box) {
-    // After the publisher panel, before the warehouse.
-    criteriaLayout()->insertWidget(1, box);
+void BookTrxScreen::InsertPeriod(QWidget* box, QWidget* from, QWidget* to) {
+    // After the warehouse, before the unused-books check, on the screen and in the tab order.
+    QWidget* warehouse = cmb_loc_gu;
+    while (criteriaLayout()->indexOf(warehouse) < 0 && warehouse->parentWidget())
+        warehouse = warehouse->parentWidget();
+    criteriaLayout()->insertWidget(criteriaLayout()->indexOf(warehouse) + 1, box);
+    QWidget::setTabOrder(cmb_loc_gu, from);
+    QWidget::setTabOrder(from, to);
+    QWidget::setTabOrder(to, chk_use_yn);
 }
 
 BookTrxCriteria BookTrxScreen::Criteria() const {
@@ -88,7 +94,8 @@ TPCP0130F::TPCP0130F(QWidget* parent) : figures::BookTrxScreen(parent) {
     setWindowTitle(t::periodCaption);
     dtm_fdate = inquiry::DateEdit("dtm_fdate");
     dtm_tdate = inquiry::DateEdit("dtm_tdate");
-    InsertPeriod(inquiry::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}));
+    InsertPeriod(inquiry::Labelled(pnl_view, t::period, {dtm_fdate, new QLabel(QStringLiteral("~")), dtm_tdate}), dtm_fdate,
+                 dtm_tdate);
     const QDate today = ServerToday();
     if (today.isValid()) {
         dtm_fdate->setDate(FirstOfMonth(today));
@@ -137,7 +144,8 @@ TPCP0140F::TPCP0140F(QWidget* parent) : figures::BookTrxScreen(parent) {
     // The server's month.
     dtm_fmon = MonthEdit("dtm_fmon");
     dtm_tmon = MonthEdit("dtm_tmon");
-    InsertPeriod(inquiry::Labelled(pnl_view, t::months, {dtm_fmon, new QLabel(QStringLiteral("~")), dtm_tmon}));
+    InsertPeriod(inquiry::Labelled(pnl_view, t::months, {dtm_fmon, new QLabel(QStringLiteral("~")), dtm_tmon}), dtm_fmon,
+                 dtm_tmon);
     // After each search: the grand total leaves the rows for the footer.
     connect(qr_main01().model(), &QAbstractItemModel::modelReset, this, [this] {
         if (qr_main01().isOpen()) Guarded([this] { TotalIntoFooter(); });

@@ -32,7 +32,7 @@ protected:
     // The member's period, "YYYYMMDD" days or "YYYYMM" months.
     virtual std::pair<QString, QString> Period() const = 0;
     // The period's fields go first in the criteria panel, after the publisher.
-    void InsertPeriod(QWidget* box);
+    void InsertPeriod(QWidget* box, QWidget* from, QWidget* to);
 };
 
 } // namespace figures

@@ -8,6 +8,7 @@
 #include "masterdialogs/bookstexts.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -86,8 +87,8 @@ TPAP0061F::TPAP0061F(QWidget* owner) : TEditDialog(owner) {
     edt_set_barcode = textEdit(b, 15);
     latinOnly(edt_set_barcode);
     cmb_bill_yn = new QComboBox(b);
-    edt_rele_loc = textEdit(b, 20);
-    edt_keep_loc = textEdit(b, 20);
+    edt_rele_loc = textEdit(b, 10);
+    edt_keep_loc = textEdit(b, 10);
     capitals(edt_rele_loc);
     capitals(edt_keep_loc);
     edt_book_width = numberEdit(b, 2);
@@ -232,6 +233,10 @@ void TPAP0061F::PrepareEditors() {
                        static_cast<QWidget*>(edt_bunch_num), static_cast<QWidget*>(edt_rele_loc),
                        static_cast<QWidget*>(edt_keep_loc)})
         w->setEnabled(staff);
+    // A rack is typed up to ten characters, less than its column holds; a longer one stored
+    // elsewhere still shows whole and survives the save.
+    for (QLineEdit* rack : {edt_rele_loc, edt_keep_loc})
+        rack->setMaxLength(std::max(10, int(rack->text().size())));
     // What a publisher's user may not change is not written back at all.
     if (!inserting() && !staff)
         for (const QString& f : books::StaffOnlyFields())

@@ -34,12 +34,12 @@ TPCP0280F::TPCP0280F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     // The total rows stay where the database put them.
     frame.sortingOff = true;
 
-    edt_book_name = AddLookupField(t::bookName, "edt_book_name");
-    edt_book_name->edit()->setAttribute(Qt::WA_InputMethodEnabled, true);
     const PeriodEdits period = AddPeriod(t::period);
     dtm_fdate = period.from;
     dtm_tdate = period.to;
     cmb_loc_gu = AddWarehouse(t::warehouse, true);
+    edt_book_name = AddLookupField(t::bookName, "edt_book_name");
+    edt_book_name->edit()->setAttribute(Qt::WA_InputMethodEnabled, true);
     criteriaLayout()->addStretch();
 
     edt_book_name->setLookup([this](const QString& typed) {

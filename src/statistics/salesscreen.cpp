@@ -26,9 +26,6 @@ TPCP0070F::TPCP0070F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     setObjectName(QStringLiteral("TPCP0070F"));
     setWindowTitle(t::salesLinesCaption);
 
-    books = AddBooks(t::bookName);
-    // With a publisher its books are offered, without one every book of the group.
-    books->requirePublisher = false;
     edt_bar_code = AddText(t::barCode, "edt_bar_code");
     const PeriodEdits period = AddPeriod(t::period);
     dtm_fdate = period.from;
@@ -47,6 +44,9 @@ TPCP0070F::TPCP0070F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
     edt_qty->setButtonSymbols(QAbstractSpinBox::NoButtons);
     edt_qty->setValue(0);
     AddCriterion(t::qtyChoice, {cmb_chk, edt_qty});
+    books = AddBooks(t::bookName);
+    // With a publisher its books are offered, without one every book of the group.
+    books->requirePublisher = false;
     criteriaLayout()->addStretch();
 }
 

@@ -3,6 +3,7 @@
 #include "bases/pattern/patterndataset.h"
 #include "bases/pattern/patternservices.h"
 #include "core/dmf.h"
+#include "core/gridstyles.h"
 #include "core/guard.h"
 #include "core/registry.h"
 #include "core/session.h"
@@ -15,62 +16,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace dx {
 
 namespace t = stocktaking::texts;
 using pattern::ListColumn;
-
-namespace {
-
-// The status column: a drop-down of the STATUS codes showing their names, a chosen one posted at
-// once; an open date ("Y") drawn red on white.
-class StatusDelegate : public QStyledItemDelegate {
-public:
-    StatusDelegate(const std::vector<stocktaking::Choice>* codes, QObject* parent)
-        : QStyledItemDelegate(parent), m_codes(codes) {}
-
-    QString displayText(const QVariant& value, const QLocale&) const override {
-        for (const stocktaking::Choice& c : *m_codes)
-            if (c.value == value.toString()) return c.text;
-        return value.toString();
-    }
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.data(RawValueRole).toString() == QLatin1String("Y")) {
-            option->backgroundBrush = Qt::white;
-            option->palette.setColor(QPalette::Text, Qt::red);
-            option->palette.setColor(QPalette::HighlightedText, Qt::red);
-        }
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        for (const stocktaking::Choice& c : *m_codes)
-            box->addItem(c.text, c.value);
-        connect(box, &QComboBox::activated, this, [this, box] {
-            auto* self = const_cast<StatusDelegate*>(this);
-            emit self->commitData(box);
-            emit self->closeEditor(box);
-        });
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* box = static_cast<QComboBox*>(editor);
-        box->setCurrentIndex(box->findData(index.data(RawValueRole).toString()));
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        auto* box = static_cast<QComboBox*>(editor);
-        if (box->currentIndex() >= 0) model->setData(index, box->currentData(), Qt::EditRole);
-    }
-
-private:
-    const std::vector<stocktaking::Choice>* m_codes;
-};
-
-} // namespace
 
 TPEP0010F::TPEP0010F(QWidget* parent) : TListScreen(parent) {
     setObjectName(QStringLiteral("TPEP0010F"));
@@ -138,15 +89,24 @@ QList<ListColumn> TPEP0010F::Columns() const {
 }
 
 void TPEP0010F::FormShowMember() {
-    gridView()->setEditingAllowed(true);
-}
-
-void TPEP0010F::UpdateButtonsMember() {
-    // The rows' fields are known once a search opened them.
-    const int logical = gridView()->logicalOf(gridView()->columnIndex(QStringLiteral("STATUS")));
-    if (logical < 0) return;
-    if (!m_statusDelegate) m_statusDelegate = new StatusDelegate(&m_statuses, this);
-    gridView()->setItemDelegateForColumn(logical, m_statusDelegate);
+    grid::GridView* view = gridView();
+    view->setEditingAllowed(true);
+    // The status column: a drop-down of the STATUS codes showing their names, a chosen one posted
+    // at once; an open date ("Y") in the closed-period style, red on white. The grid draws it as its
+    // other cells.
+    const int index = view->columnIndex(QStringLiteral("STATUS"));
+    if (index < 0) return;
+    grid::GridColumn status = view->column(index);
+    status.editor = grid::EditorKind::List;
+    status.listItems.clear();
+    for (const stocktaking::Choice& c : m_statuses)
+        status.listItems.append({c.value, c.text});
+    const grid::CellStyle open = gridStyles().cx_close;
+    status.valueStyle = [open](const QVariant& v) -> std::optional<grid::CellStyle> {
+        if (v.toString() != QLatin1String("Y")) return std::nullopt;
+        return open;
+    };
+    view->setColumn(index, status);
 }
 
 bool TPEP0010F::writeRow(int row, const QString& date, const QString& status) {

@@ -4,7 +4,6 @@
 #include "bases/pattern/listscreen.h"
 #include "stocktaking/stocktaking.h"
 
-class QAbstractItemDelegate;
 class QLineEdit;
 
 namespace dx {
@@ -26,12 +25,10 @@ protected:
     QList<pattern::ListColumn> Columns() const override;
     QWidget* FirstCriterion() const override;
     void FormShowMember() override;
-    void UpdateButtonsMember() override;
 
 private:
     bool writeRow(int row, const QString& date, const QString& status);
     std::vector<stocktaking::Choice> m_statuses;
-    QAbstractItemDelegate* m_statusDelegate = nullptr;
 };
 
 } // namespace dx

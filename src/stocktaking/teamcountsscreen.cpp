@@ -8,6 +8,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/labelprinter.h"
+#include "platform/grid/displayorder.h"
 #include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
 #include "reports/teamcountsheet.h"
@@ -221,6 +222,25 @@ void TTeamCountsScreen::EditCounts() {
     runEditDialog(this);
 }
 
+std::vector<TeamSheetRow> TTeamCountsScreen::SheetRows() {
+    std::vector<TeamSheetRow> rows;
+    pattern::PatternDataset& d = qr_main01();
+    if (d.isOpen()) {
+        // The rows as the grid shows them, sorted or filtered by the user.
+        const int keep = d.currentRow();
+        for (const int i : grid::RowsAsShown(gridView())) {
+            d.setCurrentRow(i);
+            rows.push_back(
+                {d.value(QStringLiteral("LOC_CODE")).toString(),
+                 d.value(QStringLiteral("BOOK_NAME")).toString(),
+                 d.value(QStringLiteral("PUB_NAME")).toString(), d.value(QStringLiteral("PRICE")).toDouble(),
+                 d.value(QStringLiteral("AQTY")).toDouble(), d.value(QStringLiteral("BQTY")).toDouble()});
+        }
+        if (keep >= 0) d.setCurrentRow(keep);
+    }
+    return rows;
+}
+
 void TTeamCountsScreen::PrintTeamCounts(const QString& mode) {
     const int printer = prnt_dg(this);
     if (printer < 0) return;
@@ -231,21 +251,7 @@ void TTeamCountsScreen::PrintTeamCounts(const QString& mode) {
     head.id2 = m_id2;
     head.withCounts = !chk_qty->isChecked();
     head.printedAt = pattern::ServerNowText();
-    std::vector<TeamSheetRow> rows;
-    pattern::PatternDataset& d = qr_main01();
-    if (d.isOpen()) {
-        const int keep = d.currentRow();
-        for (int i = 0; i < d.recordCount(); ++i) {
-            d.setCurrentRow(i);
-            rows.push_back(
-                {d.value(QStringLiteral("LOC_CODE")).toString(),
-                 d.value(QStringLiteral("BOOK_NAME")).toString(),
-                 d.value(QStringLiteral("PUB_NAME")).toString(), d.value(QStringLiteral("PRICE")).toDouble(),
-                 d.value(QStringLiteral("AQTY")).toDouble(), d.value(QStringLiteral("BQTY")).toDouble()});
-        }
-        if (keep >= 0) d.setCurrentRow(keep);
-    }
-    std::unique_ptr<BandReport> report = TeamCountSheet(head, std::move(rows));
+    std::unique_ptr<BandReport> report = TeamCountSheet(head, SheetRows());
     if (mode == QLatin1String("P")) {
         QPrinter device;
         if (!selectPrinterByIndex(device, printer)) return;

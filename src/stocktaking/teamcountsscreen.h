@@ -5,9 +5,11 @@
 // and the list prints as a count sheet. One class for both grades: TPEP0020F good stock,
 // TPEP0040F returned stock.
 #include "bases/pattern/listscreen.h"
+#include "reports/teamcountsheet.h"
 #include "stocktaking/stocktaking.h"
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -34,6 +36,8 @@ public:
     void FillTeams();
     void EditCounts();
     void PrintTeamCounts(const QString& mode);
+    // The sheet's rows: the grid's, in the order and with the filters it shows them in.
+    std::vector<TeamSheetRow> SheetRows();
     void btn_printClick() override { PrintTeamCounts(QStringLiteral("P")); }
 
     // The edit dialog, run on the hand-over key in ShareKey (tests replace it).

@@ -850,7 +850,8 @@ QByteArray packagePart(const QString& file, const QString& name) {
 
 // The parts the sheet's cells, texts and fonts are in, byte for byte as the form has been
 // written: the headings bold, one table of the workbook's strings, numbers as numbers, an empty
-// value no cell and an empty text a blank cell, every column 14 wide, in the font asked for.
+// value no cell and an empty text a blank cell, each column as wide as its widest heading or value,
+// in the font asked for.
 TEST(TaxSheet, TheSheetsPartsAreWrittenAsTheFormHasAlwaysBeen) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("sheet.xlsx"));
@@ -864,7 +865,7 @@ TEST(TaxSheet, TheSheetsPartsAreWrittenAsTheFormHasAlwaysBeen) {
     const std::pair<const char*, const char*> parts[] = {
         {"xl/worksheets/sheet1.xml",
          R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A6:D9"/><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15"/><cols><col min="1" max="4" width="14.7109375" customWidth="1"/></cols><sheetData><row r="6" spans="1:4"><c r="A6" s="1" t="s"><v>0</v></c><c r="B6" s="1" t="s"><v>1</v></c><c r="C6" s="1" t="s"><v>2</v></c><c r="D6" s="1" t="s"><v>3</v></c></row><row r="7" spans="1:4"><c r="A7" s="2" t="s"><v>4</v></c><c r="B7" s="2" t="s"><v>5</v></c><c r="C7" s="2"><v>237246</v></c><c r="D7" s="2"><v>23724.6</v></c></row><row r="8" spans="1:4"><c r="B8" s="2" t="s"><v>6</v></c><c r="C8" s="2"><v>0</v></c></row><row r="9" spans="1:4"><c r="A9" s="2" t="s"><v>4</v></c><c r="B9" s="2"/><c r="C9" s="2"><v>-12.5</v></c><c r="D9" s="2"><v>3</v></c></row></sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)xml"},
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><dimension ref="A6:D9"/><sheetViews><sheetView tabSelected="1" workbookViewId="0"/></sheetViews><sheetFormatPr defaultRowHeight="15"/><cols><col min="1" max="1" width="17.42578125" customWidth="1"/><col min="2" max="2" width="5.42578125" customWidth="1"/><col min="3" max="3" width="8.85546875" customWidth="1"/><col min="4" max="4" width="8" customWidth="1"/></cols><sheetData><row r="6" spans="1:4"><c r="A6" s="1" t="s"><v>0</v></c><c r="B6" s="1" t="s"><v>1</v></c><c r="C6" s="1" t="s"><v>2</v></c><c r="D6" s="1" t="s"><v>3</v></c></row><row r="7" spans="1:4"><c r="A7" s="2" t="s"><v>4</v></c><c r="B7" s="2" t="s"><v>5</v></c><c r="C7" s="2"><v>237246</v></c><c r="D7" s="2"><v>23724.6</v></c></row><row r="8" spans="1:4"><c r="B8" s="2" t="s"><v>6</v></c><c r="C8" s="2"><v>0</v></c></row><row r="9" spans="1:4"><c r="A9" s="2" t="s"><v>4</v></c><c r="B9" s="2"/><c r="C9" s="2"><v>-12.5</v></c><c r="D9" s="2"><v>3</v></c></row></sheetData><pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/></worksheet>)xml"},
         {"xl/sharedStrings.xml",
          R"xml(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="8" uniqueCount="7"><si><t>공급받는자등록번호</t></si><si><t>상호</t></si><si><t>공급가액</t></si><si><t>세액</t></si><si><t>0123456789</t></si><si><t>=1+1</t></si><si><t>둘째</t></si></sst>)xml"},
@@ -1189,6 +1190,36 @@ TEST_F(BillingTest, TaxSheetExportSaysWhenNoSpreadsheetOpensIt) {
     const QString file = saved[0].mid(QStringLiteral("저장된 파일: ").size());
     EXPECT_TRUE(file.startsWith(tmp.path())) << file.toStdString();
     EXPECT_EQ(dx::workbook::ReadActiveSheet(file).cell(5, 0), u"계산서종류"_s);
+}
+
+// The sheet is written as the grid shows it: sorted by the user either way, its rows follow.
+TEST_F(BillingTest, TaxSheetRowsFollowTheGridsSort) {
+    makeTwoBills();
+    auto sheet = std::make_unique<dx::TPDP0050F>();
+    sheet->show();
+    sheet->dtm_fdate->setText(u"203903"_s);
+    sheet->btn_openClick();
+    ASSERT_EQ(sheet->qr_main01().recordCount(), 2);
+    dx::grid::GridView* view = sheet->gridView();
+    const int code = view->columnIndex(u"공급가액"_s);
+    ASSERT_GE(code, 0);
+    QTemporaryDir dir;
+    QStringList firsts;
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        view->sortByGridColumn(code, order);
+        const QString file = dir.filePath(QStringLiteral("tax%1.xlsx").arg(int(order)));
+        sheet->ExportTaxSheet(file);
+        const dx::workbook::Sheet read = dx::workbook::ReadActiveSheet(file);
+        QStringList shown, written;
+        for (int r = 0; r < 2; ++r) {
+            shown << view->rawValue(r, code).toString();
+            written << read.cell(6 + r, code);
+        }
+        EXPECT_EQ(written, shown) << int(order);
+        EXPECT_EQ(read.cell(5, code), u"공급가액"_s);
+        firsts << written[0];
+    }
+    EXPECT_NE(firsts[0], firsts[1]) << "the sort turned the rows round";
 }
 
 // A second run of a month whose bills carry hand edits asks first, naming how many; No keeps them.

@@ -4,6 +4,7 @@
 
 #include "dayoutbound/slippages.h"
 #include "dayoutbound/slipprintscreens.h"
+#include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
 
 #include <QDir>
@@ -173,4 +174,19 @@ TEST_F(PrintRuns, ReceiptRowsContinueOntoTheSecondPage) {
     const QStringList listed = dofx::rows(dm.Request1, ReceiptListSql(c), {QStringLiteral("N_CNT")});
     EXPECT_EQ(listed.count(QStringLiteral("1")), 1);
     EXPECT_EQ(listed.size(), 38);
+}
+
+TEST_F(PrintRuns, TheSlipListShowsItsDatesThroughTheMask) {
+    dofx::publisher("009901", "가람출판");
+    dofx::partner("009901", "DQ01", "한빛서점", "서울");
+    slips("009901", 1);
+    auto screen = std::make_unique<dx::TPCP0170F>();
+    common.SetDefaultStyle(screen.get());
+    screen->show();
+    screen->dtm_fdate->setDate(QDate(2037, 1, 5));
+    screen->dtm_tdate->setDate(QDate(2037, 1, 5));
+    screen->btn_openClick();
+    ASSERT_EQ(screen->qr_main01().recordCount(), 1);
+    dx::grid::GridView* view = screen->gridView();
+    EXPECT_EQ(view->displayText(0, view->columnIndex(QStringLiteral("TRX_DATE"))), QStringLiteral("2037-01-05"));
 }

@@ -42,6 +42,17 @@ SELECT is(dx_trx_hdr_printed(:'open1', true), NULL, 'an unconfirmed slip is not 
 SELECT is(pg_temp.jip(:'s1', 'X'), ' 처리구분이 올바르지 않습니다. ', 'an unknown state is refused');
 SELECT is((SELECT count(*) FROM print_slip WHERE header_id = :'open1'), 0::bigint, 'nothing queued for the unconfirmed slip');
 
+-- A single reprint counts without marking the slip printed again: after a cancelled statement the
+-- slip stays due in the next run, which marks it.
+SELECT pg_temp.mk_doc('CH', '20330405', '001002', '1', NULL, '[{"g": "010020000001", "p": 20000, "q": 1}]') AS s2 \gset
+SELECT is(pg_temp.comp(:'s2', 'Y'), 'OK', 'second slip confirmed');
+SELECT is(dx_trx_hdr_printed(:'s2', false), 1::numeric, 'its first single print');
+SELECT is(pg_temp.jip(:'s2', 'N'), 'OK', 'its statement is cancelled');
+SELECT is(dx_trx_hdr_printed(:'s2', false), 2::numeric, 'a single reprint counts');
+SELECT is((SELECT jip_yn || prt_cnt FROM dx_trx_hdr WHERE header_id = :'s2'), 'N2', 'and leaves it unprinted');
+SELECT is(dx_trx_hdr_printed(:'s2', true), 3::numeric, 'a queued print counts');
+SELECT is((SELECT jip_yn || prt_cnt FROM dx_trx_hdr WHERE header_id = :'s2'), 'Y3', 'and marks it printed');
+
 -- The queue: a queued print joins the user's queue once; a new run moves it to the history.
 SELECT lives_ok($$ SELECT dx_print_queue_reset() $$, 'a run starts on an empty queue');
 SELECT is(dx_trx_hdr_printed(:'s1', true)::text, '3', 'a queued print counts too');

@@ -16,8 +16,10 @@
 #include "core/reportoutput.h"
 #include "platform/report/report.h"
 #include "reports/dailyoutboundreport.h"
+#include "support/criteriaorder.h"
 #include "support/serverclock.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -255,6 +257,12 @@ TEST_F(DailyOutboundTest, MonthPickerSetsThePeriodAndTheSearchNeedsAPublisher) {
 
 using MonthsTest = FiguresTest<dx::TPCP0140F>;
 
+TEST_F(MonthsTest, TheWarehouseStandsBeforeTheMonths) {
+    openScreen();
+    EXPECT_TRUE(dxtest::InOrder(screen, {screen->cmb_loc_gu, screen->dtm_fmon, screen->dtm_tmon, screen->chk_use_yn,
+                                         screen->books}));
+}
+
 TEST_F(MonthsTest, GrandTotalLeavesTheRowsForTheFooter) {
     book(1, "Plain FBook", 10000);
     doc(dm.Request1, "IB", "20350105", "0001", {{1, 10000, 10}});
@@ -280,6 +288,12 @@ TEST_F(MonthsTest, GrandTotalLeavesTheRowsForTheFooter) {
 }
 
 using PeriodTest = FiguresTest<dx::TPCP0130F>;
+
+TEST_F(PeriodTest, TheWarehouseStandsBeforeThePeriod) {
+    openScreen();
+    EXPECT_TRUE(dxtest::InOrder(screen, {screen->cmb_loc_gu, screen->dtm_fdate, screen->dtm_tdate, screen->chk_use_yn,
+                                         screen->books}));
+}
 
 TEST_F(PeriodTest, CumulativeTotalsStartFromTheClosedMonth) {
     book(1, "Plain FBook", 10000);

@@ -17,6 +17,7 @@
 #include "statistics/salesscreen.h"
 #include "statistics/statistics.h"
 #include "statistics/statisticstexts.h"
+#include "support/criteriaorder.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,6 +37,12 @@ void january(QDateEdit* from, QDateEdit* to) {
 }
 
 using SalesLines = sfx::StatsTest<dx::TPCP0070F>;
+
+TEST_F(SalesLines, TheBooksComeLastAmongTheCriteria) {
+    openScreen();
+    EXPECT_TRUE(dxtest::InOrder(screen, {screen->edt_bar_code, screen->dtm_fdate, screen->dtm_tdate, screen->edt_cust_name,
+                                         screen->cmb_loc_gu, screen->cmb_chk, screen->edt_qty, screen->books}));
+}
 
 TEST_F(SalesLines, ThePublisherColumnShowsForTheWholeGroupOnly) {
     sfx::partners(1);
@@ -124,6 +131,11 @@ TEST_F(LineChanges, TheChoiceSwapsTheColumnsAndSearchesAgainOnceSearched) {
 }
 
 using PartnerSales = sfx::StatsTest<dx::TPCP0280F>;
+
+TEST_F(PartnerSales, TheBookComesAfterThePeriodAndTheWarehouse) {
+    openScreen();
+    EXPECT_TRUE(dxtest::InOrder(screen, {screen->dtm_fdate, screen->dtm_tdate, screen->cmb_loc_gu, screen->edt_book_name}));
+}
 
 TEST_F(PartnerSales, TheLookupNeedsAPublisherAndFindsATitleTypedWithBlanks) {
     sfx::book(1, "통계시험 바다의 노래");

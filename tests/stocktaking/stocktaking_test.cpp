@@ -421,6 +421,16 @@ TEST_F(Stocktaking, TeamComparisonAndEditDialog) {
                   ->footerText(screen->gridView()->columnIndex(QStringLiteral("AQTY")), 0)
                   .value_or(QString()),
               QStringLiteral("5"));
+    // The sheet prints the rows in the order the user sorted the grid in.
+    const int aqty = screen->gridView()->columnIndex(QStringLiteral("AQTY"));
+    for (const auto& [order, expected] : {std::pair{Qt::AscendingOrder, "0/4,5/0"}, std::pair{Qt::DescendingOrder, "5/0,0/4"}}) {
+        screen->gridView()->sortByGridColumn(aqty, order);
+        QStringList printed;
+        for (const dx::TeamSheetRow& r : screen->SheetRows())
+            printed << QString::number(r.aQty) + u'/' + QString::number(r.bQty);
+        EXPECT_EQ(printed.join(u','), QString::fromLatin1(expected)) << int(order);
+    }
+    screen->gridView()->clearSorting();
     shot(screen.get(), "counts-by-team");
     EXPECT_EQ(screen->v_id2(), QStringLiteral("TSTCRS-B"));
 
@@ -543,6 +553,32 @@ TEST_F(Stocktaking, DatesWrittenFromTheGrid) {
     EXPECT_TRUE(screen->WriteCell(row, QStringLiteral("STATUS"), QStringLiteral("N")));
     EXPECT_EQ(sv("SELECT status || trx_date FROM silsa_stock_version WHERE pub_code = '001003'"),
               "N20330501");
+
+    // The status drawn by the grid as its other cells: the code's name, centred, the focused row's
+    // look; an open date red on white off the focused row. Its drop-down writes the choice.
+    dx::grid::GridView* view = screen->gridView();
+    const int status = view->columnIndex(QStringLiteral("STATUS"));
+    const int name = view->columnIndex(QStringLiteral("PUB_NAME"));
+    ASSERT_GE(d.recordCount(), 2);
+    QString open;
+    for (const st::Choice& c : screen->statuses())
+        if (c.value == u"Y") open = c.text;
+    view->setFocus();
+    view->setFocusedRow(row);
+    view->setCurrentIndex(view->model()->index(row, view->logicalOf(status)));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* box = view->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr) << "the drop-down opens";
+    box->setCurrentIndex(box->findData(QStringLiteral("Y")));
+    emit box->activated(box->currentIndex());
+    EXPECT_EQ(sv("SELECT status FROM silsa_stock_version WHERE pub_code = '001003'"), "Y");
+    EXPECT_EQ(view->displayText(row, status), open);
+    EXPECT_TRUE(view->column(status).alignment & Qt::AlignHCenter);
+    EXPECT_EQ(view->cellLook(row, status).color, view->cellLook(row, name).color);
+    EXPECT_EQ(view->cellLook(row, status).textColor, view->cellLook(row, name).textColor);
+    view->setFocusedRow(row == 0 ? 1 : 0);
+    EXPECT_EQ(view->cellLook(row, status).color, QColor(Qt::white));
+    EXPECT_EQ(view->cellLook(row, status).textColor, QColor(Qt::red));
 }
 
 // A row deleted behind the screen since it was read: the write says so once, with the row's key.

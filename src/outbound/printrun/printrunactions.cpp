@@ -98,7 +98,7 @@ void TPBP0070F::btn_printClick() {
     if (!r.printed.isEmpty()) {
         const auto now = pr::ReadStatus(h);
         setRowValues({QStringLiteral("PRT_CNT"), QStringLiteral("JIP_YN")},
-                     {now ? now->prtCnt : s->prtCnt + 1, QStringLiteral("Y")});
+                     {now ? now->prtCnt : s->prtCnt + 1, now ? now->jipYn : QStringLiteral("Y")});
     } else {
         ShowMsgBox(QStringLiteral(" 명세서를 출력하지 못했습니다. "), MsgError);
     }

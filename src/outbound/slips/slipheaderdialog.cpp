@@ -8,6 +8,7 @@
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
 #include "core/guard.h"
+#include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
 #include "masterdialogs/addresssearch.h"
@@ -126,12 +127,12 @@ TPBP0031F::TPBP0031F(QWidget* owner) : THeaderDialog(owner, slipKind()) {
         r.fcId = QStringLiteral("CUST_VIEW");
         r.sql = QStringLiteral("SELECT CUST_CODE, CUST_NAME, REP_NAME, TEL_NUM1, FAX, CUST_STATUS, OUT_TYPE, REGION"
                                " FROM DX_CUST_MST WHERE ACTIVE_FLAG = 'Y' AND PUB_CODE = :PUB_CODE"
-                               " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%')");
+                               " AND UPPER(CUST_NAME) LIKE concat('%', :CUST_NAME, '%') ESCAPE '\\'");
         r.returnFields = QStringLiteral("CUST_CODE^CUST_NAME^CUST_STATUS^OUT_TYPE");
         r.caption = QStringLiteral("거래처조회");
         r.mode = QStringLiteral("S");
         r.paramNames = QStringLiteral("PUB_CODE^CUST_NAME");
-        r.paramValues = edt_pub_name->code() + u'^' + typed.trimmed().toUpper();
+        r.paramValues = edt_pub_name->code() + u'^' + LikeEscape(typed.trimmed().toUpper());
         r.paramCount = 2;
         return r;
     });

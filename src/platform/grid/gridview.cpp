@@ -431,13 +431,23 @@ CellStyle GridView::cellLook(int row, int column) const {
 
 int GridView::fittedWidth(int column) const {
     const GridColumn& c = columns_.at(column);
+    // A one-line caption shows whole in the header's font, with its 3 pixels either side and the
+    // section's border.
+    const int captionNeed = c.headerMultiLine || c.caption.isEmpty()
+                                ? 0
+                                : QFontMetrics(font()).horizontalAdvance(c.caption) + 8;
     QString text = c.widest;
+    if (text.isEmpty() && c.editor == EditorKind::List) {
+        // A list column shows one of its names.
+        for (const ListItem& item : c.listItems)
+            if (item.name.size() > text.size()) text = item.name;
+    }
     if (text.isEmpty()) {
         const QAbstractItemModel* src = proxy_->sourceModel();
         const int l = logicalOf(column);
-        if (!src || l < 0 || c.editor != EditorKind::Text) return 0;
+        if (!src || l < 0 || c.editor != EditorKind::Text) return captionNeed;
         const int type = src->headerData(l, Qt::Horizontal, FieldTypeRole).toInt();
-        if (type != QMetaType::QDateTime && type != QMetaType::QDate) return 0;
+        if (type != QMetaType::QDateTime && type != QMetaType::QDate) return captionNeed;
         QString format = src->headerData(l, Qt::Horizontal, DisplayFormatRole).toString();
         const QDateTime sample(QDate(2000, 12, 28), QTime(20, 58, 58));
         if (format.isEmpty())
@@ -468,7 +478,7 @@ int GridView::fittedWidth(int column) const {
         need = std::max(need, fm.horizontalAdvance(t));
     }
     // The cell keeps 3 pixels either side of its text and a pixel for the grid line.
-    return need + 8;
+    return std::max(captionNeed, need + 8);
 }
 
 void GridView::headerClicked(int logical) {

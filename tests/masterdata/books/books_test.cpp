@@ -660,6 +660,16 @@ TEST_F(Books, EditingTheCommentsLeavesEveryOtherColumnAsStored) {
         d->btn_post->click();
     }));
     EXPECT_EQ(sv("SELECT price::text FROM dx_good_mst WHERE good_code = '010020000007'"), "13500");
+
+    // A short rack is typed up to the dialog's ten characters, in capitals.
+    dxtest::superExec("UPDATE dx_good_mst SET keep_loc = 'K1' WHERE good_code = '010020000007'");
+    EXPECT_TRUE(runDialog("U", "001002^010020000007", [](TPAP0061F* d) {
+        d->edt_keep_loc->end(false);
+        QTest::keyClicks(d->edt_keep_loc, "-abcdefghijk");
+        d->btn_post->click();
+    }));
+    EXPECT_EQ(sv("SELECT keep_loc || ' ' || rele_loc FROM dx_good_mst WHERE good_code = '010020000007'"),
+              "K1-ABCDEFG A-01-02-03-04-05-06");
     dxtest::superExec("DELETE FROM dx_lookups WHERE type_code = 'GOOD_STATUS' AND lookup_code = '8'");
 }
 

@@ -620,6 +620,13 @@ TEST_F(PrintRun, ScreenPrintsStepsAndEditsLines) {
     screen->N1->trigger();
     EXPECT_EQ(status("0001"), "NN1");
     EXPECT_EQ(screen->qr_main01.fieldByName("JIP_YN").asString(), "N");
+    // A reprint after the cancel counts but leaves the statement unprinted, due in the next run.
+    answerNo.clear();
+    screen->btn_printClick();
+    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(status("0001"), "NN2");
+    EXPECT_EQ(screen->qr_main01.fieldByName("JIP_YN").asString(), "N");
+    EXPECT_EQ(screen->qr_main01.fieldByName("PRT_CNT").asInteger(), 2);
 
     // The selected run over ticked rows, the list updated without a new query.
     screen->ToggleTick(1);

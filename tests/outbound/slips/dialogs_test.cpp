@@ -5,6 +5,7 @@
 
 #include "bases/docscreen/doctexts.h"
 #include "bases/pattern/lookupfield.h"
+#include "bases/pattern/patternservices.h"
 #include "outbound/slips/slipcopydialog.h"
 #include "outbound/slips/slipheaderdialog.h"
 #include "outbound/slips/sliptexts.h"
@@ -84,6 +85,35 @@ TEST_F(Dialogs, APublisherPickedInTheDialogMovesTheFocusOnAndDropsThePartner) {
         EXPECT_FALSE(d->edt_pub_name->isAncestorOf(focus)) << focus->objectName().toStdString();
         EXPECT_TRUE(d->isAncestorOf(focus));
     });
+}
+
+TEST_F(Dialogs, ThePartnerLookupMatchesTypedWildcardsAsTheyStand) {
+    const auto copy = [](const char* code, const char* name) {
+        return std::string("INSERT INTO dx_cust_mst SELECT (jsonb_populate_record(NULL::dx_cust_mst, to_jsonb(c) || "
+                           "jsonb_build_object('cust_code', '") + code + "', 'cust_name', '" + name + "'))).* "
+                           "FROM dx_cust_mst c WHERE pub_code = '001002' AND cust_code = '00020001'";
+    };
+    dxtest::superExec(copy("00029991", "가_나%서점") + ";" + copy("00029992", "가X나Y서점"));
+    int rows = -1;
+    dx::pattern::Services services = dx::pattern::PatternServices();
+    services.showFindDialog = [&](const dx::pattern::FindRequest& r) {
+        dx::mw::Query q(&dm.Request1);
+        q.setSql(r.sql);
+        bindAll(q, r.paramNames, r.paramValues, r.paramCount);
+        q.open();
+        rows = q.recordCount();
+        return firstRow(r);
+    };
+    dx::pattern::SetPatternServices(services);
+    QString code;
+    runHeader("I", newKey(), [&](dx::TPBP0031F* d) {
+        d->edt_cust_name->setText(QStringLiteral("가_나%"));
+        d->edt_cust_name->openLookup();
+        code = d->edt_cust_name->code();
+    });
+    dxtest::superExec("DELETE FROM dx_cust_mst WHERE cust_code IN ('00029991', '00029992')");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(code, QStringLiteral("00029991"));
 }
 
 TEST_F(Dialogs, APartnerThatTakesNoOutboundCannotBeChosen) {

@@ -477,11 +477,14 @@ TEST(GridLook, CellLookFollowsTheFocusedRowAndWinsOverTheSelection) {
     EXPECT_NE(v.cellLook(1, 1).color, cell.color);
 }
 
-// A column is never narrower than its widest text: a date-time field's full time, or the text a
-// column names as its widest, in every font its cells and footer use.
+// A column is never narrower than its widest text: a date-time field's full time, the text a
+// column names as its widest, in every font its cells and footer use, a list's longest name, and
+// its one-line caption.
 TEST(GridLook, ColumnsFitTheirWidestTextInTheirFonts) {
-    dxtest::TableModel model({{"MOD_DATE", QMetaType::QDateTime}, {"QTY", QMetaType::LongLong}, {"NAME", QMetaType::QString}},
-                             {{QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0)), qlonglong(1), QStringLiteral("가")}});
+    dxtest::TableModel model({{"MOD_DATE", QMetaType::QDateTime}, {"QTY", QMetaType::LongLong}, {"NAME", QMetaType::QString},
+                              {"UP", QMetaType::QString}, {"NOTE", QMetaType::QString}},
+                             {{QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0)), qlonglong(1), QStringLiteral("가"),
+                               QStringLiteral("N"), QString()}});
     GridView v;
     v.setModel(&model);
     QFont big = v.font();
@@ -490,9 +493,12 @@ TEST(GridLook, ColumnsFitTheirWidestTextInTheirFonts) {
     footer.font = big;
     v.setStyleSlot(dx::grid::StyleSlot::Footer, footer);
     QList<GridColumn> cols{col("MOD_DATE", "처리일자"), col("QTY", "수량", {{SummaryKind::Count, QStringLiteral("[ ,0 ]"), {}}}),
-                           col("NAME", "이름")};
+                           col("NAME", "본사수거권당금액"), col("UP", "할"), col("NOTE", "여러 줄 제목")};
     for (GridColumn& c : cols) c.width = 20;
     cols[1].widest = QStringLiteral("[ 9,999 ]");
+    cols[3].editor = dx::grid::EditorKind::List;
+    cols[3].listItems = {{QStringLiteral("Y"), QStringLiteral("적용")}, {QStringLiteral("N"), QStringLiteral("미적용")}};
+    cols[4].headerMultiLine = true;
     v.setColumns(cols);
     v.setFooterVisible(true);
     auto fits = [&v](int column, const QString& text, const QFont& font) {
@@ -507,7 +513,9 @@ TEST(GridLook, ColumnsFitTheirWidestTextInTheirFonts) {
     };
     EXPECT_TRUE(fits(0, QStringLiteral("2026-12-16 12:00:00"), v.font()));
     EXPECT_TRUE(fits(1, QStringLiteral("[ 9,999 ]"), big)) << "the footer's font";
-    EXPECT_EQ(v.columnWidth(v.logicalOf(2)), 20) << "a text column keeps its width";
+    EXPECT_TRUE(fits(2, QStringLiteral("본사수거권당금액"), v.font())) << "its caption whole";
+    EXPECT_TRUE(fits(3, QStringLiteral("미적용"), v.font())) << "the list's longest name";
+    EXPECT_EQ(v.columnWidth(v.logicalOf(4)), 20) << "a text column under a wrapped caption keeps its width";
     GridColumn wide = v.column(0);
     wide.width = 400;
     v.setColumn(0, wide);

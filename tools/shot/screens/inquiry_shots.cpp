@@ -83,6 +83,13 @@ TEST_F(Inquiries, StatisticsLists) {
 TEST_F(Inquiries, DayOutbound) {
     shot<TPCP0190F>("tpcp0190f.png");
     shot<TPCP0170F>("tpcp0170f.png");
+    {
+        // The last month's slips listed, with their dates.
+        auto* slips = open<TPCP0170F>();
+        slips->dtm_fdate->setDate(slips->dtm_tdate->date().addDays(-40));
+        slips->Search();
+        take(slips, QStringLiteral("tpcp0170f-list.png"));
+    }
     shot<TPCP0300F>("tpcp0300f.png");
     shot<TPCP0220F>("tpcp0220f.png");
     shot<TPCP0200F>("tpcp0200f.png");
@@ -96,6 +103,12 @@ TEST_F(Inquiries, FiguresAndBilling) {
     shot<TPDP0060F>("tpdp0060f.png");
     shot<TPDP0070F>("tpdp0070f.png");
     shot<TPDP0050F>("tpdp0050f.png");
+    {
+        // Last month's bills as the sheet's rows.
+        auto* sheet = open<TPDP0050F>(1200, 600);
+        sheet->Search();
+        take(sheet, QStringLiteral("tpdp0050f-list.png"));
+    }
     shot<TPMP0010F>("tpmp0010f.png");
 }
 
