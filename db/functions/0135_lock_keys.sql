@@ -107,8 +107,8 @@ ALTER FUNCTION dx_lock_day(varchar) OWNER TO dx_owner;
 -- transaction has claimed in the space and scope (fixed-width digits, at most ten), and returns
 -- its first serial; NULL when no such run ends at p_max or below. Nobody waits: a serial another
 -- transaction holds is passed over, and it is free again when that transaction ends. The caller
--- reads its top again after the claim (a statement of its own): a top at or above the serial
--- returned means a holder committed meanwhile, and it claims again above the new top.
+-- then looks for the claimed serials among its rows (a statement of its own): one written by a
+-- holder that committed before the claim came means claiming again above it.
 CREATE OR REPLACE FUNCTION dx_number_claim(p_space integer, p_scope text, p_top integer, p_count integer,
                                            p_max integer) RETURNS integer
     LANGUAGE plpgsql VOLATILE

@@ -35,10 +35,13 @@ BEGIN
             RAISE EXCEPTION 'duplicate key value: no consignment number left for %', p_deli_ymd
                 USING ERRCODE = 'unique_violation';
         END IF;
-        SELECT COALESCE(max(substr(d.deli_no, 10, 5)::integer), 0) INTO top
+        -- Written meanwhile by a holder that ended before the claim: claim above it.
+        SELECT max(substr(d.deli_no, 10, 5)::integer) INTO top
           FROM dx_delivery_tbl d
-         WHERE d.grp_code = p_grp_code AND d.deli_no LIKE p_deli_ymd || '-%';
-        EXIT WHEN top < n;
+         WHERE d.grp_code = p_grp_code
+           AND d.deli_no BETWEEN p_deli_ymd || '-' || lpad(n::text, 5, '0')
+                             AND p_deli_ymd || '-' || lpad((n + GREATEST(COALESCE(p_count, 1), 1) - 1)::text, 5, '0');
+        EXIT WHEN top IS NULL;
     END LOOP;
     RETURN p_deli_ymd || '-' || lpad(n::text, 5, '0');
 END;

@@ -114,8 +114,11 @@ BEGIN
             IF n IS NULL THEN
                 RAISE EXCEPTION ' 실사번호가 모두 사용되었습니다. 실사사원 이름을 바꾸어 입력하세요 ' USING ERRCODE = 'check_violation';
             END IF;
-            top := silsa_top_num(grp, NEW.trx_date, NEW.user_name);
-            EXIT WHEN top < n;
+            -- Written meanwhile by a holder that ended before the claim: claim above it.
+            EXIT WHEN NOT EXISTS (SELECT 1 FROM silsa_stock_invent i
+                                   WHERE i.grp_code = grp AND i.trx_date = NEW.trx_date AND i.user_name = NEW.user_name
+                                     AND i.trx_num = lpad(n::text, 5, '0'));
+            top := n;
         END LOOP;
         NEW.trx_num := lpad(n::text, 5, '0');
     END IF;
