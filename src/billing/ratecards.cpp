@@ -35,11 +35,17 @@ const QList<RateItem>& RateItems() {
     return items;
 }
 
+mw::SqlRequest LongestCodeNameSql(const QString& typeCode) {
+    return mw::SqlRequest(QStringLiteral("SELECT LOOKUP_NAME FROM DX_LOOKUPS WHERE TYPE_CODE = :TYPE_CODE"
+                                         " ORDER BY length(LOOKUP_NAME) DESC, LOOKUP_CODE LIMIT 1"))
+        .bind(QStringLiteral("TYPE_CODE"), typeCode);
+}
+
 mw::SqlRequest RateCardListSql(const QString& grpCode, const QString& pubName, bool includeRetired) {
     mw::SqlRequest r;
     r.add(QStringLiteral("SELECT A.*, B.PUB_NAME, C.USER_NAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('BILL_GUBUN', A.BILL_GUBUN, '2'), 1, 4) AS GUBUN_NAME,"))
-        .add(QStringLiteral("       SUBSTR(FN_LOOKUP_NAME('BILL_UP', A.BILL_UP, '2'), 1, 2) AS UP_NAME,"))
+        .add(QStringLiteral("       FN_LOOKUP_NAME('BILL_GUBUN', A.BILL_GUBUN, '2') AS GUBUN_NAME,"))
+        .add(QStringLiteral("       FN_LOOKUP_NAME('BILL_UP', A.BILL_UP, '2') AS UP_NAME,"))
         .add(QStringLiteral("       CASE WHEN COALESCE(A.BILL_FYMD, '') = '' THEN NULL"))
         .add(QStringLiteral("            ELSE FN_DAY_ADD_DOT(A.BILL_FYMD) || ' ~ ' || COALESCE(FN_DAY_ADD_DOT(A.BILL_EYMD), '') END"))
         .add(QStringLiteral("           AS CONT_DATE"))

@@ -22,6 +22,8 @@ const QList<RateItem>& RateItems();
 // common-code names and the contract period; the name filter as "contains"; publishers no longer
 // trading only on request.
 mw::SqlRequest RateCardListSql(const QString& grpCode, const QString& pubName, bool includeRetired);
+// The longest name of a common-code type, as wide as a list column of its names must be.
+mw::SqlRequest LongestCodeNameSql(const QString& typeCode);
 // One card with its publisher's name (the dialog's row; no row for the placeholder key).
 mw::SqlRequest RateCardLoadSql(const QString& pubCode);
 // 1 when the publisher has a card already.

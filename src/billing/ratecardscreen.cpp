@@ -13,6 +13,7 @@
 #include "core/registry.h"
 #include "core/session.h"
 #include "dialogs/labelprinter.h"
+#include "platform/grid/gridview.h"
 #include "platform/report/printers.h"
 
 #include <QBoxLayout>
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QToolButton>
+#include <utility>
 
 namespace dx {
 
@@ -213,6 +215,16 @@ QWidget* TPDP0010F::FirstCriterion() const {
 
 void TPDP0010F::FormShowMember() {
     btn_del->hide();
+    // The class names show whole: each column as wide as the longest name of its codes.
+    Guarded([this] {
+        for (const auto& [field, type] : {std::pair{"GUBUN_NAME", "BILL_GUBUN"}, std::pair{"UP_NAME", "BILL_UP"}}) {
+            const int index = gridView()->columnIndex(QString::fromLatin1(field));
+            if (index < 0) continue;
+            grid::GridColumn c = gridView()->column(index);
+            c.widest = PatternServices().getSqlValue(billing::LongestCodeNameSql(QString::fromLatin1(type)));
+            gridView()->setColumn(index, c);
+        }
+    });
 }
 
 void TPDP0010F::UpdateButtonsMember() {

@@ -426,6 +426,21 @@ TEST_F(BillingTest, RateCardListLeavesRetiredPublishersOutUnlessAsked) {
     dxtest::superExec("UPDATE dx_pub_mst SET use_yn = 'Y' WHERE pub_code = '001003'");
     EXPECT_EQ(trading, 1);
     EXPECT_EQ(all, 2);
+    // The class names whole, in columns as wide as their longest names.
+    dx::grid::GridView* view = list->gridView();
+    for (const auto& [field, type] : {std::pair{"UP_NAME", "BILL_UP"}, std::pair{"GUBUN_NAME", "BILL_GUBUN"}}) {
+        const int col = view->columnIndex(QString::fromLatin1(field));
+        const QStringList names = QString::fromStdString(sv(std::string("SELECT string_agg(lookup_name, '|') FROM dx_lookups"
+                                                                        " WHERE type_code = '") + type + "'"))
+                                      .split(u'|');
+        for (const QString& name : names)
+            EXPECT_TRUE(dxtest::FitsColumn(view, col, name)) << field;
+    }
+    list->qr_main01().setCurrentRow(0);
+    EXPECT_EQ(list->qr_main01().value(QStringLiteral("UP_NAME")).toString(),
+              QString::fromStdString(sv("SELECT lookup_name FROM dx_lookups l JOIN dx_bill_mst b ON b.bill_up = l.lookup_code"
+                                        " WHERE l.type_code = 'BILL_UP' AND b.pub_code = '" +
+                                        list->qr_main01().value(QStringLiteral("PUB_CODE")).toString().toStdString() + "'")));
 }
 
 // The rate-card list stands under six bands, the first and the last without a caption; its export
