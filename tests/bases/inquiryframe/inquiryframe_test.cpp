@@ -368,7 +368,9 @@ TEST_F(FrameTest, ServerDateIsTheServersDay) {
 TEST_F(FrameTest, TheBuilderLaysOutItsCriteriaInOrderPresetFromTheServersDay) {
     login(true);
     ASSERT_TRUE(dxtest::OtherDayServerClock(dm.Request1));
-    const QDate today = Probe::Today();
+    const QDate today = QDate::fromString(dx::pattern::PatternServices().getSqlValue(dx::mw::SqlRequest(
+                                              QStringLiteral("SELECT to_char(current_date, 'YYYYMMDD')"))),
+                                          QStringLiteral("yyyyMMdd"));
     ASSERT_TRUE(today.isValid());
     const QStringList expected{QStringLiteral("조회기간"), QStringLiteral("어제"),   QStringLiteral("조회일자"),
                                QStringLiteral("조회년월"), QStringLiteral("창고구분"), QStringLiteral("창고"),
