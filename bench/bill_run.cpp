@@ -133,12 +133,17 @@ const char* kBillColumns = "pub_code, start_date, end_date, ch_kp_ov_qty, ch_mt_
                            "ch_bp_jibang_qty, ch_et_myung_qty, ch_et_daemji_qty, ch_et_paegi_qty, ch_hap_amt, "
                            "ch_vat_amt, ch_tot_amt";
 
+// The bare statements run with the planner settings the run's daily rows are read with
+// (dx_bill_days), so that both sides may use the same parallel workers.
 double runBaseline(stockbench::Session& s) {
     s.exec("TRUNCATE bench_bill_days, bench_bills");
-    return bench::timeMs([&] {
+    s.exec("SET max_parallel_workers_per_gather = 4; SET parallel_setup_cost = 0; SET parallel_tuple_cost = 0");
+    const double ms = bench::timeMs([&] {
         s.exec(kBareDays);
         s.exec(kBareBills);
     });
+    s.exec("RESET max_parallel_workers_per_gather; RESET parallel_setup_cost; RESET parallel_tuple_cost");
+    return ms;
 }
 
 // The rows of one side that the other lacks, both ways, basis rows and bills.

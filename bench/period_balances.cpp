@@ -17,7 +17,14 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <libpq-fe.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,7 +60,14 @@ SELECT $1, per.cust_code, c.cust_name, c.tel_num1, c.fax, per.iw, per.mc, per.bi
        per.iw + per.mc + per.ct - per.bi - per.sg
   FROM per LEFT JOIN dx_cust_mst c ON c.pub_code = $1 AND c.cust_code = per.cust_code)";
 
-double bare(PGconn* conn, int& rows) {
+// A partner's row as both sides give it: the code and the six figures, to the won.
+std::string rowKey(const std::string& code, std::initializer_list<double> figures) {
+    std::string key = code;
+    for (const double f : figures) key += '|' + std::to_string(std::llround(f * 100));
+    return key;
+}
+
+double bare(PGconn* conn, int& rows, std::multiset<std::string>& keys) {
     return bench::timeMs([&] {
         const char* first[2] = {"009901", "20871201"};
         PGresult* r = PQexecParams(conn, kLastClosed, 2, nullptr, first, nullptr, nullptr, 0);
@@ -65,6 +79,11 @@ double bare(PGconn* conn, int& rows) {
         r = PQexecParams(conn, kBare, 5, nullptr, values, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
         rows = PQntuples(r);
+        keys.clear();
+        for (int i = 0; i < rows; ++i)
+            keys.insert(rowKey(PQgetvalue(r, i, 1), {std::atof(PQgetvalue(r, i, 5)), std::atof(PQgetvalue(r, i, 6)),
+                                                      std::atof(PQgetvalue(r, i, 7)), std::atof(PQgetvalue(r, i, 9)),
+                                                      std::atof(PQgetvalue(r, i, 10)), std::atof(PQgetvalue(r, i, 11))}));
         PQclear(r);
     });
 }
@@ -109,6 +128,7 @@ int main(int argc, char** argv) {
         screen.dtm_fdate->setDate(QDate(2087, 12, 1));
         screen.dtm_tdate->setDate(QDate(2087, 12, 31));
         int shown = 0, bareRows = 0;
+        std::multiset<std::string> bareKeys;
         const auto times = bench::alternate(
             5,
             [&] {
@@ -119,10 +139,24 @@ int main(int argc, char** argv) {
                     shown = screen.qr_main01().recordCount();
                 });
             },
-            [&] { return bare(conn, bareRows); });
-        std::printf("period balances: %d partners shown in %.1f ms, bare query %d rows in %.1f ms\n", shown,
-                    times.project, bareRows, times.baseline);
+            [&] { return bare(conn, bareRows, bareKeys); });
+        // The rows of one side that the other lacks, both ways.
+        std::multiset<std::string> shownKeys;
+        auto& q = screen.qr_main01();
+        const auto figure = [&q](const char* field) { return q.value(QString::fromLatin1(field)).toDouble(); };
+        for (int row = 0; row < q.recordCount(); ++row) {
+            q.setCurrentRow(row);
+            shownKeys.insert(rowKey(q.value(QStringLiteral("CUST_CODE")).toString().toStdString(),
+                                    {figure("IW_AMT"), figure("MC_AMT"), figure("BI_AMT"), figure("SG_AMT"),
+                                     figure("CT_AMT"), figure("JAN_AMT")}));
+        }
+        std::vector<std::string> differing;
+        std::set_symmetric_difference(shownKeys.begin(), shownKeys.end(), bareKeys.begin(), bareKeys.end(),
+                                      std::back_inserter(differing));
+        std::printf("period balances: %d partners shown in %.1f ms, bare query %d rows in %.1f ms, rows differing %zu\n",
+                    shown, times.project, bareRows, times.baseline, differing.size());
         bench::atMost("period balances", times.project, times.baseline, "ms", 1.5);
+        bench::countAtMost("period balances rows differing", double(differing.size()), 0, "rows");
         PQfinish(conn);
         dx::DMF = nullptr;
         staff.exec("SET SESSION AUTHORIZATION DEFAULT");

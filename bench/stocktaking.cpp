@@ -13,7 +13,7 @@
 #include "stockbench.h"
 
 #include <libpq-fe.h>
-#include <random>
+#include <memory>
 
 namespace {
 
@@ -118,21 +118,10 @@ UPDATE bench_st_bal b SET qty_a = b.qty_a + d.qty FROM bench_st_dtl d
  WHERE b.loc_gu = '1' AND b.pub_code = d.pub_code AND b.good_code = d.good_code AND b.price = d.price;
 )";
 
-// The staff user's own login, as the client makes it: its login role (a password of this run's
-// own), the role's session defaults and the client's time-outs.
-PGconn* staffLogin(stockbench::Session& s) {
-    std::random_device rd;
-    std::string password = "B";
-    for (int i = 0; i < 12; ++i)
-        password += "0123456789ABCDEF"[rd() % 16];
-    PGconn* admin = PQconnectdb(benchdb::dsn());
-    char* verifier = PQencryptPasswordConn(admin, password.c_str(), "dxu_vt0001", "scram-sha-256");
-    if (!verifier) throw std::runtime_error(PQerrorMessage(admin));
-    s.value("SELECT dx_set_user_password('VT0001', $1)", verifier);
-    PQfreemem(verifier);
-    PQfinish(admin);
-    const std::string dsn = std::string(benchdb::dsn()) + " user=dxu_vt0001 password=" + password +
-                            " application_name=DXW options='-c statement_timeout=60000 -c lock_timeout=10000'";
+// A staff user of the run's own, as the client logs in: its login role with a password of this
+// run, the role's session defaults and the client's time-outs.
+PGconn* staffLogin(const stockbench::UserLogin& user) {
+    const std::string dsn = user.dsn().text + " application_name=DXW";
     PGconn* c = PQconnectdb(dsn.c_str());
     if (PQstatus(c) != CONNECTION_OK) throw std::runtime_error(std::string("staff login: ") + PQerrorMessage(c));
     return c;
@@ -155,7 +144,7 @@ struct Run {
     double controlDiffer = 0, linesDiffer = 0, stockOff = 0;
 };
 
-Run project(stockbench::Session& s, PGconn* staff) {
+Run project(stockbench::Session& s, PGconn* staff, const std::string& emp) {
     Run r;
     one(staff, "BEGIN");
     std::string control, complete;
@@ -168,8 +157,8 @@ SELECT count(*) FROM (
   (SELECT good_code, price, a_qty, b_qty FROM bench_st_want_control
    EXCEPT SELECT good_code, price, a_qty, b_qty FROM silsa_stock_control WHERE trx_date = '20810110' AND pub_code = '001002')) d)"));
     r.adjustMs = bench::timeMs([&] {
-        complete = one(staff, "SELECT err_msg FROM silsa_stock_complete('20810110', '001002', 'A', '20810110', "
-                              "'VT0001', '001')");
+        complete = one(staff, "SELECT err_msg FROM silsa_stock_complete('20810110', '001002', 'A', '20810110', '" +
+                                  emp + "', '001')");
     });
     r.linesDiffer = std::stod(one(staff, R"(
 SELECT count(*) FROM (
@@ -215,6 +204,7 @@ int main(int argc, char** argv) {
     const int books = rows / 2;
     stockbench::Session s;
     PGconn* staff = nullptr;
+    std::unique_ptr<stockbench::UserLogin> user;
     try {
         removeStocktaking(s);
         makeFixture(s, books);
@@ -228,7 +218,8 @@ int main(int argc, char** argv) {
                "INSERT INTO bench_st_bal SELECT * FROM dx_stock_bal WHERE pub_code = '001002'");
         s.exec("COMMIT");
         vacuum(s);
-        staff = staffLogin(s);
+        user = std::make_unique<stockbench::UserLogin>(s, "ZBENCHST");
+        staff = staffLogin(*user);
         std::printf("staff login: statement_timeout %s, lock_timeout %s\n", one(staff, "SHOW statement_timeout").c_str(),
                     one(staff, "SHOW lock_timeout").c_str());
         std::vector<double> start, adjust;
@@ -236,7 +227,7 @@ int main(int argc, char** argv) {
         const bench::Pair t = bench::alternate(
             3,
             [&] {
-                const Run r = project(s, staff);
+                const Run r = project(s, staff, user->id());
                 start.push_back(r.startMs);
                 adjust.push_back(r.adjustMs);
                 worst.controlDiffer = std::max(worst.controlDiffer, r.controlDiffer);
@@ -257,10 +248,12 @@ int main(int argc, char** argv) {
         bench::countAtMost("stock-taking rows differing", worst.controlDiffer + worst.linesDiffer, 0, "rows");
         bench::countAtMost("stock-taking stock of the date off the counts", worst.stockOff, 0, "rows");
         PQfinish(staff);
+        user.reset();
         removeStocktaking(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         if (staff) PQfinish(staff);
+        user.reset();
         removeStocktaking(s);
         return 1;
     }

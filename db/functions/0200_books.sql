@@ -2,9 +2,10 @@
 
 -- The conversion factor of a book's CHANGE_NUM, the one rule every converted figure reads:
 -- copies count once unless the book says otherwise, and a factor of 0 or none is no factor.
--- Plain SQL without settings, so that it folds into the statements that call it.
+-- Plain SQL without settings, so that it folds into the statements that call it; safe in parallel
+-- workers.
 CREATE OR REPLACE FUNCTION fn_hwan_cnt(p_change_num numeric) RETURNS numeric
-    LANGUAGE sql IMMUTABLE
+    LANGUAGE sql IMMUTABLE PARALLEL SAFE
 AS $$
     SELECT COALESCE(NULLIF(p_change_num, 0), 1)
 $$;

@@ -15,10 +15,11 @@
 --   written late after it (a month that is being closed again has no figures until it commits,
 --   so the date's own month is never the one read back from);
 -- - with neither: the ledger from its start.
+-- It only reads, so the bill run's parallel workers may call it (dx_bill_pub_days).
 CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty(p_pub_code varchar, p_date varchar, p_loc_gu varchar)
     RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric,
                    a_qty_end numeric, b_qty_end numeric, c_qty_end numeric)
-    LANGUAGE sql STABLE
+    LANGUAGE sql STABLE PARALLEL SAFE
 AS $$
     WITH lm AS (
         SELECT r.yyyymm AS m, r.io_hwm

@@ -2,7 +2,7 @@
 -- second run and re-work, the arithmetic a changed bill keeps, the deletion password, the
 -- balance brought forward, the deposits' numbering, and who may do what.
 BEGIN;
-SELECT plan(96);
+SELECT plan(97);
 \ir support/setup.sql
 
 -- Fixture: three books of the first publisher (factor 1; factor 0.3; not billed), a rate card
@@ -143,6 +143,42 @@ SELECT results_eq(
        CROSS JOIN LATERAL dx_bill_days('203903', '001', x.p, x.s, x.e) d ORDER BY d.pub_code, d.trx_date$$,
     'the session alone makes the same basis rows as the workers did');
 RESET max_parallel_workers;
+
+-- The run's statement, planned under the run's own settings, hands its parts to workers. A
+-- function of the parts that may not run in a worker, or settings that price the workers out,
+-- make it serial, which the comparison above would not notice.
+CREATE FUNCTION pg_temp.bill_run_plan(p_mont varchar, p_grp varchar) RETURNS jsonb LANGUAGE plpgsql AS $f$
+DECLARE
+    t record;
+    c text;
+    saved text[] := '{}';
+    plan jsonb;
+BEGIN
+    SELECT array_agg(pub_code ORDER BY pub_code) AS p, array_agg(start_date ORDER BY pub_code) AS s,
+           array_agg(end_date ORDER BY pub_code) AS e
+      INTO t FROM dx_bill_run_targets(p_mont, p_grp);
+    FOR c IN SELECT x FROM pg_proc, unnest(proconfig) x
+              WHERE oid = 'dx_bill_days(varchar, varchar, varchar[], varchar[], varchar[])'::regprocedure
+                AND x NOT LIKE 'search_path=%' LOOP
+        saved := saved || ARRAY[split_part(c, '=', 1), current_setting(split_part(c, '=', 1))];
+        PERFORM set_config(split_part(c, '=', 1), substr(c, strpos(c, '=') + 1), true);
+    END LOOP;
+    EXECUTE 'EXPLAIN (FORMAT JSON) ' || (
+        SELECT string_agg(format('SELECT d.* FROM unnest($3, $4, $5) WITH ORDINALITY AS u(pub_code, s, e, n)
+                                   CROSS JOIN LATERAL dx_bill_pub_days($1, $2, u.pub_code, u.s, u.e) d
+                                   WHERE u.n %% %s = %s', 8, k), ' UNION ALL ')
+          FROM generate_series(0, 7) k)
+        INTO plan USING p_mont, p_grp, t.p, t.s, t.e;
+    FOR i IN 1 .. coalesce(array_length(saved, 1), 0) BY 2 LOOP
+        PERFORM set_config(saved[i], saved[i + 1], true);
+    END LOOP;
+    RETURN plan->0->'Plan';
+END $f$;
+SELECT is((SELECT (p->>'Node Type') || ' of ' || (p->'Plans'->0->>'Node Type') ||
+                  CASE WHEN (p->'Plans'->0->>'Parallel Aware')::boolean THEN ' (parallel)' ELSE '' END ||
+                  CASE WHEN (p->>'Workers Planned')::int > 0 THEN ', workers planned' ELSE ', no workers' END
+             FROM pg_temp.bill_run_plan('203903', '001') p),
+          'Gather of Append (parallel), workers planned', 'the run''s parts go to parallel workers');
 SET SESSION AUTHORIZATION dxu_vt0001;
 
 -- A second run gives the same bills; a re-work discards a hand edit; a new start moves the period.

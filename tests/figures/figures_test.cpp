@@ -242,8 +242,12 @@ TEST_F(DailyOutboundTest, ThePrintingTimeIsTheServers) {
 }
 
 TEST_F(DailyOutboundTest, MonthPickerSetsThePeriodAndTheSearchNeedsAPublisher) {
+    ASSERT_TRUE(dxtest::OtherDayServerClock(dm.Request1));
     openScreen();
-    const QString previous = qfx::qv("SELECT to_char(current_date - interval '1 month', 'YYYYMM')");
+    dx::mw::Query q(&dm.Request1);
+    q.setSql(QStringLiteral("SELECT to_char(current_date - interval '1 month', 'YYYYMM')"));
+    q.open();
+    const QString previous = q.field(0).asString();
     EXPECT_EQ(screen->dtm_trx_mon->text(), previous);
     screen->dtm_trx_mon->setText(QStringLiteral("203402"));
     EXPECT_EQ(screen->dtm_fdate->date(), QDate(2034, 2, 1));

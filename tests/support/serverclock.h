@@ -4,6 +4,7 @@
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <cstdlib>
@@ -14,6 +15,20 @@ namespace dxtest {
 // The session's LOCALTIMESTAMP follows a zone fourteen hours ahead of UTC from here on.
 inline void FarServerClock(dx::mw::Connection& session) {
     session.exec(QStringLiteral("SET TIME ZONE 'Pacific/Kiritimati'"));
+}
+
+// The session's day follows a zone whose date is not the workstation's at this hour: twelve hours
+// behind UTC early in the workstation's day, fourteen ahead later on. Fails when neither differs.
+inline ::testing::AssertionResult OtherDayServerClock(dx::mw::Connection& session) {
+    const QString workstation = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const char* zone : {"Pacific/Kiritimati", "Etc/GMT+12"}) {
+        session.exec(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(zone)));
+        dx::mw::Query q(&session);
+        q.setSql(QStringLiteral("SELECT to_char(current_date, 'YYYY-MM-DD')"));
+        q.open();
+        if (q.field(0).asString() != workstation) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no zone's day differs from the workstation's " << workstation.toStdString();
 }
 
 // The session's LOCALTIMESTAMP(0) now.

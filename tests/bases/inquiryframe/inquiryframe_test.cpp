@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "dialogs/calendarmonth.h"
 #include "platform/middleware/query.h"
+#include "support/serverclock.h"
 #include "support/session.h"
 #include "support/testdb.h"
 
@@ -358,6 +359,7 @@ TEST_F(FrameTest, PublisherUserHasNoPanelAndOnlyItsOwnRows) {
 
 TEST_F(FrameTest, ServerDateIsTheServersDay) {
     open(true);
+    ASSERT_TRUE(dxtest::OtherDayServerClock(dm.Request1));
     const QString today = dx::pattern::PatternServices().getSqlValue(
         dx::mw::SqlRequest(QStringLiteral("SELECT to_char(current_date, 'YYYYMMDD')")));
     EXPECT_EQ(Probe::Today().toString(QStringLiteral("yyyyMMdd")), today);
@@ -365,7 +367,10 @@ TEST_F(FrameTest, ServerDateIsTheServersDay) {
 
 TEST_F(FrameTest, TheBuilderLaysOutItsCriteriaInOrderPresetFromTheServersDay) {
     login(true);
-    const QDate today = Probe::Today();
+    ASSERT_TRUE(dxtest::OtherDayServerClock(dm.Request1));
+    const QDate today = QDate::fromString(dx::pattern::PatternServices().getSqlValue(dx::mw::SqlRequest(
+                                              QStringLiteral("SELECT to_char(current_date, 'YYYYMMDD')"))),
+                                          QStringLiteral("yyyyMMdd"));
     ASSERT_TRUE(today.isValid());
     const QStringList expected{QStringLiteral("조회기간"), QStringLiteral("어제"),   QStringLiteral("조회일자"),
                                QStringLiteral("조회년월"), QStringLiteral("창고구분"), QStringLiteral("창고"),
