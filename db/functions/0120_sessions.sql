@@ -75,9 +75,6 @@ END;
 $$;
 ALTER FUNCTION dx_doc_access_msg(varchar, varchar, varchar) OWNER TO dx_owner;
 
--- The next document number of a family for a date and publisher: the highest number so far,
--- cancelled documents included, plus one, four digits. The lock is held until the caller's
--- transaction ends, so a second caller waits for the first one's insert and then reads past it:
 -- Whether the session's authority group holds a right ('SHOW', 'APPEND', 'EDIT', 'DELETE',
 -- 'PRINT', 'ALL') on the screen of the form class (the menu's MENU_CLASS, as "PMP0010F").
 CREATE OR REPLACE FUNCTION dx_screen_right(p_form varchar, p_right varchar) RETURNS boolean

@@ -72,6 +72,9 @@ END;
 $$;
 ALTER FUNCTION closing_chk(varchar, varchar) OWNER TO dx_owner;
 
+-- The next document number of a family for a date and publisher: the highest number so far,
+-- cancelled documents included, plus one, four digits. The lock is held until the caller's
+-- transaction ends, so a second caller waits for the first one's insert and then reads past it:
 -- call it in the transaction that inserts the header (READ COMMITTED).
 CREATE OR REPLACE FUNCTION dx_next_doc_num(p_kind varchar, p_date varchar, p_pub_code varchar)
     RETURNS varchar

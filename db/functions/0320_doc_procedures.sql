@@ -84,6 +84,45 @@ END;
 $$;
 ALTER FUNCTION dx_doc_line_check(varchar, varchar, varchar, varchar, varchar, boolean) OWNER TO dx_owner;
 
+-- The checks of a line the batch screens insert, in this order: the document (dx_doc_line_check),
+-- the book, the copies, the values, the rate (P_RATE_MSG names it: outbound or return) and the
+-- line number. NULL when the line may go in.
+CREATE OR REPLACE FUNCTION dx_doc_line_entry_msg(p_header_id varchar, p_pub_code varchar, p_date varchar,
+        p_num varchar, p_emp_no varchar, p_good_code varchar, p_qty numeric, p_price numeric,
+        p_out_price numeric, p_out_rate numeric, p_line_num integer, p_rate_msg varchar)
+    RETURNS varchar
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    msg varchar;
+BEGIN
+    msg := dx_doc_line_check(p_header_id, p_pub_code, p_date, p_num, p_emp_no, false);
+    IF msg IS NOT NULL THEN
+        RETURN msg;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM dx_good_mst g WHERE g.pub_code = p_pub_code AND g.good_code = p_good_code) THEN
+        RETURN ' 도서정보가 없습니다 [ ' || COALESCE(p_good_code, '') || ' ] ';
+    END IF;
+    IF COALESCE(p_qty, 0) = 0 THEN
+        RETURN ' 부수를 입력하세요 ';
+    END IF;
+    msg := dx_line_value_msg(p_qty, p_price, p_out_price, p_qty * COALESCE(p_out_price, 0));
+    IF msg IS NOT NULL THEN
+        RETURN msg;
+    END IF;
+    IF COALESCE(p_out_rate, 0) < 0 OR COALESCE(p_out_rate, 0) > 100 THEN
+        RETURN p_rate_msg;
+    END IF;
+    IF p_line_num IS NULL OR p_line_num < 1 OR p_line_num > 9999 THEN
+        RETURN ' 라인번호를 확인하세요 ';
+    END IF;
+    RETURN NULL;
+END;
+$$;
+ALTER FUNCTION dx_doc_line_entry_msg(varchar, varchar, varchar, varchar, varchar, varchar, numeric, numeric, numeric,
+                                     numeric, integer, varchar) OWNER TO dx_owner;
+
 -- Outbound slip header of the batch screen.
 CREATE OR REPLACE FUNCTION dx_trx_hdr_imsi_ins(
         p_trx_date varchar, p_pub_code varchar, p_cust_code varchar, p_out_type varchar, p_sal_type varchar,
@@ -169,28 +208,9 @@ AS $$
 DECLARE
     who varchar := dx_session_user_id();
 BEGIN
-    err_msg := dx_doc_line_check(p_header_id, p_pub_code, p_trx_date, p_trx_num, p_emp_no, false);
+    err_msg := dx_doc_line_entry_msg(p_header_id, p_pub_code, p_trx_date, p_trx_num, p_emp_no, p_good_code, p_qty, p_price,
+                                     p_out_price, p_out_rate, p_line_num, ' 출고율을 확인하세요 (0 ~ 100) ');
     IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM dx_good_mst g WHERE g.pub_code = p_pub_code AND g.good_code = p_good_code) THEN
-        err_msg := ' 도서정보가 없습니다 [ ' || COALESCE(p_good_code, '') || ' ] ';
-        RETURN;
-    END IF;
-    IF COALESCE(p_qty, 0) = 0 THEN
-        err_msg := ' 부수를 입력하세요 ';
-        RETURN;
-    END IF;
-    err_msg := dx_line_value_msg(p_qty, p_price, p_out_price, p_qty * COALESCE(p_out_price, 0));
-    IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF COALESCE(p_out_rate, 0) < 0 OR COALESCE(p_out_rate, 0) > 100 THEN
-        err_msg := ' 출고율을 확인하세요 (0 ~ 100) ';
-        RETURN;
-    END IF;
-    IF p_line_num IS NULL OR p_line_num < 1 OR p_line_num > 9999 THEN
-        err_msg := ' 라인번호를 확인하세요 ';
         RETURN;
     END IF;
     INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code, price, qty,
@@ -587,28 +607,9 @@ AS $$
 DECLARE
     who varchar := dx_session_user_id();
 BEGIN
-    err_msg := dx_doc_line_check(p_header_id, p_pub_code, p_ret_date, p_ret_num, p_emp_no, false);
+    err_msg := dx_doc_line_entry_msg(p_header_id, p_pub_code, p_ret_date, p_ret_num, p_emp_no, p_good_code, p_qty, p_price,
+                                     p_out_price, p_out_rate, p_line_num, ' 반품율을 확인하세요 (0 ~ 100) ');
     IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM dx_good_mst g WHERE g.pub_code = p_pub_code AND g.good_code = p_good_code) THEN
-        err_msg := ' 도서정보가 없습니다 [ ' || COALESCE(p_good_code, '') || ' ] ';
-        RETURN;
-    END IF;
-    IF COALESCE(p_qty, 0) = 0 THEN
-        err_msg := ' 부수를 입력하세요 ';
-        RETURN;
-    END IF;
-    err_msg := dx_line_value_msg(p_qty, p_price, p_out_price, p_qty * COALESCE(p_out_price, 0));
-    IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF COALESCE(p_out_rate, 0) < 0 OR COALESCE(p_out_rate, 0) > 100 THEN
-        err_msg := ' 반품율을 확인하세요 (0 ~ 100) ';
-        RETURN;
-    END IF;
-    IF p_line_num IS NULL OR p_line_num < 1 OR p_line_num > 9999 THEN
-        err_msg := ' 라인번호를 확인하세요 ';
         RETURN;
     END IF;
     INSERT INTO dx_ret_dtl (header_id, pub_code, ret_date, ret_num, line_num, good_code, loc_code, price, qty,

@@ -53,6 +53,41 @@ END;
 $$;
 ALTER FUNCTION dx_doc_resync(varchar, varchar, varchar) OWNER TO dx_owner;
 
+-- An outbound slip's header locked for a change, with the checks every change makes first: the
+-- slip is there for the session (one it may not work on is neither found nor locked), the user
+-- may work on its publisher, and it is not cancelled. MSG is NULL when the change may go on; the
+-- columns are those the changes read next.
+CREATE OR REPLACE FUNCTION dx_trx_slip_lock(p_header_id varchar, p_emp_no varchar, p_grp_code varchar,
+        OUT msg varchar, OUT pub_code varchar, OUT trx_date varchar, OUT in_gb varchar, OUT cust_code varchar,
+        OUT sal_type varchar, OUT comp_yn varchar, OUT jip_yn varchar, OUT end_yn varchar)
+    LANGUAGE plpgsql VOLATILE SECURITY DEFINER
+    SET search_path = public, pg_catalog, pg_temp
+AS $$
+DECLARE
+    h record;
+BEGIN
+    SELECT t.pub_code, t.trx_date, t.in_gb, t.cust_code, t.sal_type, t.comp_yn, t.cancel_yn, t.jip_yn, t.end_yn
+      INTO h
+      FROM dx_trx_hdr t
+     WHERE t.header_id = p_header_id AND dx_doc_access_msg(t.pub_code, NULL, NULL) IS NULL FOR UPDATE;
+    IF h.pub_code IS NULL THEN
+        msg := ' 해당 전표가 없습니다. ';
+        RETURN;
+    END IF;
+    msg := dx_doc_access_msg(h.pub_code, p_emp_no, p_grp_code);
+    IF msg IS NOT NULL THEN
+        RETURN;
+    END IF;
+    IF h.cancel_yn = 'Y' THEN
+        msg := ' 취소된 전표입니다. ';
+        RETURN;
+    END IF;
+    SELECT h.pub_code, h.trx_date, h.in_gb, h.cust_code, h.sal_type, h.comp_yn, h.jip_yn, h.end_yn
+      INTO pub_code, trx_date, in_gb, cust_code, sal_type, comp_yn, jip_yn, end_yn;
+END;
+$$;
+ALTER FUNCTION dx_trx_slip_lock(varchar, varchar, varchar) OWNER TO dx_owner;
+
 -- The checks of a change to a slip of the statement run, by action: 'D' delete a line, 'X' delete
 -- the slip, 'U' change copies, 'BU' replace a book, 'BI' add a book. Locks the header; NULL when
 -- the change may go on.
@@ -64,21 +99,12 @@ CREATE OR REPLACE FUNCTION dx_trx_edit_msg(p_header_id varchar, p_emp_no varchar
 AS $$
 DECLARE
     h record;
-    msg varchar;
     what varchar := CASE p_act WHEN 'BU' THEN '도서를 수정할수' WHEN 'BI' THEN '도서를 추가할수'
                                WHEN 'U' THEN '수정할수' ELSE '삭제할수' END;
 BEGIN
-    SELECT pub_code, trx_date, in_gb, comp_yn, cancel_yn, jip_yn, end_yn INTO h
-      FROM dx_trx_hdr WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
-    IF h.pub_code IS NULL THEN
-        RETURN ' 해당 전표가 없습니다. ';
-    END IF;
-    msg := dx_doc_access_msg(h.pub_code, p_emp_no, p_grp_code);
-    IF msg IS NOT NULL THEN
-        RETURN msg;
-    END IF;
-    IF h.cancel_yn = 'Y' THEN
-        RETURN ' 취소된 전표입니다. ';
+    SELECT * INTO h FROM dx_trx_slip_lock(p_header_id, p_emp_no, p_grp_code);
+    IF h.msg IS NOT NULL THEN
+        RETURN h.msg;
     END IF;
     IF p_act IN ('D', 'X', 'U') AND COALESCE(h.comp_yn, 'N') = 'N' THEN
         RETURN ' 미확정된 전표입니다.. 처리할수 없습니다 ';
@@ -321,18 +347,9 @@ DECLARE
     h record;
     st varchar;
 BEGIN
-    SELECT pub_code, trx_date, in_gb, cust_code, sal_type, cancel_yn INTO h
-      FROM dx_trx_hdr WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
-    IF h.pub_code IS NULL THEN
-        err_msg := ' 해당 전표가 없습니다. ';
-        RETURN;
-    END IF;
-    err_msg := dx_doc_access_msg(h.pub_code, p_emp_no, NULL);
+    SELECT * INTO h FROM dx_trx_slip_lock(p_header_id, p_emp_no, NULL);
+    err_msg := h.msg;
     IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF h.cancel_yn = 'Y' THEN
-        err_msg := ' 취소된 전표입니다. ';
         RETURN;
     END IF;
     IF dx_doc_closed('CH', h.trx_date, h.pub_code, h.in_gb) THEN
@@ -372,18 +389,9 @@ AS $$
 DECLARE
     h record;
 BEGIN
-    SELECT pub_code, cancel_yn, end_yn INTO h FROM dx_trx_hdr
-     WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
-    IF h.pub_code IS NULL THEN
-        err_msg := ' 해당 전표가 없습니다. ';
-        RETURN;
-    END IF;
-    err_msg := dx_doc_access_msg(h.pub_code, p_emp_no, NULL);
+    SELECT * INTO h FROM dx_trx_slip_lock(p_header_id, p_emp_no, NULL);
+    err_msg := h.msg;
     IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF h.cancel_yn = 'Y' THEN
-        err_msg := ' 취소된 전표입니다. ';
         RETURN;
     ELSIF h.end_yn IS DISTINCT FROM 'Y' THEN
         err_msg := ' 검수 미완료된 전표입니다';
@@ -410,18 +418,9 @@ DECLARE
     scanned numeric;
     bname varchar;
 BEGIN
-    SELECT pub_code, cancel_yn, end_yn INTO h FROM dx_trx_hdr
-     WHERE header_id = p_header_id AND dx_doc_access_msg(pub_code, NULL, NULL) IS NULL FOR UPDATE;
-    IF h.pub_code IS NULL THEN
-        err_msg := ' 해당 전표가 없습니다. ';
-        RETURN;
-    END IF;
-    err_msg := dx_doc_access_msg(h.pub_code, NULL, NULL);
+    SELECT * INTO h FROM dx_trx_slip_lock(p_header_id, NULL, NULL);
+    err_msg := h.msg;
     IF err_msg IS NOT NULL THEN
-        RETURN;
-    END IF;
-    IF h.cancel_yn = 'Y' THEN
-        err_msg := ' 취소된 전표입니다. ';
         RETURN;
     ELSIF h.end_yn = 'Y' THEN
         err_msg := ' 검수완료된 전표입니다.. 데이타를 수정할수 없습니다';

@@ -42,11 +42,14 @@ ALTER FUNCTION dx_trx_open_sum_add(dx_trx_open_line[], dx_trx_open_line[]) OWNER
 
 -- After a statement that writes lines: the rows of the lines it wrote are taken out and those
 -- that are live lines of an open slip written again, with what the lines now hold. A line whose
--- slip is not there yet gets its row when the slip is written. The slips are held first (a key
--- share, which no other writer of lines waits for): a confirmation or cancellation of one of them
--- that is under way finishes first and is seen, and one that comes later waits and then removes
--- these rows too, so a row never outlives its slip's opening. The screens and the procedures hold
--- the slip already, taken before its lines, so these rows come last in the same order.
+-- slip is not there yet gets its row when the slip is written. What orders these rows against
+-- the slip's other writers is its header's lock, which every writer of lines holds before it
+-- writes them (dx_doc_state: the line guard takes it for the screens, the procedures take it
+-- first): a confirmation or cancellation under way finishes first and is seen, one that comes
+-- later waits and then removes these rows too, so a row never outlives its slip's opening, and
+-- no two writers write one line's row at once. The key share taken here adds nothing for them
+-- (they hold more); for the superuser's loads, which no guard stops, it only keeps the slips from
+-- being deleted or their keys changed until the load ends, and takes them in order.
 CREATE OR REPLACE FUNCTION dx_trx_open_lines_trg() RETURNS trigger
     LANGUAGE plpgsql SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp

@@ -111,13 +111,15 @@ BEGIN
                     'dx_trx_dtl_rate_prs', 'dx_trx_dtl_rate_all_prs', 'dx_trx_hdr_update_prs',
                     'po_rcv_hdr_imsi_ins', 'po_rcv_trx_imsi_ins', 'dx_ret_hdr_imsi_ins', 'dx_ret_dtl_imsi_ins_new',
                     'dx_ret_hdr_update_prs', 'dx_ret_dtl_rate_prs', 'dx_move_hdr_imsi_ins', 'dx_move_dtl_imsi_ins',
-                    'dx_doc_hdr_ins', 'dx_doc_line_check', 'dx_pyegi_send_move', 'dx_doc_rate_change',
+                    'dx_doc_hdr_ins', 'dx_doc_line_check', 'dx_doc_line_entry_msg', 'dx_pyegi_send_move',
+                    'dx_doc_rate_change',
                     'dx_doc_partner_change', 'dx_round_even', 'dx_valid_ymd', 'dx_trx_hdr_check',
                     'dx_trx_hdr_label_new', 'dx_trx_hdr_label_update_new', 'dx_trx_hdr_inspected') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
         IF r.name NOT IN ('dx_doc_access_msg', 'dx_doc_post', 'dx_stock_post_sql', 'dx_qty_sum', 'dx_doc_comp',
                           'dx_doc_hdr_guard_trg', 'dx_doc_dtl_guard_trg', 'dx_doc_totals_trg', 'dx_doc_hdr_ins',
-                          'dx_doc_line_check', 'dx_doc_rate_change', 'dx_doc_partner_change',
+                          'dx_doc_line_check', 'dx_doc_line_entry_msg', 'dx_doc_rate_change',
+                          'dx_doc_partner_change',
                           'dx_trx_hdr_inspected') THEN
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_staff, dx_publisher, dx_admin', r.fn);
         END IF;

@@ -37,13 +37,14 @@ BEGIN
                FROM pg_proc p
               WHERE p.pronamespace IN ('public'::regnamespace, 'pkg_dung_num'::regnamespace)
                 AND p.proname IN (
-                    'dx_doc_resync', 'dx_trx_edit_msg', 'dx_trx_dtl_log', 'dx_trx_after_change',
+                    'dx_doc_resync', 'dx_trx_slip_lock', 'dx_trx_edit_msg', 'dx_trx_dtl_log', 'dx_trx_after_change',
                     'dx_trx_dtl_delete_prs', 'dx_trx_hdr_delete_prs', 'dx_trx_dtl_update_prs', 'dx_trx_dtl_book_prs',
                     'dx_trx_hdr_update_new', 'dx_trx_hdr_end_cancel', 'dx_trx_cnf_change', 'fun_dung_num',
                     'pack_hbox_ins', 'dx_trx_hdr_copy_new', 'newbook_delivery_comp', 'dx_trx_dtl_imsi_ins',
                     'dx_trx_hdr_link_ins_new') LOOP
         EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', r.fn);
-        IF r.name NOT IN ('dx_doc_resync', 'dx_trx_edit_msg', 'dx_trx_dtl_log', 'dx_trx_after_change') THEN
+        IF r.name NOT IN ('dx_doc_resync', 'dx_trx_slip_lock', 'dx_trx_edit_msg', 'dx_trx_dtl_log',
+                          'dx_trx_after_change') THEN
             EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_staff, dx_publisher, dx_admin', r.fn);
         END IF;
         EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO dx_owner', r.fn);

@@ -58,6 +58,28 @@ SELECT is((SELECT err_msg FROM dx_trx_dtl_imsi_ins2(:'hid', '001002', '20301106'
           'OK', 'a line through the batch procedure');
 SELECT is((SELECT tot_qty || '/' || tot_amt || '/' || tot_vat FROM dx_trx_hdr WHERE header_id = :'hid'), '6/99000/1727',
           'totals and VAT after the procedure''s line');
+-- The checks of the batch screens' line inserts, outbound and return alike, in their order: a
+-- line that breaks several is refused with the first one's message, and none is stored.
+SELECT pg_temp.mk_doc('BP', '20301106', '001002', '2', NULL, '[{"g": "010020000001", "p": 20000, "q": 1}]') AS bp \gset
+SELECT is(CASE d.k
+              WHEN 'CH' THEN (SELECT i.err_msg FROM dx_trx_dtl_imsi_ins2(d.h, '001002', '20301106', c.n, c.l, c.g, NULL,
+                                                                         20000, c.q, c.r, 0, 9500, 'N', 0, NULL, 'VT0001') i)
+              ELSE (SELECT i.err_msg FROM dx_ret_dtl_imsi_ins_new(d.h, '001002', '20301106', c.n, c.l, c.g, NULL,
+                                                                  20000, c.q, c.r, 0, 9500, 'N', 0, NULL, 'VT0001') i)
+          END,
+          replace(c.e, '@', CASE d.k WHEN 'CH' THEN '출고' ELSE '반품' END)::varchar,
+          d.k || ': ' || c.why)
+  FROM (VALUES ('CH', :'hid'), ('BP', :'bp')) d(k, h)
+ CROSS JOIN LATERAL (VALUES
+        ('9999', 50, 'NOBOOK', 0, 101, ' 해당 전표가 없습니다. ', 'another number refused before anything else'),
+        (substr(d.h, 17, 4), 50, 'NOBOOK', 0, 101, ' 도서정보가 없습니다 [ NOBOOK ] ', 'the book before the copies'),
+        (substr(d.h, 17, 4), 0, '010020000003', 0, 101, ' 부수를 입력하세요 ', 'no copies before the values'),
+        (substr(d.h, 17, 4), 0, '010020000003', 10000000, 101, ' 부수를 확인하세요. ', 'copies out of bounds before the rate'),
+        (substr(d.h, 17, 4), 0, '010020000003', 2, 101, ' @율을 확인하세요 (0 ~ 100) ', 'the rate before the line number'),
+        (substr(d.h, 17, 4), 0, '010020000003', 2, 50, ' 라인번호를 확인하세요 ', 'the line number last')
+    ) c(n, l, g, q, r, e, why);
+SELECT is((SELECT count(*)::int FROM dx_trx_dtl WHERE header_id = :'hid')
+          + (SELECT count(*)::int FROM dx_ret_dtl WHERE header_id = :'bp'), 4, 'no refused line was stored');
 SELECT is(dx_row_delete('dx_trx_dtl', ARRAY['header_id', 'line_num'], ARRAY[:'hid', '0001']), 1, 'a line deleted');
 SELECT is((SELECT tot_qty || '/' || tot_amt FROM dx_trx_hdr WHERE header_id = :'hid'), '2/19000', 'totals after a delete');
 UPDATE dx_trx_hdr SET tot_qty = 999, tot_amt = 0, comp_yn = 'Y' WHERE header_id = :'hid';
