@@ -52,7 +52,7 @@ InquiryColumn amount(const char* field, QStringView caption, int width = 90) {
 // ---- the bill inquiry --------------------------------------------------------------------------
 
 TPDP0060F::TPDP0060F(QWidget* parent) : TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPDP0060F"));
+    setObjectName(QStringLiteral("PDP0060F"));
     setWindowTitle(QStringLiteral("청구서조회"));
     options.publisherCriterion = false;
     frame.sortingOff = true;
@@ -119,7 +119,7 @@ QWidget* TPDP0060F::FirstCriterion() const {
 // ---- one publisher's ledger --------------------------------------------------------------------
 
 TPDP0040F::TPDP0040F(QWidget* parent) : TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPDP0040F"));
+    setObjectName(QStringLiteral("PDP0040F"));
     setWindowTitle(QStringLiteral("원장조회"));
     options.publisherCriterion = true;
     options.searchNeedsPublisher = true;
@@ -167,7 +167,7 @@ QWidget* TPDP0040F::EscTarget() const {
 // ---- the period ledger -------------------------------------------------------------------------
 
 TPDP0070F::TPDP0070F(QWidget* parent) : TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPDP0070F"));
+    setObjectName(QStringLiteral("PDP0070F"));
     setWindowTitle(QStringLiteral("기간별 거래원장"));
     options.publisherCriterion = false;
     // Last month to last month.
@@ -204,7 +204,7 @@ QWidget* TPDP0070F::FirstCriterion() const {
 // ---- the tax-invoice sheet ---------------------------------------------------------------------
 
 TPDP0050F::TPDP0050F(QWidget* parent) : TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPDP0050F"));
+    setObjectName(QStringLiteral("PDP0050F"));
     setWindowTitle(QStringLiteral("세금계산서 양식관리"));
     options.publisherCriterion = false;
     // Last month.

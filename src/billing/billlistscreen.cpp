@@ -59,7 +59,7 @@ QString T(const char16_t* s) {
 // ---- the list ----------------------------------------------------------------------------------
 
 TPDP0020F::TPDP0020F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPDP0020F"));
+    setObjectName(QStringLiteral("PDP0020F"));
     setWindowTitle(T(bt::billListCaption));
     options.publisherCriterion = false;
     for (QToolButton* b : {btn_ins, btn_post, btn_cancel})

@@ -255,12 +255,6 @@ mw::SqlRequest TaxSheetSql(const QString& closMont, const QString& grpCode) {
     return r;
 }
 
-mw::SqlRequest BillRunSql(const QString& closMont, const QString& grpCode, const QString& empNo) {
-    mw::SqlRequest r(QStringLiteral("SELECT ERR_MSG FROM DX_CHUNGGU_ALL_PRS(:P_CLOS_MONT, :P_GRP_CODE, :P_EMP_NO)"));
-    r.bind(QStringLiteral("P_CLOS_MONT"), closMont).bind(QStringLiteral("P_GRP_CODE"), grpCode).bind(QStringLiteral("P_EMP_NO"), empNo);
-    return r;
-}
-
 mw::SqlRequest BillRunStartSql(const QString& closMont, const QString& grpCode, const QString& empNo) {
     mw::SqlRequest r(QStringLiteral("SELECT ERR_MSG FROM DX_BILL_RUN_START(:P_CLOS_MONT, :P_GRP_CODE, :P_EMP_NO)"));
     r.bind(QStringLiteral("P_CLOS_MONT"), closMont).bind(QStringLiteral("P_GRP_CODE"), grpCode).bind(QStringLiteral("P_EMP_NO"), empNo);

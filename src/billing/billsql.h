@@ -33,7 +33,6 @@ mw::SqlRequest PeriodLedgerSql(const QString& fromMonth, const QString& toMonth,
 mw::SqlRequest TaxSheetSql(const QString& closMont, const QString& grpCode);
 
 // The procedures: each answers ERR_MSG ("OK" or the message to show).
-mw::SqlRequest BillRunSql(const QString& closMont, const QString& grpCode, const QString& empNo);
 // The run in steps the client drives in one transaction: the start (checks, the month's lock, the
 // month's bills removed), the publishers to bill ("," joined, in order) and one step of a block
 // of them. Each step stays far inside the statement time-out.

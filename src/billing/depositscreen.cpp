@@ -48,7 +48,7 @@ ListColumn column(const char* field, const QString& caption, int width) {
 } // namespace
 
 TPDP0030F::TPDP0030F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPDP0030F"));
+    setObjectName(QStringLiteral("PDP0030F"));
     setWindowTitle(QString::fromUtf16(bt::depositListCaption));
     options.publisherCriterion = false;
     options.escapeKey = true;

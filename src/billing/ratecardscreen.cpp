@@ -83,7 +83,7 @@ QLineEdit* maskedEdit(QWidget* parent, const char* name, const QString& mask) {
 // ---- the list ----------------------------------------------------------------------------------
 
 TPDP0010F::TPDP0010F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPDP0010F"));
+    setObjectName(QStringLiteral("PDP0010F"));
     setWindowTitle(QString::fromUtf16(bt::rateListCaption));
     options.publisherCriterion = false;
     options.escapeKey = true;

@@ -140,13 +140,13 @@ TEditDialog* TEntryList::CreateDialog() {
 }
 
 TPBP0160F::TPBP0160F(QWidget* parent) : TEntryList(receivables::Collections(), parent) {
-    setObjectName(QStringLiteral("TPBP0160F"));
+    setObjectName(QStringLiteral("PBP0160F"));
 }
 TPBP0170F::TPBP0170F(QWidget* parent) : TEntryList(receivables::Adjustments(), parent) {
-    setObjectName(QStringLiteral("TPBP0170F"));
+    setObjectName(QStringLiteral("PBP0170F"));
 }
 TPBP0180F::TPBP0180F(QWidget* parent) : TEntryList(receivables::Notes(), parent) {
-    setObjectName(QStringLiteral("TPBP0180F"));
+    setObjectName(QStringLiteral("PBP0180F"));
 }
 
 // ---- dialog ------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ QDate serverToday() {
 // ---- data closing -----------------------------------------------------------------------------
 
 TPMP0010F::TPMP0010F(QWidget* parent) : TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPMP0010F"));
+    setObjectName(QStringLiteral("PMP0010F"));
     setWindowTitle(ct::dataCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = ct::choosePublisherBang;
@@ -210,16 +210,16 @@ void TMonthCloseScreen::btn_bachClick() {
 }
 
 TPMP0020F::TPMP0020F(QWidget* parent) : TMonthCloseScreen(true, parent) {
-    setObjectName(QStringLiteral("TPMP0020F"));
+    setObjectName(QStringLiteral("PMP0020F"));
 }
 TPMP0030F::TPMP0030F(QWidget* parent) : TMonthCloseScreen(false, parent) {
-    setObjectName(QStringLiteral("TPMP0030F"));
+    setObjectName(QStringLiteral("PMP0030F"));
 }
 
 // ---- opening balances --------------------------------------------------------------------------
 
 TPMP0040F::TPMP0040F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPMP0040F"));
+    setObjectName(QStringLiteral("PMP0040F"));
     setWindowTitle(ct::openingCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = ct::choosePublisher;

@@ -11,7 +11,6 @@ namespace dx {
 class TCommon {
 public:
     TCommon() = default;
-    void Init() {}
 
     // A form gets the program's font and key preview; its grids, and those on panels up to two levels
     // below it, get the grid style. Grids deeper down or in other containers are left to the screen.

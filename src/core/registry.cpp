@@ -91,9 +91,11 @@ QWidget* CreateScreen(const QString& className, QWidget* parent) {
         if (!loadPluginOf(name)) return nullptr;
         it = registry().constFind(name);
     }
-    QWidget* w = (*it)(parent);
-    if (w) w->setObjectName(className.mid(className.startsWith(QLatin1Char('T')) ? 1 : 0));
-    return w;
+    return (*it)(parent);
+}
+
+QString ScreenObjectName(const QString& className) {
+    return className.mid(className.startsWith(QLatin1Char('T')) ? 1 : 0);
 }
 
 bool IsScreenRegistered(const QString& className) {

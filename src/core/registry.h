@@ -23,6 +23,11 @@ bool RegisterScreenClass(const QString& className, ScreenFactory factory);
 QWidget* CreateScreen(const QString& className, QWidget* parent = nullptr);
 bool IsScreenRegistered(const QString& className);
 QStringList RegisteredScreenClasses();
+// The object name a screen of the class gives itself in its constructor, so that it is named alike
+// however it is made: the class name without its leading "T" ("TPAP0060F" -> "PAP0060F"), the
+// name the main window's window list and the screen rights know it by. The registry keeps the
+// name the screen gave itself.
+QString ScreenObjectName(const QString& className);
 
 // In a screen's .cpp:  DX_REGISTER_SCREEN(TPAP0060F)
 // The class needs a constructor taking (QWidget* parent).

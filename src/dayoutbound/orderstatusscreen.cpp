@@ -43,7 +43,7 @@ void presetStore(QComboBox* c) {
 } // namespace
 
 TPCP0040F::TPCP0040F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0040F"));
+    setObjectName(QStringLiteral("PCP0040F"));
     setWindowTitle(t::orderStatusCaption);
     options.publisherCriterion = false;
     frame.sortingOff = false;

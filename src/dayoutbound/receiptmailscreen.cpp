@@ -23,7 +23,7 @@ using inquiry::Col;
 namespace t = dayoutbound::texts;
 
 TPCP0200F::TPCP0200F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0200F"));
+    setObjectName(QStringLiteral("PCP0200F"));
     setWindowTitle(t::receiptListCaption);
     options.publisherCriterion = false;
     frame.locCaption = t::btnMail;

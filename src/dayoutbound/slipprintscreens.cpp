@@ -57,7 +57,7 @@ void ReportPrintRun(const PrintRunResult& result) {
 // ---- outbound slip pages ------------------------------------------------------------------------
 
 TPCP0170F::TPCP0170F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0170F"));
+    setObjectName(QStringLiteral("PCP0170F"));
     setWindowTitle(t::slipCaption);
     frame.printButton = true;
     // The server's day.
@@ -132,7 +132,7 @@ void TPCP0170F::btn_printClick() {
 // ---- delivery receipts --------------------------------------------------------------------------
 
 TPCP0300F::TPCP0300F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0300F"));
+    setObjectName(QStringLiteral("PCP0300F"));
     setWindowTitle(t::receiptCaption);
     options.publisherCriterion = false;
     frame.printButton = true;

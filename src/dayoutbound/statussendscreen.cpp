@@ -32,7 +32,7 @@ namespace dx {
 namespace t = dayoutbound::texts;
 
 TPCP0220F::TPCP0220F(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TPCP0220F"));
+    setObjectName(QStringLiteral("PCP0220F"));
     setWindowTitle(t::statusCaption);
 
     auto* bar = new QWidget(this);

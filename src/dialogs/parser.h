@@ -122,9 +122,7 @@ public:
 
     // The grammar's sequence rule; takes ownership only when it accepts the item.
     bool AddStatement(std::unique_ptr<TStatement>& statement);
-    int StatementCount() const { return int(FList.size()); }
     void ClearStatements() { FList.clear(); }
-    TStatement* GetStatements(int index) const { return FList.at(size_t(index)).get(); }
 
 private:
     std::vector<std::unique_ptr<TStatement>> FList;

@@ -38,7 +38,7 @@ bool askNoDefault(const QString& question) {
 
 TPBP0200F::TPBP0200F(QWidget* parent)
     : TPlannedDocScreen(PyegiFamily(), t::confirmCaption, t::unconfirmCaption, parent) {
-    setObjectName(QStringLiteral("TPBP0200F"));
+    setObjectName(QStringLiteral("PBP0200F"));
     btn_pyegi = addToolButton("btn_pyegi", t::btnDispose);
     connect(btn_pyegi, &QToolButton::clicked, this, Guard([this] { btn_pyegiClick(); }));
     act_select_all = pm_header->addAction(t::selectAll);

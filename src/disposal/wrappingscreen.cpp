@@ -29,7 +29,7 @@ namespace bt = batchbase::texts;
 
 TPBP0240F::TPBP0240F(QWidget* parent)
     : TPlannedDocScreen(RappFamily(), t::wrapConfirm, t::wrapUnconfirm, parent) {
-    setObjectName(QStringLiteral("TPBP0240F"));
+    setObjectName(QStringLiteral("PBP0240F"));
     btn_upload = new QToolButton(this);
     btn_upload->setObjectName(QStringLiteral("btn_upload"));
     btn_upload->setText(t::btnUpload);

@@ -90,7 +90,7 @@ BookTrxCriteria BookTrxScreen::Criteria() const {
 // ---- by period ---------------------------------------------------------------------------------
 
 TPCP0130F::TPCP0130F(QWidget* parent) : figures::BookTrxScreen(parent) {
-    setObjectName(QStringLiteral("TPCP0130F"));
+    setObjectName(QStringLiteral("PCP0130F"));
     setWindowTitle(t::periodCaption);
     dtm_fdate = inquiry::DateEdit("dtm_fdate");
     dtm_tdate = inquiry::DateEdit("dtm_tdate");
@@ -138,7 +138,7 @@ DX_REGISTER_SCREEN(TPCP0130F)
 // ---- by month ----------------------------------------------------------------------------------
 
 TPCP0140F::TPCP0140F(QWidget* parent) : figures::BookTrxScreen(parent) {
-    setObjectName(QStringLiteral("TPCP0140F"));
+    setObjectName(QStringLiteral("PCP0140F"));
     setWindowTitle(t::monthsCaption);
     frame.sortingOff = true; // each book's months, its subtotal, then the next book
     // The server's month.

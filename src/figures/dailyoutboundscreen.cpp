@@ -112,7 +112,7 @@ QStringList CopyBases() {
 } // namespace
 
 TPCP0190F::TPCP0190F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0190F"));
+    setObjectName(QStringLiteral("PCP0190F"));
     setWindowTitle(t::dailyOutboundCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisherBang;

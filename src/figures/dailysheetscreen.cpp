@@ -42,7 +42,7 @@ InquiryColumn InBand(InquiryColumn c, int band) {
 } // namespace
 
 TPCP0120F::TPCP0120F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0120F"));
+    setObjectName(QStringLiteral("PCP0120F"));
     setWindowTitle(t::dailySheetCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisherBang;

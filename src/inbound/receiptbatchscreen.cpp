@@ -105,7 +105,7 @@ BatchFamily ReceiptBatchFamily() {
 }
 
 TPBP0020F::TPBP0020F(QWidget* parent) : TBatchScreen(ReceiptBatchFamily(), parent) {
-    setObjectName(QStringLiteral("TPBP0020F"));
+    setObjectName(QStringLiteral("PBP0020F"));
 }
 
 QList<grid::GridColumn> TPBP0020F::LineColumns() const {

@@ -30,7 +30,7 @@ const QString copies = QStringLiteral(",0.##.;-,0.##.");
 } // namespace
 
 TPBP0010F::TPBP0010F(QWidget* parent) : TDocScreen(ReceiptFamily(), parent) {
-    setObjectName(QStringLiteral("TPBP0010F"));
+    setObjectName(QStringLiteral("PBP0010F"));
     for (const char* c : {"DUNG", "DUNG_QTY", "BAR_QTY"})
         if (QLineEdit* e = lineEdits.value(QString::fromLatin1(c)))
             connect(e, &QLineEdit::textEdited, this, [this] { m_bundleTyped = true; });

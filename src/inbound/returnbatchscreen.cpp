@@ -122,7 +122,7 @@ BatchFamily ReturnBatchFamily() {
 }
 
 TPBP0090F::TPBP0090F(QWidget* parent) : TBatchScreen(ReturnBatchFamily(), parent) {
-    setObjectName(QStringLiteral("TPBP0090F"));
+    setObjectName(QStringLiteral("PBP0090F"));
     chk_keep_pub = addCheck(true, "chk_keep_pub", t::keepPublisher);
     chk_unused_partners = addCheck(true, "chk_unused_partners", t::unusedPartners);
     chk_keep_cust = addCheck(true, "chk_keep_cust", t::keepPartner);

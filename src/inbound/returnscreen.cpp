@@ -48,7 +48,7 @@ TPBP0080F::TPBP0080F(QWidget* parent) : TDocScreen([this] {
                       {QStringLiteral("mi_price"), t::menuPrice, [this] { ChangeOutRate('D'); }, {}}};
     return f;
 }(), parent) {
-    setObjectName(QStringLiteral("TPBP0080F"));
+    setObjectName(QStringLiteral("PBP0080F"));
     btn_print->setText(t::printButton);
     auto check = [this](const char* name, const QString& caption) {
         auto* c = new QCheckBox(caption);

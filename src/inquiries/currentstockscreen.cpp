@@ -25,7 +25,7 @@ using inquiry::Col;
 namespace t = inquiries::texts;
 
 TPCP0020F::TPCP0020F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0020F"));
+    setObjectName(QStringLiteral("PCP0020F"));
     setWindowTitle(t::currentStockCaption);
     frame.locCaption = inquiry::texts::btnLoc;
 

@@ -337,13 +337,13 @@ bool TLedgerScreen::ScreenKeyDown(QKeyEvent* event) {
 }
 
 TPCP0010F::TPCP0010F(QWidget* parent) : TLedgerScreen(Kind::Partner, parent) {
-    setObjectName(QStringLiteral("TPCP0010F"));
+    setObjectName(QStringLiteral("PCP0010F"));
 }
 TPCP0210F::TPCP0210F(QWidget* parent) : TLedgerScreen(Kind::Group, parent) {
-    setObjectName(QStringLiteral("TPCP0210F"));
+    setObjectName(QStringLiteral("PCP0210F"));
 }
 TPCP0230F::TPCP0230F(QWidget* parent) : TLedgerScreen(Kind::Detailed, parent) {
-    setObjectName(QStringLiteral("TPCP0230F"));
+    setObjectName(QStringLiteral("PCP0230F"));
 }
 
 DX_REGISTER_SCREEN(TPCP0010F)

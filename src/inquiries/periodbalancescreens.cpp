@@ -60,10 +60,10 @@ QWidget* TPeriodBalancesScreen::FirstCriterion() const {
 }
 
 TPCP0060F::TPCP0060F(QWidget* parent) : TPeriodBalancesScreen(false, parent) {
-    setObjectName(QStringLiteral("TPCP0060F"));
+    setObjectName(QStringLiteral("PCP0060F"));
 }
 TPCP0240F::TPCP0240F(QWidget* parent) : TPeriodBalancesScreen(true, parent) {
-    setObjectName(QStringLiteral("TPCP0240F"));
+    setObjectName(QStringLiteral("PCP0240F"));
 }
 
 DX_REGISTER_SCREEN(TPCP0060F)

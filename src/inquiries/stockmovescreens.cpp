@@ -97,7 +97,7 @@ QWidget* StockMovesScreen::EscTarget() const {
 // ---- by day ------------------------------------------------------------------------------------
 
 TPCP0050F::TPCP0050F(QWidget* parent) : inquiries::StockMovesScreen(parent) {
-    setObjectName(QStringLiteral("TPCP0050F"));
+    setObjectName(QStringLiteral("PCP0050F"));
     setWindowTitle(t::byBookCaption);
 }
 
@@ -133,7 +133,7 @@ DX_REGISTER_SCREEN(TPCP0050F)
 // ---- by period ---------------------------------------------------------------------------------
 
 TPCP0030F::TPCP0030F(QWidget* parent) : inquiries::StockMovesScreen(parent) {
-    setObjectName(QStringLiteral("TPCP0030F"));
+    setObjectName(QStringLiteral("PCP0030F"));
     setWindowTitle(t::byPeriodCaption);
     chk_change = new QCheckBox(t::convertedCheck);
     chk_change->setObjectName(QStringLiteral("chk_change"));
@@ -184,7 +184,7 @@ DX_REGISTER_SCREEN(TPCP0030F)
 // ---- by document -------------------------------------------------------------------------------
 
 TPCP0290F::TPCP0290F(QWidget* parent) : inquiries::StockMovesScreen(parent) {
-    setObjectName(QStringLiteral("TPCP0290F"));
+    setObjectName(QStringLiteral("PCP0290F"));
     setWindowTitle(t::byPartnerCaption);
 }
 

@@ -23,7 +23,7 @@ FindRequest bookLookup(const QString& pubCode, const QString& typed) {
 } // namespace
 
 TPAP0190F::TPAP0190F(QWidget* parent) : TGridEditScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0190F"));
+    setObjectName(QStringLiteral("PAP0190F"));
     setWindowTitle(rt::bookCaption);
     edt_book_name = new LookupField(pnl_view);
     edt_book_name->setObjectName(QStringLiteral("edt_book_name"));

@@ -17,7 +17,7 @@ namespace dx {
 using namespace pattern;
 
 TPAP0060F::TPAP0060F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0060F"));
+    setObjectName(QStringLiteral("PAP0060F"));
     setWindowTitle(books::texts::listCaption);
     options.publisherNotDistributor = true;
     options.gridNeedsSearch = true;

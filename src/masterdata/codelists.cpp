@@ -90,7 +90,7 @@ QList<DeleteGuard> DeleteGuards(const Member& member, const QString& pubCode, co
 
 TCodeListScreen::TCodeListScreen(QWidget* parent, const codelists::Member& member)
     : TListScreen(parent), m_member(member) {
-    setObjectName(member.listClass);
+    setObjectName(ScreenObjectName(member.listClass));
     setWindowTitle(member.listCaption);
     options.hideCriteriaForPublisherUser = true;
     options.searchAtOnceForPublisherUser = true;

@@ -3,6 +3,7 @@
 #include "core/caretlist.h"
 #include "core/dbhelpers.h"
 #include "core/dmf.h"
+#include "core/registry.h"
 #include "core/session.h"
 #include "masterdialogs/addresssearch.h"
 #include "masterdialogs/partners.h"
@@ -25,7 +26,7 @@ using groupmasters::FieldRow;
 
 TGroupMasterList::TGroupMasterList(QWidget* parent, const groupmasters::Member& member, const QString& className)
     : TListScreen(parent), m_member(member) {
-    setObjectName(className);
+    setObjectName(ScreenObjectName(className));
     setWindowTitle(member.listCaption);
     options.publisherCriterion = false;
     options.doubleClickEdits = member.deletes;

@@ -167,7 +167,7 @@ QStringList TLocationList::ListedCodes() const {
 // ---- location master ---------------------------------------------------------------------------
 
 TPAP0150F::TPAP0150F(QWidget* parent) : TLocationList(parent) {
-    setObjectName(QStringLiteral("TPAP0150F"));
+    setObjectName(QStringLiteral("PAP0150F"));
     setWindowTitle(QStringLiteral("위치번호관리"));
     btn_print->setVisible(true);
 }
@@ -213,7 +213,7 @@ DX_REGISTER_SCREEN(TPAP0150F)
 // ---- location-number list ----------------------------------------------------------------------
 
 TPAP0230F::TPAP0230F(QWidget* parent) : TLocationList(parent) {
-    setObjectName(QStringLiteral("TPAP0230F"));
+    setObjectName(QStringLiteral("PAP0230F"));
     setWindowTitle(QStringLiteral("로케이션관리"));
     btn_edit->setVisible(false);
     btn_print->setVisible(true);

@@ -18,7 +18,7 @@ using namespace pattern;
 namespace rt = rategrids::texts;
 
 TPAP0170F::TPAP0170F(QWidget* parent) : TGridEditScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0170F"));
+    setObjectName(QStringLiteral("PAP0170F"));
     setWindowTitle(rt::quantityCaption);
     cmb_new_gub = new QComboBox(pnl_view);
     cmb_new_gub->setObjectName(QStringLiteral("cmb_new_gub"));

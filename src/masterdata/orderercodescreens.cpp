@@ -19,7 +19,7 @@ namespace ot = orderpia::texts;
 // ---- list --------------------------------------------------------------------------------------
 
 TPAP0140F::TPAP0140F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0140F"));
+    setObjectName(QStringLiteral("PAP0140F"));
     setWindowTitle(ot::listCaption);
     options.hideCriteriaForPublisherUser = true;
     options.searchAtOnceForPublisherUser = true;

@@ -27,7 +27,7 @@ void wirePicker(TListScreen* screen, LookupField* picker) {
 } // namespace
 
 TPAP0180F::TPAP0180F(QWidget* parent) : TGridEditScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0180F"));
+    setObjectName(QStringLiteral("PAP0180F"));
     setWindowTitle(rt::partnerCaption);
     edt_cust_name = new LookupField(pnl_view);
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));

@@ -21,7 +21,7 @@ namespace dx {
 using namespace pattern;
 
 TPAP0080F::TPAP0080F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0080F"));
+    setObjectName(QStringLiteral("PAP0080F"));
     setWindowTitle(partners::texts::listCaption);
     options.searchNeedsPublisher = false;
     options.doubleClickEdits = true;

@@ -18,7 +18,7 @@ namespace dx {
 using namespace pattern;
 
 TPAP0070F::TPAP0070F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0070F"));
+    setObjectName(QStringLiteral("PAP0070F"));
     setWindowTitle(publishers::texts::listCaption);
     options.publisherCriterion = false;
     options.doubleClickEdits = true;

@@ -161,7 +161,7 @@ void PairSet(LookupField* field, std::function<QString()> pubCode) {
 // ---- set-book list -----------------------------------------------------------------------------
 
 TPAP0200F::TPAP0200F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0200F"));
+    setObjectName(QStringLiteral("PAP0200F"));
     setWindowTitle(QStringLiteral("세트도서관리"));
     options.hideCriteriaForPublisherUser = true;
     options.searchAtOnceForPublisherUser = true;
@@ -287,7 +287,7 @@ void TPAP0201F::BeforePost() {
 // ---- set-component list ------------------------------------------------------------------------
 
 TPAP0220F::TPAP0220F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPAP0220F"));
+    setObjectName(QStringLiteral("PAP0220F"));
     setWindowTitle(QStringLiteral("세트단품관리"));
     options.hideCriteriaForPublisherUser = true;
     options.searchAtOnceForPublisherUser = true;

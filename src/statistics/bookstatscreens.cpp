@@ -92,7 +92,7 @@ InquiryColumn Qty(const char* field, QStringView caption, int width = 80) {
 // ---- sales by book -----------------------------------------------------------------------------
 
 TPCP0080F::TPCP0080F(QWidget* parent) : statistics::TBookStatsScreen(parent, true) {
-    setObjectName(QStringLiteral("TPCP0080F"));
+    setObjectName(QStringLiteral("PCP0080F"));
     setWindowTitle(t::bookSalesCaption);
 }
 
@@ -130,7 +130,7 @@ DX_REGISTER_SCREEN(TPCP0080F)
 // ---- returns by book ---------------------------------------------------------------------------
 
 TPCP0100F::TPCP0100F(QWidget* parent) : statistics::TBookStatsScreen(parent, true) {
-    setObjectName(QStringLiteral("TPCP0100F"));
+    setObjectName(QStringLiteral("PCP0100F"));
     setWindowTitle(t::bookReturnsCaption);
 }
 
@@ -162,7 +162,7 @@ DX_REGISTER_SCREEN(TPCP0100F)
 // ---- recycling by book -------------------------------------------------------------------------
 
 TPCP0260F::TPCP0260F(QWidget* parent) : statistics::TBookStatsScreen(parent, false) {
-    setObjectName(QStringLiteral("TPCP0260F"));
+    setObjectName(QStringLiteral("PCP0260F"));
     setWindowTitle(t::bookRecyclingCaption);
 }
 
@@ -193,7 +193,7 @@ DX_REGISTER_SCREEN(TPCP0260F)
 // ---- outbound by distribution class 2 ----------------------------------------------------------
 
 TPCP0270F::TPCP0270F(QWidget* parent) : statistics::TMasterDetailScreen(parent) {
-    setObjectName(QStringLiteral("TPCP0270F"));
+    setObjectName(QStringLiteral("PCP0270F"));
     setWindowTitle(t::class2Caption);
     options.publisherCriterion = false;
     // The total row stays under the days.

@@ -174,7 +174,7 @@ const DocListForm* FindDocListForm(QStringView formCode) {
 }
 
 TDocListScreen::TDocListScreen(const DocListForm& form, QWidget* parent) : inquiry::TInquiryFrame(parent), m_form(form) {
-    setObjectName(QString::fromLatin1(form.formCode));
+    setObjectName(ScreenObjectName(QString::fromLatin1(form.formCode)));
     setWindowTitle(*form.caption);
     const DocListKind& kind = form.kind;
     options.publisherCriterion = kind.publisher;

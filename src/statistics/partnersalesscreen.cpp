@@ -27,7 +27,7 @@ using inquiry::InquiryColumn;
 namespace t = statistics::texts;
 
 TPCP0280F::TPCP0280F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0280F"));
+    setObjectName(QStringLiteral("PCP0280F"));
     setWindowTitle(t::partnerSalesCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisherBang;

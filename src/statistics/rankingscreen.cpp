@@ -34,7 +34,7 @@ QString whole(double v) {
 } // namespace
 
 TPCP0150F::TPCP0150F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0150F"));
+    setObjectName(QStringLiteral("PCP0150F"));
     setWindowTitle(t::rankingCaption);
     options.searchNeedsPublisher = true;
     options.searchNeedsPublisherText = inquiry::texts::choosePublisher;

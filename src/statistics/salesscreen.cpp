@@ -23,7 +23,7 @@ using inquiry::InquiryColumn;
 namespace t = statistics::texts;
 
 TPCP0070F::TPCP0070F(QWidget* parent) : inquiry::TInquiryFrame(parent) {
-    setObjectName(QStringLiteral("TPCP0070F"));
+    setObjectName(QStringLiteral("PCP0070F"));
     setWindowTitle(t::salesLinesCaption);
 
     edt_bar_code = AddText(t::barCode, "edt_bar_code");

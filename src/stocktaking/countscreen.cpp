@@ -68,7 +68,7 @@ grid::GridColumn countCol(const QString& field, const QString& caption, int widt
 TCountScreen::TCountScreen(Grade grade, QWidget* parent, std::optional<stocktaking::CountContext> context)
     : QWidget(parent), m_grade(grade), m_rows(std::make_unique<mw::Dataset>()) {
     const bool good = grade == Grade::Good;
-    setObjectName(good ? QStringLiteral("TPEP0060F") : QStringLiteral("TPEP0070F"));
+    setObjectName(good ? QStringLiteral("PEP0060F") : QStringLiteral("PEP0070F"));
     setWindowTitle(good ? t::countGood : t::countReturned);
     m_rows->setFieldDefs({{kNum, mw::FieldType::String, 5},
                           {QStringLiteral("LOC_CODE"), mw::FieldType::String, 20},

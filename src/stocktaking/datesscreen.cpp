@@ -24,7 +24,7 @@ namespace t = stocktaking::texts;
 using pattern::ListColumn;
 
 TPEP0010F::TPEP0010F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPEP0010F"));
+    setObjectName(QStringLiteral("PEP0010F"));
     setWindowTitle(t::datesScreen);
     options.publisherCriterion = false;
     options.escapeKey = true;

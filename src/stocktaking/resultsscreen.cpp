@@ -95,7 +95,7 @@ void TPEP0031F::btn_postClick() {
 
 TResultsScreen::TResultsScreen(Grade grade, QWidget* parent) : TListScreen(parent), m_grade(grade) {
     const bool good = grade == Grade::Good;
-    setObjectName(good ? QStringLiteral("TPEP0030F") : QStringLiteral("TPEP0050F"));
+    setObjectName(good ? QStringLiteral("PEP0030F") : QStringLiteral("PEP0050F"));
     setWindowTitle(good ? t::resultsGood : t::resultsReturned);
     options.gridNeedsSearch = true;
     for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_post, btn_cancel, btn_print, btn_all})

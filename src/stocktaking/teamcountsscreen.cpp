@@ -31,7 +31,7 @@ using stocktaking::Grade;
 
 TTeamCountsScreen::TTeamCountsScreen(Grade grade, QWidget* parent) : TListScreen(parent), m_grade(grade) {
     const bool good = grade == Grade::Good;
-    setObjectName(good ? QStringLiteral("TPEP0020F") : QStringLiteral("TPEP0040F"));
+    setObjectName(good ? QStringLiteral("PEP0020F") : QStringLiteral("PEP0040F"));
     setWindowTitle(good ? t::teamGood : t::teamReturned);
     options.publisherCriterion = false;
     options.gridNeedsSearch = true;

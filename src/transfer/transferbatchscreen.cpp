@@ -124,7 +124,7 @@ BatchFamily TransferBatchFamily(bool publisherUser) {
 }
 
 TPBP0110F::TPBP0110F(QWidget* parent) : TBatchScreen(TransferBatchFamily(publisherUser()), parent) {
-    setObjectName(QStringLiteral("TPBP0110F"));
+    setObjectName(QStringLiteral("PBP0110F"));
     auto* extras = new QWidget;
     auto* h = new QHBoxLayout(extras);
     h->setContentsMargins(0, 0, 0, 0);

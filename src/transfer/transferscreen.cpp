@@ -61,7 +61,7 @@ TPBP0100F::TPBP0100F(QWidget* parent) : TDocScreen([] {
     f.printButton = true;
     return f;
 }(), parent) {
-    setObjectName(QStringLiteral("TPBP0100F"));
+    setObjectName(QStringLiteral("PBP0100F"));
     btn_print->setText(t::btnPrint);
     btn_preview = new QToolButton(ToolBar1);
     btn_preview->setObjectName(QStringLiteral("btn_preview"));

@@ -25,10 +25,11 @@ using apptest::PopupLog;
 
 namespace {
 
-// A screen with one button per tag of the rights table.
+// A screen with one button per tag of the rights table, named as a screen names itself.
 class TZRIGHTSF : public QWidget {
 public:
-    explicit TZRIGHTSF(QWidget* parent) : QWidget(parent) {
+    explicit TZRIGHTSF(QWidget* parent, const char* name = "ZRIGHTSF") : QWidget(parent) {
+        setObjectName(QString::fromLatin1(name));
         setWindowTitle("권한시험");
         for (int tag : {1, 2, 3, 4, 5, 11, 9, 7, 0, 6}) {
             auto* b = new QPushButton(QString::number(tag), this);
@@ -42,7 +43,7 @@ public:
 };
 class TZTWICEF : public TZRIGHTSF {
 public:
-    using TZRIGHTSF::TZRIGHTSF;
+    explicit TZTWICEF(QWidget* parent) : TZRIGHTSF(parent, "ZTWICEF") {}
 };
 } // namespace
 DX_REGISTER_SCREEN(TZRIGHTSF)

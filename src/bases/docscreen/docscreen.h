@@ -247,7 +247,6 @@ private:
     void confirmRun(BatchKind kind);
     void clearStock();
     void dropUnsavedLine();
-    void barcodeEntered();
     bool runBatchUi(const QStringList& ids, const QString& compYn, int* failed);
 
     DocFamily m_family;

@@ -35,7 +35,7 @@ std::vector<std::pair<QString, QString>> RegistrationPublishers(const QString& g
 } // namespace imports
 
 TPBP0250F::TPBP0250F(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TPBP0250F"));
+    setObjectName(QStringLiteral("PBP0250F"));
     setWindowTitle(QStringLiteral("모리안 출고등록"));
     auto* root = new QVBoxLayout(this);
     pane = new imports::ImportPane(imports::Layout::Registration, QStringLiteral("주문파일"), this);

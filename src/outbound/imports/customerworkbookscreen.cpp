@@ -58,7 +58,7 @@ void TPBP0220F::SetPartnerEditor(PartnerEditor e) {
 
 TPBP0220F::TPBP0220F(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("TPBP0220F"));
+    setObjectName(QStringLiteral("PBP0220F"));
     setWindowTitle(ct::caption);
 
     auto* bar = new QWidget(this);

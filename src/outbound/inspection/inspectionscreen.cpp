@@ -77,7 +77,7 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name) {
 
 TPBP0130F::TPBP0130F(QWidget* parent)
     : QWidget(parent), queue_([this](const QString& t) { processScan(t); }) {
-    setObjectName(QStringLiteral("TPBP0130F"));
+    setObjectName(QStringLiteral("PBP0130F"));
     setWindowTitle(screentext::caption);
     pendingModel_ = new RowsModel(kCompareFields,
                                   types({QMetaType::QString, QMetaType::QString, QMetaType::Double, QMetaType::Double,

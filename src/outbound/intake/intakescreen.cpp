@@ -52,7 +52,7 @@ using namespace orders::wizard;
 // ---- construction --------------------------------------------------------------------------------
 
 TPBP0060F::TPBP0060F(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TPBP0060F"));
+    setObjectName(QStringLiteral("PBP0060F"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(t::wizardCaption);
     for (mw::Query* q : {&qr_main01, &qr_main02, &qr_main03, &qr_main04})

@@ -105,7 +105,7 @@ bool TPBP0190Lines::WriteCell(int row, const QString& field, const QVariant& val
 // ---- the screen -------------------------------------------------------------------------------
 
 TPBP0190F::TPBP0190F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPBP0190F"));
+    setObjectName(QStringLiteral("PBP0190F"));
     setWindowTitle(nt::caption);
     options.gridNeedsSearch = true;
     options.escapeKey = true;

@@ -21,7 +21,7 @@ namespace dx {
 using namespace pattern;
 
 TPBP0150F::TPBP0150F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPBP0150F"));
+    setObjectName(QStringLiteral("PBP0150F"));
     setWindowTitle(parcels::texts::inquiryCaption);
     options.gridNeedsSearch = true;
     options.escapeKey = true;

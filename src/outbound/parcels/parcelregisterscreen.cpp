@@ -21,7 +21,7 @@ namespace dx {
 using namespace pattern;
 
 TPBP0140F::TPBP0140F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPBP0140F"));
+    setObjectName(QStringLiteral("PBP0140F"));
     setWindowTitle(parcels::texts::listCaption);
     options.publisherCriterion = false;
     options.gridNeedsSearch = true;

@@ -33,7 +33,7 @@ namespace {
 
 TPBP9000F::TPBP9000F(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("TPBP9000F"));
+    setObjectName(QStringLiteral("PBP9000F"));
     setWindowTitle(t::caption);
 
     auto* bar = new QWidget(this);

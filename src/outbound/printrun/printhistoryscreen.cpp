@@ -17,7 +17,7 @@ namespace dx {
 using namespace pattern;
 
 TPBP0230F::TPBP0230F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPBP0230F"));
+    setObjectName(QStringLiteral("PBP0230F"));
     setWindowTitle(QStringLiteral("명세서출력 현황"));
     options.publisherCriterion = false;
     for (QToolButton* b : {btn_ins, btn_edit, btn_del, btn_post, btn_cancel, btn_print, btn_all}) b->hide();

@@ -45,7 +45,7 @@ void ShowQueueFooters(grid::GridView* view, const QString& countField) {
 }
 
 TPBP0210F::TPBP0210F(QWidget* parent) : TListScreen(parent) {
-    setObjectName(QStringLiteral("TPBP0210F"));
+    setObjectName(QStringLiteral("PBP0210F"));
     setWindowTitle(text::caption);
     options.publisherCriterion = false;
     pnl_view->hide();

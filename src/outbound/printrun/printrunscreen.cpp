@@ -135,7 +135,7 @@ void footer(QList<grid::GridColumn>& cols, const char* field, grid::SummaryKind 
 } // namespace
 
 TPBP0070F::TPBP0070F(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("TPBP0070F"));
+    setObjectName(QStringLiteral("PBP0070F"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("거래명세서 출력"));
     for (mw::Query* q : {&qr_main01, &qr_main02})

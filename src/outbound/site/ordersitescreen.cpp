@@ -45,7 +45,7 @@ QUrl OrderSiteUrl(const Settings& s, const QString& ordId, const QString& ordPw)
 
 TPBP0050F::TPBP0050F(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("TPBP0050F"));
+    setObjectName(QStringLiteral("PBP0050F"));
     setWindowTitle(QStringLiteral("오더피아 홈페이지"));
 
     auto* bar = new QWidget(this);

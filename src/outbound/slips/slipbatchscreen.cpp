@@ -136,7 +136,7 @@ BatchFamily OutboundBatchFamily() {
 }
 
 TPBP0040F::TPBP0040F(QWidget* parent) : TBatchScreen(OutboundBatchFamily(), parent) {
-    setObjectName(QStringLiteral("TPBP0040F"));
+    setObjectName(QStringLiteral("PBP0040F"));
     for (const char* p : {"P_DELI_NAME", "P_DELI_TEL", "P_DELI_HP", "P_DELI_ADDR"})
         textEdit(QString::fromLatin1(p))->installEventFilter(this);
     btn_deli_addr = pattern::AttachFieldButton(textEdit(QStringLiteral("P_DELI_ADDR")), "btn_deli_addr");

@@ -57,7 +57,7 @@ TPBP0030F::TPBP0030F(QWidget* parent) : TDocScreen([this] {
                       {QStringLiteral("mi_all_rate"), t::menuAllRate, [this] { ChangeOutRate(ChangeKind::AllRate); }, {}}};
     return f;
 }(), parent) {
-    setObjectName(QStringLiteral("TPBP0030F"));
+    setObjectName(QStringLiteral("PBP0030F"));
     connect(edt_pub_name, &pattern::LookupField::picked, this, [this] { showDeliveryColumn(v_pub_code()); });
 }
 
