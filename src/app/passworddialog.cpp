@@ -96,8 +96,8 @@ void TPASWORDF::showEvent(QShowEvent* event) {
             edt_username->setText(q.fieldByName(QStringLiteral("USER_ID")).asString());
             edt_description->setText(q.fieldByName(QStringLiteral("USER_NAME")).asString());
         }
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
     }
     edt_password->setFocus();
 }
@@ -121,8 +121,8 @@ void TPASWORDF::btn_postClick() {
     try {
         refusal = CheckPasswordChange(ServerConnectParams(), LoginUserId, edt_password->text(),
                                       edt_newpassword->text(), edt_comppassword->text());
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         return;
     }
     if (refusal != PasswordRefusal::None) {
@@ -136,8 +136,8 @@ void TPASWORDF::btn_postClick() {
     if (!AskYesOnPlatformBox(passwordText::ask)) return;
     try {
         SetOwnPassword(m_db, LoginUserId, edt_newpassword->text());
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(passwordText::writeError + e.message() + u')', MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(passwordText::writeError + FailureText(std::current_exception()) + u')', MsgError);
         ShowMsgBox(passwordText::failed, MsgInformation);
         edt_newpassword->setFocus();
         return;

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/updatesig.h"
 #include "core/dmf.h"
+#include "core/guard.h"
 #include "core/exepath.h"
 #include "core/loginini.h"
 #include "core/popups.h"
@@ -238,11 +239,11 @@ void TFVersion::DownloadFile(const QString& /*existChk*/, const QString& fileNam
         DMF->Request1.fileRead(SignaturePathFor(fileName), sig);
         QString why;
         if (!commitPair(exe, sig, &why)) throw mw::DxError(why);
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(text::downloadError, MsgError, e.message());
+    } catch (const mw::DxError&) {
+        ShowMsgBox(text::downloadError, MsgError, FailureText(std::current_exception()));
         throw VersionAbort{};
-    } catch (const std::exception& e) {
-        ShowMsgBox(text::downloadError, MsgError, QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        ShowMsgBox(text::downloadError, MsgError, FailureText(std::current_exception()));
         throw VersionAbort{};
     }
 }

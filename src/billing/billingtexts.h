@@ -68,6 +68,12 @@ inline constexpr char16_t inputCancel[] = u"취 소";
 inline constexpr char16_t billEditCaption[] = u"청구서수정";
 inline constexpr char16_t vatExcluded[] = u"부가세 제외";
 inline constexpr char16_t tooOld[] = u" 당월기준 한달이전 자료만 수정이 가능합니다 ";
+inline constexpr char16_t askPrintAll[] = u" 조회된 모든자료를 출력하시겠습니까?";
+inline constexpr char16_t askSaveAllImages[] = u" 조회된 모든자료를 이미지로 저장 하시겠습니까?";
+// %1: the billing month.
+inline constexpr char16_t askCreateBills[] = u" 청구년월 : %1 월의 청구데이타를 생성처리 하시겠습니까?";
+// %1: the publisher's name.
+inline constexpr char16_t askReworkPublisher[] = u" 출판사= [ %1 ]  청구데이타를 재생성처리 하시겠습니까? ";
 inline constexpr char16_t editedBills[] = u" 수정된 청구서가 %1건 있습니다 ";
 inline constexpr char16_t runAgain[] = u" 청구데이타를 재생성처리 하시겠습니까? ";
 inline constexpr char16_t runStopped[] = u" 청구서 생성이 중단되어 이전 청구서가 그대로 있습니다 ";

@@ -264,7 +264,7 @@ void TPDP0020F::btn_printClick() {
 
 void TPDP0020F::btn_allClick() {
     if (!HasCurrentKey()) return;
-    if (!Ask(QStringLiteral(" 조회된 모든자료를 출력하시겠습니까?"))) return;
+    if (!Ask(T(bt::askPrintAll))) return;
     const int printer = prnt_dg(this);
     if (printer < 0) return;
     // One print job per bill, in the list's order.
@@ -289,7 +289,7 @@ void TPDP0020F::btn_imageClick() {
 
 void TPDP0020F::btn_imageAllClick() {
     if (!HasCurrentKey()) return;
-    if (!Ask(QStringLiteral(" 조회된 모든자료를 이미지로 저장 하시겠습니까?"))) return;
+    if (!Ask(T(bt::askSaveAllImages))) return;
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("저장폴더선택"));
     if (folder.isEmpty()) return;
     const QList<billing::BillKey> keys = AllKeys();
@@ -303,7 +303,7 @@ void TPDP0020F::btn_imageAllClick() {
 
 void TPDP0020F::btn_bachClick() {
     const QString month = dtm_fdate->text();
-    if (!Ask(QStringLiteral(" 청구년월 : ") + month + QStringLiteral(" 월의 청구데이타를 생성처리 하시겠습니까?"))) return;
+    if (!Ask(T(bt::askCreateBills).arg(month))) return;
     if (!ConfirmRunOverEdits(month)) return;
     const QString answer = RunInSteps(month);
     if (answer != u"OK") {
@@ -362,8 +362,7 @@ void TPDP0020F::ReworkClick(billing::Rework kind) {
     const QString pub = d.value(QStringLiteral("PUB_CODE")).toString();
     if (pub.isEmpty()) return;
     const QString month = d.value(QStringLiteral("CLOS_MONT")).toString();
-    if (!Ask(T(bt::reworkLine1) + u'\n' + QString(40, u' ') + u'\n' + QStringLiteral(" 출판사= [ ") +
-             d.value(QStringLiteral("PUB_NAME")).toString() + QStringLiteral(" ]  청구데이타를 재생성처리 하시겠습니까? ")))
+    if (!Ask(T(bt::reworkLine1) + u'\n' + QString(40, u' ') + u'\n' + T(bt::askReworkPublisher).arg(d.value(QStringLiteral("PUB_NAME")).toString())))
         return;
     billing::ReworkDates dates = billing::CheckReworkAnswer(kind, QString(), false);
     if (kind != billing::Rework::Plain) {

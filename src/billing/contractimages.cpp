@@ -272,8 +272,8 @@ void TPDP0015F::btn_sendClick() {
             inform(prefix + utf16(bt::contractRowGone) + u')');
             return;
         }
-    } catch (const std::exception& e) {
-        inform(prefix + QString::fromUtf8(e.what()) + u')');
+    } catch (const std::exception&) {
+        inform(prefix + FailureText(std::current_exception()) + u')');
         return;
     }
     accept();

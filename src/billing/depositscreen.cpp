@@ -65,7 +65,7 @@ TPDP0030F::TPDP0030F(QWidget* parent) : TListScreen(parent) {
     edt_cust_name->setObjectName(QStringLiteral("edt_cust_name"));
     dtm_fdate = dateEdit(pnl_view, "dtm_fdate");
     dtm_tdate = dateEdit(pnl_view, "dtm_tdate");
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     dtm_fdate->setDate(today);
     dtm_tdate->setDate(today);
     QBoxLayout* c = criteriaLayout();

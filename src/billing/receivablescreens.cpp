@@ -1,6 +1,7 @@
 #include "billing/receivablescreens.h"
 
 #include "bases/pattern/patternservices.h"
+#include "core/commontexts.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/helpers.h"
@@ -55,7 +56,7 @@ TEntryList::TEntryList(const receivables::EntryKind& k, QWidget* parent) : TList
     dtm_fdate = dayEdit(pnl_view, "dtm_fdate");
     dtm_tdate = dayEdit(pnl_view, "dtm_tdate");
     // The period starts on the server's today, never the workstation's.
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     dtm_fdate->setDate(today);
     dtm_tdate->setDate(today);
     QBoxLayout* c = criteriaLayout();
@@ -100,7 +101,7 @@ void TEntryList::DeleteRow(const QString& table, const QString& keyNames, const 
         SaveErrYn = QStringLiteral("N");
     } catch (const std::exception& e) {
         SaveErrYn = QStringLiteral("Y");
-        Inform(QStringLiteral("데이타처리에러!! (") + FailureText(e) + u')');
+        Inform(commontexts::dataError + FailureText(e) + u')');
         return;
     }
     receivables::AfterEntryWritten(kind, date, pub, cust);

@@ -28,7 +28,7 @@ namespace ct = closings::texts;
 namespace {
 
 QDate serverToday() {
-    return DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    return ServerDay();
 }
 
 } // namespace

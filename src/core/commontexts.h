@@ -48,4 +48,11 @@ inline const QString saved = QStringLiteral(" 저장이 완료되었습니다");
 inline const QString saveFailed = QStringLiteral(" 데이타 저장중 에러가발생했습니다");
 inline const QString pdfFilePrompt = QStringLiteral("저장할 PDF 파일명을 입력하세요.");
 
+// The address search's keyword box.
+inline const QString addressSearchCaption = QStringLiteral("주소조회");
+inline const QString addressSearchPrompt = QStringLiteral("검색명을 입력하세요 예)신사동");
+
+// The prefix of a failed write's message; the failure's text and ")" follow.
+inline const QString dataError = QStringLiteral("데이타처리에러!! (");
+
 } // namespace dx::commontexts

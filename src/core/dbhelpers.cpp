@@ -1,4 +1,5 @@
 #include "core/dbhelpers.h"
+#include "core/guard.h"
 
 #include "core/caretlist.h"
 #include "core/dmf.h"
@@ -54,8 +55,8 @@ bool fillCombo(const QString& typeCode, QComboBox* combo, ItemForm form, bool sk
             combo->addItem(form == ItemForm::CodeColonName ? code + u':' + name : name, code);
             ++rows;
         }
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         q.close();
         return false;
     }

@@ -191,6 +191,10 @@ QString TDMF::GetSqlValueParams(const QString& sql, const QString& paramNames, c
     return qr_temp.isEmpty() ? QString() : qr_temp.field(0).asString();
 }
 
+QDate ServerDay() {
+    return DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+}
+
 QDateTime TDMF::GetServerDate() {
     qr_temp.close();
     qr_temp.clearSql();

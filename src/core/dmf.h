@@ -94,6 +94,10 @@ private:
 // The one data module; made by the main window (tests make their own and assign it).
 inline TDMF* DMF = nullptr;
 
+// Today as the server counts it (DMF->GetServerDate()); the workstation's day only while no data
+// module exists (a screen built without a database). Errors reach the caller.
+QDate ServerDay();
+
 // A plain SQL identifier: [A-Za-z_][A-Za-z0-9_]*, at most 63 characters.
 bool IsPlainIdentifier(const QString& name);
 

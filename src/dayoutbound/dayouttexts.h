@@ -48,5 +48,7 @@ inline const QString returnsBookSubject = QStringLiteral("반품자료입니다"
 inline const QString handedToMailClient = QStringLiteral(" 메일 프로그램에 전달되었습니다. 메일 프로그램에서 전송하세요.");
 inline const QString mailClientFailed = QStringLiteral(" 메일 프로그램을 열 수 없습니다.");
 inline const QString publisherLookup = QStringLiteral("출판사조회");
+// The folder's path follows.
+inline const QString folderNotMade = QStringLiteral("폴더를 만들 수 없습니다: ");
 
 } // namespace dx::dayoutbound::texts

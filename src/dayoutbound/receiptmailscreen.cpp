@@ -135,7 +135,7 @@ void TPCP0200F::btn_locClick() {
     if (!pattern::Ask(t::askMail)) return;
     const QString folder = dayoutbound::ReceiptWorkbookFolder();
     if (!QDir().mkpath(folder)) {
-        pattern::Inform(QStringLiteral("폴더를 만들 수 없습니다: ") + QDir::toNativeSeparators(folder));
+        pattern::Inform(t::folderNotMade + QDir::toNativeSeparators(folder));
         return;
     }
     const QString path =

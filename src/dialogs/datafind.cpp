@@ -236,8 +236,8 @@ void TfmDataFind::reject() {
 void TfmDataFind::N1Click() {
     try {
         GridToExcel(gr_main01view);
-    } catch (const ExcelExportError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const ExcelExportError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
     }
 }
 

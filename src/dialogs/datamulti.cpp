@@ -5,6 +5,7 @@
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/popups.h"
+#include "core/typednumber.h"
 #include "dialogs/lookuptexts.h"
 #include "platform/grid/grid.h"
 #include "platform/middleware/datasetmodel.h"
@@ -101,10 +102,8 @@ MultiCheck CheckMultiJob(const QString& job, mw::Dataset& rows, const QString& s
     const int n = rows.recordCount();
     auto quantityRow = [&](int row) { return r.number(row, "SEL_QTY") > 0; };
     auto totalIsZero = [&] {
-        const QString total = selQtyTotal.isEmpty() ? QStringLiteral("0") : selQtyTotal;
-        bool ok = false;
-        const double value = total.toDouble(&ok);
-        return !ok || value == 0;
+        const std::optional<double> value = ParseTypedNumber(selQtyTotal);
+        return !value || *value == 0;
     };
 
     if (job == QLatin1String("CLAS")) {
@@ -265,7 +264,7 @@ void TfmDataMulti::gr_main01viewDataControllerSummaryAfterSummary() {
     if (column < 0) return;
     const std::optional<QString> text = gr_main01view->footerText(column, 0);
     if (!text) return;
-    v_sel_qty = QString(*text).remove(u',');
+    v_sel_qty = *text;
 }
 
 void TfmDataMulti::postEditor() {
@@ -293,8 +292,8 @@ void TfmDataMulti::btn_postClick() {
             gr_main01view->setFocus();
             return;
         }
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         return;
     }
     MultiPicked = true;

@@ -39,8 +39,8 @@ struct MultiCheck {
     int focusRow = -1;
 };
 // Runs the checks of job over the rows (the cursor does not move). selQtyTotal is the SEL_QTY
-// footer total without separators; empty counts as "0". A column a check names that the rows
-// lack raises the dataset's error.
+// footer total as shown, group separators and all; empty counts as "0". A column a check names
+// that the rows lack raises the dataset's error.
 MultiCheck CheckMultiJob(const QString& job, mw::Dataset& rows, const QString& selQtyTotal);
 
 // The result code: "X" when nothing was picked; otherwise by selKind ("CHK"/"QTY") and
@@ -54,7 +54,7 @@ public:
     ~TfmDataMulti() override;
 
     QString x_JOB;
-    QString v_sel_qty;       // the SEL_QTY footer total without thousands separators
+    QString v_sel_qty;       // the SEL_QTY footer total as the footer shows it
     bool footer_chk = false; // keep v_sel_qty up to date
 
     QStatusBar* StatusBar = nullptr;

@@ -304,8 +304,8 @@ void TFJUSO::SearchAddress(const QString& keyword) {
 int TFJUSO::prg_run(const QString& keyword) {
     try {
         SearchAddress(keyword);
-    } catch (const std::exception& e) {
-        ShowMsgBox(QString::fromUtf8(e.what()), MsgError);
+    } catch (const std::exception&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         return mrCancel;
     }
     CenterPopup(this, nullptr);

@@ -91,8 +91,8 @@ void TPBP0240F::UploadFile(const QString& path) {
     workbook::Sheet sheet;
     try {
         sheet = workbook::ReadActiveSheet(path);
-    } catch (const std::exception& e) {
-        ShowMsgBox(bt::uploadError, MsgError, QString::fromUtf8(e.what()));
+    } catch (const std::exception&) {
+        ShowMsgBox(bt::uploadError, MsgError, FailureText(std::current_exception()));
         return;
     }
     // The rows up to the first empty barcode; a row that does not read ends the run there, and
@@ -131,11 +131,11 @@ void TPBP0240F::UploadFile(const QString& path) {
                 }
                 SetWorkingProgress(i + 1, total);
             }
-        } catch (const std::exception& e) {
+        } catch (const std::exception&) {
             // The lines saved so far stay.
             if (qr_main02.state() != mw::DatasetState::Browse) qr_main02.cancel();
             working.close();
-            ShowMsgBox(bt::uploadError, MsgError, QString::fromUtf8(e.what()));
+            ShowMsgBox(bt::uploadError, MsgError, FailureText(std::current_exception()));
             OpenLines();
             return;
         }

@@ -4,6 +4,7 @@
 #include "bases/docscreen/doctexts.h"
 #include "bases/docscreen/linevalues.h"
 #include "core/caretlist.h"
+#include "core/guard.h"
 #include "core/common.h"
 #include "core/dmf.h"
 #include "core/exepath.h"
@@ -313,8 +314,8 @@ void TPBP0080F::PrintStatementReport(const QString& headerId, int printerIndex,
     }
     try {
         PrintStatementForm(printerIndex, t::statementTitle, printPage);
-    } catch (const ReportError& e) {
-        ShowMsgBox(QString::fromStdString(e.what()), MsgError);
+    } catch (const ReportError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
     }
     SalePaperList.clear();
 }

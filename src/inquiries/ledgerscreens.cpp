@@ -207,7 +207,7 @@ bool TLedgerScreen::CancelNote() {
                                                          CurrentValue(QStringLiteral("TRX_NUM")).toString()));
     } catch (const std::exception& e) {
         SaveErrYn = QStringLiteral("Y");
-        Inform(QStringLiteral("데이타처리에러!! (") + pattern::FailureText(e) + u')');
+        Inform(commontexts::dataError + pattern::FailureText(e) + u')');
         return true;
     }
     // Notes carry no amounts: the totals and running balances stay right without a new search.

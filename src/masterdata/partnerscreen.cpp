@@ -135,10 +135,10 @@ void TPAP0080F::N1Click() {
             }
             throw;
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         working.close();
         SaveErrYn = QStringLiteral("Y");
-        ShowMsgBox(partners::texts::saveFailed, 0, QString::fromUtf8(e.what()));
+        ShowMsgBox(partners::texts::saveFailed, 0, FailureText(std::current_exception()));
         return;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
+#include "core/commontexts.h"
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -10,7 +11,7 @@
 namespace dx {
 
 bool AskAddress(QWidget* owner, QString* zip, QString* address) {
-    const QString keyword = InputBoxEx(QStringLiteral("주소조회"), QStringLiteral("검색명을 입력하세요 예)신사동"),
+    const QString keyword = InputBoxEx(commontexts::addressSearchCaption, commontexts::addressSearchPrompt,
                                        QString(), QString());
     if (Trim(keyword).isEmpty() || keyword == u"X") return false;
     TFJUSO dialog(owner);

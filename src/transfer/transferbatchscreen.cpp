@@ -3,6 +3,7 @@
 #include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/doctexts.h"
 #include "core/common.h"
+#include "core/guard.h"
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/registry.h"
@@ -276,8 +277,8 @@ void TPBP0110F::AddSetBookLines(const QString& answer) {
             b.price = s.price;
             AppendBookRow(b, line.qty);
         }
-    } catch (const std::exception& e) {
-        ShowMsgBox(docbase::texts::dataError + QString::fromUtf8(e.what()) + u')', MsgError);
+    } catch (const std::exception&) {
+        ShowMsgBox(docbase::texts::dataError + FailureText(std::current_exception()) + u')', MsgError);
     }
     edt_barcode->clear();
     edt_barcode->setFocus();

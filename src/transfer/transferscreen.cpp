@@ -242,8 +242,8 @@ void TPBP0100F::AddSetBookLines(const QString& answer) {
     try {
         a = ParseSetAnswer(answer);
         lines = ReadSetLines(k.pubCode, a);
-    } catch (const std::exception& e) {
-        ShowMsgBox(docbase::texts::dataError + QString::fromUtf8(e.what()) + u')', MsgError);
+    } catch (const std::exception&) {
+        ShowMsgBox(docbase::texts::dataError + FailureText(std::current_exception()) + u')', MsgError);
         return;
     }
     if (lines.empty()) return;
@@ -268,10 +268,10 @@ void TPBP0100F::AddSetBookLines(const QString& answer) {
                 break;
             }
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (qr_main02.state() != mw::DatasetState::Browse) qr_main02.cancel();
         DMF->Request1.rollBack();
-        ShowMsgBox(docbase::texts::dataError + QString::fromUtf8(e.what()) + u')', MsgError);
+        ShowMsgBox(docbase::texts::dataError + FailureText(std::current_exception()) + u')', MsgError);
         edt_barcode->clear();
         edt_barcode->setFocus();
         return;

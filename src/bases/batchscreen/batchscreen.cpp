@@ -546,9 +546,9 @@ void TBatchScreen::addMultiPick(const QString& text, const QString& seriesCode) 
             }
             postRow();
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (pendingRow()) qr_rows.cancel();
-        ShowMsgBox(dt::dataError + QString::fromUtf8(e.what()) + u')', MsgError);
+        ShowMsgBox(dt::dataError + FailureText(std::current_exception()) + u')', MsgError);
     }
     refreshLook();
     RowToEdits();

@@ -103,8 +103,8 @@ void TBatchScreen::UploadFile(const QString& path) {
     workbook::Sheet sheet;
     try {
         sheet = workbook::ReadActiveSheet(path);
-    } catch (const std::exception& e) {
-        ShowMsgBox(t::uploadError, MsgError, QString::fromUtf8(e.what()));
+    } catch (const std::exception&) {
+        ShowMsgBox(t::uploadError, MsgError, FailureText(std::current_exception()));
         return;
     }
     // Every row is read and checked before any is added, so a bad row leaves the list as it was.
@@ -138,10 +138,10 @@ void TBatchScreen::UploadFile(const QString& path) {
             }
             SetWorkingProgress(i + 1, total);
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         if (pendingRow()) qr_rows.cancel();
         working.close();
-        ShowMsgBox(t::uploadError, MsgError, QString::fromUtf8(e.what()));
+        ShowMsgBox(t::uploadError, MsgError, FailureText(std::current_exception()));
         refreshLook();
         return;
     }
@@ -152,8 +152,8 @@ void TBatchScreen::UploadFile(const QString& path) {
         ShowMsgBox(t::unmatchedRows, MsgInformation);
         try {
             DataSetToExcel(&qr_unmatched);
-        } catch (const std::exception& e) {
-            ShowMsgBox(QString::fromUtf8(e.what()), MsgError);
+        } catch (const std::exception&) {
+            ShowMsgBox(FailureText(std::current_exception()), MsgError);
         }
     }
     edt_barcode->setFocus();

@@ -285,9 +285,9 @@ void TDocScreen::AddSeveralBooks(int keyStatus) {
                 break;
             }
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         DMF->Request1.rollBack();
-        ShowMsgBox(texts::dataError + QString::fromUtf8(e.what()) + u')', MsgError);
+        ShowMsgBox(texts::dataError + FailureText(std::current_exception()) + u')', MsgError);
         OpenLines();
         edt_barcode->clear();
         return;

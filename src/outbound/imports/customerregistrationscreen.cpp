@@ -69,8 +69,8 @@ TPBP0250F::TPBP0250F(QWidget* parent) : QWidget(parent) {
     try {
         for (const auto& [code, name] : imports::RegistrationPublishers(LoginGrpCode))
             cmb_pub_code->addItem(name, code);
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         btn_file->setEnabled(false);
         btn_save->setEnabled(false);
     }
@@ -112,7 +112,7 @@ void TPBP0250F::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     Guarded([this] {
-        dtm_fdate->setDate(DMF ? DMF->GetServerDate().date() : QDate::currentDate());
+        dtm_fdate->setDate(ServerDay());
         selectLoginPublisher(true);
     });
 }

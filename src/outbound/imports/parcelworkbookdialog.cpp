@@ -1,6 +1,7 @@
 #include "outbound/imports/parcelworkbookdialog.h"
 
 #include "core/dbhelpers.h"
+#include "core/guard.h"
 #include "core/dmf.h"
 #include "core/popups.h"
 #include "core/session.h"
@@ -58,8 +59,8 @@ TPBP0076F::TPBP0076F(QWidget* owner, const QString& heldPub)
     try {
         for (const auto& [code, name] : imports::ListedPublishers(LoginGrpCode, heldPub))
             cmb_pub_code->addItem(name, code);
-    } catch (const mw::DxError& e) {
-        ShowMsgBox(e.message(), MsgError);
+    } catch (const mw::DxError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         return;
     }
     cmb_pub_code->setMaxVisibleItems(qMax(1, cmb_pub_code->count()));

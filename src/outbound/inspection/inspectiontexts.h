@@ -10,6 +10,9 @@ namespace dx::outbound::inspect::texts {
 // The server's refusal of copies beyond the order, which the inspection also words itself.
 inline const QString overOrder = QStringLiteral("검수부수가 주문부수를 초과할수 없습니다");
 
+// The slip finder.
+inline const QString noSlipPicked = QStringLiteral(" 선택된 데이타가 없습니다");
+
 // The inspection screen.
 namespace screen {
 inline const QString caption = QStringLiteral("출고검수");

@@ -7,6 +7,7 @@
 #include "core/helpers.h"
 #include "core/popups.h"
 #include "core/session.h"
+#include "outbound/inspection/inspectiontexts.h"
 #include "outbound/rowsmodel.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
@@ -132,7 +133,7 @@ TPBP0134F::TPBP0134F(QWidget* owner) : QDialog(owner) {
 }
 
 int TPBP0134F::prg_run() {
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     edt_fdate->setDate(today);
     edt_tdate->setDate(today);
     CenterPopup(this, PopupMainForm());
@@ -204,7 +205,7 @@ void TPBP0134F::Search() {
 void TPBP0134F::Take() {
     const int row = view->focusedRow();
     if (!searched_ || row < 0 || row >= model_->rowCount()) {
-        ShowMsgBox(QStringLiteral(" 선택된 데이타가 없습니다"), MsgInformation);
+        ShowMsgBox(outbound::inspect::texts::noSlipPicked, MsgInformation);
         return;
     }
     ShareKey = model_->value(row, QStringLiteral("TRX_DATE")).toString() +

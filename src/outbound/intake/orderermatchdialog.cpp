@@ -130,7 +130,7 @@ void TPBP0062F::btn_postClick() {
         ShowMsgBox(kNoCust, MsgInformation);
         return;
     }
-    if (!AskYes(QStringLiteral("[ ") + edt_cust_name->text() + QStringLiteral(" ] 거래처로 매칭 처리하시겠습니까?")))
+    if (!AskYes(orders::texts::askMatchPartner.arg(edt_cust_name->text())))
         return;
     mw::StoredProc proc_match(&DMF->Request1, QStringLiteral("ORDERPIA_MATCH_PRS"));
     proc_match.addParam(QStringLiteral("P_PUB_CODE"), v_pub_code);

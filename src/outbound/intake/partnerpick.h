@@ -10,6 +10,8 @@ namespace dx::orders {
 namespace texts {
 inline const QString& noOutbound = outboundtexts::partnerBlocked;
 inline const QString& askAdmin = outboundtexts::askAdmin;
+// %1: the partner's name.
+inline const QString askMatchPartner = QStringLiteral("[ %1 ] 거래처로 매칭 처리하시겠습니까?");
 } // namespace texts
 
 // The refusal shown for a partner with CUST_STATUS "2".

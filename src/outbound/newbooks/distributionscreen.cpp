@@ -240,7 +240,7 @@ QWidget* TPBP0190F::FirstCriterion() const {
 
 void TPBP0190F::FormShowMember() {
     outbound::ShowFooters(gridView(), QStringLiteral("TRX_DATE"), QStringLiteral("[ ,0 ] 건"), {QStringLiteral("TOT_QTY")});
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     edt_fr_date->setDate(today);
     edt_to_date->setDate(today);
 }

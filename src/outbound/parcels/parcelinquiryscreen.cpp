@@ -85,7 +85,7 @@ void TPBP0150F::FormShowMember() {
                          {QStringLiteral("DELI_BOX4"), QStringLiteral("DELI_BOX3"), QStringLiteral("DELI_BOX2"),
                           QStringLiteral("DELI_BOX1"), QStringLiteral("T_AMT"), QStringLiteral("D_AMT"),
                           QStringLiteral("TOT_AMT")});
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     edt_fr_date->setDate(today);
     edt_to_date->setDate(today);
 }

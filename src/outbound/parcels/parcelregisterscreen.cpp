@@ -104,7 +104,7 @@ void TPBP0140F::FormShowMember() {
     outbound::ShowFooters(gridView(), QStringLiteral("DELI_NO"), QStringLiteral("[ ,0 ]건"),
                          {QStringLiteral("DELI_RYANG"), QStringLiteral("DELI_BOX"), QStringLiteral("DELI_BOX1"),
                           QStringLiteral("DELI_BOX2"), QStringLiteral("DELI_BOX3"), QStringLiteral("DELI_BOX4")});
-    edt_deli_ymd->setDate(DMF ? DMF->GetServerDate().date() : QDate::currentDate());
+    edt_deli_ymd->setDate(ServerDay());
 }
 
 void TPBP0140F::UpdateButtonsMember() {

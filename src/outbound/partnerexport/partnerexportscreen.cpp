@@ -142,7 +142,7 @@ void TPBP9000F::LoadOrderFile(const QString& path) {
         read = partnerorders::ReadOrders(session.database(), sheet, partnerorders::ConfigFrom(AppSettings()).pubCode);
     }
     if (read.badRow > 0) {
-        ShowMsgBox(t::readError(read.badOrder), MsgError, QStringLiteral("%1번째 행").arg(read.badRow));
+        ShowMsgBox(t::readError(read.badOrder), MsgError, t::badRow.arg(read.badRow));
         return;
     }
     partnerorders::FillLines(qr_lines, read.lines);

@@ -31,6 +31,8 @@ inline const QString notConnected = QStringLiteral(" 서버 연결 에러");
 inline QString readError(const QString& orderNo) {
     return QStringLiteral(" Excel자료 등록 오류 [ ") + orderNo + QStringLiteral(" ] ");
 }
+// %1: the sheet row that did not read.
+inline const QString badRow = QStringLiteral("%1번째 행");
 inline const QString& booksMissing = outboundtexts::booksMissing;
 inline const QString& noLines = outboundtexts::noLinesToSave;
 inline const QString bookMissingSave =

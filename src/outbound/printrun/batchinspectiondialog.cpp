@@ -1,4 +1,5 @@
 #include "outbound/printrun/batchinspectiondialog.h"
+#include "outbound/printrun/printruntexts.h"
 
 #include "bases/docscreen/docscreen.h"
 #include "core/common.h"
@@ -128,8 +129,8 @@ bool TPBP0077F::FillPublishers() {
     q.addParam(QStringLiteral("G"), LoginGrpCode);
     try {
         q.open();
-    } catch (const std::exception& e) {
-        ShowMsgBox(QString::fromUtf8(e.what()), MsgError);
+    } catch (const std::exception&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         return false;
     }
     cmb_pub_code->clear();
@@ -140,7 +141,7 @@ bool TPBP0077F::FillPublishers() {
 }
 
 int TPBP0077F::prg_run() {
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     dtm_fdate->setDate(today);
     dtm_end_date->setDate(today);
     if (!FillPublishers()) return mrCancel;
@@ -157,12 +158,12 @@ void TPBP0077F::btn_openClick() {
         return;
     }
     if (edt_fnum->text().trimmed().isEmpty()) {
-        ShowMsgBox(QStringLiteral(" 시작전표번호를 입력바랍니다 "), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::enterFirstSlip, MsgInformation);
         edt_fnum->setFocus();
         return;
     }
     if (edt_tnum->text().trimmed().isEmpty()) {
-        ShowMsgBox(QStringLiteral(" 종료전표번호를 입력바랍니다 "), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::enterLastSlip, MsgInformation);
         edt_tnum->setFocus();
         return;
     }
@@ -185,23 +186,23 @@ void TPBP0077F::btn_openClick() {
 
 void TPBP0077F::btn_postClick() {
     if (!searched_ || qr_main01.isEmpty()) {
-        ShowMsgBox(QStringLiteral(" 처리할 데이타가 없습니다 "), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::nothingToProcess, MsgInformation);
         return;
     }
     qr_main01.first();
     if (qr_main01.fieldByName(QStringLiteral("M_CNT")).asFloat() > 1) {
-        ShowMsgBox(QStringLiteral(" 비고사항이 하나 이상입니다 "), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::severalNotes, MsgInformation);
         return;
     }
-    if (!yes(QStringLiteral("조회된 데이타를 일괄검수처리하시겠습니까?"))) return;
+    if (!yes(outbound::printrun::texts::askBatchInspect)) return;
     try {
         outbound::printrun::BatchInspect(last_, dtm_end_date->date().toString(QStringLiteral("yyyyMMdd")),
                                          cmb_gub->currentData().toInt());
-    } catch (const std::exception& e) {
-        ShowMsgBox(QString::fromUtf8(e.what()), MsgError);
+    } catch (const std::exception&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
         return;
     }
-    ShowMsgBox(QStringLiteral(" 일괄검수처리가 완료되었습니다 "), MsgInformation);
+    ShowMsgBox(outbound::printrun::texts::batchInspected, MsgInformation);
     btn_openClick();
 }
 

@@ -68,7 +68,7 @@ QWidget* TPBP0230F::FirstCriterion() const {
 
 void TPBP0230F::FormShowMember() {
     ShowQueueFooters(gridView(), QStringLiteral("CRE_DATE"));
-    edt_prt_date->setDate(DMF ? DMF->GetServerDate().date() : QDate::currentDate());
+    edt_prt_date->setDate(ServerDay());
 }
 
 DX_REGISTER_SCREEN(TPBP0230F)

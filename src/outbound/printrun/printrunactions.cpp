@@ -1,6 +1,7 @@
 // The actions of the statement print run: printing, the statement and inspection steps, the
 // list's own cells, the dialogs and the line edits.
 #include "outbound/printrun/printrunscreen.h"
+#include "outbound/printrun/printruntexts.h"
 
 #include "core/caretlist.h"
 #include "core/common.h"
@@ -84,12 +85,12 @@ void TPBP0070F::btn_printClick() {
     if (h.isEmpty()) return;
     const auto s = pr::ReadStatus(h);
     if (!s) {
-        inform(QStringLiteral(" 데이타가 없습니다"));
+        inform(pr::texts::noRows);
         return;
     }
     if (s->prtCnt != 0) {
-        if (!AskYesOnPlatformBox(QStringLiteral(" 이미출력된전표입니다  재출력하시겠습니까?"), mtInformation, 1)) return;
-    } else if (!askYes(QStringLiteral(" 거래명세서를 출력하시겠습니까?"))) {
+        if (!AskYesOnPlatformBox(pr::texts::askReprint, mtInformation, 1)) return;
+    } else if (!askYes(pr::texts::askPrintStatement)) {
         return;
     }
     if (!chooseStatementPrinter()) return;
@@ -100,7 +101,7 @@ void TPBP0070F::btn_printClick() {
         setRowValues({QStringLiteral("PRT_CNT"), QStringLiteral("JIP_YN")},
                      {now ? now->prtCnt : s->prtCnt + 1, now ? now->jipYn : QStringLiteral("Y")});
     } else {
-        ShowMsgBox(QStringLiteral(" 명세서를 출력하지 못했습니다. "), MsgError);
+        ShowMsgBox(pr::texts::statementNotPrinted, MsgError);
     }
 }
 
@@ -118,8 +119,7 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
         inform(commontexts::noneSelected);
         return;
     }
-    if (!askYes(selectedOnly ? QStringLiteral(" 선택된 모든 전표를 출력하시겠습니까?")
-                          : QStringLiteral(" 조회된 모든 전표를 출력하시겠습니까?")))
+    if (!askYes(selectedOnly ? pr::texts::askPrintSelected : pr::texts::askPrintAll))
         return;
     if (!chooseStatementPrinter()) return;
     WorkingPopup working(WorkingPopup::WithBar);
@@ -166,7 +166,7 @@ void TPBP0070F::PrintRun(bool selectedOnly) {
     if (keep >= 0) qr_main01.moveTo(keep);
     view01()->setUpdatesEnabled(true);
     if (result.failed > 0)
-        ShowMsgBox(QStringLiteral(" %1 건의 명세서를 출력하지 못했습니다. ").arg(result.failed), MsgError);
+        ShowMsgBox(pr::texts::statementsNotPrinted.arg(result.failed), MsgError);
 }
 
 void TPBP0070F::SetStatement(const QString& jipYn) {
@@ -174,17 +174,16 @@ void TPBP0070F::SetStatement(const QString& jipYn) {
     if (h.isEmpty()) return;
     const auto s = pr::ReadStatus(h);
     if (!s) {
-        inform(QStringLiteral(" 데이타가 없습니다"));
+        inform(pr::texts::noRows);
         return;
     }
     const bool confirm = jipYn == u"Y";
     if (s->endYn == u"Y") {
-        inform(confirm ? QStringLiteral(" 검수완료된 전표입니다. 명세서 확정할수 없습니다")
-                       : QStringLiteral(" 검수완료된 전표입니다. 명세서 취소할수 없습니다"));
+        inform(confirm ? pr::texts::inspectedNoConfirm : pr::texts::inspectedNoCancel);
         return;
     }
     if (confirm && s->jipYn == u"Y") {
-        inform(QStringLiteral(" 명세서 처리된 전표입니다"));
+        inform(pr::texts::statementDone);
         return;
     }
     if (!confirm && s->jipYn != u"Y") {
@@ -192,8 +191,7 @@ void TPBP0070F::SetStatement(const QString& jipYn) {
         return;
     }
     const QString cust = current("CUST_NAME");
-    if (!askYes(confirm ? QStringLiteral("거래처 : ") + cust + QStringLiteral(" 의 명세서를 확정하시겠습니까?")
-                     : QStringLiteral("거래처 : ") + cust + QStringLiteral(" 의 명세서처리를 취소하시겠습니까?")))
+    if (!askYes((confirm ? pr::texts::askConfirmStatement : pr::texts::askCancelStatement).arg(cust)))
         return;
     // The server repeats the checks: another station may have moved the slip meanwhile.
     const QString msg = pr::SetStatement(h, jipYn);
@@ -209,14 +207,14 @@ void TPBP0070F::CancelInspection() {
     if (h.isEmpty()) return;
     const auto s = pr::ReadStatus(h);
     if (!s) {
-        inform(QStringLiteral(" 데이타가 없습니다"));
+        inform(pr::texts::noRows);
         return;
     }
     if (s->endYn != u"Y") {
-        inform(QStringLiteral(" 검수 미완료된 전표입니다"));
+        inform(pr::texts::notInspected);
         return;
     }
-    if (!askYes(QStringLiteral("거래처 : ") + current("CUST_NAME") + QStringLiteral(" 의 검수를 취소하시겠습니까?"))) return;
+    if (!askYes(pr::texts::askCancelInspection.arg(current("CUST_NAME")))) return;
     const QString msg = pr::CancelInspection(h, LoginUserId);
     if (msg != u"OK") {
         inform(msg);
@@ -227,7 +225,7 @@ void TPBP0070F::CancelInspection() {
 
 void TPBP0070F::InspectCurrent() {
     if (current("END_YN") == u"Y") {
-        inform(QStringLiteral(" 검수완료된 전표는 처리할수 없습니다"));
+        inform(pr::texts::inspectedNoChange);
         return;
     }
     ShareKey = current("HEADER_ID") + u'^' + current("SAL_TYPE");
@@ -244,8 +242,7 @@ void TPBP0070F::ShowPublisherInfo() {
     q.addParam(QStringLiteral("P"), current("PUB_CODE"));
     q.open();
     if (q.isEmpty()) return;
-    inform(QStringLiteral("코    드 : ") + q.field(2).asString() + u'\r' + QStringLiteral("전화번호 : ") + q.field(0).asString() +
-           u'\r' + QStringLiteral("팩스번호 : ") + q.field(1).asString());
+    inform(pr::texts::publisherInfo.arg(q.field(2).asString(), q.field(0).asString(), q.field(1).asString()));
 }
 
 void TPBP0070F::ShowPartnerInfo() {
@@ -255,15 +252,14 @@ void TPBP0070F::ShowPartnerInfo() {
     q.addParam(QStringLiteral("C"), current("CUST_CODE"));
     q.open();
     if (q.isEmpty()) return;
-    inform(QStringLiteral("코스번호 : ") + q.field(0).asString() + u'\r' + QStringLiteral("전화번호 : ") + q.field(1).asString() +
-           u'\r' + QStringLiteral("팩스번호 : ") + q.field(2).asString());
+    inform(pr::texts::partnerInfo.arg(q.field(0).asString(), q.field(1).asString(), q.field(2).asString()));
 }
 
 void TPBP0070F::btn_editClick() {
     const QString h = current("HEADER_ID");
     if (h.isEmpty()) return;
     const auto s = pr::ReadStatus(h);
-    if (s && s->endYn == u"Y" && !askYes(QStringLiteral("검수완료된 전표입니다 비고수정을 실행하시겠습니까?"))) return;
+    if (s && s->endYn == u"Y" && !askYes(pr::texts::askEditInspectedNote)) return;
     ShareKey = h;
     if (runDialog<TPBP0071F>(this) != mrOk) return;
     const QStringList fields{QStringLiteral("COMMENTS"), QStringLiteral("DELIVERY_NAME"), QStringLiteral("DELIVERY_TEL"),
@@ -364,10 +360,10 @@ void TPBP0070F::EditSlipLine(QChar action) {
     pr::LineResult r;
     switch (act) {
     case pr::LineAction::Delete: {
-        if (!askYes(QStringLiteral(" 도서명  : ") + currentLine("BOOK_NAME") + QStringLiteral(" - 을 삭제하시겠습니까?"))) return;
-        const QString reason = InputBoxEx(QStringLiteral("삭제내용확인"), QStringLiteral(" 삭제 내용을 입력하시기 바랍니다. "), {}, {});
+        if (!askYes(pr::texts::askDeleteBook.arg(currentLine("BOOK_NAME")))) return;
+        const QString reason = InputBoxEx(pr::texts::deleteReasonCaption, pr::texts::deleteReasonPrompt, {}, {});
         if (reason == u"X" || reason.trimmed().isEmpty()) {
-            inform(QStringLiteral(" 삭제내용을 입력바랍니다 "));
+            inform(pr::texts::enterDeleteReason);
             return;
         }
         r = pr::DeleteLine(h, line, reason.trimmed(), LoginUserId);
@@ -377,7 +373,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
         return;
     }
     case pr::LineAction::DeleteSlip: {
-        if (!askYes(QStringLiteral(" 거래처  : ") + current("CUST_NAME") + QStringLiteral(" - 을 삭제하시겠습니까?"))) return;
+        if (!askYes(pr::texts::askDeletePartner.arg(current("CUST_NAME")))) return;
         const QString msg = pr::DeleteSlip(h, LoginGrpCode, LoginUserId);
         if (msg != u"OK") {
             inform(msg);
@@ -388,7 +384,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
     }
     case pr::LineAction::Copies: {
         v_line_num = line;
-        const QString typed = InputBoxEx(QStringLiteral("부수수정"), QStringLiteral(" 수정할 부수을 입력하시기 바랍니다. "), {}, {});
+        const QString typed = InputBoxEx(pr::texts::quantityCaption, pr::texts::quantityPrompt, {}, {});
         const pr::Typed t = pr::ParseCopies(typed);
         if (t.cancelled) return;
         if (!t.refusal.isEmpty()) {
@@ -401,7 +397,7 @@ void TPBP0070F::EditSlipLine(QChar action) {
     case pr::LineAction::Rate:
     case pr::LineAction::RateAll: {
         const bool one = act == pr::LineAction::Rate;
-        const QString typed = InputBoxEx(QStringLiteral("출고율수정"), outboundtexts::ratePrompt, {}, {});
+        const QString typed = InputBoxEx(pr::texts::rateCaption, outboundtexts::ratePrompt, {}, {});
         const pr::Typed t = pr::ParseRate(typed, one ? std::optional<double>(currentLine("OUT_RATE").toDouble()) : std::nullopt);
         if (t.cancelled) return;
         if (!t.refusal.isEmpty()) {

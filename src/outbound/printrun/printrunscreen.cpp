@@ -1,4 +1,5 @@
 #include "outbound/printrun/printrunscreen.h"
+#include "outbound/printrun/printruntexts.h"
 
 #include "bases/docscreen/docscreen.h"
 #include "bases/docscreen/lookupwiring.h"
@@ -171,7 +172,7 @@ TPBP0070F::TPBP0070F(QWidget* parent) : QWidget(parent) {
         if (qr_main01.state() == mw::DatasetState::Browse && !Timer1->isActive()) Timer1->start();
     });
 
-    const QDate today = DMF ? DMF->GetServerDate().date() : QDate::currentDate();
+    const QDate today = ServerDay();
     dtm_fdate->setDate(today);
     dtm_tdate->setDate(today);
     for (const auto& [combo, type] : {std::pair{cmb_sal_type, "SAL_TYPE"}, {cmb_out_type, "OUT_TYPE"},
@@ -579,7 +580,7 @@ void TPBP0070F::btn_openClick() {
     for (LookupField* f : {edt_pub_name, edt_cust_name, edt_book_Name})
         if (f->isAncestorOf(QApplication::focusWidget())) f->recheck();
     if (cmb_store_gb->currentIndex() < 0) {
-        ShowMsgBox(QStringLiteral(" 창고구분을 선택바랍니다"), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::chooseWarehouse, MsgInformation);
         return;
     }
     Search_chk = true;

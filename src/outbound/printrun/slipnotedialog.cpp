@@ -1,4 +1,5 @@
 #include "outbound/printrun/slipnotedialog.h"
+#include "outbound/printrun/printruntexts.h"
 
 #include "bases/pattern/lookupfield.h"
 #include "core/caretlist.h"
@@ -209,7 +210,7 @@ void TPBP0071F::PublisherAddress() {
 void TPBP0071F::EarlierReceiver() {
     const QString name = edt_delivery_name->text().trimmed();
     if (name.isEmpty()) {
-        ShowMsgBox(QStringLiteral(" 고객명을 확인하세요 "), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::checkCustomerName, MsgInformation);
         edt_delivery_name->setFocus();
         return;
     }
@@ -234,7 +235,7 @@ void TPBP0071F::EarlierReceiver() {
 void TPBP0071F::btn_postClick() {
     if (edt_cust_name->isAncestorOf(focusWidget())) edt_cust_name->recheck();
     if (edt_cust_name->text().trimmed().isEmpty()) {
-        ShowMsgBox(QStringLiteral(" 거래처를 확인하세요 "), MsgInformation);
+        ShowMsgBox(outbound::printrun::texts::checkPartner, MsgInformation);
         edt_cust_name->edit()->setFocus();
         return;
     }

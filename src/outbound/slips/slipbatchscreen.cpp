@@ -326,7 +326,7 @@ void TPBP0040F::DeliverySearch(const QString& param) {
 }
 
 void TPBP0040F::AddressSearch() {
-    const QString keyword = InputBoxEx(QStringLiteral("주소조회"), QStringLiteral("검색명을 입력하세요 예)신사동"), {}, {});
+    const QString keyword = InputBoxEx(commontexts::addressSearchCaption, commontexts::addressSearchPrompt, {}, {});
     if (keyword.trimmed().isEmpty() || keyword == u"X") return;
     TFJUSO dialog(this);
     if (dialog.prg_run(keyword) != QDialog::Accepted) return;

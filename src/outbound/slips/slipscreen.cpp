@@ -273,8 +273,7 @@ void TPBP0030F::ShowPartnerContact() {
     q.bind(QStringLiteral("PUB_CODE"), k.pubCode)
         .bind(QStringLiteral("CUST_CODE"), qr_main01.fieldByName(QStringLiteral("CUST_CODE")).asString());
     const QString v = Value(q);
-    ShowMsgBox(QStringLiteral("전화번호 : ") + GetToken(v, 1) + u'\r' + QStringLiteral("팩스번호 : ") + GetToken(v, 2),
-               MsgInformation);
+    ShowMsgBox(t::partnerPhones.arg(GetToken(v, 1), GetToken(v, 2)), MsgInformation);
 }
 
 void TPBP0030F::HeaderDoubleClicked(const QString& field) {

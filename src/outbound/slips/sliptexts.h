@@ -61,6 +61,8 @@ inline const QString copyAskSave = QStringLiteral(" 조회된 거래처로  전�
 inline const QString copyError = QStringLiteral(" 전표복사시 에러발생 ");
 inline const QString copyDone = QStringLiteral(" 전표복사가 완료되었습니다 ");
 inline const QString& copyAskClose = commontexts::askCloseUnsaved;
+// %1 telephone, %2 fax.
+inline const QString partnerPhones = QStringLiteral("전화번호 : %1\r팩스번호 : %2");
 inline const QString copyHelp = QStringLiteral("[ 삭제 => Delete , 저장 => F10 ]");
 
 } // namespace dx::outbound::texts

@@ -1,5 +1,6 @@
 // The outbound screen prints its statements on the shared statement form.
 #include "core/popups.h"
+#include "core/guard.h"
 #include "dialogs/statementform.h"
 #include "outbound/slips/slipscreen.h"
 
@@ -10,8 +11,8 @@ namespace {
 void printOutboundStatement(int printerIndex, const std::vector<outbound::StatementPage>&) {
     try {
         PrintStatementForm(printerIndex);
-    } catch (const ReportError& e) {
-        ShowMsgBox(QString::fromStdString(e.what()), MsgError);
+    } catch (const ReportError&) {
+        ShowMsgBox(FailureText(std::current_exception()), MsgError);
     }
 }
 

@@ -246,6 +246,7 @@ TEST(MultiJobChecks, RefusalsInOrder) {
         {"N", {q(0)}, "", " 수량을 입력바랍니다 ", 0},
         {"N", {q(0)}, "0", " 수량을 입력바랍니다 ", 0},
         {"N", {q(2)}, "2", "", -1},
+        {"N", {q(2)}, "1,234", "", -1}, // the footer's grouped total
         {"R", {q(0), with(q(2), [](Row& r) { r.selRate = 100.5; })}, "2", " 출고율을 확인바랍니다 ", 1},
         {"R", {with(q(0), [](Row& r) { r.selRate = 150; }), q(2)}, "2", "", -1}, // only quantity rows
         {"S", {q(1), q(6)}, "", " 판매가능부수를 초과하였습니다. 판매하실수 없습니다.", 1},
