@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test against a throwaway PostgreSQL cluster.
-# --sanitize: then builds the test programs again with AddressSanitizer and
-# UndefinedBehaviorSanitizer (in <build>-sanitize) and runs them against the same cluster; any
-# report fails the run.
+# --sanitize (what CI runs): the plain build makes everything but the tests, and the tests are
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (in <build>-sanitize) and run there
+# once, against the same cluster; any report fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -18,7 +18,11 @@ build=${DORVEX_BUILD_DIR:-$root/build}
 jobs=${DORVEX_JOBS:-$(nproc)}
 start=$(date +%s)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs"
+if [ "$sanitize" -eq 1 ]; then
+    cmake --build "$build" -j "$jobs" --target dx_programs
+else
+    cmake --build "$build" -j "$jobs"
+fi
 echo "test.sh: plain build took $(( $(date +%s) - start )) s"
 
 tmp=$(mktemp -d /tmp/dorvex-test.XXXXXX)
@@ -51,11 +55,11 @@ DORVEX_PASSWORD="$DORVEX_TEST_STAFF_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set
 DORVEX_PASSWORD="$DORVEX_TEST_PUB_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_PUB_ID"
 
 export QT_QPA_PLATFORM=offscreen
-start=$(date +%s)
-(cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
-echo "test.sh: plain tests took $(( $(date +%s) - start )) s"
-
-if [ "$sanitize" -eq 1 ]; then
+if [ "$sanitize" -eq 0 ]; then
+    start=$(date +%s)
+    (cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
+    echo "test.sh: plain tests took $(( $(date +%s) - start )) s"
+else
     checked="$build-sanitize"
     start=$(date +%s)
     # -O1 without debug information costs about as much as the plain build (which has the

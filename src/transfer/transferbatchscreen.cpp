@@ -85,7 +85,7 @@ BatchFamily TransferBatchFamily(bool publisherUser) {
     f.lineProc = QStringLiteral("DX_MOVE_DTL_IMSI_INS");
     f.lineNumParam = QStringLiteral("P_MOV_NUM");
     for (const char* c : {"GOOD_CODE", "LOC_CODE", "PRICE", "QTY", "AMT", "GRADE"})
-        f.lineParams.append({QStringLiteral("P_") + QString::fromLatin1(c), QString::fromLatin1(c)});
+        f.lineParams.append({QStringLiteral("P_") + QString::fromLatin1(c), QString::fromLatin1(c), {}});
     f.confirmProc = QStringLiteral("DX_MOVE_HDR_COMP_TR");
     f.confirmTakesGroup = true;
 

@@ -48,7 +48,7 @@ struct Users : ::testing::Test {
 
 TEST_F(Users, PasswordSetHereLogsInAndRetiringEndsTheSession) {
     dx::admin::UserRow u{id, QStringLiteral("시험사용자"), QStringLiteral("001002"), QStringLiteral("02"),
-                         QStringLiteral("20240102"), QString()};
+                         QStringLiteral("20240102"), QString(), QStringLiteral("N"), QString()};
     dx::admin::SaveUser(admin, u, QStringLiteral("Geheim4711"), true, QStringLiteral("ADMIN"));
 
     EXPECT_TRUE(userCanLogIn(id, QStringLiteral("geheim4711"))) << "letter case ignored";
@@ -85,7 +85,7 @@ TEST_F(Users, RefusedUserLeavesNothingBehind) {
     // another letter case; neither leaves a row or a role.
     for (const QString& bad : {QStringLiteral("03"), QStringLiteral("vt0001")}) {
         dx::admin::UserRow u{bad, QStringLiteral("x"), QStringLiteral("001001"), QStringLiteral("03"),
-                             QStringLiteral("20240102"), QString()};
+                             QStringLiteral("20240102"), QString(), QStringLiteral("N"), QString()};
         EXPECT_THROW(dx::admin::SaveUser(admin, u, QStringLiteral("pw"), true, QStringLiteral("ADMIN")),
                      std::exception)
             << bad.toStdString();
@@ -101,7 +101,7 @@ TEST_F(Users, OnlyTheAdministratorSavesUsers) {
     Connection staff;
     staff.connect(userLogin(QString::fromUtf8(staffId), QString::fromUtf8(staffPw)));
     dx::admin::UserRow u{id, QStringLiteral("x"), QStringLiteral("001001"), QStringLiteral("01"),
-                         QStringLiteral("20240102"), QString()};
+                         QStringLiteral("20240102"), QString(), QStringLiteral("N"), QString()};
     EXPECT_THROW(dx::admin::SaveUser(staff, u, QStringLiteral("pw"), true, QStringLiteral("ADMIN")), std::exception);
     EXPECT_EQ(dxtest::superValue("SELECT count(*) FROM dx_user WHERE user_id = '" + id.toStdString() + "'"), "0");
 

@@ -287,7 +287,7 @@ TEST_F(LoginTest, PasswordChangeProvesTheOldPasswordAndSetsTheNew) {
         dialog.edt_comppassword->setText(s.confirm);
         dialog.btn_postClick();
         EXPECT_EQ(popups.messages(), s.messages);
-        if (s.focus) EXPECT_EQ(QApplication::focusWidget(), dialog.*(s.focus));
+        if (s.focus) { EXPECT_EQ(QApplication::focusWidget(), dialog.*(s.focus)); }
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(tryConnect(u.changer.id, kPassword), "") << "the password is unchanged";
     }

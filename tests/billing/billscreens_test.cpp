@@ -955,8 +955,8 @@ QStringList listFigureCaptions(bool wrapping) {
                      u"재생금액"_s, u"시내반품수량"_s, u"시내반품단가"_s, u"시내반품금액"_s, u"지방반품수량"_s,
                      u"지방반품단가"_s, u"지방반품금액"_s, u"택배금액"_s, u"용차금액"_s, u"화물금액"_s, u"명세서수량"_s,
                      u"명세서단가"_s, u"명세서금액"_s, u"댐지수량"_s, u"댐지단가"_s, u"댐지금액"_s};
-    for (const QString size : {u"대"_s, u"중"_s, u"소"_s, u"극소"_s})
-        for (const QString part : {u"수량"_s, u"단가"_s, u"금액"_s})
+    for (const QString& size : {u"대"_s, u"중"_s, u"소"_s, u"극소"_s})
+        for (const QString& part : {u"수량"_s, u"단가"_s, u"금액"_s})
             c << u"박스("_s + size + u")"_s + part;
     c << u"라벨수량"_s << u"라벨단가"_s << u"라벨금액"_s << u"폐기수량"_s << u"폐기단가"_s << u"폐기금액"_s
       << u"종료수량"_s << u"종료단가"_s << u"종료금액"_s << u"루마수량"_s << u"루마단가"_s << u"루마금액"_s;

@@ -205,7 +205,7 @@ TEST(ShowMsgBox, CarriageReturnsBreakTheLinesAndEveryLineShows) {
                       r.height());
             EXPECT_EQ(detail->text(), c.detail);
             EXPECT_GE(detail->y(), text->geometry().bottom());
-            if (!c.detail.isEmpty()) EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+            if (!c.detail.isEmpty()) { EXPECT_GE(detail->height(), detail->heightForWidth(detail->width())); }
             EXPECT_LE(detail->geometry().bottom(), FMsg->PnlButton->y());
             QTest::keyClick(keyTarget(window), Qt::Key_Escape);
         });

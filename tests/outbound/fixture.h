@@ -53,7 +53,7 @@ inline void makeSlip(const std::string& num, int lines, int qty = 2, const std::
                       " VALUES ('" + hid(num, date) + "', '" + kPub + "', '" + date + "', '" + num + "', '" + kCust +
                       "', '1', '01', '1', '1', 'A', 'N', 'N', 'N', 'N', 'VT0001', 'VT0001', LOCALTIMESTAMP(0), LOCALTIMESTAMP(0))");
     for (int l = 1; l <= lines; ++l) {
-        char ln[8];
+        char ln[12];
         std::snprintf(ln, sizeof ln, "%04d", l);
         dxtest::superExec("INSERT INTO dx_trx_dtl (header_id, pub_code, trx_date, trx_num, line_num, good_code, loc_code,"
                           " price, qty, out_rate, out_price, amt, tax_yn, tax_amt, cancel_yn, grade, job_gb, cre_emp, mod_emp)"

@@ -240,7 +240,7 @@ void TEditDialog::SaveRecord() {
 // ---- editors -----------------------------------------------------------------------------------
 
 void TEditDialog::Bind(QWidget* editor, const QString& field) {
-    m_bindings.append({editor, field, {}});
+    m_bindings.append({editor, field, {}, -1, {}});
 }
 
 void TEditDialog::BindNumber(QLineEdit* editor, const QString& field, int decimals) {
@@ -248,11 +248,11 @@ void TEditDialog::BindNumber(QLineEdit* editor, const QString& field, int decima
     v->setNotation(QDoubleValidator::StandardNotation);
     v->setLocale(groupedLocale());
     editor->setValidator(v);
-    m_bindings.append({editor, field, {}, decimals});
+    m_bindings.append({editor, field, {}, decimals, {}});
 }
 
 void TEditDialog::BindLookup(LookupField* editor, const QString& codeField, const QString& nameField) {
-    m_bindings.append({editor, nameField, codeField});
+    m_bindings.append({editor, nameField, codeField, -1, {}});
 }
 
 void TEditDialog::EditorsFromData() {

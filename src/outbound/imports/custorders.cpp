@@ -30,7 +30,7 @@ enum Col {
 
 struct Match {
     QString code;
-    int count = 0;
+    qint64 count = 0;
 };
 
 // code -> (the one match, how many rows carry it) for every code asked, in one query.

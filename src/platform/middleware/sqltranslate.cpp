@@ -50,8 +50,8 @@ TranslatedSql translateParams(const QString& sql) {
         if (!concatCall.empty() && concatCall.back() && previous &&
             (isChar(sql, *previous, '(') || isChar(sql, *previous, ','))) {
             size_t j = i + 1;
-            while (j < tokens.size() && (blank(sql, tokens[j]) || tokens[j].kind == SqlTokenKind::Opaque &&
-                                                                      sql[tokens[j].begin] != u'\''))
+            while (j < tokens.size() && (blank(sql, tokens[j]) || (tokens[j].kind == SqlTokenKind::Opaque &&
+                                                                       sql[tokens[j].begin] != u'\'')))
                 ++j;
             if (j < tokens.size() && (isChar(sql, tokens[j], ',') || isChar(sql, tokens[j], ')')))
                 out.sql += QStringLiteral("::text");

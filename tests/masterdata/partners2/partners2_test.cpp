@@ -444,7 +444,7 @@ TEST_F(Partners2, PublisherUserListsOwnCodesAndTheSamePartnerAndCodeOnlyOnce) {
         });
         EXPECT_EQ(ok, attempt == 0);
         EXPECT_EQ(said, attempt == 0 ? QStringList{} : QStringList{ot::duplicate});
-        if (attempt == 0) EXPECT_EQ(ShareKey, QStringLiteral("00020006^OP100003"));
+        if (attempt == 0) { EXPECT_EQ(ShareKey, QStringLiteral("00020006^OP100003")); }
     }
     EXPECT_EQ(sv("SELECT count(*) FROM orderpia_match WHERE pub_code = '001002' AND order_code = 'OP100003'"), "3");
 

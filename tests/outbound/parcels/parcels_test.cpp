@@ -322,7 +322,9 @@ TEST_F(Parcels, TheDistributionRowBeingEditedShowsItsCopiesAndRateInTheEditStyle
             const bool opened = row == open && (f == u"QTY" || f == u"OUT_RATE");
             EXPECT_EQ(v->cellLook(row, c).color == edit, opened) << row << " " << f.toStdString();
             for (int other = 0; other < v->rowCount(); ++other)
-                if (other != row) EXPECT_NE(v->cellLook(other, c).color, edit) << other << " " << f.toStdString();
+                if (other != row) {
+                    EXPECT_NE(v->cellLook(other, c).color, edit) << other << " " << f.toStdString();
+                }
         }
     }
     v->setFocusedRow(open);

@@ -64,7 +64,7 @@ TEST_P(Copies, AreParsedAsTheBoxSays) {
     const pr::Typed t = pr::ParseCopies(QString::fromUtf8(c.typed));
     EXPECT_EQ(t.cancelled, c.cancelled);
     EXPECT_EQ(t.refusal, QString::fromUtf8(c.refusal));
-    if (!c.cancelled && !*c.refusal) EXPECT_EQ(t.value, c.value);
+    if (!c.cancelled && !*c.refusal) { EXPECT_EQ(t.value, c.value); }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, Copies,
@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Rates,
 
 TEST(LineGuards, FollowTheStatusLadder) {
     using A = pr::LineAction;
-    const pr::SlipStatus confirmed{"N", "N", "Y"}, printed{"Y", "N", "Y"}, inspected{"Y", "Y", "Y"},
-        unconfirmed{"N", "N", "N"};
+    const pr::SlipStatus confirmed{"N", "N", "Y", 0, {}, {}}, printed{"Y", "N", "Y", 0, {}, {}},
+        inspected{"Y", "Y", "Y", 0, {}, {}}, unconfirmed{"N", "N", "N", 0, {}, {}};
     struct {
         A action;
         pr::SlipStatus status;
@@ -447,8 +447,10 @@ TEST_F(PrintRun, StatementDetailsOfOneSheet) {
     EXPECT_TRUE(at(words, 1, "홍길동/010-1/서울부가세(300)", 130, -2230));
     const StatementSlip slip = dx::outbound::OpenStatementPrintData(QString::fromStdString(slipId("0043")), "001");
     for (int i = 0; i < int(slip.lines.size()); ++i) {
-        if (slip.lines[size_t(i)].taxAmt != 0) EXPECT_TRUE(at(words, 1, "부가세:300", 1570, -1345 - 41 * i));
-        if (slip.lines[size_t(i)].bigo == u"파본주의") EXPECT_TRUE(at(words, 1, "파본주의", 1570, -2315 - 41 * i));
+        if (slip.lines[size_t(i)].taxAmt != 0) { EXPECT_TRUE(at(words, 1, "부가세:300", 1570, -1345 - 41 * i)); }
+        if (slip.lines[size_t(i)].bigo == u"파본주의") {
+            EXPECT_TRUE(at(words, 1, "파본주의", 1570, -2315 - 41 * i));
+        }
     }
     EXPECT_TRUE(at(words, 1, "**볼탄종합물류**", 100, -1770)) << "the firm's footer on both copies";
     EXPECT_TRUE(at(words, 1, "**볼탄종합물류**", 100, -2740));

@@ -53,7 +53,7 @@ TEST_P(ChangeAnswers, AreCheckedBeforeAnyCall) {
     const ChangeAnswer a = ParseChangeAnswer(c.kind, QString::fromUtf8(c.typed), 65, 15000, 9750);
     EXPECT_EQ(a.cancelled, c.cancelled);
     EXPECT_EQ(a.refusal, c.refusal);
-    if (c.refusal.isEmpty() && !c.cancelled) EXPECT_EQ(a.value, c.value);
+    if (c.refusal.isEmpty() && !c.cancelled) { EXPECT_EQ(a.value, c.value); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
