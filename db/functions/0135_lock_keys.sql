@@ -17,6 +17,7 @@
 --   21     a publisher's deposit numbers of a date: publisher, date
 --   22     a publisher's stock-taking date: publisher, date
 --   23     a count entry number claim: the row of the group and counting name, serial
+--   24     a slot of the open lines' partial sums (dx_trx_open_sum_add): the slot
 --   31-36  document numbers by family (CH IB BP IG FG RP): publisher, date
 --   41-46  line numbers of a document, by family: day number, publisher, document number
 -- The number of a key text's row, made on its first use (a second first use waits for the first

@@ -6,16 +6,29 @@
 -- (DX_TRX_OPEN_SUM) in the same trigger, so the sums are always those of the rows.
 
 -- The copies of the open lines rows taken out (p_gone) and written (p_come) added to the book's
--- partial sums (DX_TRX_OPEN_SUM): per book, price and class, to the first part that no other
--- transaction holds (taken without waiting), or to a new part when every one is held. One
--- statement for all the books, so a confirmation of thousands of lines costs one pass. A part
--- whose lines are all gone stays, for the book's next line. Only rows the stock box can count (a
--- price, a class and copies) are summed.
+-- partial sums (DX_TRX_OPEN_SUM): per book, price and class, to the part of the slot this
+-- transaction holds. The slot is the first that no other transaction holds, taken without waiting
+-- as a transaction advisory lock (a transaction that holds one gets it again): only its holder
+-- writes a slot's parts, so two stations writing lines of the same book write different parts and
+-- never wait for each other, and no part has to be found free and locked before it is added to.
+-- The rows are summed per book first and one upsert adds to every part (a part the slot does not
+-- have yet is made), so a confirmation of thousands of lines costs one probe a book. A part whose lines are all gone stays, for the slot's next line of the
+-- book. Only rows the stock box can count (a price, a class and copies) are summed.
 CREATE OR REPLACE FUNCTION dx_trx_open_sum_add(p_gone dx_trx_open_line[], p_come dx_trx_open_line[])
     RETURNS void
-    LANGUAGE sql
+    LANGUAGE plpgsql
     SET search_path = public, pg_catalog, pg_temp
 AS $$
+DECLARE
+    v_slot integer := 0;
+BEGIN
+    IF COALESCE(cardinality(p_gone), 0) = 0 AND COALESCE(cardinality(p_come), 0) = 0 THEN
+        RETURN;
+    END IF;
+    -- Slot keys: space 24 of dx_lock_key, the slot as five digits.
+    WHILE NOT pg_try_advisory_xact_lock(dx_lock_key(24, lpad(v_slot::text, 5, '0'))) LOOP
+        v_slot := v_slot + 1;
+    END LOOP;
     WITH d AS (
         SELECT x.pub_code, x.good_code, x.price, x.in_gb, sum(x.q) AS q, sum(x.n) AS n
           FROM (SELECT g.pub_code, g.good_code, g.price, g.in_gb, -g.qty AS q, -1 AS n FROM unnest(p_gone) g
@@ -23,20 +36,12 @@ AS $$
                 SELECT c.pub_code, c.good_code, c.price, c.in_gb, c.qty, 1 FROM unnest(p_come) c) x
          WHERE x.price IS NOT NULL AND x.in_gb IS NOT NULL AND x.q IS NOT NULL
          GROUP BY 1, 2, 3, 4
-        HAVING sum(x.q) <> 0 OR sum(x.n) <> 0),
-    p AS MATERIALIZED (
-        SELECT d.pub_code, d.good_code, d.price, d.in_gb, d.q, d.n,
-               (SELECT s.part_id FROM dx_trx_open_sum s
-                 WHERE s.pub_code = d.pub_code AND s.good_code = d.good_code AND s.price = d.price
-                   AND s.in_gb = d.in_gb
-                 ORDER BY s.part_id LIMIT 1
-                   FOR UPDATE SKIP LOCKED) AS part_id
-          FROM d),
-    u AS (
-        UPDATE dx_trx_open_sum s SET qty = s.qty + p.q, lines = s.lines + p.n
-          FROM p WHERE s.part_id = p.part_id)
-    INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines)
-    SELECT p.pub_code, p.good_code, p.price, p.in_gb, p.q, p.n FROM p WHERE p.part_id IS NULL
+        HAVING sum(x.q) <> 0 OR sum(x.n) <> 0)
+    INSERT INTO dx_trx_open_sum AS s (pub_code, good_code, price, in_gb, slot, qty, lines)
+    SELECT d.pub_code, d.good_code, d.price, d.in_gb, v_slot, d.q, d.n FROM d
+        ON CONFLICT (pub_code, good_code, price, in_gb, slot)
+        DO UPDATE SET qty = s.qty + EXCLUDED.qty, lines = s.lines + EXCLUDED.lines;
+END;
 $$;
 ALTER FUNCTION dx_trx_open_sum_add(dx_trx_open_line[], dx_trx_open_line[]) OWNER TO dx_owner;
 
