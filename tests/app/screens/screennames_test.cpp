@@ -12,6 +12,9 @@
 #include "stocktaking/teamcountsscreen.h"
 #include "support/session.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,6 +51,15 @@ TEST_F(ScreenNames, EveryRegisteredScreenIsNamedAfterItsClassWithoutTheT) {
     const QStringList classes = dx::RegisteredScreenClasses();
     ASSERT_GT(classes.size(), 90) << "the screens were not registered";
     QStringList wrong;
+    // Some screens ask for their context in a dialog while they are made: answer it with Cancel.
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject(); else w->close();
+        }
+    });
+    closer.start();
     for (const QString& c : classes) {
         if (c == kPluginScreen) continue;
         const std::unique_ptr<QWidget> screen(dx::CreateScreen(c));
