@@ -74,9 +74,11 @@ echo "SELECT pg_advisory_unlock(8101);" >&"${GATE[1]}"
 for p in "${pids[@]}"; do wait "$p" || fail=1; done
 exec {GATE[1]}>&-
 check "no station failed" "" "$(cat "$work"/count.[0-9] | grep -i 'error' || true)"
-check "entries, distinct numbers and the highest number per name" "김실사 100 100 00100,박실사 50 50 00050,이실사 50 50 00050" \
+# A number a station claims and gives up while another draws above it stays unused, so the highest
+# number may stand above the count: only that it is not below it is asked.
+check "entries, distinct numbers and the highest number per name" "김실사 100 100 true,박실사 50 50 true,이실사 50 50 true" \
     "$(q -d "$db" -c "SELECT string_agg(user_name || ' ' || n || ' ' || d || ' ' || m, ',' ORDER BY user_name)
-                       FROM (SELECT user_name, count(*) AS n, count(DISTINCT trx_num) AS d, max(trx_num) AS m
+                       FROM (SELECT user_name, count(*) AS n, count(DISTINCT trx_num) AS d, max(trx_num)::int >= count(*) AS m
                                FROM silsa_stock_invent WHERE trx_date = '20330610' GROUP BY user_name) x")"
 
 # The system stock of the date, then an adjustment that starts while station 1 is writing a count of
