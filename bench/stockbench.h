@@ -163,6 +163,8 @@ private:
 // load or a clean-up that wrote the rows bare (triggers off). The publisher is a code of ours.
 inline std::string openSumsAgain(const std::string& pub) {
     return "DELETE FROM dx_trx_open_sum WHERE pub_code = '" + pub + "';"
+           "UPDATE dx_stock_bal SET open_qty = 0, open_lines = 0 WHERE pub_code = '" + pub +
+           "' AND (open_qty <> 0 OR open_lines <> 0);"
            "INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines) "
            "SELECT pub_code, good_code, price, in_gb, sum(qty), count(*) FROM dx_trx_open_line "
            "WHERE pub_code = '" + pub + "' AND price IS NOT NULL AND in_gb IS NOT NULL AND qty IS NOT NULL "

@@ -441,6 +441,7 @@ END $$;
 CREATE OR REPLACE AGGREGATE dx_qty_sum(numeric) (SFUNC = numeric_add, STYPE = numeric, COMBINEFUNC = numeric_add,
                                                  PARALLEL = SAFE);
 
+DROP FUNCTION IF EXISTS dx_stock_post_sql(text);
 -- The statement that writes movements into the ledger and adds them to the balances. p_src is a
 -- query of the movements with the columns loc_gu, pub_code, good_code, price, io_date, measure,
 -- qty, amt, line_num and late; in the statement $1 is the document's HEADER_ID and $2 the user.
@@ -448,11 +449,19 @@ CREATE OR REPLACE AGGREGATE dx_qty_sum(numeric) (SFUNC = numeric_add, STYPE = nu
 -- amount only (no copies) leaves the balances as they are. Every writer takes the balance rows in
 -- the same order (book, price, publisher, warehouse class), so that two documents posted at once
 -- over the same books wait for each other instead of deadlocking.
-CREATE OR REPLACE FUNCTION dx_stock_post_sql(p_src text) RETURNS text
+-- With p_open (the posting of an open outbound slip, which its confirmation closes) the same
+-- statement takes the slip's open lines' rows (DX_TRX_OPEN_LINE) with copies and a price out of
+-- the open set and adds their copies and lines, negated, to the balance rows of their book, price
+-- and class (OPEN_QTY, OPEN_LINES): the book's open copies fall by them without a write to its
+-- partial sums. Those are the rows of the lines it posts, so they land on the balance rows it
+-- writes anyway; a row with no posted line beside it (rows loaded bare) gets a balance row of its
+-- own that moves no stock. A row without copies or price stays for the slip's trigger, which
+-- takes it out through the partial sums.
+CREATE OR REPLACE FUNCTION dx_stock_post_sql(p_src text, p_open boolean DEFAULT false) RETURNS text
     LANGUAGE sql STABLE
     SET search_path = pg_catalog
 AS $f$
-    SELECT format($q$
+    SELECT CASE WHEN NOT p_open THEN format($q$
         WITH mv AS MATERIALIZED (%s),
         io AS (
             INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
@@ -473,6 +482,44 @@ AS $f$
            SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
                qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
                mod_date = EXCLUDED.mod_date$q$, p_src)
+    ELSE format($q$
+        WITH mv AS MATERIALIZED (%s),
+        io AS (
+            INSERT INTO dx_stock_io (loc_gu, pub_code, good_code, price, io_date, measure, qty, amt,
+                                     header_id, line_num, late, cre_emp)
+            SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price, mv.io_date, mv.measure, mv.qty, mv.amt, $1,
+                   mv.line_num, mv.late, $2
+              FROM mv),
+        gone AS (
+            DELETE FROM dx_trx_open_line o
+             WHERE o.header_id = $1 AND o.qty <> 0 AND o.price IS NOT NULL AND o.in_gb IS NOT NULL
+            RETURNING o.in_gb, o.pub_code, o.good_code, o.price, o.qty),
+        og AS (
+            SELECT g.in_gb, g.pub_code, g.good_code, g.price, sum(g.qty) AS qty, count(*) AS lines
+              FROM gone g GROUP BY g.in_gb, g.pub_code, g.good_code, g.price),
+        s AS (
+            SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
+                   dx_qty_sum(mv.qty * m.a_sign) AS a, dx_qty_sum(mv.qty * m.b_sign) AS b,
+                   dx_qty_sum(mv.qty * m.c_sign) AS c, dx_qty_sum(mv.qty * m.d_sign) AS d
+              FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
+             WHERE mv.qty <> 0
+             GROUP BY mv.good_code, mv.price, mv.pub_code, mv.loc_gu)
+        INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date,
+                                       open_qty, open_lines)
+        SELECT k.loc_gu, k.pub_code, k.good_code, k.price, COALESCE(s.a, 0), COALESCE(s.b, 0), COALESCE(s.c, 0),
+               COALESCE(s.d, 0), LOCALTIMESTAMP(0), -COALESCE(og.qty, 0), -COALESCE(og.lines, 0)
+          FROM s FULL JOIN og ON og.in_gb = s.loc_gu AND og.pub_code = s.pub_code AND og.good_code = s.good_code
+                             AND og.price = s.price
+         CROSS JOIN LATERAL (SELECT COALESCE(s.loc_gu, og.in_gb) AS loc_gu, COALESCE(s.pub_code, og.pub_code) AS pub_code,
+                                    COALESCE(s.good_code, og.good_code) AS good_code,
+                                    COALESCE(s.price, og.price) AS price) k
+         ORDER BY k.good_code, k.price, k.pub_code, k.loc_gu
+        ON CONFLICT (loc_gu, pub_code, good_code, price) DO UPDATE
+           SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
+               qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
+               mod_date = EXCLUDED.mod_date,
+               open_qty = b.open_qty + EXCLUDED.open_qty, open_lines = b.open_lines + EXCLUDED.open_lines$q$, p_src)
+    END
 $f$;
 
 -- Writes the movements of a document into the ledger and adds them to the balances. p_sign 1
@@ -515,7 +562,8 @@ BEGIN
              GROUP BY loc_gu, pub_code, good_code, price, io_date, measure, line_num
             HAVING sum(qty) <> 0$q$, late_to);
     END IF;
-    EXECUTE dx_stock_post_sql(src) USING p_header_id, p_emp;
+    -- A confirmation of an outbound slip takes its lines out of the open set as it posts them.
+    EXECUTE dx_stock_post_sql(src, p_sign > 0 AND f.hdr_table = 'dx_trx_hdr') USING p_header_id, p_emp;
 END;
 $$;
 ALTER FUNCTION dx_doc_post(varchar, varchar, integer, varchar) OWNER TO dx_owner;

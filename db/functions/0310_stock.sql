@@ -98,20 +98,26 @@ CREATE OR REPLACE FUNCTION pkg_curr_stock.fun_curr_stock(p_loc_gu varchar, p_pub
     LANGUAGE sql STABLE
 AS $$
     WITH b AS (
-        SELECT s.qty_a, s.qty_b, s.qty_d FROM public.dx_stock_bal s
+        SELECT s.qty_a, s.qty_b, s.qty_d, s.open_qty, s.open_lines FROM public.dx_stock_bal s
          WHERE s.loc_gu = p_loc_gu AND s.pub_code = p_pub_code AND s.good_code = p_good_code
            AND s.price = p_price),
-    -- The book's copies on open slips of the class from its partial sums (DX_TRX_OPEN_SUM): a few
-    -- rows however many open lines the book stands on. NULL when it stands on none.
-    r AS (
-        SELECT CASE WHEN sum(o.lines) > 0 THEN sum(o.qty) END AS qty_rsv
+    -- The book's copies on open slips of the class from its partial sums (DX_TRX_OPEN_SUM) and
+    -- what confirmations took out of them at its balance row (OPEN_QTY, OPEN_LINES): a few rows
+    -- however many open lines the book stands on. NULL when it stands on none.
+    p AS (
+        SELECT sum(o.qty) AS qty, sum(o.lines) AS lines
           FROM public.dx_trx_open_sum o
          WHERE o.pub_code = p_pub_code AND o.good_code = p_good_code AND o.price = p_price
-           AND o.in_gb = p_loc_gu)
-    SELECT COALESCE(b.qty_a, 0), COALESCE(b.qty_b, 0), COALESCE(b.qty_d, 0), COALESCE(r.qty_rsv, 0),
-           COALESCE(b.qty_a, 0) - COALESCE(r.qty_rsv, 0)
-      FROM r LEFT JOIN b ON true
-     WHERE b.qty_a IS NOT NULL OR r.qty_rsv IS NOT NULL
+           AND o.in_gb = p_loc_gu),
+    r AS (
+        SELECT CASE WHEN COALESCE(p.lines, 0) + COALESCE(b.open_lines, 0) > 0
+                    THEN COALESCE(p.qty, 0) + COALESCE(b.open_qty, 0) END AS qty_rsv,
+               b.qty_a, b.qty_b, b.qty_d
+          FROM p LEFT JOIN b ON true)
+    SELECT COALESCE(r.qty_a, 0), COALESCE(r.qty_b, 0), COALESCE(r.qty_d, 0), COALESCE(r.qty_rsv, 0),
+           COALESCE(r.qty_a, 0) - COALESCE(r.qty_rsv, 0)
+      FROM r
+     WHERE r.qty_a IS NOT NULL OR r.qty_rsv IS NOT NULL
 $$;
 
 -- Inbound copies of a book in a period (days inclusive); warehouse class '0' or NULL: every class.

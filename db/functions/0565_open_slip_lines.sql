@@ -3,7 +3,11 @@
 -- cancelled; 'C' (entry finished, not confirmed) is open. Both triggers run as the procedures'
 -- owner: the caller has just written the slip or its lines, so it may see them, and nobody else
 -- writes the rows. What they take out and write is added to the books' partial sums
--- (DX_TRX_OPEN_SUM) in the same trigger, so the sums are always those of the rows.
+-- (DX_TRX_OPEN_SUM) in the same trigger, so the sums are always those of the rows. The one
+-- writer besides them is a slip's confirmation, which takes the rows of the lines it posts out
+-- in its posting statement and keeps what they held on the balance rows it writes (OPEN_QTY and
+-- OPEN_LINES of DX_STOCK_BAL, see dx_stock_post_sql); the book's open copies are its parts' sum
+-- plus those.
 
 -- The copies of the open lines rows taken out (p_gone) and written (p_come) added to the book's
 -- partial sums (DX_TRX_OPEN_SUM): per book, price and class, to the part of the slot this

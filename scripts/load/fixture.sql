@@ -101,6 +101,7 @@ SELECT d.header_id, d.line_num, d.pub_code, d.good_code, d.price, d.qty, '1'
   FROM dx_trx_dtl d WHERE d.pub_code = '200001' AND d.trx_num >= '1001';
 -- The publisher's partial sums again from all its open lines' rows (its day's slips among them).
 DELETE FROM dx_trx_open_sum WHERE pub_code = '200001';
+UPDATE dx_stock_bal SET open_qty = 0, open_lines = 0 WHERE pub_code = '200001' AND (open_qty <> 0 OR open_lines <> 0);
 INSERT INTO dx_trx_open_sum (pub_code, good_code, price, in_gb, qty, lines)
 SELECT pub_code, good_code, price, in_gb, sum(qty), count(*) FROM dx_trx_open_line
  WHERE pub_code = '200001' AND price IS NOT NULL AND in_gb IS NOT NULL AND qty IS NOT NULL

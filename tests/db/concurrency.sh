@@ -388,7 +388,8 @@ check "eight stations writing lines of one book all went through (none waited ou
 check "three slips confirmed and one taken back" "OK OK OK OK" \
     "$(cat "$work"/storm.0 "$work"/storm.1 "$work"/storm.2 | grep -x 'OK' | tr '\n' ' ' | sed 's/ $//')"
 # The recount: the copies and lines of every book, price and class on the open slips, from the
-# slips and lines themselves, against the partial sums and against the stock box.
+# slips and lines themselves, against the partial sums (with what the confirmations took out of
+# them at the balance rows) and against the stock box.
 check "the partial sums of every book equal a recount of the open slips' lines" 0 "$(q -d "$db" <<'SQL'
 WITH live AS (
     SELECT d.pub_code, d.good_code, d.price, h.in_gb, sum(d.qty) AS qty, count(*) AS lines
@@ -398,7 +399,9 @@ WITH live AS (
      GROUP BY 1, 2, 3, 4),
 parts AS (
     SELECT pub_code, good_code, price, in_gb, sum(qty) AS qty, sum(lines) AS lines
-      FROM dx_trx_open_sum GROUP BY 1, 2, 3, 4 HAVING sum(lines) <> 0 OR sum(qty) <> 0)
+      FROM (SELECT pub_code, good_code, price, in_gb, qty, lines FROM dx_trx_open_sum
+            UNION ALL SELECT pub_code, good_code, price, loc_gu, open_qty, open_lines FROM dx_stock_bal) o
+     GROUP BY 1, 2, 3, 4 HAVING sum(lines) <> 0 OR sum(qty) <> 0)
 SELECT count(*) FROM live l FULL JOIN parts p USING (pub_code, good_code, price, in_gb)
  WHERE (l.qty, l.lines) IS DISTINCT FROM (p.qty, p.lines);
 SQL

@@ -275,13 +275,58 @@ SELECT is((WITH kept AS (
                     UNION ALL
                     (SELECT * FROM live EXCEPT ALL SELECT * FROM kept)) x),
           0, 'the open lines'' rows are exactly the live lines of the open slips, each once');
-SELECT is((SELECT count(*)::int
+-- The books, prices and classes whose partial sums (with what confirmations took out of them at
+-- the balance rows) are not those of the open lines' rows.
+CREATE TEMP VIEW open_sums_off AS
+SELECT count(*)::int AS n
              FROM (SELECT pub_code, good_code, price, in_gb, sum(qty) AS qty, count(*) AS lines FROM dx_trx_open_line
                     WHERE price IS NOT NULL AND in_gb IS NOT NULL AND qty IS NOT NULL GROUP BY 1, 2, 3, 4) l
              FULL JOIN (SELECT pub_code, good_code, price, in_gb, sum(qty) AS qty, sum(lines) AS lines
-                          FROM dx_trx_open_sum GROUP BY 1, 2, 3, 4 HAVING sum(lines) <> 0 OR sum(qty) <> 0) p USING (pub_code, good_code, price, in_gb)
-            WHERE (l.qty, l.lines) IS DISTINCT FROM (p.qty, p.lines)),
-          0, 'the partial sums of every book, price and class are those of the open lines'' rows');
+                          FROM (SELECT pub_code, good_code, price, in_gb, qty, lines FROM dx_trx_open_sum
+                                UNION ALL SELECT pub_code, good_code, price, loc_gu, open_qty, open_lines FROM dx_stock_bal) o
+                         GROUP BY 1, 2, 3, 4 HAVING sum(lines) <> 0 OR sum(qty) <> 0) p USING (pub_code, good_code, price, in_gb)
+            WHERE (l.qty, l.lines) IS DISTINCT FROM (p.qty, p.lines);
+SELECT is((SELECT n FROM open_sums_off), 0,
+          'the partial sums of every book, price and class are those of the open lines'' rows');
+-- A confirmation takes the rows of the lines it posts out at their balance rows and leaves the
+-- others to the slip's trigger: lines without copies, without a price, and a book whose only line
+-- has no copies, beside lines it posts; confirmed, taken back and confirmed again.
+SET SESSION AUTHORIZATION dxu_vt0001;
+SELECT pg_temp.mk_doc('CH', '20310725', '001002', '2', NULL,
+                      '[{"g": "010020000001", "p": 20000, "q": 3}, {"g": "010020000001", "p": 20000, "q": 0},
+                        {"g": "010020000001", "q": 2}, {"g": "010020000002", "p": 15000, "q": 0},
+                        {"g": "010020000003", "p": 15000}, {"g": "010020000003", "p": 15000, "q": 4}]') AS mixed \gset
+-- Per step: the procedure's answer, the stock box's books whose copies on open slips differ from
+-- the sum over the open slips' lines, then (as the superuser) the partial sums that differ.
+CREATE TEMP TABLE mixed_steps (n int, step text, msg text, box_off int, off int);
+CREATE FUNCTION pg_temp.mixed_box_off() RETURNS int LANGUAGE sql AS $$
+    SELECT count(*)::int
+      FROM (VALUES ('010020000001', 20000), ('010020000002', 15000), ('010020000003', 15000)) k(good, price)
+      LEFT JOIN LATERAL pkg_curr_stock.fun_curr_stock('2', '001002', k.good, k.price) b ON true
+     WHERE COALESCE(b.qty_rsv, 0) <> COALESCE((SELECT sum(d.qty) FROM dx_trx_hdr h JOIN dx_trx_dtl d ON d.header_id = h.header_id
+                                                WHERE h.pub_code = '001002' AND h.in_gb = '2' AND h.cancel_yn = 'N'
+                                                  AND h.comp_yn <> 'Y' AND d.cancel_yn = 'N'
+                                                  AND d.good_code = k.good AND d.price = k.price), 0)
+$$;
+INSERT INTO mixed_steps (n, step, msg) VALUES (1, 'confirmed', pg_temp.comp(:'mixed', 'Y'));
+UPDATE mixed_steps SET box_off = pg_temp.mixed_box_off() WHERE n = 1;
+RESET SESSION AUTHORIZATION;
+UPDATE mixed_steps SET off = (SELECT n FROM open_sums_off) WHERE n = 1;
+SELECT is((SELECT count(*)::int FROM dx_trx_open_line WHERE header_id = :'mixed'), 0,
+          'a confirmed slip keeps no open line''s row');
+SET SESSION AUTHORIZATION dxu_vt0001;
+INSERT INTO mixed_steps (n, step, msg) VALUES (2, 'taken back', pg_temp.comp(:'mixed', 'N'));
+UPDATE mixed_steps SET box_off = pg_temp.mixed_box_off() WHERE n = 2;
+RESET SESSION AUTHORIZATION;
+UPDATE mixed_steps SET off = (SELECT n FROM open_sums_off) WHERE n = 2;
+SET SESSION AUTHORIZATION dxu_vt0001;
+INSERT INTO mixed_steps (n, step, msg) VALUES (3, 'confirmed again', pg_temp.comp(:'mixed', 'Y'));
+UPDATE mixed_steps SET box_off = pg_temp.mixed_box_off() WHERE n = 3;
+RESET SESSION AUTHORIZATION;
+UPDATE mixed_steps SET off = (SELECT n FROM open_sums_off) WHERE n = 3;
+SELECT is((SELECT string_agg(step || ': ' || msg || ', box ' || box_off || ', sums ' || off, '; ' ORDER BY n) FROM mixed_steps),
+          'confirmed: OK, box 0, sums 0; taken back: OK, box 0, sums 0; confirmed again: OK, box 0, sums 0',
+          'a slip with lines without copies or price: confirmed, taken back and again, the box and the partial sums stay those of the open lines');
 SELECT cmp_ok((SELECT count(DISTINCT step)::int FROM rsv_steps), '>=', 8, 'the random steps took every path');
 
 -- Closings interleaved with documents: rounds of random documents dated anywhere from January
