@@ -493,27 +493,25 @@ AS $f$
         gone AS (
             DELETE FROM dx_trx_open_line o
              WHERE o.header_id = $1 AND o.qty <> 0 AND o.price IS NOT NULL AND o.in_gb IS NOT NULL
-            RETURNING o.in_gb, o.pub_code, o.good_code, o.price, o.qty),
-        og AS (
-            SELECT g.in_gb, g.pub_code, g.good_code, g.price, sum(g.qty) AS qty, count(*) AS lines
-              FROM gone g GROUP BY g.in_gb, g.pub_code, g.good_code, g.price),
-        s AS (
-            SELECT mv.loc_gu, mv.pub_code, mv.good_code, mv.price,
-                   dx_qty_sum(mv.qty * m.a_sign) AS a, dx_qty_sum(mv.qty * m.b_sign) AS b,
-                   dx_qty_sum(mv.qty * m.c_sign) AS c, dx_qty_sum(mv.qty * m.d_sign) AS d
-              FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
-             WHERE mv.qty <> 0
-             GROUP BY mv.good_code, mv.price, mv.pub_code, mv.loc_gu)
+            RETURNING o.line_num, o.in_gb, o.pub_code, o.good_code, o.price, o.qty),
+        x AS (
+            SELECT COALESCE(v.loc_gu, g.in_gb) AS loc_gu, COALESCE(v.pub_code, g.pub_code) AS pub_code,
+                   COALESCE(v.good_code, g.good_code) AS good_code, COALESCE(v.price, g.price) AS price,
+                   v.a, v.b, v.c, v.d, g.qty AS open_qty
+              FROM (SELECT mv.line_num, mv.loc_gu, mv.pub_code, mv.good_code, mv.price, mv.qty * m.a_sign AS a,
+                           mv.qty * m.b_sign AS b, mv.qty * m.c_sign AS c, mv.qty * m.d_sign AS d
+                      FROM mv JOIN dx_stock_measure m ON m.measure = mv.measure
+                     WHERE mv.qty <> 0) v
+              FULL JOIN gone g ON g.line_num = v.line_num AND g.in_gb = v.loc_gu AND g.pub_code = v.pub_code
+                              AND g.good_code = v.good_code AND g.price = v.price)
         INSERT INTO dx_stock_bal AS b (loc_gu, pub_code, good_code, price, qty_a, qty_b, qty_c, qty_d, mod_date,
                                        open_qty, open_lines)
-        SELECT k.loc_gu, k.pub_code, k.good_code, k.price, COALESCE(s.a, 0), COALESCE(s.b, 0), COALESCE(s.c, 0),
-               COALESCE(s.d, 0), LOCALTIMESTAMP(0), -COALESCE(og.qty, 0), -COALESCE(og.lines, 0)
-          FROM s FULL JOIN og ON og.in_gb = s.loc_gu AND og.pub_code = s.pub_code AND og.good_code = s.good_code
-                             AND og.price = s.price
-         CROSS JOIN LATERAL (SELECT COALESCE(s.loc_gu, og.in_gb) AS loc_gu, COALESCE(s.pub_code, og.pub_code) AS pub_code,
-                                    COALESCE(s.good_code, og.good_code) AS good_code,
-                                    COALESCE(s.price, og.price) AS price) k
-         ORDER BY k.good_code, k.price, k.pub_code, k.loc_gu
+        SELECT x.loc_gu, x.pub_code, x.good_code, x.price, COALESCE(dx_qty_sum(x.a), 0), COALESCE(dx_qty_sum(x.b), 0),
+               COALESCE(dx_qty_sum(x.c), 0), COALESCE(dx_qty_sum(x.d), 0), LOCALTIMESTAMP(0),
+               -COALESCE(dx_qty_sum(x.open_qty), 0), -count(x.open_qty)
+          FROM x
+         GROUP BY x.good_code, x.price, x.pub_code, x.loc_gu
+         ORDER BY x.good_code, x.price, x.pub_code, x.loc_gu
         ON CONFLICT (loc_gu, pub_code, good_code, price) DO UPDATE
            SET qty_a = b.qty_a + EXCLUDED.qty_a, qty_b = b.qty_b + EXCLUDED.qty_b,
                qty_c = b.qty_c + EXCLUDED.qty_c, qty_d = b.qty_d + EXCLUDED.qty_d,
