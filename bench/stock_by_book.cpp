@@ -4,6 +4,7 @@
 // columns and footer sums, first paint) beside a bare statement of the same figures over the ledger
 // and the closed month through libpq. Both run as the staff user, under the same row policies. The
 // screen is painted in the program's own look, as the user sees it, and keeps the heap as the program does.
+// DORVEX_BENCH_KEEP=1 keeps the fixture in the database for the next run (it takes minutes to write).
 #include "goal.h"
 #include "paint.h"
 #include "stockbench.h"
@@ -20,6 +21,8 @@
 #include "platform/heaplimits.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cstdlib>
 #include <QComboBox>
 #include <QDateEdit>
 
@@ -74,6 +77,12 @@ SELECT g.bar_code, g.book_name, r.*, sum(r.a) OVER w AS da, sum(r.b) OVER w AS d
 WINDOW w AS (PARTITION BY r.loc_gu, r.good_code, r.price ORDER BY r.d)
  ORDER BY g.book_name, r.good_code, r.price, r.d)";
 
+// The fixture of an earlier run with the same count, kept.
+bool haveLedger(stockbench::Session& s, long count) {
+    return s.value("SELECT count(*) FROM dx_stock_io WHERE loc_gu = '9'") == std::to_string(count + 3000) &&
+           s.value("SELECT count(*) FROM dx_stock_month_run WHERE pub_code = '001002' AND yyyymm = '208912'") == "1";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,12 +95,15 @@ int main(int argc, char** argv) {
     if (!dx::ApplyVisualStyle(dx::kSapphireKamri)) return 1;
     dx::keepLargeFreeBlocks();
     const int movements = bench::rowsArg(argc, argv, 10000000);
+    const bool keep = std::getenv("DORVEX_BENCH_KEEP") != nullptr;
     stockbench::Session s;
     try {
-        stockbench::removeFixture(s);
-        const double t0 = bench::seconds();
-        addLedger(s, movements);
-        std::printf("generated %d movements and closed the month in %.0f s\n", movements, bench::seconds() - t0);
+        if (!keep || !haveLedger(s, movements)) {
+            stockbench::removeFixture(s);
+            const double t0 = bench::seconds();
+            addLedger(s, movements);
+            std::printf("generated %d movements and closed the month in %.0f s\n", movements, bench::seconds() - t0);
+        }
 
         PGconn* conn = benchdb::connectBare();
         benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
@@ -144,16 +156,37 @@ int main(int argc, char** argv) {
                     PQclear(r);
                 });
             });
+        // The rows shown against the bare rows, in the same order: the book, the day and the figures.
+        int differing = std::abs(shown - bareRows);
+        {
+            PGresult* r = PQexec(conn, kBare);
+            auto& data = screen.qr_main01();
+            for (int i = 0; i < std::min(shown, PQntuples(r)); ++i) {
+                data.setCurrentRow(i);
+                const auto text = [&](const char* f) { return data.value(QString::fromLatin1(f)).toString().trimmed(); };
+                const auto number = [&](const char* f) { return data.value(QString::fromLatin1(f)).toDouble(); };
+                const auto bare = [&](const char* f) { return QString::fromUtf8(PQgetvalue(r, i, PQfnumber(r, f))); };
+                const auto bareNumber = [&](const char* f) { return std::atof(PQgetvalue(r, i, PQfnumber(r, f))); };
+                const bool same = text("GOOD_CODE") == bare("good_code") && text("TRX_DATE") == bare("d") &&
+                                  number("A_QTY_PRE") == bareNumber("pre_a") && number("B_QTY_PRE") == bareNumber("pre_b") &&
+                                  number("IPGO") == bareNumber("ipgo") && number("CHULGO") == bareNumber("chulgo") &&
+                                  number("BANPUM") == bareNumber("banpum") && number("DA_QTY_END") == bareNumber("da") &&
+                                  number("DB_QTY_END") == bareNumber("db") && number("R_CNT") == bareNumber("n");
+                if (!same) ++differing;
+            }
+            PQclear(r);
+        }
         std::printf("%s books over a month with %d movements: %d rows shown in %.1f ms, bare statement %d rows in "
-                    "%.1f ms\n",
-                    kBooks, movements, shown, t.project, bareRows, t.baseline);
+                    "%.1f ms, rows differing %d\n",
+                    kBooks, movements, shown, t.project, bareRows, t.baseline, differing);
         bench::atMost("stock by book", t.project, t.baseline, "ms", 1.5);
+        bench::countAtMost("stock by book rows differing", double(differing), 0, "rows");
         PQfinish(conn);
         dx::DMF = nullptr;
-        stockbench::removeFixture(s);
+        if (!keep) stockbench::removeFixture(s);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        stockbench::removeFixture(s);
+        if (!keep) stockbench::removeFixture(s);
         return 1;
     }
     return bench::printGoals();

@@ -2,7 +2,7 @@
 -- the partners behind a day, what a publisher's user gets when it asks for another publisher, the
 -- second book view, and the racks only staff may set.
 BEGIN;
-SELECT plan(26);
+SELECT plan(32);
 \ir support/setup.sql
 SELECT setseed(0.2718);
 
@@ -230,6 +230,76 @@ SELECT is((SELECT count(*)::int FROM periods p
                      (SELECT da_qty_end, r_cnt = max(r_cnt) OVER (PARTITION BY good_code, price) AS last
                         FROM dx_book_stock_days('001003', p.l, p.f, p.t, NULL, NULL)) x)), 0,
           'by document the books end where they end by day');
+-- Documents dated in the closed January confirmed after its closing (late rows), then the days of
+-- chosen books after the closed month (the books' own statement) against the stock function's way
+-- (every book, the same books kept): the same rows and figures, every period and warehouse, also
+-- for a book that never moved, one whose stock came back to nothing, and a period that starts on
+-- the first after the month.
+DO $$
+BEGIN
+    PERFORM pg_temp.doc('IB', '20330120', '001003', '1', NULL, '[{"g": "010030000001", "p": 20000, "q": 7}]');
+    PERFORM pg_temp.doc('CH', '20330125', '001003', '2', NULL, '[{"g": "010030000002", "p": 15000, "q": 3}]');
+    -- A book whose stock is back to nothing before March: no carry-over row there.
+    PERFORM pg_temp.doc('IB', '20330210', '001003', '2', NULL, '[{"g": "010030000006", "p": 99000, "q": 4}]');
+    PERFORM pg_temp.doc('CH', '20330215', '001003', '2', NULL, '[{"g": "010030000006", "p": 99000, "q": 4}]');
+END $$;
+INSERT INTO periods VALUES ('20330201', '20330201', '1'), ('20330301', '20330331', '2');
+CREATE TEMP TABLE chosen AS SELECT ARRAY['010030000001', '010030000002', '010030000003', '010030000004',
+                                         '010030000005', '010030000006', '010030000009']::varchar[] AS codes;
+SELECT is((SELECT count(*)::int FROM periods p, chosen c
+            WHERE EXISTS ((SELECT * FROM dx_book_stock_days('001003', p.l, p.f, p.t, c.codes, NULL)
+                           EXCEPT ALL
+                           SELECT * FROM dx_book_stock_days('001003', p.l, p.f, p.t, NULL, NULL)
+                            WHERE good_code = ANY (c.codes))
+                          UNION ALL
+                          (SELECT * FROM dx_book_stock_days('001003', p.l, p.f, p.t, NULL, NULL)
+                            WHERE good_code = ANY (c.codes)
+                           EXCEPT ALL
+                           SELECT * FROM dx_book_stock_days('001003', p.l, p.f, p.t, c.codes, NULL)))), 0,
+          'chosen books after a closed month: the rows and figures of the stock function''s way');
+SELECT cmp_ok((SELECT count(*)::int FROM periods p, chosen c,
+                      dx_book_stock_days('001003', p.l, p.f, p.t, c.codes, NULL) d
+                WHERE p.f >= '20330201' AND d.r_cnt = 1 AND d.trx_date < p.f), '>', 10,
+              'and they start from a carry-over');
+-- The carry-over is the stock at the period's start, summed by hand from the ledger.
+SELECT is((SELECT count(*)::int FROM periods p, chosen c
+            WHERE p.f >= '20330201' AND EXISTS (
+                  (SELECT loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre
+                     FROM dx_book_stock_days('001003', p.l, p.f, p.t, c.codes, NULL) WHERE trx_date < p.f
+                   EXCEPT
+                   SELECT i.loc_gu, i.good_code, i.price, sum(i.qty * m.a_sign), sum(i.qty * m.b_sign),
+                          sum(i.qty * m.c_sign)
+                     FROM dx_stock_io i JOIN dx_stock_measure m USING (measure)
+                    WHERE i.pub_code = '001003' AND i.loc_gu = p.l AND i.io_date < p.f AND i.good_code = ANY (c.codes)
+                    GROUP BY 1, 2, 3
+                   HAVING sum(i.qty * m.a_sign) <> 0 OR sum(i.qty * m.b_sign) <> 0 OR sum(i.qty * m.c_sign) <> 0)
+                  UNION ALL
+                  (SELECT i.loc_gu, i.good_code, i.price, sum(i.qty * m.a_sign), sum(i.qty * m.b_sign),
+                          sum(i.qty * m.c_sign)
+                     FROM dx_stock_io i JOIN dx_stock_measure m USING (measure)
+                    WHERE i.pub_code = '001003' AND i.loc_gu = p.l AND i.io_date < p.f AND i.good_code = ANY (c.codes)
+                    GROUP BY 1, 2, 3
+                   HAVING sum(i.qty * m.a_sign) <> 0 OR sum(i.qty * m.b_sign) <> 0 OR sum(i.qty * m.c_sign) <> 0
+                   EXCEPT
+                   SELECT loc_gu, good_code, price, a_qty_pre, b_qty_pre, c_qty_pre
+                     FROM dx_book_stock_days('001003', p.l, p.f, p.t, c.codes, NULL) WHERE trx_date < p.f))), 0,
+          'the carry-over of chosen books is the ledger''s sum before the period');
+-- The first publisher's January closed: its user reads its own books through the closed month as
+-- staff do, and nothing of the other publisher's (whose month it may not see) by the same way.
+SELECT is((SELECT err_msg FROM dx_stock_month_close('203201', '001002', 'VT0001', 'C')), 'OK',
+          'the first publisher''s January closed');
+CREATE TEMP TABLE staff_days AS
+    SELECT * FROM dx_book_stock_days('001002', '1', '20320201', '20320228', ARRAY['INQ000000001', 'INQ000000002']::varchar[], NULL);
+GRANT SELECT ON staff_days, chosen TO PUBLIC;
+RESET SESSION AUTHORIZATION;
+SET SESSION AUTHORIZATION dxu_hb0002;
+SELECT results_eq($$SELECT * FROM dx_book_stock_days('001002', '1', '20320201', '20320228',
+                                                    ARRAY['INQ000000001', 'INQ000000002']::varchar[], NULL)
+                    ORDER BY good_code, price, trx_date$$,
+                  $$SELECT * FROM staff_days ORDER BY good_code, price, trx_date$$,
+                  'a publisher''s user: its own chosen books after the closed month as staff see them');
+SELECT is((SELECT count(*)::int FROM chosen c, dx_book_stock_days('001003', '1', '20330201', '20330331', c.codes, NULL)), 0,
+          'and no chosen book of another publisher');
 RESET SESSION AUTHORIZATION;
 
 -- The second book view is the view of the other warehouses.
