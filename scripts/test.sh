@@ -16,8 +16,11 @@ fi
 
 build=${DORVEX_BUILD_DIR:-$root/build}
 jobs=${DORVEX_JOBS:-$(nproc)}
+# Both builds take a compiler warning for an error: the build is kept free of them, and a new one
+# fails the run rather than scrolling past. The setting stays in the build folder's cache.
+werror=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 start=$(date +%s)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >/dev/null
 if [ "$sanitize" -eq 1 ]; then
     cmake --build "$build" -j "$jobs" --target dx_programs
 else
@@ -68,7 +71,7 @@ else
     flags=${DORVEX_SANITIZE_FLAGS:--O1 -g0}
     cmake -S "$root" -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
-        -DDORVEX_SANITIZE=ON -DDORVEX_BENCH=OFF >/dev/null
+        -DDORVEX_SANITIZE=ON -DDORVEX_BENCH=OFF "$werror" >/dev/null
     cmake --build "$checked" -j "$jobs"
     echo "test.sh: sanitizer build took $(( $(date +%s) - start )) s"
     # Leak reports are left out: the platform libraries keep caches for the life of the process.

@@ -66,16 +66,8 @@ TPAP0040F::TPAP0040F(QWidget* parent) : TListScreen(parent) {
     m_detailView->setModel(m_detail->model());
     QList<grid::GridColumn> columns;
     auto add = [&columns](const char* field, const QString& caption, int width, bool check = false) {
-        grid::GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = caption;
-        c.width = width;
-        c.headerAlignment = Qt::AlignCenter;
-        if (check) {
-            c.editor = grid::EditorKind::CheckBox;
-            c.alignment = Qt::AlignCenter;
-        }
-        columns << c;
+        columns << (check ? grid::MakeCheckColumn(field, caption, width)
+                          : grid::MakeColumn(field, caption, width));
     };
     add("LOOKUP_CODE", QStringLiteral("소분류"), 90);
     add("LOOKUP_NAME", QStringLiteral("소분류명"), 220);

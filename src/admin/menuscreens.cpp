@@ -96,16 +96,8 @@ TMenuEditScreen::TMenuEditScreen(bool mobile, QWidget* parent) : QWidget(parent)
     m_view->installEventFilter(this);
     QList<grid::GridColumn> columns;
     auto column = [&columns](const char* field, const QString& caption, int width, bool check = false) {
-        grid::GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = caption;
-        c.width = width;
-        c.headerAlignment = Qt::AlignCenter;
-        if (check) {
-            c.editor = grid::EditorKind::CheckBox;
-            c.alignment = Qt::AlignCenter;
-        }
-        columns << c;
+        columns << (check ? grid::MakeCheckColumn(field, caption, width)
+                          : grid::MakeColumn(field, caption, width));
     };
     column("MENU_TAG", QStringLiteral("메뉴ID"), 70);
     column("MENU_NAME", QStringLiteral("메뉴명"), 180);

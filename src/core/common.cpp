@@ -241,6 +241,13 @@ void TLBLookAndFeelPainter::DrawFooterCellBorder(QPainter* canvas, const QRect& 
     canvas->fillRect(QRect(r.right(), r.top(), 1, r.height()), footerFrame);
 }
 
+void CloseScreen(QWidget* screen) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->close();
+    else
+        screen->close();
+}
+
 void DrawRowIndicatorImage(QPainter* canvas, const QRect& rect, int kind) {
     if (kind <= 0) return;
     const QPixmap& img = grid::indicatorImage(grid::IndicatorKind(kind));

@@ -45,6 +45,9 @@ public:
 
 inline TLBLookAndFeelPainter* GridPainter = nullptr;
 
+// Closes a screen: the main window's tab it stands in, or the screen itself where it stands alone.
+void CloseScreen(QWidget* screen);
+
 // kind 0 draws nothing; otherwise the grid's indicator image kind - 1, centred in rect.
 void DrawRowIndicatorImage(QPainter* canvas, const QRect& rect, int kind);
 

@@ -199,7 +199,7 @@ QDateTime TDMF::GetServerDate() {
     qr_temp.close();
     qr_temp.clearSql();
     qr_temp.clearParams();
-    qr_temp.setSql(QStringLiteral("SELECT LOCALTIMESTAMP(0)"));
+    qr_temp.setSql(ServerClockSql);
     qr_temp.open();
     return qr_temp.field(0).asDateTime();
 }

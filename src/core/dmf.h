@@ -49,8 +49,11 @@ public:
     // paramValues, both caret lists.
     QString GetSqlValueParams(const QString& sql, const QString& paramNames, const QString& paramValues,
                               int count);
-    // The server's current time (LOCALTIMESTAMP(0)).
+    // The server's current time: the first value of ServerClockSql's one row.
     QDateTime GetServerDate();
+    // What GetServerDate asks the server. A test moves the server's clock away from the
+    // workstation's (into another month and year) by asking for a time of its own.
+    QString ServerClockSql = QStringLiteral("SELECT LOCALTIMESTAMP(0)");
     // Runs a statement on qr_update; errors reach the caller.
     void ExecSql(const QString& sql);
     // Binds a binary value (a file's bytes) to qr_update's statement under name; it travels as

@@ -220,10 +220,6 @@ void SheetWriter::setFit(int fromRow, int columns, bool everyColumn) {
     fitEveryColumn_ = everyColumn;
 }
 
-void SheetWriter::setColumnWidth(int firstColumn, int lastColumn, double width) {
-    check(worksheet_set_column(sheet_, lxw_col_t(firstColumn), lxw_col_t(lastColumn), width, nullptr));
-}
-
 void SheetWriter::write(int row, int column, const Cell& cell, int style) {
     lxw_format* f = format(style, cell.format);
     lxw_error e = LXW_NO_ERROR;

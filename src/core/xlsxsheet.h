@@ -81,9 +81,6 @@ public:
     // beyond the grid exports' column limit only when everyColumn is set.
     void setFit(int fromRow, int columns, bool everyColumn = false);
 
-    // Columns firstColumn to lastColumn as wide as width characters, fitted or not.
-    void setColumnWidth(int firstColumn, int lastColumn, double width);
-
     void write(int row, int column, const Cell& cell, int style);
 
     // A caption over several columns, merged into one cell; merged cells take no part in the fit.

@@ -3,6 +3,7 @@
 #include "bases/pattern/lookupfield.h"
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
+#include "core/common.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -44,12 +44,7 @@ TPCP0220F::TPCP0220F(QWidget* parent) : QWidget(parent) {
     btn_close->setText(QStringLiteral("    닫기    "));
     barLayout->addWidget(btn_close);
     barLayout->addStretch();
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
 
     auto* panel = new QWidget(this);
     auto* g = new QGridLayout(panel);

@@ -2,6 +2,7 @@
 
 #include "bases/pattern/patternservices.h"
 #include "core/caretlist.h"
+#include "core/common.h"
 #include "core/dmf.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +47,19 @@ QLineEdit* readOnlyField(QWidget* parent, const char* name, int width) {
     e->setFocusPolicy(Qt::NoFocus);
     e->setMinimumWidth(width);
     return e;
+}
+
+// The fields of the list's current row that show a count as read or typed: all but its number
+// (field 0) and its write time (field 8).
+void setCountFields(mw::Dataset& rows, const stocktaking::CountRow& r) {
+    rows.field(1).setValue(r.locCode);
+    rows.field(2).setValue(r.bookName);
+    rows.field(3).setValue(r.qty);
+    rows.field(4).setValue(r.price);
+    rows.field(5).setValue(r.silsaId);
+    rows.field(6).setValue(r.barCode);
+    rows.field(7).setValue(r.pubName);
+    rows.field(9).setValue(r.goodCode);
 }
 
 grid::GridColumn countCol(const QString& field, const QString& caption, int width,
@@ -130,12 +143,7 @@ TCountScreen::TCountScreen(Grade grade, QWidget* parent, std::optional<stocktaki
     connect(btn_excel, &QToolButton::clicked, this, Guard([this] {
                 if (pattern::Ask(t::askExcel)) GridToExcel(gr_main01);
             }));
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
     connect(m_rows.get(), &mw::Dataset::currentRowChanged, this, [this] { showCurrent(); });
 
     if (context) {
@@ -269,15 +277,8 @@ void TCountScreen::act_qury10() {
     for (const stocktaking::CountRow& r : rows) {
         m_rows->append();
         m_rows->field(0).setValue(r.trxNum);
-        m_rows->field(1).setValue(r.locCode);
-        m_rows->field(2).setValue(r.bookName);
-        m_rows->field(3).setValue(r.qty);
-        m_rows->field(4).setValue(r.price);
-        m_rows->field(5).setValue(r.silsaId);
-        m_rows->field(6).setValue(r.barCode);
-        m_rows->field(7).setValue(r.pubName);
+        setCountFields(*m_rows, r);
         m_rows->field(8).setValue(r.modDate);
-        m_rows->field(9).setValue(r.goodCode);
         m_rows->post();
     }
     m_rows->last();
@@ -379,14 +380,7 @@ void TCountScreen::FindBook(const QString& text, bool barcode) {
     row.qty = 1;
     // The row shows as typed even when its write fails; it takes its number from the server.
     m_rows->append();
-    m_rows->field(1).setValue(row.locCode);
-    m_rows->field(2).setValue(row.bookName);
-    m_rows->field(3).setValue(row.qty);
-    m_rows->field(4).setValue(row.price);
-    m_rows->field(5).setValue(row.silsaId);
-    m_rows->field(6).setValue(row.barCode);
-    m_rows->field(7).setValue(row.pubName);
-    m_rows->field(9).setValue(row.goodCode);
+    setCountFields(*m_rows, row);
     m_rows->post();
     gr_main01->setNewItemRowVisible(false);
     edt_ean->clear();

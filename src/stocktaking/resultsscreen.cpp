@@ -212,26 +212,17 @@ void TResultsScreen::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TResultsScreen::Columns() const {
-    auto col = [](const char* field, const char16_t* caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                  const QString& format = {}) {
-        ListColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = QString::fromUtf16(caption);
-        c.width = width;
-        c.alignment = align | Qt::AlignVCenter;
-        c.displayFormat = format;
-        return c;
-    };
+    using pattern::MakeListColumn;
     const QString qty = QStringLiteral(",0.;-,0.");
-    QList<ListColumn> cols = {col("PUB_CODE", u"코드", 60),
-                              col("GOOD_CODE", u"상품코드", 100),
-                              col("BAR_CODE", u"바코드", 120, Qt::AlignHCenter),
-                              col("BOOK_NAME", u"도서명", 240),
-                              col("PUB_NAME", u"출판사", 110),
-                              col("PRICE", u"정가", 75, Qt::AlignRight, qty),
-                              col("ST_QTY", u"전산부수", 70, Qt::AlignRight, qty),
-                              col("SL_QTY", u"실사부수", 70, Qt::AlignRight, qty),
-                              col("SB_QTY", u"차이부수", 70, Qt::AlignRight, qty)};
+    QList<ListColumn> cols = {MakeListColumn("PUB_CODE", u"코드", 60),
+                              MakeListColumn("GOOD_CODE", u"상품코드", 100),
+                              MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignHCenter),
+                              MakeListColumn("BOOK_NAME", u"도서명", 240),
+                              MakeListColumn("PUB_NAME", u"출판사", 110),
+                              MakeListColumn("PRICE", u"정가", 75, Qt::AlignRight, qty),
+                              MakeListColumn("ST_QTY", u"전산부수", 70, Qt::AlignRight, qty),
+                              MakeListColumn("SL_QTY", u"실사부수", 70, Qt::AlignRight, qty),
+                              MakeListColumn("SB_QTY", u"차이부수", 70, Qt::AlignRight, qty)};
     cols[2].footerCount = QStringLiteral("[ ,0 ] 건");
     for (int i : {6, 7, 8})
         cols[i].footerCount.clear();

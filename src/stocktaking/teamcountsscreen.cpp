@@ -151,26 +151,17 @@ void TTeamCountsScreen::BuildSearch(mw::SqlRequest& sql) {
 }
 
 QList<ListColumn> TTeamCountsScreen::Columns() const {
-    auto col = [](const char* field, const char16_t* caption, int width, Qt::Alignment align = Qt::AlignLeft,
-                  const QString& format = {}) {
-        ListColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = QString::fromUtf16(caption);
-        c.width = width;
-        c.alignment = align | Qt::AlignVCenter;
-        c.displayFormat = format;
-        return c;
-    };
+    using pattern::MakeListColumn;
     const QString qty = QStringLiteral(",0.;-,0.");
-    QList<ListColumn> cols = {col("BAR_CODE", u"바코드", 120, Qt::AlignHCenter),
-                              col("BOOK_NAME", u"도서명", 260),
-                              col("PUB_NAME", u"출판사", 120),
-                              col("PRICE", u"정가", 80, Qt::AlignRight, qty),
-                              col("CRS_YN", u"크로스", 50, Qt::AlignHCenter),
-                              col("LOC_CODE", u"위치번호", 90, Qt::AlignHCenter),
-                              col("AQTY", u"A조부수", 75, Qt::AlignRight, qty),
-                              col("BQTY", u"B조부수", 75, Qt::AlignRight, qty),
-                              col("GOOD_CODE", u"상품코드", 110, Qt::AlignHCenter)};
+    QList<ListColumn> cols = {MakeListColumn("BAR_CODE", u"바코드", 120, Qt::AlignHCenter),
+                              MakeListColumn("BOOK_NAME", u"도서명", 260),
+                              MakeListColumn("PUB_NAME", u"출판사", 120),
+                              MakeListColumn("PRICE", u"정가", 80, Qt::AlignRight, qty),
+                              MakeListColumn("CRS_YN", u"크로스", 50, Qt::AlignHCenter),
+                              MakeListColumn("LOC_CODE", u"위치번호", 90, Qt::AlignHCenter),
+                              MakeListColumn("AQTY", u"A조부수", 75, Qt::AlignRight, qty),
+                              MakeListColumn("BQTY", u"B조부수", 75, Qt::AlignRight, qty),
+                              MakeListColumn("GOOD_CODE", u"상품코드", 110, Qt::AlignHCenter)};
     cols[0].footerCount = QStringLiteral("[ ,0 ] 건");
     cols[2].footerText = t::editHint;
     cols[4].checkBox = true;

@@ -242,13 +242,10 @@ TEST_F(DailyOutboundTest, ThePrintingTimeIsTheServers) {
 }
 
 TEST_F(DailyOutboundTest, MonthPickerSetsThePeriodAndTheSearchNeedsAPublisher) {
-    ASSERT_TRUE(dxtest::OtherDayServerClock(dm.Request1));
+    QDate today;
+    ASSERT_TRUE(dxtest::OtherMonthServerClock(dm, today));
     openScreen();
-    dx::mw::Query q(&dm.Request1);
-    q.setSql(QStringLiteral("SELECT to_char(current_date - interval '1 month', 'YYYYMM')"));
-    q.open();
-    const QString previous = q.field(0).asString();
-    EXPECT_EQ(screen->dtm_trx_mon->text(), previous);
+    EXPECT_EQ(screen->dtm_trx_mon->text(), today.addMonths(-1).toString(QStringLiteral("yyyyMM")));
     screen->dtm_trx_mon->setText(QStringLiteral("203402"));
     EXPECT_EQ(screen->dtm_fdate->date(), QDate(2034, 2, 1));
     EXPECT_EQ(screen->dtm_tdate->date(), QDate(2034, 2, 28));

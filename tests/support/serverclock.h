@@ -1,6 +1,7 @@
 #pragma once
-// A session whose clock reads hours away from the workstation's, and the check that a time the
-// program printed or recorded is the server's.
+// A session whose clock reads hours away from the workstation's, a data module whose server clock
+// reads months away, and the check that a time the program printed or recorded is the server's.
+#include "core/dmf.h"
 #include "platform/middleware/connection.h"
 #include "platform/middleware/query.h"
 
@@ -29,6 +30,27 @@ inline ::testing::AssertionResult OtherDayServerClock(dx::mw::Connection& sessio
         if (q.field(0).asString() != workstation) return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no zone's day differs from the workstation's " << workstation.toStdString();
+}
+
+// The data module's server clock (what GetServerDate reads) fourteen months behind the session's,
+// and today the day it gives, read apart from the data module. The workstation's date is at most a
+// day from the session's, so today's month and year differ from the workstation's at any hour on
+// any day (one month back would meet the workstation's month when the session's day is the first);
+// fails when they do not.
+inline ::testing::AssertionResult OtherMonthServerClock(dx::TDMF& dm, QDate& today) {
+    const QString back = QStringLiteral("interval '1 year 2 months'");
+    dm.ServerClockSql = QStringLiteral("SELECT LOCALTIMESTAMP(0) - %1").arg(back);
+    dx::mw::Query q(&dm.Request1);
+    q.setSql(QStringLiteral("SELECT to_char(current_date - %1, 'YYYYMMDD')").arg(back));
+    q.open();
+    today = QDate::fromString(q.field(0).asString(), QStringLiteral("yyyyMMdd"));
+    const QDate workstation = QDate::currentDate();
+    if (!today.isValid()) return ::testing::AssertionFailure() << "no day from the server";
+    if (today.year() == workstation.year() || today.month() == workstation.month())
+        return ::testing::AssertionFailure()
+               << "the server's day " << today.toString(Qt::ISODate).toStdString()
+               << " shares its year or month with the workstation's";
+    return ::testing::AssertionSuccess();
 }
 
 // The session's LOCALTIMESTAMP(0) now.

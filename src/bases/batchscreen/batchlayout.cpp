@@ -134,12 +134,7 @@ void TBatchScreen::buildToolbar() {
     connect(btn_del, &QToolButton::clicked, this, Guard([this] { btn_delClick(); }));
     connect(btn_save, &QToolButton::clicked, this, Guard([this] { btn_saveClick(); }));
     connect(btn_excel, &QToolButton::clicked, this, Guard([this] { btn_excelClick(); }));
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
 }
 
 void TBatchScreen::buildHeader() {

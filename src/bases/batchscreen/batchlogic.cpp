@@ -63,6 +63,18 @@ void AddUnmatched(mw::Dataset& list, const UploadRow& u) {
     list.post();
 }
 
+BookRow ReadBookRow(mw::Dataset& rows) {
+    BookRow b;
+    b.goodCode = rows.fieldByName(QStringLiteral("GOOD_CODE")).asString();
+    b.bookName = rows.fieldByName(QStringLiteral("BOOK_NAME")).asString();
+    b.price = rows.fieldByName(QStringLiteral("PRICE")).asFloat();
+    b.relLoc = rows.fieldByName(QStringLiteral("RELE_LOC")).asString();
+    b.barCode = rows.fieldByName(QStringLiteral("BAR_CODE")).asString();
+    b.taxYn = rows.fieldByName(QStringLiteral("TAX_YN")).asString();
+    if (mw::Field* rate = rows.findField(QStringLiteral("SEL_RATE"))) b.rate = rate->asFloat();
+    return b;
+}
+
 std::vector<BookRow> ReadBooks(const mw::SqlRequest& request) {
     mw::Query& q = DMF->qr_temp;
     q.close();
@@ -73,18 +85,8 @@ std::vector<BookRow> ReadBooks(const mw::SqlRequest& request) {
         q.addParam(name, value);
     q.open();
     std::vector<BookRow> out;
-    mw::Field* rate = q.findField(QStringLiteral("SEL_RATE"));
-    for (q.first(); !q.eof(); q.next()) {
-        BookRow b;
-        b.goodCode = q.fieldByName(QStringLiteral("GOOD_CODE")).asString();
-        b.bookName = q.fieldByName(QStringLiteral("BOOK_NAME")).asString();
-        b.price = q.fieldByName(QStringLiteral("PRICE")).asFloat();
-        b.relLoc = q.fieldByName(QStringLiteral("RELE_LOC")).asString();
-        b.barCode = q.fieldByName(QStringLiteral("BAR_CODE")).asString();
-        b.taxYn = q.fieldByName(QStringLiteral("TAX_YN")).asString();
-        if (rate) b.rate = rate->asFloat();
-        out.push_back(std::move(b));
-    }
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(ReadBookRow(q));
     q.close();
     return out;
 }

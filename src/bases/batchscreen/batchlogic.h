@@ -54,8 +54,10 @@ struct BookRow {
     double bunchNum = 0; // copies a bundle, where the look-up gives them
     double rate = -1; // SEL_RATE where the query reads one; -1 otherwise
 };
-// The rows of a book query (GOOD_CODE, BOOK_NAME, PRICE, RELE_LOC, BAR_CODE, TAX_YN and
-// optionally SEL_RATE), on the data module's qr_temp.
+// The book of the current row of a book query or of the multi pick: GOOD_CODE, BOOK_NAME, PRICE,
+// RELE_LOC, BAR_CODE, TAX_YN and SEL_RATE where the rows have one.
+BookRow ReadBookRow(mw::Dataset& rows);
+// The rows of a book query (those fields), on the data module's qr_temp.
 std::vector<BookRow> ReadBooks(const SqlRequest& request);
 
 // The header procedure's inputs, by name.

@@ -527,14 +527,7 @@ void TBatchScreen::addMultiPick(const QString& text, const QString& seriesCode) 
         for (picked.first(); !picked.eof(); picked.next()) {
             const double qty = picked.fieldByName(QStringLiteral("SEL_QTY")).asFloat();
             if (qty == 0 || (qty < 0 && !m_family.multiPickNegative)) continue;
-            BookRow b;
-            b.goodCode = picked.fieldByName(QStringLiteral("GOOD_CODE")).asString();
-            b.bookName = picked.fieldByName(QStringLiteral("BOOK_NAME")).asString();
-            b.price = picked.fieldByName(QStringLiteral("PRICE")).asFloat();
-            b.relLoc = picked.fieldByName(QStringLiteral("RELE_LOC")).asString();
-            b.barCode = picked.fieldByName(QStringLiteral("BAR_CODE")).asString();
-            b.taxYn = picked.fieldByName(QStringLiteral("TAX_YN")).asString();
-            if (mw::Field* r = picked.findField(QStringLiteral("SEL_RATE"))) b.rate = r->asFloat();
+            const BookRow b = ReadBookRow(picked);
             const int same = docbase::FindSameBook(qr_rows, b.goodCode, b.price);
             if (same >= 0) {
                 qr_rows.moveTo(same);

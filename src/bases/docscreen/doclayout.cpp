@@ -225,12 +225,7 @@ void TDocScreen::buildToolbar() {
     connect(btn_copy, &QToolButton::clicked, this, Guard([this] { CopyDocument(); }));
     connect(btn_select, &QToolButton::clicked, this, Guard([this] { btn_selectClick(); }));
     connect(btn_allconf, &QToolButton::clicked, this, Guard([this] { btn_allconfClick(); }));
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
 }
 
 void TDocScreen::buildCriteria() {

@@ -6,6 +6,7 @@
 #include "bases/pattern/patternservices.h"
 #include "bases/pattern/patterntexts.h"
 #include "core/caretlist.h"
+#include "core/common.h"
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/session.h"
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -668,10 +668,7 @@ void TListScreen::btn_excelClick() {
 }
 
 void TListScreen::btn_closeClick() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    CloseScreen(this);
 }
 
 // ---- user manual -------------------------------------------------------------------------------

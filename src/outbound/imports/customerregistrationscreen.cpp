@@ -1,5 +1,6 @@
 #include "outbound/imports/customerregistrationscreen.h"
 
+#include "core/common.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/popups.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QMdiSubWindow>
 
 namespace dx {
 
@@ -92,12 +92,7 @@ TPBP0250F::TPBP0250F(QWidget* parent) : QWidget(parent) {
         return true;
     };
     connect(btn_save, &QAction::triggered, this, Guard([this] { btn_saveClick(); }));
-    connect(btn_close, &QAction::triggered, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QAction::triggered, this, [this] { CloseScreen(this); });
 }
 
 // A user of one of the listed publishers works for that publisher only.

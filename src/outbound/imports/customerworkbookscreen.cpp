@@ -125,12 +125,7 @@ TPBP0220F::TPBP0220F(QWidget* parent) : QWidget(parent) {
     connect(btn_save, &QToolButton::clicked, this, Guard([this] { btn_saveClick(); }));
     connect(btn_excel, &QToolButton::clicked, this, Guard([this] { btn_excelClick(); }));
     connect(btn_cust, &QToolButton::clicked, this, Guard([this] { btn_custClick(); }));
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
 }
 
 TPBP0220F::~TPBP0220F() {

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTime>
@@ -129,12 +128,7 @@ QWidget* TPBP0130F::buildToolBar() {
     btn_close->setText(QStringLiteral("닫기"));
     btn_close->setFocusPolicy(Qt::NoFocus);
     // The screen closes, never the window it sits in.
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
     l->addWidget(btn_close);
     l->addStretch();
     return bar;

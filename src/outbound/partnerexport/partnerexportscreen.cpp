@@ -2,6 +2,7 @@
 
 #include "bases/batchscreen/batchscreen.h"
 #include "bases/pattern/keypreview.h"
+#include "core/common.h"
 #include "core/excelexport.h"
 #include "core/guard.h"
 #include "core/popups.h"
@@ -86,12 +87,7 @@ TPBP9000F::TPBP9000F(QWidget* parent) : QWidget(parent) {
     connect(ToolButton1, &QToolButton::clicked, this, Guard([this] { ToolButton1Click(); }));
     connect(btn_post, &QToolButton::clicked, this, Guard([this] { btn_postClick(); }));
     connect(btn_excel, &QToolButton::clicked, this, Guard([this] { btn_excelClick(); }));
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
     new pattern::KeyPreview(this, [this](QKeyEvent* e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             btn_post->click();

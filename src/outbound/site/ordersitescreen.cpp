@@ -2,6 +2,7 @@
 
 #include "bases/docscreen/lookupwiring.h"
 #include "bases/pattern/lookupfield.h"
+#include "core/common.h"
 #include "core/dmf.h"
 #include "core/guard.h"
 #include "core/registry.h"
@@ -77,12 +78,7 @@ TPBP0050F::TPBP0050F(QWidget* parent) : QWidget(parent) {
 
     connect(btn_open, &QToolButton::clicked, this, Guard([this] { btn_openClick(); }));
     connect(edt_pub_name, &pattern::LookupField::picked, this, Guard([this] { btn_openClick(); }));
-    connect(btn_close, &QToolButton::clicked, this, [this] {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
-    });
+    connect(btn_close, &QToolButton::clicked, this, [this] { CloseScreen(this); });
 }
 
 TPBP0050F::~TPBP0050F() {

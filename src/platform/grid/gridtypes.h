@@ -92,6 +92,13 @@ inline GridColumn MakeColumn(const char* field, const QString& caption, int widt
     return c;
 }
 
+// A column of check boxes, centred under their centred caption.
+inline GridColumn MakeCheckColumn(const char* field, const QString& caption, int width) {
+    GridColumn c = MakeColumn(field, caption, width, Qt::AlignCenter);
+    c.editor = EditorKind::CheckBox;
+    return c;
+}
+
 struct GridBand {
     QString caption;
     bool visible = true;

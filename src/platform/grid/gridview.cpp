@@ -143,11 +143,6 @@ void GridView::setBands(const QList<GridBand>& bands) {
     relayoutHeader();
 }
 
-void GridView::setBand(int index, const GridBand& band) {
-    bands_[index] = band;
-    header_->viewport()->update();
-}
-
 void GridView::rebind() {
     const QAbstractItemModel* src = proxy_->sourceModel();
     const int n = src ? src->columnCount() : 0;

@@ -31,7 +31,6 @@ public:
     // Changes only how the caption is placed; safe to call while the header paints.
     void setColumnHeaderAlignment(int index, Qt::Alignment alignment);
     void setBands(const QList<GridBand>& bands);
-    void setBand(int index, const GridBand& band);
     bool isBanded() const { return !bands_.isEmpty(); }
 
     // Options. Editing lets the columns that allow it open an editor; inserting and deleting rows

@@ -69,10 +69,6 @@ void PrintCanvas::textOut(double x, double y, const QString& text) {
     painter_.restore();
 }
 
-double PrintCanvas::textWidth(const QString& text) const {
-    return QFontMetricsF(font_).horizontalAdvance(text);
-}
-
 bool PrintCanvas::drawCode128(QPoint corner1, QPoint corner2, const QString& text, int angle) {
     const QRectF rect = QRectF(toPaper(corner1), toPaper(corner2)).normalized();
     return dx::drawCode128(painter_, rect, text, angle);

@@ -43,7 +43,6 @@ public:
     const QFont& font() const { return font_; }
     // Draws text upright with the top-left of its cell at the logical point.
     void textOut(double x, double y, const QString& text);
-    double textWidth(const QString& text) const;
     // A Code 128 symbol filling the logical rectangle given by two opposite corners.
     bool drawCode128(QPoint corner1, QPoint corner2, const QString& text, int angle);
 

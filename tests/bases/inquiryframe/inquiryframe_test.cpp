@@ -367,11 +367,10 @@ TEST_F(FrameTest, ServerDateIsTheServersDay) {
 
 TEST_F(FrameTest, TheBuilderLaysOutItsCriteriaInOrderPresetFromTheServersDay) {
     login(true);
-    ASSERT_TRUE(dxtest::OtherDayServerClock(dm.Request1));
-    const QDate today = QDate::fromString(dx::pattern::PatternServices().getSqlValue(dx::mw::SqlRequest(
-                                              QStringLiteral("SELECT to_char(current_date, 'YYYYMMDD')"))),
-                                          QStringLiteral("yyyyMMdd"));
-    ASSERT_TRUE(today.isValid());
+    // The server's day in another month and year than the workstation's: a preset made from the
+    // workstation's day fails here whatever the hour and the day.
+    QDate today;
+    ASSERT_TRUE(dxtest::OtherMonthServerClock(dm, today));
     const QStringList expected{QStringLiteral("조회기간"), QStringLiteral("어제"),   QStringLiteral("조회일자"),
                                QStringLiteral("조회년월"), QStringLiteral("창고구분"), QStringLiteral("창고"),
                                QStringLiteral("거래처명"), QStringLiteral("거래처"),  QStringLiteral("도서명")};
