@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test against a throwaway PostgreSQL cluster.
-# --sanitize (what CI runs): the plain build makes everything but the tests, and the tests are
-# built with AddressSanitizer and UndefinedBehaviorSanitizer (in <build>-sanitize) and run there
-# once, against the same cluster; any report fails the run.
+# --sanitize (what CI runs): one build, made with AddressSanitizer and UndefinedBehaviorSanitizer
+# (in <build>-sanitize), makes everything (the program, the database tool and the benchmarks as
+# well as the tests) and the tests run there once, against the same cluster; any report fails the
+# run. No plain build is made then: every source is compiled once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -20,13 +21,25 @@ jobs=${DORVEX_JOBS:-$(nproc)}
 # fails the run rather than scrolling past. The setting stays in the build folder's cache.
 werror=-DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 start=$(date +%s)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >/dev/null
-if [ "$sanitize" -eq 1 ]; then
-    cmake --build "$build" -j "$jobs" --target dx_programs
-else
+if [ "$sanitize" -eq 0 ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >/dev/null
     cmake --build "$build" -j "$jobs"
+    echo "test.sh: plain build took $(( $(date +%s) - start )) s"
+    made=$build
+else
+    made="$build-sanitize"
+    # -O1 without debug information costs about what the plain build would; line tables
+    # (DORVEX_SANITIZE_FLAGS="-O1 -g1") make it dearer. Reports name the functions either way.
+    flags=${DORVEX_SANITIZE_FLAGS:--O1 -g0}
+    cmake -S "$root" -B "$made" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+        -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
+        -DDORVEX_SANITIZE=ON -DDORVEX_BENCH=ON "$werror" >/dev/null
+    cmake --build "$made" -j "$jobs" --target all dx_programs
+    echo "test.sh: sanitizer build took $(( $(date +%s) - start )) s"
+    # Leak reports are left out: the platform libraries keep caches for the life of the process.
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0:strict_init_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 fi
-echo "test.sh: plain build took $(( $(date +%s) - start )) s"
 
 tmp=$(mktemp -d /tmp/dorvex-test.XXXXXX)
 # As root the cluster runs as postgres, which must reach its folder inside this one.
@@ -51,33 +64,17 @@ export DORVEX_TEST_STAFF_PASSWORD DORVEX_TEST_PUB_PASSWORD
 dsn="host=$DORVEX_TEST_PGSOCKET port=$port user=dxsuper dbname=$DORVEX_TEST_TEMPLATE"
 psql -q -X -h "$DORVEX_TEST_PGSOCKET" -p "$port" -U dxsuper -d postgres \
     -c "CREATE DATABASE $DORVEX_TEST_TEMPLATE" >/dev/null
-"$build/dorvexdb" --dsn "$dsn" upgrade
-"$build/dorvexdb" --dsn "$dsn" demo
-DORVEX_PASSWORD="$DORVEX_TEST_ADMIN_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password ADMIN
-DORVEX_PASSWORD="$DORVEX_TEST_STAFF_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_STAFF_ID"
-DORVEX_PASSWORD="$DORVEX_TEST_PUB_PASSWORD" "$build/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_PUB_ID"
+"$made/dorvexdb" --dsn "$dsn" upgrade
+"$made/dorvexdb" --dsn "$dsn" demo
+DORVEX_PASSWORD="$DORVEX_TEST_ADMIN_PASSWORD" "$made/dorvexdb" --dsn "$dsn" set-password ADMIN
+DORVEX_PASSWORD="$DORVEX_TEST_STAFF_PASSWORD" "$made/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_STAFF_ID"
+DORVEX_PASSWORD="$DORVEX_TEST_PUB_PASSWORD" "$made/dorvexdb" --dsn "$dsn" set-password "$DORVEX_TEST_PUB_ID"
 
 export QT_QPA_PLATFORM=offscreen
+start=$(date +%s)
+(cd "$made" && ctest --output-on-failure -j "$jobs" "$@")
 if [ "$sanitize" -eq 0 ]; then
-    start=$(date +%s)
-    (cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
     echo "test.sh: plain tests took $(( $(date +%s) - start )) s"
 else
-    checked="$build-sanitize"
-    start=$(date +%s)
-    # -O1 without debug information costs about as much as the plain build (which has the
-    # benchmarks as well); line tables (DORVEX_SANITIZE_FLAGS="-O1 -g1") make it dearer. Reports
-    # name the functions either way.
-    flags=${DORVEX_SANITIZE_FLAGS:--O1 -g0}
-    cmake -S "$root" -B "$checked" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
-        -DCMAKE_C_FLAGS_SANITIZE="$flags" -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
-        -DDORVEX_SANITIZE=ON -DDORVEX_BENCH=OFF "$werror" >/dev/null
-    cmake --build "$checked" -j "$jobs"
-    echo "test.sh: sanitizer build took $(( $(date +%s) - start )) s"
-    # Leak reports are left out: the platform libraries keep caches for the life of the process.
-    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0:strict_init_order=1:detect_stack_use_after_return=1"
-    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    start=$(date +%s)
-    (cd "$checked" && ctest --output-on-failure -j "$jobs" "$@")
     echo "test.sh: sanitizer tests took $(( $(date +%s) - start )) s"
 fi
