@@ -213,9 +213,8 @@ int main(int argc, char** argv) {
         // still every document of the year.
         const double c0 = bench::seconds();
         for (int m = 1; m <= 10; ++m) {
-            char month[8];
-            std::snprintf(month, sizeof month, "2081%02d", m);
-            s.exec("SELECT dx_stock_month_close_run('" + std::string(month) + "', '" + kPub + "', 'VT0001')");
+            const std::string month = (m < 10 ? "20810" : "2081") + std::to_string(m);
+            s.exec("SELECT dx_stock_month_close_run('" + month + "', '" + kPub + "', 'VT0001')");
         }
         std::printf("closed January to October in %.1f s\n", bench::seconds() - c0);
         const auto tc = bench::alternate(

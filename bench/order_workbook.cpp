@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         s.exec("UPDATE dx_cust_mst SET old_code = 'BENCH-1' WHERE pub_code = '001002' AND cust_code = '00020001'");
         std::vector<std::pair<std::string, std::string>> books;
         for (int n = 1; n <= 20; ++n) {
-            char good[16];
+            char good[24];
             std::snprintf(good, sizeof good, "01002%07d", n);
             const std::string bar =
                 s.value("SELECT bar_code FROM dx_good_mst WHERE pub_code = '001002' AND good_code = $1", good);
