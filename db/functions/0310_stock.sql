@@ -89,6 +89,99 @@ CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty_all(p_pub_code varchar, p
     LANGUAGE sql STABLE
 AS $$ SELECT * FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_date, NULL) $$;
 
+-- The stock of chosen books (p_codes) at the start of p_date: the rows of fun_stock_qty for those
+-- books, read the same way (see there), for the screens that ask a few books at a time. Inlined
+-- into a caller, fun_stock_qty brings its six branches and every table's row policies into the
+-- caller's plan, which took longer to plan than to run. Here the closed months are read first and
+-- only the case that applies runs, with every bound a value and the books as a condition the
+-- ledger's index takes: each statement is small, planned once per session (a generic plan) and
+-- not at each ask. p_codes NULL or empty: no row. It runs with the caller's rights, so the row
+-- policies decide what a user gets; as a STABLE function its statements all read the calling
+-- statement's snapshot, so a closing that commits between them is seen by none.
+CREATE OR REPLACE FUNCTION pkg_stock_qty.fun_stock_qty_books(p_pub_code varchar, p_date varchar, p_loc_gu varchar,
+                                                             p_codes varchar[])
+    RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric,
+                   a_qty_end numeric, b_qty_end numeric, c_qty_end numeric)
+    LANGUAGE plpgsql STABLE PARALLEL SAFE
+    SET plan_cache_mode = force_generic_plan
+AS $$
+DECLARE
+    v_month varchar;
+    v_hwm bigint;
+    v_end varchar;
+BEGIN
+    SELECT r.yyyymm, r.io_hwm INTO v_month, v_hwm
+      FROM public.dx_stock_month_run r
+     WHERE r.pub_code = p_pub_code AND r.yyyymm < substr(p_date, 1, 6)
+     ORDER BY r.yyyymm DESC
+     LIMIT 1;
+    IF v_month IS NULL THEN
+        SELECT r.yyyymm, r.io_hwm INTO v_month, v_hwm
+          FROM public.dx_stock_month_run r
+         WHERE r.pub_code = p_pub_code AND r.yyyymm > substr(p_date, 1, 6)
+         ORDER BY r.yyyymm
+         LIMIT 1;
+        IF v_month IS NOT NULL THEN
+            -- The first closed month after the date's month, less the rows it counted from the
+            -- date to its end, plus the rows dated before the date written late after it.
+            v_end := v_month || '99';
+            RETURN QUERY
+            SELECT x.loc_gu, x.pub_code, x.good_code, x.price, sum(x.a), sum(x.b), sum(x.c)
+              FROM (SELECT s.loc_gu, s.pub_code, s.good_code, s.price,
+                           s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c
+                      FROM public.dx_stock_month s
+                     WHERE s.yyyymm = v_month AND s.pub_code = p_pub_code AND s.good_code = ANY (p_codes)
+                       AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
+                    UNION ALL
+                    SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                           -i.qty * m.a_sign, -i.qty * m.b_sign, -i.qty * m.c_sign
+                      FROM public.dx_stock_io i
+                      JOIN public.dx_stock_measure m ON m.measure = i.measure
+                     WHERE i.pub_code = p_pub_code AND i.good_code = ANY (p_codes) AND i.io_date >= p_date
+                       AND i.io_date <= v_end AND i.io_id + 0 <= v_hwm  -- a filter, not a scan
+                       AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+                    UNION ALL
+                    SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                           i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
+                      FROM public.dx_stock_io i
+                      JOIN public.dx_stock_measure m ON m.measure = i.measure
+                     WHERE i.late AND i.pub_code = p_pub_code AND i.good_code = ANY (p_codes) AND i.io_id > v_hwm
+                       AND i.io_date < p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
+             GROUP BY x.loc_gu, x.pub_code, x.good_code, x.price
+            HAVING sum(x.a) <> 0 OR sum(x.b) <> 0 OR sum(x.c) <> 0;
+            RETURN;
+        END IF;
+    END IF;
+    -- The latest closed month before the date, the rows written late into it or before (above
+    -- its mark) and the rows dated after it; with no closed month at all the ledger from its
+    -- start (no month's rows, no mark, and the lower bound fun_stock_qty takes then).
+    v_end := COALESCE(v_month, '000000') || '99';
+    RETURN QUERY
+    SELECT x.loc_gu, x.pub_code, x.good_code, x.price, sum(x.a), sum(x.b), sum(x.c)
+      FROM (SELECT s.loc_gu, s.pub_code, s.good_code, s.price,
+                   s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c
+              FROM public.dx_stock_month s
+             WHERE s.yyyymm = v_month AND s.pub_code = p_pub_code AND s.good_code = ANY (p_codes)
+               AND (p_loc_gu IS NULL OR s.loc_gu = p_loc_gu)
+            UNION ALL
+            SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                   i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
+              FROM public.dx_stock_io i
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.late AND i.pub_code = p_pub_code AND i.good_code = ANY (p_codes) AND i.io_id > v_hwm
+               AND i.io_date <= v_end AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)
+            UNION ALL
+            SELECT i.loc_gu, i.pub_code, i.good_code, i.price,
+                   i.qty * m.a_sign, i.qty * m.b_sign, i.qty * m.c_sign
+              FROM public.dx_stock_io i
+              JOIN public.dx_stock_measure m ON m.measure = i.measure
+             WHERE i.pub_code = p_pub_code AND i.good_code = ANY (p_codes) AND i.io_date > v_end
+               AND i.io_date < p_date AND (p_loc_gu IS NULL OR i.loc_gu = p_loc_gu)) x
+     GROUP BY x.loc_gu, x.pub_code, x.good_code, x.price
+    HAVING sum(x.a) <> 0 OR sum(x.b) <> 0 OR sum(x.c) <> 0;
+END;
+$$;
+
 -- Current stock of one book at one price in one warehouse class, for the stock box: good stock,
 -- returned stock, planned for disposal, copies on outbound slips not yet confirmed and what is
 -- left for outbound. No row when nothing is known of the book.
