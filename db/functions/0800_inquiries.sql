@@ -18,6 +18,8 @@ SELECT v.good_code, v.bar_code, v.convert_code, v.book_name, v.pub_name, v.price
 -- as a row of its own dated the day before (no document). p_codes NULL: every book. Only
 -- confirmed documents are in the ledger (taking a confirmation back writes the reversal), so a
 -- document whose movements add up to nothing is left out. Disposal planning moves no stock class.
+-- The stock of chosen books comes from fun_stock_qty_books, whose small statements are planned
+-- once per session, rather than from the general stock function filtered afterwards.
 CREATE OR REPLACE FUNCTION dx_book_moves(p_pub_code varchar, p_loc_gu varchar, p_fdate varchar, p_tdate varchar,
                                          p_codes varchar[])
     RETURNS TABLE (loc_gu varchar, pub_code varchar, good_code varchar, price numeric, trx_date varchar,
@@ -30,7 +32,13 @@ AS $$
            to_char(to_date(p_fdate, 'YYYYMMDD') - 1, 'YYYYMMDD')::varchar, NULL::varchar,
            s.a_qty_end, s.b_qty_end, s.c_qty_end, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
       FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_fdate, p_loc_gu) s
-     WHERE p_codes IS NULL OR s.good_code = ANY (p_codes)
+     WHERE p_codes IS NULL
+    UNION ALL
+    SELECT s.loc_gu, s.pub_code, s.good_code, s.price,
+           to_char(to_date(p_fdate, 'YYYYMMDD') - 1, 'YYYYMMDD')::varchar, NULL::varchar,
+           s.a_qty_end, s.b_qty_end, s.c_qty_end, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0
+      FROM pkg_stock_qty.fun_stock_qty_books(p_pub_code, p_fdate, p_loc_gu, p_codes) s
+     WHERE p_codes IS NOT NULL
     UNION ALL
     SELECT i.loc_gu, i.pub_code, i.good_code, i.price, i.io_date, i.header_id, 0, 0, 0,
            COALESCE(sum(i.qty) FILTER (WHERE i.measure = 'IPGO'), 0),
@@ -168,11 +176,11 @@ $$;
 -- The screen asks it at every search for chosen books: it reads the latest closed stock month
 -- before the period first and then the days from that month on (dx_book_stock_days_after). With
 -- no closed month before the period, no class or every book asked for, the stock function
--- (pkg_stock_qty.fun_stock_qty) and DX_BOOK_MOVES give the figures; folded into one statement they
--- plan every way to the stock, which took longer at each search than the search itself runs. It
--- runs with the caller's rights, so the row policies apply to every table it reads; as a STABLE
--- function all its statements read the calling statement's snapshot, so a closing that commits
--- between the two reads is seen by neither.
+-- (pkg_stock_qty.fun_stock_qty, or fun_stock_qty_books for chosen books) and DX_BOOK_MOVES give
+-- the figures; folded into one statement they plan every way to the stock, which took longer at
+-- each search than the search itself runs. It runs with the caller's rights, so the row policies
+-- apply to every table it reads; as a STABLE function all its statements read the calling
+-- statement's snapshot, so a closing that commits between the two reads is seen by neither.
 CREATE OR REPLACE FUNCTION dx_book_stock_days(p_pub_code varchar, p_loc_gu varchar, p_fdate varchar,
                                               p_tdate varchar, p_codes varchar[], p_use_yn varchar)
     RETURNS TABLE (pub_code varchar, loc_gu varchar, good_code varchar, price numeric, trx_date varchar,

@@ -80,14 +80,30 @@ AS $$
                sum(x.mc) AS mc, sum(x.mca) AS mca, sum(x.bp) AS bp, sum(x.bpa) AS bpa, sum(x.iph) AS iph,
                sum(x.mch) AS mch, sum(x.bph) AS bph
           FROM x GROUP BY x.good_code, x.price),
+    -- The good stock at the start and after the end of the period; of chosen books through the
+    -- stock function of a few books, whose statements are planned once per session.
     sw AS (
         SELECT s.good_code, s.price, sum(s.a_qty_end) AS a
-          FROM b CROSS JOIN LATERAL pkg_stock_qty.fun_stock_qty(p_pub_code, p_fdate, b.loc) s
+          FROM b CROSS JOIN LATERAL (
+                   SELECT q.good_code, q.price, q.a_qty_end
+                     FROM pkg_stock_qty.fun_stock_qty(p_pub_code, p_fdate, b.loc) q WHERE p_codes IS NULL
+                   UNION ALL
+                   SELECT q.good_code, q.price, q.a_qty_end
+                     FROM pkg_stock_qty.fun_stock_qty_books(p_pub_code, p_fdate, b.loc, p_codes) q
+                    WHERE p_codes IS NOT NULL) s
          GROUP BY s.good_code, s.price),
     se AS (
         SELECT s.good_code, s.price, sum(s.a_qty_end) AS a
-          FROM b CROSS JOIN LATERAL pkg_stock_qty.fun_stock_qty(
-                   p_pub_code, to_char(to_date(p_tdate, 'YYYYMMDD') + 1, 'YYYYMMDD'), b.loc) s
+          FROM b CROSS JOIN LATERAL (
+                   SELECT q.good_code, q.price, q.a_qty_end
+                     FROM pkg_stock_qty.fun_stock_qty(
+                              p_pub_code, to_char(to_date(p_tdate, 'YYYYMMDD') + 1, 'YYYYMMDD'), b.loc) q
+                    WHERE p_codes IS NULL
+                   UNION ALL
+                   SELECT q.good_code, q.price, q.a_qty_end
+                     FROM pkg_stock_qty.fun_stock_qty_books(
+                              p_pub_code, to_char(to_date(p_tdate, 'YYYYMMDD') + 1, 'YYYYMMDD'), b.loc, p_codes) q
+                    WHERE p_codes IS NOT NULL) s
          GROUP BY s.good_code, s.price)
     SELECT t.good_code, t.price, t.ih, t.ch, t.bh, t.ip, t.mc, t.mca, t.bp, t.bpa, t.mc - t.bp, t.mca - t.bpa,
            t.iph, t.mch, t.bph, g.bar_code, g.book_name, g.publish_date, COALESCE(sw.a, 0), COALESCE(se.a, 0)

@@ -4,7 +4,8 @@
 # - a confirmation (and a taking back) that waits behind a closing, which waits for another
 #   station's confirmation in progress, still counts in every later date and closing;
 # - a closing of one publisher's month, held open, lets another publisher confirm, and the same
-#   publisher confirm into a later month, at once; only a posting into the month waits for it;
+#   publisher confirm into a later month, at once; only a posting into the month waits for it; the
+#   stock of chosen books is read at once meanwhile, and equals the ledger then and after;
 # - eight sessions adding 50 lines each to one open slip: no failure, totals equal to the lines.
 set -euo pipefail
 . "$(dirname "$0")/support/sessions.sh" t_stock_order
@@ -37,6 +38,20 @@ stock_diff() { # pub day
              s AS (SELECT loc_gu, good_code, price, a_qty_end AS a, b_qty_end AS b
                      FROM pkg_stock_qty.fun_stock_qty('$1', '$2', NULL))
         SELECT count(*) FROM ((TABLE l EXCEPT TABLE s) UNION ALL (TABLE s EXCEPT TABLE l)) d"
+}
+# The same for chosen books as the staff user asks it (pkg_stock_qty.fun_stock_qty_books), under
+# the same row policies, giving up on any lock it would wait for: the rows that differ, and
+# whether there are any.
+books_diff() { # pub day codes
+    q -d "$db" -c "SET lock_timeout = '1s'" -c "$as_user" -c "
+        WITH l AS (SELECT i.loc_gu, i.good_code, i.price, sum(i.qty * m.a_sign) AS a, sum(i.qty * m.b_sign) AS b
+                     FROM dx_stock_io i JOIN dx_stock_measure m USING (measure)
+                    WHERE i.pub_code = '$1' AND i.io_date < '$2' AND i.good_code = ANY ('$3'::varchar[])
+                    GROUP BY 1, 2, 3 HAVING sum(i.qty * m.a_sign) <> 0 OR sum(i.qty * m.b_sign) <> 0),
+             s AS (SELECT loc_gu, good_code, price, a_qty_end AS a, b_qty_end AS b
+                     FROM pkg_stock_qty.fun_stock_qty_books('$1', '$2', NULL, '$3'::varchar[]))
+        SELECT count(*) || ' ' || (SELECT count(*) > 0 FROM s)
+          FROM ((TABLE l EXCEPT TABLE s) UNION ALL (TABLE s EXCEPT TABLE l)) d" 2>&1 || true
 }
 month_diff() { # pub yyyymm
     q -d "$db" -c "
@@ -87,7 +102,9 @@ behind_closing "later closing, taken back behind it" 203107 N later
 
 # Publisher 001002's closing of October held open: publisher 001003 confirms at once, and so does
 # 001002 into November; a posting of 001002 into October waits for the closing (here it gives up
-# after its lock time-out).
+# after its lock time-out). A station asking the stock of chosen books waits for nothing, before,
+# during and after the closing and a posting written late into the month, and reads the ledger's
+# figures each time.
 check "September closed" OK "$(close_month 203109 001002)"
 other=$(new_slip 001003 20311015 010030000001 15000 1)
 later=$(new_slip 001002 20311105 010020000003 15000 1)
@@ -100,6 +117,9 @@ quick() { q -d "$db" -c "SET lock_timeout = '1s'" -c "$as_user" -c "SELECT err_m
 check "another publisher confirms while the closing holds its locks" OK "$(quick "$other")"
 check "the same publisher confirms into the next month" OK "$(quick "$later")"
 check "a posting into the month being closed waits for it" 1 "$(quick "$inside" | grep -c 'lock timeout' || true)"
+books="{010020000001,010020000002,010020000003}"
+check "the stock of chosen books is read at once during the closing and equals the ledger" "0 true 0 true" \
+    "$(books_diff 001002 20311025 "$books") $(books_diff 001002 20311101 "$books")"
 check "the closing still holds its locks" 1 \
     "$(q -d "$db" -c "SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%dx_stock_month_close(''203110''%'
                        AND state = 'idle in transaction' AND datname = current_database()")"
@@ -109,6 +129,8 @@ exec {HOLD[1]}>&-
 check "after the closing the posting goes in, late" "OK t" \
     "$(comp "$inside" Y) $(q -d "$db" -c "SELECT bool_and(late) FROM dx_stock_io WHERE header_id = '$inside'")"
 check "November's stock equals the ledger" 0 "$(stock_diff 001002 20311201)"
+check "and so does the stock of chosen books, inside October and after it" "0 true 0 true 0 true" \
+    "$(books_diff 001002 20311025 "$books") $(books_diff 001002 20311101 "$books") $(books_diff 001002 20311201 "$books")"
 
 # Eight sessions add 50 lines each to one open slip, released together; one line per transaction,
 # as stations write them. Plain inserts numbered by the server, and the batch screen's procedure.
