@@ -2,8 +2,10 @@
 // gives another count), generated set-based over ten years before the latest closed month, and
 // 2,000 in the month after it. The stock box also reads the outbound slips: 2,200,000 confirmed
 // slip lines (ten years at 60 slips a day) and 20 unconfirmed slips. Stock at a date is timed after
-// the closed month and at a date with no closed month before it. Each is timed as the staff user
-// beside a bare statement of the same figures through libpq, and their rows are compared.
+// the closed month and at a date with no closed month before it, as the inquiries ask it for
+// chosen books (pkg_stock_qty.fun_stock_qty_books, which DX_BOOK_MOVES reads for them). Each is
+// timed as the staff user beside a bare statement of the same figures through libpq, and their
+// rows are compared.
 #include "goal.h"
 #include "stockbench.h"
 
@@ -66,8 +68,8 @@ const Ask kBox{"SELECT qty_a, qty_b, qty_d, qty_rsv, qty_rem FROM pkg_curr_stock
                "LEFT JOIN dx_stock_bal b ON b.loc_gu = '9' AND b.pub_code = '001002' AND b.good_code = $1 AND b.price = 10003 "
                "WHERE b.qty_a IS NOT NULL OR r.q <> 0"};
 // The stock function leaves out a price whose classes are all 0; the bare sums do so per price too.
-const Ask kAtDate{"SELECT sum(a_qty_end), sum(b_qty_end) FROM pkg_stock_qty.fun_stock_qty('001002', '20900120', '9') "
-                  "WHERE good_code = $1",
+const Ask kAtDate{"SELECT sum(a_qty_end), sum(b_qty_end) "
+                  "FROM pkg_stock_qty.fun_stock_qty_books('001002', '20900120', '9', ARRAY[$1]::varchar[])",
                   "SELECT sum(y.a), sum(y.b) FROM (SELECT x.price, sum(x.a) AS a, sum(x.b) AS b FROM ("
                   "SELECT s.price, s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c FROM dx_stock_month s "
                   "WHERE s.yyyymm = '208912' AND s.pub_code = '001002' AND s.loc_gu = '9' AND s.good_code = $1 "
@@ -77,8 +79,8 @@ const Ask kAtDate{"SELECT sum(a_qty_end), sum(b_qty_end) FROM pkg_stock_qty.fun_
                   "GROUP BY x.price HAVING sum(x.a) <> 0 OR sum(x.b) <> 0 OR sum(x.c) <> 0) y"};
 // A date with no closed month before it: the next closed month's row less what it counted from
 // the date to its end (every movement here was written before the closing).
-const Ask kUnclosed{"SELECT sum(a_qty_end), sum(b_qty_end) FROM pkg_stock_qty.fun_stock_qty('001002', '20891120', '9') "
-                    "WHERE good_code = $1",
+const Ask kUnclosed{"SELECT sum(a_qty_end), sum(b_qty_end) "
+                    "FROM pkg_stock_qty.fun_stock_qty_books('001002', '20891120', '9', ARRAY[$1]::varchar[])",
                     "SELECT sum(y.a), sum(y.b) FROM (SELECT x.price, sum(x.a) AS a, sum(x.b) AS b FROM ("
                     "SELECT s.price, s.a_qty_end AS a, s.b_qty_end AS b, s.c_qty_end AS c FROM dx_stock_month s "
                     "WHERE s.yyyymm = '208912' AND s.pub_code = '001002' AND s.loc_gu = '9' AND s.good_code = $1 "
