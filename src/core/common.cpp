@@ -179,17 +179,10 @@ void TCommon::CustomDrawColumnHeader(grid::GridView* sender, QPainter* canvas, g
     done = true;
 }
 
-void TCommon::CustomDrawFooterCell(grid::GridView* sender, QPainter* canvas, grid::FooterCellInfo& info,
+void TCommon::CustomDrawFooterCell(grid::GridView*, QPainter* canvas, grid::FooterCellInfo& info,
                                    bool& done) {
-    canvas->fillRect(info.bounds, info.background);
-    canvas->save();
-    canvas->setPen(sender->gridLineColor());
-    canvas->setBrush(Qt::NoBrush);
-    canvas->drawRect(info.bounds.adjusted(0, 0, -1, -1));
-    canvas->setFont(info.font);
-    canvas->setPen(info.textColor);
-    canvas->drawText(info.bounds.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, info.text);
-    canvas->restore();
+    // The flat painter's cell covers the whole cell in the opaque footer colour: the cell is
+    // drawn once, by it.
     painter().DrawFooterCell(canvas, info.bounds, info.alignment, info.multiLine, info.text, info.font,
                              info.textColor, footerBack);
     done = true;

@@ -7,12 +7,14 @@
 #include "bases/inquiryframe/inquirytexts.h"
 #include "inquiries/stockmovescreens.h"
 #include "inquiries/stocktexts.h"
+#include "platform/formatfloat.h"
 #include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -119,6 +121,39 @@ TEST_F(ByDayTest, WorkedExampleRunsTheStockDayByDay) {
     EXPECT_EQ(column("DBOOK_NAME"), (QStringList{QStringLiteral("Alpha QBook"), QString(), QString()}));
     EXPECT_FALSE(screen->ColumnVisible(QStringLiteral("MOV_CHUL")));
     qfx::shoot(screen, "bybook.png");
+}
+
+// The footer adds up each summed column over the rows shown (the carry-over row among them), and
+// the painted grid has each cell's right and bottom line.
+TEST_F(ByDayTest, FooterSumsTheRowsShownAndEveryCellHasItsLines) {
+    searchWorkedExample();
+    dx::grid::GridView* grid = screen->gridView();
+    QApplication::processEvents();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->footerText(grid->columnIndex(QStringLiteral("CHULGO")), 0), QStringLiteral("3"));
+    EXPECT_EQ(grid->footerText(grid->columnIndex(QStringLiteral("BANPUM")), 0), QStringLiteral("2"));
+    int summed = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const dx::grid::GridColumn& col = grid->column(c);
+        if (col.footer.isEmpty() || col.footer[0].kind != dx::grid::SummaryKind::Sum) continue;
+        double sum = 0;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            sum += grid->rawValue(r, c).toDouble();
+        EXPECT_EQ(grid->footerText(c, 0), dx::FormatFloat(col.footer[0].format, sum)) << col.fieldName.toStdString();
+        ++summed;
+    }
+    EXPECT_GE(summed, 9) << "the measures are summed";
+
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QColor line = grid->gridLineColor();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (!grid->column(c).visible) continue;
+            const QRect cell = grid->visualRect(grid->model()->index(r, grid->logicalOf(c)));
+            if (cell.right() >= shot.width()) continue;
+            EXPECT_EQ(shot.pixelColor(cell.right(), cell.center().y()), line) << "right line, row " << r << ", column " << c;
+            EXPECT_EQ(shot.pixelColor(cell.center().x(), cell.bottom()), line) << "bottom line, row " << r << ", column " << c;
+        }
 }
 
 // The statement names the fields it reads: every column of the grid is among them.

@@ -10,6 +10,7 @@
 #include "core/guard.h"
 #include "core/helpers.h"
 #include "core/session.h"
+#include "platform/columntotals.h"
 #include "platform/grid/grid.h"
 #include "platform/grid/gridview.h"
 #include "platform/modelroles.h"
@@ -54,7 +55,7 @@ QString ApplyTextMask(const QString& mask, const QString& text) {
 }
 
 // Column captions over the dataset's own headers, and text masks, by field name.
-class ColumnCaptions : public QIdentityProxyModel {
+class ColumnCaptions : public QIdentityProxyModel, public ColumnTotals {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QHash<QString, QString> captions; // upper-case field name -> caption
@@ -86,6 +87,13 @@ public:
         const QString field =
             QIdentityProxyModel::headerData(index.column(), Qt::Horizontal, FieldNameRole).toString();
         return writer(mapToSource(index).row(), field, value);
+    }
+
+    // Rows and columns are the source's own, and the masks change only the display texts: the
+    // footer's sums are the source's, where it adds up its columns itself.
+    bool addColumnTotal(int column, long double& sum, qint64& values) const override {
+        const auto* totals = dynamic_cast<const ColumnTotals*>(sourceModel());
+        return totals && totals->addColumnTotal(column, sum, values);
     }
 
     void setCaptions(QHash<QString, QString> c) {

@@ -47,16 +47,16 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
         } else {
             const QString text = view_->cellText(src, col);
             if (!text.isEmpty()) {
-                p->setFont(font);
+                // A painter makes its font anew at every setFont, and the new one looks its font
+                // engine up again for each text: most cells share one font, which stays set.
+                if (p->font() != font) p->setFont(font);
                 p->setPen(fg);
                 const QRect tr = r.adjusted(3, 0, -3, -1);
                 p->drawText(tr, int(c.alignment) | Qt::TextSingleLine, fitter_.fitted(text, font, tr.width()));
             }
         }
     }
-    // The grid lines, one pixel wide, as filled rectangles (the raster engine's cheapest path).
-    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), view_->gridLineColor_);
-    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), view_->gridLineColor_);
+    // The grid lines on the cell's right and bottom pixels are drawn by the view, once a paint.
     if (view_->focusRect_ && (option.state & QStyle::State_HasFocus)) {
         QStyleOptionFocusRect fr;
         fr.rect = r.adjusted(1, 1, -2, -2);

@@ -19,12 +19,48 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 namespace dx::grid {
 
 namespace {
 // An empty grid shows nothing unless a screen gives it a text.
 QString g_noDataText;
+
+void paintGridLines(GridView* view) {
+    // Each cell's right and bottom pixels, over the cells in view: a line a column and a row
+    // across them all, rather than two a cell. The cells' own paint keeps inside those pixels.
+    const int rows = view->rowCount();
+    const QHeaderView* across = view->horizontalHeader();
+    if (rows == 0 || across->count() == 0) return;
+    const QRect area = view->viewport()->rect();
+    int firstRow = view->rowAt(area.top());
+    int lastRow = view->rowAt(area.bottom());
+    if (firstRow < 0) return;
+    if (lastRow < 0) lastRow = rows - 1;
+    int firstVisual = across->visualIndexAt(area.left());
+    int lastVisual = across->visualIndexAt(area.right());
+    if (firstVisual < 0) return;
+    if (lastVisual < 0) lastVisual = across->count() - 1;
+    const int top = view->rowViewportPosition(firstRow);
+    const int bottom = view->rowViewportPosition(lastRow) + view->rowHeight(lastRow); // past the last row
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+    QPainter p(view->viewport());
+    for (int v = firstVisual; v <= lastVisual; ++v) {
+        const int l = across->logicalIndex(v);
+        if (across->isSectionHidden(l)) continue;
+        const int x = view->columnViewportPosition(l), w = view->columnWidth(l);
+        left = std::min(left, x);
+        right = std::max(right, x + w);
+        p.fillRect(QRect(x + w - 1, top, 1, bottom - top), view->gridLineColor());
+    }
+    if (left >= right) return;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (view->isRowHidden(r)) continue;
+        const int h = view->rowHeight(r);
+        if (h > 0) p.fillRect(QRect(left, view->rowViewportPosition(r) + h - 1, right - left, 1), view->gridLineColor());
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -649,6 +685,7 @@ void GridView::paintCorner(QWidget* corner) {
 
 void GridView::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
+    paintGridLines(this);
     if (proxy_->rowCount() == 0 && !g_noDataText.isEmpty()) {
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));

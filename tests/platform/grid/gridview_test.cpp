@@ -4,11 +4,13 @@
 #include "platform/middleware/datasetmodel.h"
 #include "support/tablemodel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -521,3 +523,83 @@ TEST(GridLook, ColumnsFitTheirWidestTextInTheirFonts) {
     v.setColumn(0, wide);
     EXPECT_EQ(v.columnWidth(v.logicalOf(0)), 400) << "a wider column stays as wide";
 }
+
+namespace {
+
+// The grid lines: every cell in view has its right and bottom pixels in the line colour, and the
+// viewport outside the cells (right of the last column, under the last row) has none, also with
+// the columns scrolled part-way, a column hidden and a row hidden.
+struct LinesCase {
+    const char* name;
+    int scrollX;        // pixels the columns are scrolled by
+    int hiddenColumn;   // grid column hidden, -1 for none
+    int hiddenRow;      // row hidden, -1 for none
+};
+
+class GridLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(GridLines, EveryCellInViewHasItsRightAndBottomLine) {
+    const LinesCase& c = GetParam();
+    auto model = sales();
+    dx::grid::Grid grid;
+    GridView* view = grid.view();
+    view->setModel(model.get());
+    QList<GridColumn> cols{col("CUST_NAME", "거래처명"), col("QTY", "수량"), col("AMT", "금액")};
+    for (GridColumn& g : cols)
+        g.width = 90;
+    if (c.hiddenColumn >= 0) cols[c.hiddenColumn].visible = false;
+    view->setColumns(cols);
+    view->setGridLineColor(QColor(255, 0, 255));
+    if (c.hiddenRow >= 0) view->setRowHidden(c.hiddenRow, true);
+    grid.resize(c.scrollX > 0 ? 200 : 420, 260);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    view->horizontalScrollBar()->setValue(c.scrollX);
+    QApplication::processEvents();
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect area(QPoint(0, 0), shot.size());
+    const QColor line(255, 0, 255);
+    auto isLine = [&](int x, int y) { return area.contains(x, y) && shot.pixelColor(x, y) == line; };
+    int cells = 0, right = 0, bottom = -1;
+    for (int row = 0; row < view->rowCount(); ++row) {
+        if (view->isRowHidden(row)) continue;
+        for (int gc = 0; gc < view->columnCount(); ++gc) {
+            if (!view->column(gc).visible) continue;
+            const QRect r = view->visualRect(view->model()->index(row, view->logicalOf(gc)));
+            right = std::max(right, r.right());
+            bottom = std::max(bottom, r.bottom());
+            if (!r.intersects(area)) continue;
+            ++cells;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                if (area.contains(r.right(), y)) {
+                    ASSERT_TRUE(isLine(r.right(), y)) << "right line of row " << row << ", column " << gc << " at " << y;
+                }
+            }
+            for (int x = std::max(r.left(), 0); x <= std::min(r.right(), area.right()); ++x) {
+                ASSERT_TRUE(isLine(x, r.bottom())) << "bottom line of row " << row << ", column " << gc << " at " << x;
+            }
+            // Inside the cell, off its text, the background.
+            if (area.contains(r.right() - 1, r.top() + 1)) {
+                EXPECT_FALSE(isLine(r.right() - 1, r.top() + 1));
+            }
+        }
+    }
+    EXPECT_GT(cells, 0);
+    for (int y = bottom + 1; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            ASSERT_FALSE(isLine(x, y)) << "a line under the last row at " << x << ", " << y;
+        }
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        for (int x = right + 1; x < area.width(); ++x) {
+            ASSERT_FALSE(isLine(x, y)) << "a line right of the last column at " << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GridLines,
+                         ::testing::Values(LinesCase{"plain", 0, -1, -1}, LinesCase{"scrolled", 37, -1, -1},
+                                           LinesCase{"hiddenColumn", 0, 1, -1}, LinesCase{"hiddenRow", 0, -1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
