@@ -1,23 +1,36 @@
 -- The session's user as the procedures and row policies see it, and the access checks they make:
 -- whether the session may act on a publisher's data, and its rights on a screen.
 
+-- The session functions are PL/pgSQL, whose query plans the session keeps: the row policies and
+-- every procedure call them, and an SQL function with a SET clause plans its query at each call.
+
 -- The authority group of the session's user (NULL for any other login).
 CREATE OR REPLACE FUNCTION dx_session_auth_gub() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT u.auth_gub FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id())
+DECLARE
+    v varchar;
+BEGIN
+    SELECT u.auth_gub INTO v FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id());
+    RETURN v;
+END;
 $$;
 
 -- The publisher of the session's user (NULL for any other login).
 CREATE OR REPLACE FUNCTION dx_session_pub_code() RETURNS varchar
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
-    SELECT u.pub_code FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id())
+DECLARE
+    v varchar;
+BEGIN
+    SELECT u.pub_code INTO v FROM dx_user u WHERE u.user_id = (SELECT dx_session_user_id());
+    RETURN v;
+END;
 $$;
 
--- The session user's business group (row policies); in PL/pgSQL, as dx_session_user_id.
+-- The session user's business group (row policies).
 CREATE OR REPLACE FUNCTION dx_session_grp_code() RETURNS varchar
     LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
@@ -32,15 +45,19 @@ END;
 $$;
 ALTER FUNCTION dx_session_grp_code() OWNER TO dx_owner;
 
--- The session's user with its publisher, business group and staff flag.
+-- The session's user with its publisher, business group and staff flag (all NULL for any other
+-- login). Every procedure asks it, some several times a call.
 CREATE OR REPLACE FUNCTION dx_session_actor(OUT user_id varchar, OUT pub_code varchar,
         OUT grp_code varchar, OUT dist_yn varchar)
-    LANGUAGE sql STABLE SECURITY DEFINER
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
     SET search_path = public, pg_catalog, pg_temp
 AS $$
+BEGIN
     SELECT u.user_id, u.pub_code, p.grp_code, COALESCE(p.dist_yn, 'N')
+      INTO user_id, pub_code, grp_code, dist_yn
       FROM dx_user u LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code
-     WHERE u.user_id = (SELECT dx_session_user_id())
+     WHERE u.user_id = (SELECT dx_session_user_id());
+END;
 $$;
 ALTER FUNCTION dx_session_actor() OWNER TO dx_owner;
 

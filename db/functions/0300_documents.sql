@@ -13,14 +13,18 @@ DO $$ BEGIN
     END IF;
 END $$;
 
--- Table names and key columns of a family.
+-- Table names and key columns of a family (all NULL for a kind that is none). Asked at every
+-- document procedure's call, some twice: in PL/pgSQL, whose plan the session keeps.
 CREATE OR REPLACE FUNCTION dx_doc_family(p_kind varchar,
         OUT hdr_table text, OUT dtl_table text, OUT date_col text, OUT num_col text,
         OUT closing_always boolean, OUT has_vat boolean, OUT pub_user_guard boolean)
-    LANGUAGE sql IMMUTABLE
+    LANGUAGE plpgsql IMMUTABLE
     SET search_path = pg_catalog
 AS $$
-    SELECT f.h, f.d, f.dc, f.nc, f.ca, f.hv, f.pg FROM (VALUES
+BEGIN
+    SELECT f.h, f.d, f.dc, f.nc, f.ca, f.hv, f.pg
+      INTO hdr_table, dtl_table, date_col, num_col, closing_always, has_vat, pub_user_guard
+      FROM (VALUES
         ('CH', 'dx_trx_hdr',   'dx_trx_dtl',   'trx_date', 'trx_num', false, true,  false),
         ('IB', 'po_rcv_hdr',   'po_rcv_trx',   'trx_date', 'rcv_num', false, true,  true),
         ('BP', 'dx_ret_hdr',   'dx_ret_dtl',   'ret_date', 'ret_num', false, true,  true),
@@ -28,7 +32,8 @@ AS $$
         ('FG', 'dx_pyegi_hdr', 'dx_pyegi_dtl', 'mov_date', 'mov_num', true,  false, true),
         ('RP', 'dx_rapp_hdr',  'dx_rapp_dtl',  'trx_date', 'trx_num', true,  false, true)
     ) f(kind, h, d, dc, nc, ca, hv, pg)
-    WHERE f.kind = upper(p_kind)
+    WHERE f.kind = upper(p_kind);
+END;
 $$;
 
 -- The measure a confirmed line counts as (NULL: the line does not move stock).

@@ -100,5 +100,33 @@ SELECT * FROM pg_temp.check_cases('without statistics');
 ANALYZE dx_pub_mst, dx_user, dx_trx_hdr, dx_trx_dtl, dx_stock_bal;
 SELECT * FROM pg_temp.check_cases('after ANALYZE');
 
+-- The session's actor and a family's names: one row for a user and for any other login (all
+-- NULL there), since procedures read them with SELECT ... INTO and in scalar subqueries.
+CREATE TABLE pg_temp.actors (who text, want text);
+GRANT ALL ON pg_temp.actors TO PUBLIC;
+INSERT INTO pg_temp.actors
+SELECT r, (SELECT u.user_id || '/' || COALESCE(u.pub_code, '-') || '/' || COALESCE(p.grp_code, '-') || '/' ||
+                  COALESCE(p.dist_yn, 'N')
+             FROM dx_user u LEFT JOIN dx_pub_mst p ON p.pub_code = u.pub_code
+            WHERE 'dxu_' || lower(u.user_id) = r)
+  FROM unnest(ARRAY['dxu_vt0003', 'dxu_hb0002']) r;
+SET SESSION AUTHORIZATION dxu_vt0003;
+INSERT INTO pg_temp.actors SELECT 'dxu_vt0003 got', a.user_id || '/' || COALESCE(a.pub_code, '-') || '/' ||
+       COALESCE(a.grp_code, '-') || '/' || a.dist_yn FROM dx_session_actor() a;
+RESET SESSION AUTHORIZATION;
+SET SESSION AUTHORIZATION dxu_hb0002;
+INSERT INTO pg_temp.actors SELECT 'dxu_hb0002 got', a.user_id || '/' || COALESCE(a.pub_code, '-') || '/' ||
+       COALESCE(a.grp_code, '-') || '/' || a.dist_yn FROM dx_session_actor() a;
+RESET SESSION AUTHORIZATION;
+SELECT is((SELECT want FROM pg_temp.actors WHERE who = r || ' got'), (SELECT want FROM pg_temp.actors WHERE who = r),
+          'the session actor of ' || r)
+  FROM unnest(ARRAY['dxu_vt0003', 'dxu_hb0002']) r;
+SELECT is((SELECT count(*) || ':' || count(a.user_id) || count(a.grp_code) || count(a.dist_yn) FROM dx_session_actor() a),
+          '1:000', 'another login has one actor row, all NULL');
+SELECT is((SELECT f.hdr_table || ' ' || f.dtl_table || ' ' || f.date_col FROM dx_doc_family('bp') f),
+          'dx_ret_hdr dx_ret_dtl ret_date', 'a family by its kind in either case');
+SELECT is((SELECT count(*) || ':' || count(f.hdr_table) FROM dx_doc_family('XX') f), '1:0',
+          'a kind that is no family has one row, all NULL');
+
 SELECT * FROM finish();
 ROLLBACK;
