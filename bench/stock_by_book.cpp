@@ -2,8 +2,9 @@
 // 10,000,000 movements in the ledger (the first argument gives another count) over the ten years
 // before, the month before the period closed; through the screen (statement, dataset, grid with its
 // columns and footer sums, first paint) beside a bare statement of the same figures over the ledger
-// and the closed month through libpq. Both run as the staff user, under the same row policies. The
-// screen is painted in the program's own look, as the user sees it, and keeps the heap as the program does.
+// and the closed month through libpq, every value of its rows read. Both run as the staff user,
+// under the same row policies. The screen is painted in the program's own look, as the user sees
+// it, and keeps the heap as the program does.
 // DORVEX_BENCH_KEEP=1 keeps the fixture in the database for the next run (it takes minutes to write).
 #include "goal.h"
 #include "paint.h"
@@ -51,7 +52,7 @@ void addLedger(stockbench::Session& s, long count) {
 }
 
 // The same figures by hand: the closed month's stock per book, the ledger after it, the running
-// sums, for the 20 books.
+// sums, for the 20 books; every figure the screen shows, each measure's own sum among them.
 const char* kBare = R"(
 WITH codes AS (SELECT '01002' || lpad(n::text, 7, '0') AS c FROM generate_series(1, 20) n),
 pre AS (
@@ -63,15 +64,25 @@ mv AS (
            sum(CASE WHEN i.measure = 'IPGO' THEN i.qty ELSE 0 END) AS ipgo,
            sum(CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END) AS chulgo,
            sum(CASE WHEN i.measure = 'BANPUM' THEN i.qty ELSE 0 END) AS banpum,
+           sum(CASE WHEN i.measure = 'MOV_GBA' THEN i.qty ELSE 0 END) AS mov_gba,
+           sum(CASE WHEN i.measure = 'MOV_GBB' THEN i.qty ELSE 0 END) AS mov_gbb,
+           sum(CASE WHEN i.measure = 'MOV_GBC_A' THEN i.qty ELSE 0 END) AS mov_gbc_a,
+           sum(CASE WHEN i.measure = 'MOV_GBC_B' THEN i.qty ELSE 0 END) AS mov_gbc_b,
+           sum(CASE WHEN i.measure = 'MOV_CHUL' THEN i.qty ELSE 0 END) AS mov_chul,
+           sum(CASE WHEN i.measure = 'A_QTY_CNT' THEN i.qty ELSE 0 END) AS a_qty_cnt,
+           sum(CASE WHEN i.measure = 'B_QTY_CNT' THEN i.qty ELSE 0 END) AS b_qty_cnt,
            sum(i.qty * s.a_sign) AS a, sum(i.qty * s.b_sign) AS b
       FROM dx_stock_io i JOIN dx_stock_measure s ON s.measure = i.measure
      WHERE i.pub_code = '001002' AND i.loc_gu = '9' AND i.io_date BETWEEN '20900101' AND '20900131'
        AND i.good_code IN (SELECT c FROM codes)
      GROUP BY 1, 2, 3, 4),
 r AS (
-    SELECT loc_gu, good_code, price, '20891231' AS d, a AS pre_a, b AS pre_b, 0 AS ipgo, 0 AS chulgo, 0 AS banpum, a, b FROM pre
+    SELECT loc_gu, good_code, price, '20891231' AS d, a AS pre_a, b AS pre_b, 0 AS ipgo, 0 AS chulgo, 0 AS banpum,
+           0 AS mov_gba, 0 AS mov_gbb, 0 AS mov_gbc_a, 0 AS mov_gbc_b, 0 AS mov_chul, 0 AS a_qty_cnt, 0 AS b_qty_cnt,
+           a, b FROM pre
     UNION ALL
-    SELECT loc_gu, good_code, price, d, 0, 0, ipgo, chulgo, banpum, a, b FROM mv)
+    SELECT loc_gu, good_code, price, d, 0, 0, ipgo, chulgo, banpum, mov_gba, mov_gbb, mov_gbc_a, mov_gbc_b, mov_chul,
+           a_qty_cnt, b_qty_cnt, a, b FROM mv)
 SELECT g.bar_code, g.book_name, r.*, sum(r.a) OVER w AS da, sum(r.b) OVER w AS db, row_number() OVER w AS n
   FROM r JOIN dx_good_mst g ON g.pub_code = '001002' AND g.good_code = r.good_code
 WINDOW w AS (PARTITION BY r.loc_gu, r.good_code, r.price ORDER BY r.d)
@@ -81,6 +92,27 @@ WINDOW w AS (PARTITION BY r.loc_gu, r.good_code, r.price ORDER BY r.d)
 bool haveLedger(stockbench::Session& s, long count) {
     return s.value("SELECT count(*) FROM dx_stock_io WHERE loc_gu = '9'") == std::to_string(count + 3000) &&
            s.value("SELECT count(*) FROM dx_stock_month_run WHERE pub_code = '001002' AND yyyymm = '208912'") == "1";
+}
+
+// The bare side reads what it got as the data layer does: every value of every row, numbers as
+// numbers and texts as texts.
+double readRows(const PGresult* r) {
+    double sum = 0;
+    const int rows = PQntuples(r), fields = PQnfields(r);
+    std::vector<bool> text(static_cast<size_t>(fields));
+    for (int f = 0; f < fields; ++f) {
+        const Oid type = PQftype(r, f);
+        text[size_t(f)] = type == 25 || type == 1043 || type == 1042; // text, varchar, bpchar
+    }
+    for (int i = 0; i < rows; ++i)
+        for (int f = 0; f < fields; ++f) {
+            if (PQgetisnull(r, i, f)) continue;
+            if (text[size_t(f)])
+                sum += double(QString::fromUtf8(PQgetvalue(r, i, f), PQgetlength(r, i, f)).size());
+            else
+                sum += std::strtod(PQgetvalue(r, i, f), nullptr);
+        }
+    return sum;
 }
 
 } // namespace
@@ -138,6 +170,7 @@ int main(int argc, char** argv) {
         screen.books->Pick();
 
         int shown = 0, bareRows = 0;
+        double bareRead = 0; // what the bare side read, kept so that the reading is not left out
         // Fifteen rounds: a search is short, and the median of five was left to the machine's noise.
         const auto t = bench::alternate(
             15,
@@ -153,6 +186,7 @@ int main(int argc, char** argv) {
                 return bench::timeMs([&] {
                     PGresult* r = PQexec(conn, kBare);
                     bareRows = PQntuples(r);
+                    bareRead += readRows(r);
                     PQclear(r);
                 });
             });
@@ -170,15 +204,21 @@ int main(int argc, char** argv) {
                 const bool same = text("GOOD_CODE") == bare("good_code") && text("TRX_DATE") == bare("d") &&
                                   number("A_QTY_PRE") == bareNumber("pre_a") && number("B_QTY_PRE") == bareNumber("pre_b") &&
                                   number("IPGO") == bareNumber("ipgo") && number("CHULGO") == bareNumber("chulgo") &&
-                                  number("BANPUM") == bareNumber("banpum") && number("DA_QTY_END") == bareNumber("da") &&
+                                  number("BANPUM") == bareNumber("banpum") && number("MOV_GBA") == bareNumber("mov_gba") &&
+                                  number("MOV_GBB") == bareNumber("mov_gbb") &&
+                                  number("MOV_GBC_A") == bareNumber("mov_gbc_a") &&
+                                  number("MOV_GBC_B") == bareNumber("mov_gbc_b") &&
+                                  number("MOV_CHUL") == bareNumber("mov_chul") &&
+                                  number("A_QTY_CNT") == bareNumber("a_qty_cnt") &&
+                                  number("B_QTY_CNT") == bareNumber("b_qty_cnt") && number("DA_QTY_END") == bareNumber("da") &&
                                   number("DB_QTY_END") == bareNumber("db") && number("R_CNT") == bareNumber("n");
                 if (!same) ++differing;
             }
             PQclear(r);
         }
         std::printf("%s books over a month with %d movements: %d rows shown in %.1f ms, bare statement %d rows in "
-                    "%.1f ms, rows differing %d\n",
-                    kBooks, movements, shown, t.project, bareRows, t.baseline, differing);
+                    "%.1f ms, rows differing %d (bare values read: %.0f)\n",
+                    kBooks, movements, shown, t.project, bareRows, t.baseline, differing, bareRead);
         bench::atMost("stock by book", t.project, t.baseline, "ms", 1.5);
         bench::countAtMost("stock by book rows differing", double(differing), 0, "rows");
         PQfinish(conn);
