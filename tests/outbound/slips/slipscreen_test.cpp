@@ -101,6 +101,47 @@ TEST_F(Screen, SearchShowsTheDaysSlipsWithFooterSumsAndTheFocusedSlipsLines) {
     EXPECT_EQ(said.last(), dt::chooseWarehouse("출고"));
 }
 
+// Every slip of the day and every line of each slip shows in its list, in order, and the footers
+// sum what the lists show: slips of one, three and twelve lines.
+TEST_F(Screen, BothListsShowEveryRowInOrderAndTheirFootersSumThem) {
+    struct Slip {
+        std::string num;
+        int lines, qty;
+    };
+    const std::vector<Slip> slips{{"0001", 3, 2}, {"0002", 1, 5}, {"0003", 12, 3}};
+    for (const Slip& s : slips)
+        makeSlip(s.num, s.lines, s.qty);
+    const auto grouped = [](const QString& whole) {
+        QString out = whole;
+        for (qsizetype at = out.size() - 3; at > 0; at -= 3)
+            out.insert(at, u',');
+        return out;
+    };
+    openScreen();
+    search();
+    dx::grid::GridView* h = screen->view01;
+    ASSERT_EQ(h->rowCount(), int(slips.size()));
+    int totQty = 0;
+    for (size_t i = 0; i < slips.size(); ++i) {
+        EXPECT_EQ(h->displayText(int(i), h->columnIndex("TRX_NUM")), QString::fromStdString(slips[i].num));
+        totQty += slips[i].lines * slips[i].qty;
+    }
+    EXPECT_EQ(h->footerText(h->columnIndex("TRX_DATE"), 0), QStringLiteral("[ 3 ]건"));
+    EXPECT_EQ(h->footerText(h->columnIndex("TOT_QTY"), 0), QString::number(totQty));
+    for (const Slip& s : slips) {
+        SCOPED_TRACE(s.num);
+        ASSERT_TRUE(locate(s.num));
+        dx::grid::GridView* v = screen->view02;
+        ASSERT_EQ(v->rowCount(), s.lines);
+        for (int l = 0; l < s.lines; ++l)
+            EXPECT_EQ(v->displayText(l, v->columnIndex("LINE_NUM")), QStringLiteral("%1").arg(l + 1, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(v->footerText(v->columnIndex("LINE_NUM"), 0), QStringLiteral("[ %1 ]").arg(s.lines));
+        EXPECT_EQ(v->footerText(v->columnIndex("QTY"), 0), QString::number(s.lines * s.qty));
+        EXPECT_EQ(v->footerText(v->columnIndex("AMT"), 0),
+                  grouped(qv("SELECT sum(amt)::bigint FROM dx_trx_dtl WHERE header_id = '" + hid(s.num) + "'")));
+    }
+}
+
 // The time of the last change shows whole in both lists, in the font the cells are drawn in.
 TEST_F(Screen, TheProcessingTimeShowsWholeInTheSlipAndLineLists) {
     makeSlip("0001", 1, 2);
