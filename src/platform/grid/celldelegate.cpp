@@ -72,6 +72,7 @@ bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
         for (int ch = 32; ch < 127; ++ch)
             advance_[size_t(ch - 32)] = fm.horizontalAdvance(QChar(ch));
         font_ = font;
+        elided_.clear();
     }
     qreal sum = 0;
     for (const QChar ch : text) {
@@ -84,8 +85,12 @@ bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
 }
 
 QString TextFitter::fitted(const QString& text, const QFont& font, int width) {
-    if (surelyFits(text, font, width)) return text;
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+    if (surelyFits(text, font, width)) return text; // font_ is font now
+    const auto key = std::make_pair(text, width);
+    if (const auto it = elided_.constFind(key); it != elided_.cend()) return *it;
+    // A grid shows a few hundred texts at a few widths; a long-lived one starts afresh.
+    if (elided_.size() >= 4096) elided_.clear();
+    return *elided_.insert(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

@@ -5,10 +5,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <utility>
 #include <vector>
 
 class QListWidget;
@@ -97,7 +99,8 @@ private:
 
 // A cell's text as it fits a width: the text elided at the right as QFontMetrics::elidedText
 // does, which shapes the text to measure it. Most cell texts are short codes and numbers: those
-// that surely fit are told without shaping them.
+// that surely fit are told without shaping them. The others (titles, names) are elided once per
+// text and width and kept while the font stays: every paint shows the same ones again.
 class TextFitter {
 public:
     QString fitted(const QString& text, const QFont& font, int width);
@@ -105,8 +108,9 @@ public:
 private:
     // Plain ASCII whose advances, a character at a time, add up to less with room to spare.
     bool surelyFits(const QString& text, const QFont& font, int width);
-    QFont font_;                  // the font advance_ holds the advances of
+    QFont font_;                  // the font advance_ and elided_ hold measures of
     std::vector<qreal> advance_; // of the characters 32..126
+    QHash<std::pair<QString, int>, QString> elided_; // text and width -> the text as shown
 };
 
 class CellDelegate : public QStyledItemDelegate {

@@ -450,6 +450,28 @@ TEST(GridCellText, ElidedAsTheFontElidesIt) {
     }
 }
 
+// Elided texts are kept for the next paint: asked again, in turn in other fonts and at other
+// widths, each comes out as the font's own elision makes it, never as another font's or width's.
+TEST(GridCellText, KeptElisionsFollowTheFontAndWidth) {
+    const QStringList texts = {QStringLiteral("숲속의 이야기 그리고 바다"), QStringLiteral("mixed 도서 text again"),
+                               QStringLiteral("WWWWWWWWWWWWWWWWWWWW")};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont large = QApplication::font();
+    large.setPixelSize(19);
+    dx::grid::TextFitter fitter;
+    for (int round = 0; round < 2; ++round)
+        for (const QFont& font : {QApplication::font(), bold, QApplication::font(), large}) {
+            const QFontMetrics fm(font);
+            for (const QString& t : texts)
+                for (int width : {20, 45, 60, 90, 45, 20}) {
+                    EXPECT_EQ(fitter.fitted(t, font, width), fm.elidedText(t, Qt::ElideRight, width))
+                        << t.toStdString() << " in " << width << " px, " << font.toString().toStdString()
+                        << ", round " << round;
+                }
+        }
+}
+
 // A cell look wins over the selection and follows the focused row; a row look keeps away from the
 // selected row; what a cell is painted in reads back as the paint routine chooses it.
 TEST(GridLook, CellLookFollowsTheFocusedRowAndWinsOverTheSelection) {
