@@ -55,6 +55,20 @@ inline PGconn* connectBare() {
     return conn;
 }
 
+// The screen's own session, for the bare statements that are set beside its searches. A server
+// process runs on whichever processor the system gives it, and on a shared machine one processor
+// can run half as fast again as another for minutes: two sessions would compare their processors
+// as much as their statements; one session keeps both sides on the processor it has. Left open: the
+// data layer closes it.
+inline PGconn* sameSession(const dx::mw::Connection& c) {
+    PGconn* conn = c.handle();
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "the data layer's session is not open\n");
+        std::exit(1);
+    }
+    return conn;
+}
+
 // COPY ... FROM STDIN of tab-separated rows; throws on failure.
 inline void copyIn(PGconn* conn, const std::string& sql, const std::string& rows) {
     PGresult* r = PQexec(conn, sql.c_str());

@@ -248,8 +248,7 @@ int main(int argc, char** argv) {
         dx::LoginDistYn = QStringLiteral("Y");
         dx::pattern::InstallPatternServices();
 
-        PGconn* bare = benchdb::connectBare();
-        PQclear(PQexec(bare, "SET SESSION AUTHORIZATION dxu_vt0001"));
+        PGconn* bare = benchdb::sameSession(dm.Request1);
         const BareRows list = bareQuery(bare, dx::billing::BillListSql(QString::fromLatin1(billbench::kMonth),
                                                                         QStringLiteral("001"), QStringLiteral("bench ")));
         QList<dx::billing::BillKey> keys;
@@ -276,7 +275,6 @@ int main(int argc, char** argv) {
                 QDir().mkpath(dir.filePath(QStringLiteral("bare")));
                 return bench::timeMs([&] { barePdfs(bare, keys, dir.filePath(QStringLiteral("bare"))); });
             });
-        PQfinish(bare);
         dx::DMF = nullptr;
         std::printf("%d bill PDFs of a month: data layer and bill form %.0f ms, bare painter %.0f ms\n", written,
                     t.project, t.baseline);

@@ -76,13 +76,12 @@ int main(int argc, char** argv) {
         addDay(super, lines);
         std::printf("generated %d order lines of 300 publishers in %.0f s\n", lines, bench::seconds() - t0);
 
-        PGconn* conn = benchdb::connectBare();
-        benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
         dx::TCommon common;
         dx::CommonObj = &common;
         dx::TDMF dm;
         dm.Request1.connect(benchdb::paramsFromDsn());
         dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        PGconn* conn = benchdb::sameSession(dm.Request1);
         dx::DMF = &dm;
         dx::LoginUserId = QStringLiteral("VT0001");
         dx::LoginGrpCode = QStringLiteral("001");
@@ -118,7 +117,6 @@ int main(int argc, char** argv) {
                     "%.1f ms\n",
                     lines, shown, t.project, qPrintable(screen.ProcessedShareText()), bareRows, t.baseline);
         bench::atMost("order status", t.project, t.baseline, "ms", 1.5);
-        PQfinish(conn);
         dx::DMF = nullptr;
         benchdb::execOrDie(super, "DELETE FROM dx_trx_dtl WHERE pub_code LIKE 'B0%'; DELETE FROM dx_trx_hdr WHERE pub_code LIKE 'B0%';"
                                   "DELETE FROM dx_good_mst WHERE pub_code LIKE 'B0%'; DELETE FROM dx_cust_mst WHERE pub_code LIKE 'B0%';"

@@ -106,14 +106,12 @@ int main(int argc, char** argv) {
         staff.exec("SET SESSION AUTHORIZATION dxu_vt0001");
         for (int m = 1; m <= 11; ++m)
             arbench::closeMonth(staff, "2087" + std::string(m < 10 ? "0" : "") + std::to_string(m));
-        PGconn* conn = benchdb::connectBare();
-        benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
-
         dx::TCommon common;
         dx::CommonObj = &common;
         dx::TDMF dm;
         dm.Request1.connect(benchdb::paramsFromDsn());
         dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        PGconn* conn = benchdb::sameSession(dm.Request1);
         dx::DMF = &dm;
         dx::LoginUserId = QStringLiteral("VT0001");
         dx::LoginGrpCode = QStringLiteral("001");
@@ -157,7 +155,6 @@ int main(int argc, char** argv) {
                     shown, times.project, bareRows, times.baseline, differing.size());
         bench::atMost("period balances", times.project, times.baseline, "ms", 1.5);
         bench::countAtMost("period balances rows differing", double(differing.size()), 0, "rows");
-        PQfinish(conn);
         dx::DMF = nullptr;
         staff.exec("SET SESSION AUTHORIZATION DEFAULT");
         arbench::removeFixture(s);

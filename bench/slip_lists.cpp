@@ -317,14 +317,12 @@ int main(int argc, char** argv) {
         makeHeaders(s, slips);
         const std::string big = stockbench::makeSlip(s, "20900301", 5000, 100000);
         s.exec("SET SESSION AUTHORIZATION dxu_vt0001");
-        PGconn* conn = benchdb::connectBare();
-        benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
-
         dx::TCommon common;
         dx::CommonObj = &common;
         dx::TDMF dm;
         dm.Request1.connect(benchdb::paramsFromDsn());
         dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        PGconn* conn = benchdb::sameSession(dm.Request1);
         dx::DMF = &dm;
         dx::LoginUserId = QStringLiteral("VT0001");
         dx::LoginGrpCode = QStringLiteral("001");
@@ -388,7 +386,6 @@ int main(int argc, char** argv) {
         bench::countAtMost(headerName + " rows differing", double(headersDiffering), 0, "rows");
         bench::atMost("slip_line_list_5k", detail.project, detail.baseline, "ms", 1.5);
         bench::countAtMost("slip_line_list_5k rows differing", double(linesDiffering), 0, "rows");
-        PQfinish(conn);
         dx::DMF = nullptr;
         s.exec("SET SESSION AUTHORIZATION DEFAULT");
         stockbench::removeFixture(s);

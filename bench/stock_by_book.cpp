@@ -145,13 +145,12 @@ int main(int argc, char** argv) {
             std::printf("generated %d movements and closed the month in %.0f s\n", movements, bench::seconds() - t0);
         }
 
-        PGconn* conn = benchdb::connectBare();
-        benchdb::execOrDie(conn, "SET SESSION AUTHORIZATION dxu_vt0001");
         dx::TCommon common;
         dx::CommonObj = &common;
         dx::TDMF dm;
         dm.Request1.connect(benchdb::paramsFromDsn());
         dm.Request1.exec(QStringLiteral("SET SESSION AUTHORIZATION dxu_vt0001"));
+        PGconn* conn = benchdb::sameSession(dm.Request1);
         dx::DMF = &dm;
         dx::LoginUserId = QStringLiteral("VT0001");
         dx::LoginGrpCode = QStringLiteral("001");
@@ -229,7 +228,6 @@ int main(int argc, char** argv) {
                     kBooks, movements, shown, t.project, bareRows, t.baseline, differing, bareRead);
         bench::atMost("stock by book", t.project, t.baseline, "ms", 1.5);
         bench::countAtMost("stock by book rows differing", double(differing), 0, "rows");
-        PQfinish(conn);
         dx::DMF = nullptr;
         if (!keep) stockbench::removeFixture(s);
     } catch (const std::exception& e) {

@@ -84,6 +84,9 @@ public:
     bool isConnected() const;
     // The login role of the session.
     QString user() const;
+    // The libpq session itself, for a caller that must speak libpq directly on this very session;
+    // null while none is open. It stays owned here; a caller leaves it idle as it found it.
+    PGconn* handle() const { return m_conn; }
 
     // Opens a session as another role on the same server and database, then closes the old one.
     // When the new login fails the old session stays as it was and DxError carries the SQLSTATE
