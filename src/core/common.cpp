@@ -3,8 +3,11 @@
 #include "core/gridstyles.h"
 #include "platform/tcolor.h"
 
+#include <QHash>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 
 namespace dx {
@@ -123,9 +126,11 @@ void TCommon::SetDefaultGridStyle(grid::Grid* grid) {
     }
 }
 
-void TCommon::FillGradient(QPainter* canvas, const QRect& rect, const QColor& fromColor,
-                           const QColor& toColor, int steps, bool vertical) {
-    if (steps <= 0) return;
+namespace {
+// The gradient's bands one by one: steps colours from the first to the last, each over its share
+// of the length.
+void fillBands(QPainter* canvas, const QRect& rect, const QColor& fromColor, const QColor& toColor, int steps,
+               bool vertical) {
     const int origin = vertical ? rect.top() : rect.left();
     const int length = vertical ? rect.height() : rect.width();
     auto part = [&](int from, int to, int i) {
@@ -145,14 +150,51 @@ void TCommon::FillGradient(QPainter* canvas, const QRect& rect, const QColor& fr
     }
 }
 
+struct StripKey {
+    int length;
+    QRgb from, to;
+    int steps;
+    bool vertical;
+    bool operator==(const StripKey&) const = default;
+};
+size_t qHash(const StripKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.length, k.from, k.to, k.steps, k.vertical);
+}
+} // namespace
+
+void TCommon::FillGradient(QPainter* canvas, const QRect& rect, const QColor& fromColor,
+                           const QColor& toColor, int steps, bool vertical) {
+    if (steps <= 0 || rect.width() <= 0 || rect.height() <= 0) return;
+    const int length = vertical ? rect.height() : rect.width();
+    const int across = vertical ? rect.width() : rect.height();
+    if (canvas->transform().type() > QTransform::TxTranslate || canvas->opacity() < 1 ||
+        canvas->compositionMode() != QPainter::CompositionMode_SourceOver || length > 4096 || across > 4096) {
+        fillBands(canvas, rect, fromColor, toColor, steps, vertical);
+        return;
+    }
+    // Every header section and indicator cell paints the same gradient at every paint: its bands
+    // are filled once into a picture as long and at least as wide, which is copied from then on.
+    thread_local QHash<StripKey, QImage> strips;
+    const StripKey key{length, fromColor.rgb(), toColor.rgb(), steps, vertical};
+    if (!strips.contains(key) && strips.size() >= 64) strips.clear();
+    QImage& strip = strips[key];
+    if (strip.isNull() || (vertical ? strip.width() : strip.height()) < across) {
+        const int wide = std::max({across, 64, vertical ? strip.width() * 2 : strip.height() * 2});
+        strip = QImage(vertical ? QSize(wide, length) : QSize(length, wide), QImage::Format_RGB32);
+        QPainter p(&strip);
+        fillBands(&p, strip.rect(), fromColor, toColor, steps, vertical);
+    }
+    canvas->drawImage(rect.topLeft(), strip, QRect(0, 0, rect.width(), rect.height()));
+}
+
 void TCommon::CustomDrawBandHeader(grid::GridView*, QPainter* canvas, grid::BandHeaderInfo& info,
                                    bool& done) {
     FillGradient(canvas, info.bounds, gradientFrom, gradientTo, gradientSteps, true);
     canvas->setBackgroundMode(Qt::TransparentMode);
     canvas->setFont(info.font);
     canvas->setPen(info.textColor);
-    canvas->drawText(info.bounds.adjusted(2, 2, -2, -2), textFlags(info.alignment, info.multiLine),
-                     info.text);
+    grid::DrawText(canvas, info.bounds.adjusted(2, 2, -2, -2), textFlags(info.alignment, info.multiLine),
+                   info.text);
     info.borders = grid::BorderTop | grid::BorderRight | grid::BorderBottom;
     painter().DrawBorder(canvas, info.bounds);
     done = true;
@@ -164,8 +206,8 @@ void TCommon::CustomDrawColumnHeader(grid::GridView* sender, QPainter* canvas, g
     canvas->setBackgroundMode(Qt::TransparentMode);
     canvas->setFont(info.font);
     canvas->setPen(info.textColor);
-    canvas->drawText(info.bounds.adjusted(2, 2, -2, -2), textFlags(info.alignment, info.multiLine),
-                     info.text);
+    grid::DrawText(canvas, info.bounds.adjusted(2, 2, -2, -2), textFlags(info.alignment, info.multiLine),
+                   info.text);
     if (info.mouseOver)
         for (const auto& a : info.filterButtons)
             grid::drawFilterButton(canvas, a.bounds, a.state, a.active);

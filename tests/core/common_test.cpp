@@ -253,6 +253,59 @@ TEST(FillGradient, FortyBandsFromFirstToLastColour) {
     EXPECT_EQ(QColor(img.pixel(1, 1)), QColor(Qt::black)) << "no steps, nothing drawn";
 }
 
+// The gradient is copied from its kept picture on the bands it is made of wherever it is painted: at
+// other places, through a moved painter and brush origin, across and along, the same one again;
+// nothing outside the rectangle is touched.
+TEST(FillGradient, KeptPictureLaysTheSameBandsAnywhere) {
+    const auto mulDiv = [](int a, int b, int c) {
+        return int((2LL * a * b + c) / (2LL * c));
+    }; // a, b, c >= 0
+    const QColor from(250, 250, 250), to(160, 150, 140);
+    struct Case {
+        QRect rect;
+        int steps;
+        bool vertical;
+        QPoint translate, brushOrigin;
+    } cases[] = {
+        {{0, 0, 4, 26}, 40, true, {}, {}},      {{5, 3, 37, 26}, 40, true, {}, {}},
+        {{5, 3, 37, 26}, 40, true, {2, 7}, {}}, {{1, 2, 20, 23}, 12, true, {}, {3, 1}},
+        {{2, 1, 30, 9}, 5, false, {}, {}},      {{6, 4, 33, 9}, 5, false, {1, 3}, {4, 2}},
+        {{0, 0, 4, 80}, 40, true, {}, {}},      {{3, 5, 9, 1}, 40, true, {}, {}},
+        {{1, 1, 230, 26}, 40, true, {}, {}}, // wider than the picture kept for that height
+    };
+    TCommon common;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            QImage img(240, 100, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            {
+                QPainter p(&img);
+                p.translate(c.translate);
+                p.setBrushOrigin(c.brushOrigin);
+                common.FillGradient(&p, c.rect, from, to, c.steps, c.vertical);
+            }
+            const QRect on = c.rect.translated(c.translate);
+            const int length = c.vertical ? on.height() : on.width();
+            int wrong = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    QColor want = Qt::black;
+                    if (on.contains(x, y)) {
+                        const int at = c.vertical ? y - on.top() : x - on.left();
+                        int band = 0;
+                        while (mulDiv(band + 1, length, c.steps) <= at)
+                            ++band;
+                        const auto part = [&](int a, int b) { return a - mulDiv(band, a - b, c.steps - 1); };
+                        want = QColor(part(from.red(), to.red()), part(from.green(), to.green()),
+                                      part(from.blue(), to.blue()));
+                    }
+                    if (QColor(img.pixel(x, y)) != want) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << "rect " << c.rect.x() << "," << c.rect.y() << " " << c.rect.width() << "x"
+                                << c.rect.height() << ", round " << round;
+        }
+}
+
 TEST(GridStyles, NamedStylesWithTheirParts) {
     const GridStyles& s = gridStyles();
     EXPECT_EQ(s.cx_footer2.color, QColor(234, 234, 234));

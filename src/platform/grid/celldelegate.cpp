@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace dx::grid {
@@ -27,8 +28,8 @@ namespace dx::grid {
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int col = view_->columnOfLogical(index.column());
     const bool selected = option.state & QStyle::State_Selected;
-    const CellStyle look = view_->lookOf(view_->proxy_->mapToSource(index), col, selected, view_->isActive(),
-                                         option.palette, option.font);
+    const QModelIndex src = view_->proxy_->mapToSource(index);
+    const CellStyle look = view_->lookOf(src, col, selected, view_->isActive(), option.palette, option.font);
     const QColor bg = look.color;
     const QColor fg = look.textColor;
     const QFont font = *look.font;
@@ -36,7 +37,6 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     p->fillRect(r, bg);
     if (col >= 0) {
         const GridColumn& c = view_->columns_.at(col);
-        const QModelIndex src = view_->proxy_->mapToSource(index);
         if (c.editor == EditorKind::CheckBox) {
             QStyleOptionButton box;
             const int s = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth);
@@ -52,7 +52,7 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
                 if (p->font() != font) p->setFont(font);
                 p->setPen(fg);
                 const QRect tr = r.adjusted(3, 0, -3, -1);
-                p->drawText(tr, int(c.alignment) | Qt::TextSingleLine, fitter_.fitted(text, font, tr.width()));
+                fitter_.draw(p, tr, c.alignment, fitter_.fitted(text, font, tr.width()), font);
             }
         }
     }
@@ -65,15 +65,21 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     }
 }
 
+void TextFitter::useFont(const QFont& font) {
+    if (!advance_.empty() && font == font_) return;
+    const QFontMetricsF fm(font);
+    advance_.assign(95, 0);
+    for (int ch = 32; ch < 127; ++ch)
+        advance_[size_t(ch - 32)] = fm.horizontalAdvance(QChar(ch));
+    lineHeight_ = fm.ascent() + fm.descent();
+    dpi_ = qRound(fm.fontDpi());
+    font_ = font;
+    elided_.clear();
+    laid_.clear();
+}
+
 bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
-    if (advance_.empty() || font != font_) {
-        const QFontMetricsF fm(font);
-        advance_.assign(95, 0);
-        for (int ch = 32; ch < 127; ++ch)
-            advance_[size_t(ch - 32)] = fm.horizontalAdvance(QChar(ch));
-        font_ = font;
-        elided_.clear();
-    }
+    useFont(font);
     qreal sum = 0;
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
@@ -82,6 +88,43 @@ bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
     }
     // Kerning and rounding make a shaped text at most a pixel or two wider than its advances.
     return sum * 1.05 + 3 <= width;
+}
+
+void TextFitter::draw(QPainter* p, const QRect& r, Qt::Alignment alignment, const QString& text,
+                      const QFont& font) {
+    useFont(font);
+    const int flags = int(alignment) | Qt::TextSingleLine;
+    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+    const bool plainLine = std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
+        return ch.unicode() < 32 || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
+    });
+    if (text.isEmpty() || !plainLine || (alignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter ||
+        (h != Qt::AlignLeft && h != Qt::AlignRight && h != Qt::AlignHCenter) ||
+        p->transform().type() > QTransform::TxTranslate || p->device()->logicalDpiY() != dpi_) {
+        p->drawText(r, flags, text);
+        return;
+    }
+    auto it = laid_.find(text);
+    if (it == laid_.end()) {
+        if (laid_.size() >= 4096) laid_.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        it = laid_.insert(text, Laid{laid, QFontMetricsF(font).horizontalAdvance(text)});
+    }
+    // Placed as the painter places one line: centred on the line's ascent and descent, against
+    // the left or right edge or in the middle of the natural width.
+    const qreal w = it->width;
+    const qreal x = h == Qt::AlignRight     ? r.x() + r.width() - w
+                    : h == Qt::AlignHCenter ? r.x() + (r.width() - w) / 2
+                                            : r.x();
+    const qreal y = r.y() + (r.height() - lineHeight_) / 2;
+    // The painter clips a text that leaves its rectangle; such a one is left to it.
+    if (!QRectF(r).contains(QRectF(x, y, w, lineHeight_))) {
+        p->drawText(r, flags, text);
+        return;
+    }
+    p->drawStaticText(QPointF(x, y), it->text);
 }
 
 QString TextFitter::fitted(const QString& text, const QFont& font, int width) {

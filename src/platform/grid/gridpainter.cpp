@@ -1,7 +1,11 @@
 #include "platform/grid/gridpainter.h"
 
+#include "platform/grid/gridview_p.h"
+
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace dx::grid {
 
@@ -42,10 +46,38 @@ void UltraFlatPainter::DrawFooterCell(QPainter* canvas, const QRect& r, Qt::Alig
     canvas->setPen(textColor);
     const QRect tr = r.adjusted(3, 1, -3, -1);
     const int flags = int(alignment) | (multiLine ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
-    canvas->drawText(tr, flags,
-                     multiLine ? text : canvas->fontMetrics().elidedText(text, Qt::ElideRight, tr.width()));
+    DrawText(canvas, tr, flags, multiLine ? text : ElidedText(text, font, tr.width()));
     canvas->restore();
     DrawFooterCellBorder(canvas, r);
+}
+
+namespace {
+// Painting runs on the thread that owns the painter: each thread keeps its own texts, for the
+// few fonts a grid's frame uses.
+TextFitter& fitterFor(const QFont& font) {
+    thread_local QHash<QFont, TextFitter> kept;
+    if (!kept.contains(font) && kept.size() >= 16) kept.clear();
+    return kept[font];
+}
+} // namespace
+
+void DrawText(QPainter* p, const QRect& r, int flags, const QString& text) {
+    // Qt::AlignBaseline shares its bit with Qt::TextSingleLine, which is what that bit means here.
+    const int alignment =
+        flags & int(Qt::AlignHorizontal_Mask | Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter);
+    const bool oneLine = std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
+        return ch.unicode() < 32 || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
+    });
+    if ((flags & ~(alignment | int(Qt::TextSingleLine))) != 0 || !oneLine) {
+        p->drawText(r, flags, text);
+        return;
+    }
+    const QFont font = p->font();
+    fitterFor(font).draw(p, r, Qt::Alignment(alignment), text, font);
+}
+
+QString ElidedText(const QString& text, const QFont& font, int width) {
+    return fitterFor(font).fitted(text, font, width);
 }
 
 void drawFilterButton(QPainter* p, const QRect& r, FilterButtonState state, bool active) {

@@ -683,8 +683,69 @@ void GridView::paintCorner(QWidget* corner) {
     }
 }
 
+// The cells in the dirty part of the view, each as the table view paints it, but without the
+// style's row panel under each one: the cell's own paint covers it whole with its background.
+// The grid has no spans, no grid of the table's own (its lines are drawn below) and no drop
+// indicator, so nothing else of the table's paint is left out.
+void GridView::paintCells(QPaintEvent* e) {
+    QAbstractItemDelegate* delegate = itemDelegate();
+    const QHeaderView* across = horizontalHeader();
+    const QHeaderView* down = verticalHeader();
+    if (across->count() == 0 || down->count() == 0 || !delegate) return;
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    QPainter painter(viewport());
+    QRect dirty = e->region().boundingRect();
+    dirty.setBottom(std::min(dirty.bottom(), down->length() - down->offset() - 1));
+    dirty.setRight(std::min(dirty.right(), across->length() - across->offset() - 1));
+    if (!dirty.isValid()) return;
+    int left = across->visualIndexAt(dirty.left()), right = across->visualIndexAt(dirty.right());
+    if (left < 0) left = 0;
+    if (right < 0) right = across->count() - 1;
+    int top = down->visualIndexAt(dirty.top()), bottom = down->visualIndexAt(dirty.bottom());
+    if (bottom < 0) bottom = down->count() - 1;
+    if (top < 0 || top > bottom) return;
+    const bool alternate = alternatingRowColors();
+    const QModelIndex current = currentIndex();
+    const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QItemSelectionModel* selection = selectionModel();
+    QAbstractItemModel* m = model();
+    QStyleOptionViewItem opt = base;
+    for (int vr = top; vr <= bottom; ++vr) {
+        const int row = down->logicalIndex(vr);
+        if (down->isSectionHidden(row)) continue;
+        const int y = rowViewportPosition(row), h = rowHeight(row);
+        for (int vc = left; vc <= right; ++vc) {
+            const int col = across->logicalIndex(vc);
+            if (across->isSectionHidden(col)) continue;
+            const QModelIndex index = m->index(row, col, rootIndex());
+            if (!index.isValid()) continue;
+            // One option for all the cells, of which a cell sets what is its own.
+            opt.rect = QRect(columnViewportPosition(col), y, columnWidth(col), h);
+            opt.features =
+                alternate && (vr & 1) ? base.features | QStyleOptionViewItem::Alternate : base.features;
+            opt.state = base.state;
+            opt.palette.setCurrentColorGroup(base.palette.currentColorGroup());
+            if (selection && selection->isSelected(index)) opt.state |= QStyle::State_Selected;
+            if (base.state & QStyle::State_Enabled) {
+                if (m->flags(index) & Qt::ItemIsEnabled) {
+                    opt.palette.setCurrentColorGroup(QPalette::Normal);
+                } else {
+                    opt.state &= ~QStyle::State_Enabled;
+                    opt.palette.setCurrentColorGroup(QPalette::Disabled);
+                }
+            }
+            if (focused && index == current) opt.state |= QStyle::State_HasFocus;
+            delegate->paint(&painter, opt, index);
+        }
+    }
+}
+
 void GridView::paintEvent(QPaintEvent* e) {
-    QTableView::paintEvent(e);
+    if (isRightToLeft())
+        QTableView::paintEvent(e);
+    else
+        paintCells(e);
     paintGridLines(this);
     if (proxy_->rowCount() == 0 && !g_noDataText.isEmpty()) {
         QPainter p(viewport());

@@ -136,6 +136,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void paintCells(QPaintEvent* e);
     friend class BandedHeader;
     friend class IndicatorHeader;
     friend class CellDelegate;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <utility>
 #include <vector>
@@ -104,13 +105,28 @@ private:
 class TextFitter {
 public:
     QString fitted(const QString& text, const QFont& font, int width);
+    // Draws text on one line in r, as QPainter::drawText(r, alignment | Qt::TextSingleLine, text)
+    // draws it, with the painter's font set to font. A grid paints the same few hundred texts at
+    // every paint, and the painter shapes each anew: a text drawn once is kept laid out while the
+    // font stays (and past 4,096 the kept ones start afresh). Whatever the kept layout would not
+    // place as the painter places it (a text that does not fit r, another vertical alignment, a
+    // scaled painter, a device of another resolution) goes to the painter as it is.
+    void draw(QPainter* p, const QRect& r, Qt::Alignment alignment, const QString& text, const QFont& font);
 
 private:
     // Plain ASCII whose advances, a character at a time, add up to less with room to spare.
     bool surelyFits(const QString& text, const QFont& font, int width);
-    QFont font_;                  // the font advance_ and elided_ hold measures of
-    std::vector<qreal> advance_; // of the characters 32..126
+    void useFont(const QFont& font);
+    struct Laid {
+        QStaticText text;
+        qreal width;
+    };
+    QFont font_;                                     // the font advance_, elided_ and laid_ hold measures of
+    std::vector<qreal> advance_;                     // of the characters 32..126
     QHash<std::pair<QString, int>, QString> elided_; // text and width -> the text as shown
+    QHash<QString, Laid> laid_;
+    qreal lineHeight_ = 0; // ascent and descent of font_
+    int dpi_ = 0;          // the vertical resolution laid_ was measured at
 };
 
 class CellDelegate : public QStyledItemDelegate {

@@ -1,4 +1,5 @@
 #include "platform/grid/grid.h"
+#include "platform/grid/gridpainter.h"
 #include "platform/grid/gridview_p.h"
 #include "platform/middleware/dataset.h"
 #include "platform/middleware/datasetmodel.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -472,6 +474,86 @@ TEST(GridCellText, KeptElisionsFollowTheFontAndWidth) {
         }
 }
 
+// A kept text is drawn on the very pixels the painter draws it on, in turn in other fonts, at
+// every alignment the columns use, in cells of odd and even heights, twice (laid out, then kept);
+// texts that do not fit their cell, wrapped, tabbed or otherwise aligned are drawn as the painter
+// draws them too.
+TEST(GridCellText, KeptLayoutsDrawAsThePainterDraws) {
+    const QStringList texts = {
+        QStringLiteral("0"),
+        QStringLiteral("1,249,987,500"),
+        QStringLiteral("-12,345.67"),
+        QStringLiteral("20900131"),
+        QStringLiteral("AVAV To fi ffi"),
+        QStringLiteral("숲속의 이야기 12"),
+        QStringLiteral("(주)한빛"),
+        QStringLiteral("mixed 도서 text"),
+        QStringLiteral("tab\there"),
+        QStringLiteral("two\nlines"),
+        QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+    };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont small = QApplication::font();
+    small.setPointSizeF(8.5);
+    QFont large = QApplication::font();
+    large.setPixelSize(19);
+    const Qt::Alignment kinds[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                   Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop,
+                                   Qt::AlignRight | Qt::AlignBottom};
+    dx::grid::TextFitter fitter;
+    int kept = 0, differing = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const QFont& font : {QApplication::font(), bold, small, QApplication::font(), large})
+            for (const QString& t : texts)
+                for (const Qt::Alignment a : kinds)
+                    for (const QRect r : {QRect(7, 3, 150, 14), QRect(7, 3, 150, 17), QRect(7, 3, 150, 22),
+                                          QRect(6, 2, 40, 18), QRect(6, 2, 150, 9)}) {
+                        QImage painted(170, 30, QImage::Format_ARGB32_Premultiplied);
+                        painted.fill(Qt::white);
+                        QImage drawn = painted;
+                        {
+                            QPainter p(&painted);
+                            p.setFont(font);
+                            p.setPen(QColor(20, 40, 90));
+                            p.drawText(r, int(a) | Qt::TextSingleLine, t);
+                        }
+                        {
+                            QPainter p(&drawn);
+                            p.setFont(font);
+                            p.setPen(QColor(20, 40, 90));
+                            fitter.draw(&p, r, a, t, font);
+                        }
+                        // The frame's texts, with and without the one-line flag.
+                        QImage framed = painted, framedPainted = painted;
+                        framedPainted.fill(Qt::white);
+                        framed.fill(Qt::white);
+                        {
+                            QPainter p(&framedPainted);
+                            p.setFont(font);
+                            p.drawText(r, int(a), t);
+                        }
+                        {
+                            QPainter p(&framed);
+                            p.setFont(font);
+                            dx::grid::DrawText(&p, r, int(a), t);
+                        }
+                        ++kept;
+                        if (framed != framedPainted) {
+                            ++differing;
+                            ADD_FAILURE()
+                                << "frame: " << t.toStdString() << " in " << r.width() << "x" << r.height();
+                        }
+                        if (drawn != painted) {
+                            ++differing;
+                            ADD_FAILURE() << t.toStdString() << " in " << r.width() << "x" << r.height()
+                                          << ", alignment " << int(a) << ", " << font.toString().toStdString()
+                                          << ", round " << round;
+                        }
+                    }
+    EXPECT_EQ(differing, 0) << "of " << kept;
+}
+
 // A cell look wins over the selection and follows the focused row; a row look keeps away from the
 // selected row; what a cell is painted in reads back as the paint routine chooses it.
 TEST(GridLook, CellLookFollowsTheFocusedRowAndWinsOverTheSelection) {
@@ -545,6 +627,99 @@ TEST(GridLook, ColumnsFitTheirWidestTextInTheirFonts) {
     v.setColumn(0, wide);
     EXPECT_EQ(v.columnWidth(v.logicalOf(0)), 400) << "a wider column stays as wide";
 }
+
+namespace {
+
+// The table view's own paint of the cells, with the style's row panel under each, beside which the
+// grid's paint is compared.
+class TablePaintedView : public GridView {
+protected:
+    void paintEvent(QPaintEvent* e) override { QTableView::paintEvent(e); }
+};
+
+struct CellsCase {
+    const char* name;
+    int scrollX, scrollY; // pixels the columns, rows the rows are scrolled by
+    int hiddenColumn;     // grid column hidden, -1 for none
+    int hiddenRow;        // row hidden, -1 for none
+    int focusedRow;       // row made current, -1 for none
+    bool focus;           // the view has the keyboard focus
+    bool styled;          // a row look and a value look
+};
+
+class GridCells : public ::testing::TestWithParam<CellsCase> {};
+
+// The cells come out on the pixels the table view's paint gives them (its row panel under each is
+// covered whole by the cell): plain, scrolled both ways, with a column or a row hidden, a current
+// row with and without the focus and its focus frame, and with row and value looks.
+TEST_P(GridCells, PaintedAsTheTableViewPaintsThem) {
+    const CellsCase& c = GetParam();
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({QStringLiteral("거래처 %1").arg(i), qlonglong(i * 7 % 11),
+                        i % 5 ? QVariant(i * 1250.5) : null(QMetaType::Double)});
+    dxtest::TableModel model(
+        {{"CUST_NAME", QMetaType::QString}, {"QTY", QMetaType::LongLong}, {"AMT", QMetaType::Double}}, rows);
+    dx::grid::CellStyle line, big;
+    line.color = QColor(230, 240, 255);
+    big.textColor = QColor(200, 0, 0);
+    auto shoot = [&](GridView& v) {
+        v.setModel(&model);
+        QList<GridColumn> cols{col("CUST_NAME", "거래처명"), col("QTY", "부수"), col("AMT", "금액")};
+        for (GridColumn& g : cols)
+            g.width = 110;
+        cols[2].displayFormat = QStringLiteral("#,##0.00");
+        cols[2].alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (c.styled)
+            cols[1].valueStyle = [&big](const QVariant& v) -> std::optional<dx::grid::CellStyle> {
+                if (v.toLongLong() > 5) return big;
+                return std::nullopt;
+            };
+        if (c.hiddenColumn >= 0) cols[c.hiddenColumn].visible = false;
+        v.setColumns(cols);
+        v.setGridLineColor(Qt::transparent);
+        if (c.styled) v.setRowStyle([&line](int r) { return r % 3 == 0 ? &line : nullptr; });
+        if (c.hiddenRow >= 0) v.setRowHidden(c.hiddenRow, true);
+        v.resize(260, 220);
+        v.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&v));
+        if (c.focusedRow >= 0) v.setFocusedRow(c.focusedRow);
+        if (c.focus) {
+            v.activateWindow();
+            v.setFocus();
+        } else {
+            v.clearFocus();
+        }
+        v.horizontalScrollBar()->setValue(c.scrollX);
+        v.verticalScrollBar()->setValue(c.scrollY);
+        QApplication::processEvents();
+        EXPECT_EQ(v.hasFocus(), c.focus) << "the case is what it says";
+        QImage shot = v.viewport()->grab().toImage();
+        v.hide();
+        return shot;
+    };
+    GridView ours;
+    TablePaintedView theirs;
+    const QImage mine = shoot(ours), table = shoot(theirs);
+    ASSERT_EQ(mine.size(), table.size());
+    int differing = 0;
+    for (int y = 0; y < mine.height(); ++y)
+        for (int x = 0; x < mine.width(); ++x)
+            if (mine.pixel(x, y) != table.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, GridCells,
+                         ::testing::Values(CellsCase{"plain", 0, 0, -1, -1, -1, false, false},
+                                           CellsCase{"scrolled", 37, 5, -1, -1, -1, false, false},
+                                           CellsCase{"hiddenColumn", 0, 0, 1, -1, -1, false, false},
+                                           CellsCase{"hiddenRow", 0, 0, -1, 2, -1, false, false},
+                                           CellsCase{"currentRow", 0, 0, -1, -1, 3, false, false},
+                                           CellsCase{"focusedCurrentRow", 0, 0, -1, -1, 3, true, false},
+                                           CellsCase{"styled", 0, 0, -1, -1, 4, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 namespace {
 
