@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -52,7 +53,8 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
                 if (p->font() != font) p->setFont(font);
                 p->setPen(fg);
                 const QRect tr = r.adjusted(3, 0, -3, -1);
-                fitter_.draw(p, tr, c.alignment, fitter_.fitted(text, font, tr.width()), font);
+                TextFitter& fitter = fitters_.of(font);
+                fitter.draw(p, tr, c.alignment, fitter.fitted(text, font, tr.width()), font);
             }
         }
     }
@@ -110,17 +112,28 @@ void TextFitter::draw(QPainter* p, const QRect& r, Qt::Alignment alignment, cons
         QStaticText laid(text);
         laid.setTextFormat(Qt::PlainText);
         laid.prepare(QTransform(), font);
-        it = laid_.insert(text, Laid{laid, QFontMetricsF(font).horizontalAdvance(text)});
+        // The width is the text's advance, as the painter measures it. The height is the line's
+        // own: a fallback font (Hangul in a Latin font) can make it higher than the font's, which
+        // has every printable ASCII character itself.
+        qreal height = lineHeight_;
+        if (std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() > 126; })) {
+            QTextLayout line(text, font);
+            line.beginLayout();
+            const QTextLine l = line.createLine();
+            line.endLayout();
+            height = l.ascent() + l.descent();
+        }
+        it = laid_.insert(text, Laid{laid, QFontMetricsF(font).horizontalAdvance(text), height});
     }
     // Placed as the painter places one line: centred on the line's ascent and descent, against
-    // the left or right edge or in the middle of the natural width.
-    const qreal w = it->width;
+    // the left or right edge or in the middle of its natural width.
+    const qreal w = it->width, lh = it->height;
     const qreal x = h == Qt::AlignRight     ? r.x() + r.width() - w
                     : h == Qt::AlignHCenter ? r.x() + (r.width() - w) / 2
                                             : r.x();
-    const qreal y = r.y() + (r.height() - lineHeight_) / 2;
+    const qreal y = r.y() + (r.height() - lh) / 2;
     // The painter clips a text that leaves its rectangle; such a one is left to it.
-    if (!QRectF(r).contains(QRectF(x, y, w, lineHeight_))) {
+    if (!QRectF(r).contains(QRectF(x, y, w, lh))) {
         p->drawText(r, flags, text);
         return;
     }

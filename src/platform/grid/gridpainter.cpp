@@ -52,12 +52,10 @@ void UltraFlatPainter::DrawFooterCell(QPainter* canvas, const QRect& r, Qt::Alig
 }
 
 namespace {
-// Painting runs on the thread that owns the painter: each thread keeps its own texts, for the
-// few fonts a grid's frame uses.
+// Painting runs on the thread that owns the painter: each thread keeps its own texts.
 TextFitter& fitterFor(const QFont& font) {
-    thread_local QHash<QFont, TextFitter> kept;
-    if (!kept.contains(font) && kept.size() >= 16) kept.clear();
-    return kept[font];
+    thread_local TextFitters kept;
+    return kept.of(font);
 }
 } // namespace
 

@@ -119,7 +119,7 @@ private:
     void useFont(const QFont& font);
     struct Laid {
         QStaticText text;
-        qreal width;
+        qreal width, height; // of the laid line
     };
     QFont font_;                                     // the font advance_, elided_ and laid_ hold measures of
     std::vector<qreal> advance_;                     // of the characters 32..126
@@ -127,6 +127,29 @@ private:
     QHash<QString, Laid> laid_;
     qreal lineHeight_ = 0; // ascent and descent of font_
     int dpi_ = 0;          // the vertical resolution laid_ was measured at
+};
+
+// A TextFitter a font, for painting that goes back and forth between a few fonts (a styled column's
+// bold cells beside plain ones, captions beside totals): each keeps its measures and texts while
+// the others are in use. Past 16 fonts they start afresh.
+class TextFitters {
+public:
+    TextFitter& of(const QFont& font) {
+        if (last_ && font == lastFont_) return *last_;
+        auto it = byFont_.find(font);
+        if (it == byFont_.end()) {
+            if (byFont_.size() >= 16) byFont_.clear();
+            it = byFont_.insert(font, TextFitter());
+        }
+        lastFont_ = font;
+        last_ = &*it;
+        return *last_;
+    }
+
+private:
+    QHash<QFont, TextFitter> byFont_;
+    QFont lastFont_;
+    TextFitter* last_ = nullptr; // into byFont_, set again after every insertion
 };
 
 class CellDelegate : public QStyledItemDelegate {
@@ -144,7 +167,7 @@ public:
 
 private:
     GridView* view_;
-    mutable TextFitter fitter_; // paint() is const
+    mutable TextFitters fitters_; // paint() is const
 };
 
 // The summary row(s) under a view's rows, lined up with its columns.

@@ -554,6 +554,47 @@ TEST(GridCellText, KeptLayoutsDrawAsThePainterDraws) {
     EXPECT_EQ(differing, 0) << "of " << kept;
 }
 
+// Fonts taken in turn text by text, as a styled column's cells beside plain ones, each keep their
+// own kept texts: every text comes out as the painter draws it in that font, past the number of
+// fonts kept as well.
+TEST(GridCellText, EachFontKeepsItsOwnTexts) {
+    QList<QFont> fonts;
+    for (int i = 0; i < 20; ++i) {
+        QFont f = QApplication::font();
+        f.setPixelSize(11 + i % 7);
+        f.setBold(i % 2);
+        fonts << f;
+    }
+    const QStringList texts = {QStringLiteral("1,234"), QStringLiteral("숲속의 이야기"), QStringLiteral("0")};
+    dx::grid::TextFitters fitters;
+    int differing = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const QString& t : texts)
+            for (int i = 0; i < (round == 2 ? 20 : 3); ++i) {
+                const QFont& font = fonts[i];
+                const QRect r(4, 2, 120, 22);
+                QImage painted(130, 26, QImage::Format_ARGB32_Premultiplied);
+                painted.fill(Qt::white);
+                QImage drawn = painted;
+                {
+                    QPainter p(&painted);
+                    p.setFont(font);
+                    p.drawText(r, int(Qt::AlignRight | Qt::AlignVCenter) | Qt::TextSingleLine, t);
+                }
+                {
+                    QPainter p(&drawn);
+                    p.setFont(font);
+                    fitters.of(font).draw(&p, r, Qt::AlignRight | Qt::AlignVCenter, t, font);
+                }
+                if (drawn != painted) {
+                    ++differing;
+                    ADD_FAILURE() << t.toStdString() << " in " << font.toString().toStdString() << ", round "
+                                  << round << ", font " << i;
+                }
+            }
+    EXPECT_EQ(differing, 0);
+}
+
 // A cell look wins over the selection and follows the focused row; a row look keeps away from the
 // selected row; what a cell is painted in reads back as the paint routine chooses it.
 TEST(GridLook, CellLookFollowsTheFocusedRowAndWinsOverTheSelection) {
