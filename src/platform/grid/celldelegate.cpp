@@ -92,14 +92,18 @@ bool TextFitter::surelyFits(const QString& text, const QFont& font, int width) {
     return sum * 1.05 + 3 <= width;
 }
 
+bool TextFitter::isOneLine(const QString& text) {
+    return std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
+        return ch.unicode() < 32 || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
+    });
+}
+
 void TextFitter::draw(QPainter* p, const QRect& r, Qt::Alignment alignment, const QString& text,
                       const QFont& font) {
     useFont(font);
     const int flags = int(alignment) | Qt::TextSingleLine;
     const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
-    const bool plainLine = std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
-        return ch.unicode() < 32 || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
-    });
+    const bool plainLine = isOneLine(text);
     if (text.isEmpty() || !plainLine || (alignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter ||
         (h != Qt::AlignLeft && h != Qt::AlignRight && h != Qt::AlignHCenter) ||
         p->transform().type() > QTransform::TxTranslate || p->device()->logicalDpiY() != dpi_) {

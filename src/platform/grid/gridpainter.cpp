@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 
 namespace dx::grid {
 
@@ -63,9 +62,7 @@ void DrawText(QPainter* p, const QRect& r, int flags, const QString& text) {
     // Qt::AlignBaseline shares its bit with Qt::TextSingleLine, which is what that bit means here.
     const int alignment =
         flags & int(Qt::AlignHorizontal_Mask | Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter);
-    const bool oneLine = std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
-        return ch.unicode() < 32 || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator;
-    });
+    const bool oneLine = TextFitter::isOneLine(text);
     if ((flags & ~(alignment | int(Qt::TextSingleLine))) != 0 || !oneLine) {
         p->drawText(r, flags, text);
         return;

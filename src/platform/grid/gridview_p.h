@@ -112,6 +112,8 @@ public:
     // place as the painter places it (a text that does not fit r, another vertical alignment, a
     // scaled painter, a device of another resolution) goes to the painter as it is.
     void draw(QPainter* p, const QRect& r, Qt::Alignment alignment, const QString& text, const QFont& font);
+    // No line break, tab or other control character: the text is one line as it stands.
+    static bool isOneLine(const QString& text);
 
 private:
     // Plain ASCII whose advances, a character at a time, add up to less with room to spare.
