@@ -19,6 +19,17 @@
 
 namespace benchdb {
 
+// Runs share(0) … share(readers - 1) side by side, share(0) on the calling thread.
+template <typename F>
+inline void inTurns(unsigned readers, const F& share) {
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < readers; ++k)
+        helpers.emplace_back(share, k);
+    share(0);
+    for (std::thread& h : helpers)
+        h.join();
+}
+
 // The rows as the server makes them up.
 inline std::string rowsSql(int rows) {
     return R"(
@@ -170,16 +181,10 @@ inline TypedRows readBare(PGconn* conn, const std::string& sql, unsigned readers
     // The texts first (they cost most), then the rest, dealt out in turn.
     static const int order[] = {8, 1, 9, 5, 4, 3, 7, 0, 2, 6};
     readers = std::max(1u, std::min(readers, 10u));
-    const auto share = [&](unsigned k) {
+    inTurns(readers, [&](unsigned k) {
         for (unsigned i = k; i < 10; i += readers)
             fill(order[i]);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < readers; ++k)
-        helpers.emplace_back(share, k);
-    share(0);
-    for (std::thread& h : helpers)
-        h.join();
+    });
     PQclear(r);
     return t;
 }

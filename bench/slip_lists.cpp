@@ -188,16 +188,10 @@ BareRows readRows(const PGresult* r) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned readers =
         qint64(rows) * fields < 40000 ? 1u : std::min({4u, cores, unsigned(std::max(fields, 1))});
-    const auto share = [&](unsigned k) {
+    benchdb::inTurns(readers, [&](unsigned k) {
         for (size_t i = k; i < order.size(); i += readers)
             readField(r, order[i], rows, out[size_t(order[i])]);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned k = 1; k < readers; ++k)
-        helpers.emplace_back(share, k);
-    share(0);
-    for (std::thread& h : helpers)
-        h.join();
+    });
     return out;
 }
 
