@@ -6,6 +6,7 @@
 #include "platform/modelroles.h"
 
 #include <QAbstractButton>
+#include <QCache>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,12 +14,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace dx::grid {
@@ -35,10 +38,19 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     const QColor fg = look.textColor;
     const QFont font = *look.font;
     const QRect r = option.rect;
-    p->fillRect(r, bg);
-    if (col >= 0) {
+    const bool focusFrame = view_->focusRect_ && (option.state & QStyle::State_HasFocus);
+    const auto fillBackground = [&] {
+        if (focusFrame)
+            p->fillRect(r, bg); // the frame goes over the background
+        else
+            fillEmpty(p, r, bg);
+    };
+    if (col < 0) {
+        fillBackground();
+    } else {
         const GridColumn& c = view_->columns_.at(col);
         if (c.editor == EditorKind::CheckBox) {
+            p->fillRect(r, bg);
             QStyleOptionButton box;
             const int s = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth);
             box.rect = QRect(r.left() + (r.width() - s) / 2, r.top() + (r.height() - s) / 2, s, s);
@@ -47,19 +59,17 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
             view_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, view_);
         } else {
             const QString text = view_->cellText(src, col);
-            if (!text.isEmpty()) {
-                // A painter makes its font anew at every setFont, and the new one looks its font
-                // engine up again for each text: most cells share one font, which stays set.
-                if (p->font() != font) p->setFont(font);
-                p->setPen(fg);
+            if (text.isEmpty()) {
+                fillBackground();
+            } else {
                 const QRect tr = r.adjusted(3, 0, -3, -1);
                 TextFitter& fitter = fitters_.of(font);
-                fitter.draw(p, tr, c.alignment, fitter.fitted(text, font, tr.width()), font);
+                fitter.paintCell(p, r, bg, fg, tr, c.alignment, fitter.fitted(text, font, tr.width()), font);
             }
         }
     }
     // The grid lines on the cell's right and bottom pixels are drawn by the view, once a paint.
-    if (view_->focusRect_ && (option.state & QStyle::State_HasFocus)) {
+    if (focusFrame) {
         QStyleOptionFocusRect fr;
         fr.rect = r.adjusted(1, 1, -2, -2);
         fr.state = QStyle::State_Enabled;
@@ -67,8 +77,146 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
     }
 }
 
+void CellDelegate::fillEmpty(QPainter* p, const QRect& r, const QColor& bg) const {
+    if (p != runPainter_) {
+        p->fillRect(r, bg);
+        return;
+    }
+    if (runRect_.isValid() && bg == runColor_ && r.top() == runRect_.top() && r.height() == runRect_.height() &&
+        r.left() == runRect_.right() + 1) {
+        runRect_.setRight(r.right());
+        return;
+    }
+    if (runRect_.isValid()) p->fillRect(runRect_, runColor_);
+    runRect_ = r;
+    runColor_ = bg;
+}
+
+void CellDelegate::endCells() const {
+    if (runPainter_ && runRect_.isValid()) runPainter_->fillRect(runRect_, runColor_);
+    runPainter_ = nullptr;
+    runRect_ = QRect();
+}
+
+namespace {
+
+// A cell as painted: its font (a fitter's generation), text, colours, size, the text's rectangle
+// and alignment within it, the painter's hints and direction, and the image format of the device
+// (glyphs may be smoothed otherwise).
+struct PictureKey {
+    quint64 font;
+    QString text;
+    QRgb bg, fg;
+    QSize size;
+    QRect textRect;
+    int alignment;
+    int hints; // render hints, and the layout direction above them
+    QImage::Format format;
+    bool operator==(const PictureKey& o) const {
+        return font == o.font && bg == o.bg && fg == o.fg && size == o.size && textRect == o.textRect &&
+               alignment == o.alignment && hints == o.hints && format == o.format && text == o.text;
+    }
+};
+
+size_t qHash(const PictureKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.font, k.text, k.bg, k.fg, k.size.width(), k.size.height(), k.textRect.x(),
+                      k.textRect.y(), k.textRect.width(), k.textRect.height(), k.alignment, k.hints, int(k.format));
+}
+
+// A null image: painted once so far.
+struct CellPicture {
+    QImage image;
+};
+
+// Cells are painted on the thread of the widgets; the kept pictures cost their bytes, the cells
+// seen once a little.
+QCache<PictureKey, CellPicture>& keptPictures() {
+    thread_local QCache<PictureKey, CellPicture> kept(8 << 20);
+    return kept;
+}
+
+quint64 nextGeneration() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+// The image format a picture is painted in to give the device's own pixels, or Invalid where a
+// picture is not to be kept.
+QImage::Format pictureFormat(QPainter* p, const QColor& bg) {
+    if (bg.alpha() != 255 || p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return QImage::Format_Invalid;
+    const QTransform t = p->deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return QImage::Format_Invalid;
+    const QPaintEngine* engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image || p->device()->devicePixelRatio() != 1.0)
+        return QImage::Format_Invalid;
+    const QImage::Format f = static_cast<const QImage*>(engine->paintDevice())->format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied ? f : QImage::Format_Invalid;
+}
+
+} // namespace
+
+void TextFitter::paintCell(QPainter* p, const QRect& cell, const QColor& bg, const QColor& fg, const QRect& textRect,
+                           Qt::Alignment alignment, const QString& text, const QFont& font) {
+    const auto direct = [&](QPainter* on, const QRect& c, const QRect& tr) {
+        on->fillRect(c, bg);
+        // A painter makes its font anew at every setFont, and the new one looks its font engine
+        // up again for each text: most cells share one font, which stays set.
+        if (on->font() != font) on->setFont(font);
+        on->setPen(fg);
+        draw(on, tr, alignment, text, font);
+    };
+    const QImage::Format format = pictureFormat(p, bg);
+    if (format == QImage::Format_Invalid || cell.width() * qint64(cell.height()) > 256 * 1024) {
+        direct(p, cell, textRect);
+        return;
+    }
+    useFont(font);
+    PictureKey key{generation_, text, bg.rgba(), fg.rgba(), cell.size(), textRect.translated(-cell.topLeft()),
+                   int(alignment), int(p->renderHints()) | int(p->layoutDirection()) << 16, format};
+    QCache<PictureKey, CellPicture>& kept = keptPictures();
+    const CellPicture* seen = kept.object(key);
+    if (!seen) {
+        kept.insert(key, new CellPicture, 64);
+        direct(p, cell, textRect);
+        return;
+    }
+    if (seen->image.isNull()) {
+        QImage image(cell.size(), format);
+        // The picture measures points as the device does.
+        const QPaintDevice* d = p->device();
+        image.setDotsPerMeterX(qRound(d->logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(d->logicalDpiY() / 0.0254));
+        if (image.isNull() || image.logicalDpiX() != d->logicalDpiX() || image.logicalDpiY() != d->logicalDpiY()) {
+            direct(p, cell, textRect);
+            return;
+        }
+        {
+            QPainter on(&image);
+            on.setRenderHints(p->renderHints());
+            on.setLayoutDirection(p->layoutDirection());
+            direct(&on, QRect(QPoint(0, 0), cell.size()), key.textRect);
+        }
+        p->drawImage(cell.topLeft(), image);
+        const qsizetype bytes = image.sizeInBytes();
+        kept.insert(key, new CellPicture{std::move(image)}, bytes);
+        return;
+    }
+    p->drawImage(cell.topLeft(), seen->image);
+}
+
+int TextFitter::keptCellPictures() {
+    const QCache<PictureKey, CellPicture>& kept = keptPictures();
+    const QList<PictureKey> keys = kept.keys();
+    return int(std::count_if(keys.cbegin(), keys.cend(),
+                             [&kept](const PictureKey& k) { return !kept.object(k)->image.isNull(); }));
+}
+
 void TextFitter::useFont(const QFont& font) {
     if (!advance_.empty() && font == font_) return;
+    generation_ = nextGeneration();
     const QFontMetricsF fm(font);
     advance_.assign(95, 0);
     for (int ch = 32; ch < 127; ++ch)

@@ -11,13 +11,16 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDoubleValidator>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -464,9 +467,19 @@ int GridView::fittedWidth(int column) const {
     const GridColumn& c = columns_.at(column);
     // A one-line caption shows whole in the header's font, with its 3 pixels either side and the
     // section's border.
-    const int captionNeed = c.headerMultiLine || c.caption.isEmpty()
-                                ? 0
-                                : QFontMetrics(font()).horizontalAdvance(c.caption) + 8;
+    int captionNeed = 0;
+    if (!c.headerMultiLine && !c.caption.isEmpty()) {
+        if (captionFont_ != font()) {
+            captionAdvance_.clear();
+            captionFont_ = font();
+        }
+        auto it = captionAdvance_.constFind(c.caption);
+        if (it == captionAdvance_.cend()) {
+            if (captionAdvance_.size() >= 1024) captionAdvance_.clear();
+            it = captionAdvance_.insert(c.caption, QFontMetrics(captionFont_).horizontalAdvance(c.caption));
+        }
+        captionNeed = *it + 8;
+    }
     QString text = c.widest;
     if (text.isEmpty() && c.editor == EditorKind::List) {
         // A list column shows one of its names.
@@ -708,9 +721,24 @@ void GridView::paintCells(QPaintEvent* e) {
     const bool alternate = alternatingRowColors();
     const QModelIndex current = currentIndex();
     const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    // The selection as its ranges, read once: asking the selection model cell by cell goes
+    // through its ranges and pending selection for each.
     const QItemSelectionModel* selection = selectionModel();
+    const QItemSelection selected = selection ? selection->selection() : QItemSelection();
+    const QModelIndex root = rootIndex();
+    const auto isSelected = [&](int row, int col) {
+        return std::any_of(selected.cbegin(), selected.cend(), [&](const QItemSelectionRange& r) {
+            return r.top() <= row && row <= r.bottom() && r.left() <= col && col <= r.right() && r.parent() == root;
+        });
+    };
     QAbstractItemModel* m = model();
     QStyleOptionViewItem opt = base;
+    auto* cells = qobject_cast<CellDelegate*>(delegate);
+    if (cells) cells->beginCells(&painter);
+    // The empty cells' fills left pending are made even when a cell's paint throws.
+    const auto filled = qScopeGuard([cells] {
+        if (cells) cells->endCells();
+    });
     for (int vr = top; vr <= bottom; ++vr) {
         const int row = down->logicalIndex(vr);
         if (down->isSectionHidden(row)) continue;
@@ -718,7 +746,7 @@ void GridView::paintCells(QPaintEvent* e) {
         for (int vc = left; vc <= right; ++vc) {
             const int col = across->logicalIndex(vc);
             if (across->isSectionHidden(col)) continue;
-            const QModelIndex index = m->index(row, col, rootIndex());
+            const QModelIndex index = m->index(row, col, root);
             if (!index.isValid()) continue;
             // One option for all the cells, of which a cell sets what is its own.
             opt.rect = QRect(columnViewportPosition(col), y, columnWidth(col), h);
@@ -726,9 +754,11 @@ void GridView::paintCells(QPaintEvent* e) {
                 alternate && (vr & 1) ? base.features | QStyleOptionViewItem::Alternate : base.features;
             opt.state = base.state;
             opt.palette.setCurrentColorGroup(base.palette.currentColorGroup());
-            if (selection && selection->isSelected(index)) opt.state |= QStyle::State_Selected;
+            const Qt::ItemFlags flags = m->flags(index);
+            // As the selection model tells it: a cell that cannot be selected never is.
+            if ((flags & Qt::ItemIsSelectable) && isSelected(row, col)) opt.state |= QStyle::State_Selected;
             if (base.state & QStyle::State_Enabled) {
-                if (m->flags(index) & Qt::ItemIsEnabled) {
+                if (flags & Qt::ItemIsEnabled) {
                     opt.palette.setCurrentColorGroup(QPalette::Normal);
                 } else {
                     opt.state &= ~QStyle::State_Enabled;

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/grid/gridtypes.h"
 
+#include <QFont>
+#include <QHash>
 #include <QTableView>
 
 namespace dx::grid {
@@ -201,6 +203,10 @@ private:
     mutable bool summariesDirty_ = true;
     bool summaryQueued_ = false;
     mutable std::vector<std::vector<QString>> footerTexts_; // per grid column, per summary item
+    // The captions' advances in captionFont_: a search binds the columns again, and measuring a
+    // caption shapes it.
+    mutable QHash<QString, int> captionAdvance_;
+    mutable QFont captionFont_;
 };
 
 } // namespace dx::grid

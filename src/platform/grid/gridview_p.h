@@ -112,8 +112,18 @@ public:
     // place as the painter places it (a text that does not fit r, another vertical alignment, a
     // scaled painter, a device of another resolution) goes to the painter as it is.
     void draw(QPainter* p, const QRect& r, Qt::Alignment alignment, const QString& text, const QFont& font);
+    // Fills cell with bg and draws text in textRect on it, as fillRect and draw() would. A cell
+    // painted the same (text, font, colours, size and place of the text) a second time is kept as
+    // a picture of its pixels, and from then on copied: a grid paints the same cells at every
+    // paint, and the glyphs' blending costs many times the copy. Pictures are kept only where the
+    // copy gives the very pixels: an opaque background, a painter that neither scales nor blends
+    // otherwise, a device at one pixel a point; at most 8 MB of them in all.
+    void paintCell(QPainter* p, const QRect& cell, const QColor& bg, const QColor& fg, const QRect& textRect,
+                   Qt::Alignment alignment, const QString& text, const QFont& font);
     // No line break, tab or other control character: the text is one line as it stands.
     static bool isOneLine(const QString& text);
+    // The cells this thread keeps as pictures now.
+    static int keptCellPictures();
 
 private:
     // Plain ASCII whose advances, a character at a time, add up to less with room to spare.
@@ -129,6 +139,7 @@ private:
     QHash<QString, Laid> laid_;
     qreal lineHeight_ = 0; // ascent and descent of font_
     int dpi_ = 0;          // the vertical resolution laid_ was measured at
+    quint64 generation_ = 0; // names font_ in the kept cell pictures, new at every change of font
 };
 
 // A TextFitter a font, for painting that goes back and forth between a few fonts (a styled column's
@@ -160,6 +171,10 @@ public:
     explicit CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // Between these two, the empty cells that p paints are filled a run of neighbours at a time
+    // (cells never overlap, so a fill may wait until the run ends); endCells() fills what is left.
+    void beginCells(QPainter* p) const { runPainter_ = p; }
+    void endCells() const;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -168,8 +183,12 @@ public:
                      const QModelIndex& index) override;
 
 private:
+    void fillEmpty(QPainter* p, const QRect& r, const QColor& bg) const;
     GridView* view_;
     mutable TextFitters fitters_; // paint() is const
+    mutable QPainter* runPainter_ = nullptr;
+    mutable QRect runRect_; // empty cells side by side on one row, not filled yet
+    mutable QColor runColor_;
 };
 
 // The summary row(s) under a view's rows, lined up with its columns.

@@ -554,6 +554,69 @@ TEST(GridCellText, KeptLayoutsDrawAsThePainterDraws) {
     EXPECT_EQ(differing, 0) << "of " << kept;
 }
 
+// A cell painted again is copied from its kept picture onto the very pixels it was painted on, in
+// either image format a window is painted in, at an offset and through a moved painter, with the
+// same text in another colour or on another background beside it; where the copy would not give
+// the same pixels (a translucent background, a painter moved by part of a pixel) the cell is
+// painted as it was.
+TEST(GridCellText, KeptCellPicturesCopyThePaintedPixels) {
+    const QStringList texts = {QStringLiteral("1,249,987,500"), QStringLiteral("숲속의 이야기 12"),
+                               QStringLiteral("AVAV To fi ffi"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWW")};
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont large = QApplication::font();
+    large.setPixelSize(19);
+    struct Look {
+        QColor bg, fg;
+        bool kept;
+    };
+    const Look looks[] = {{Qt::white, QColor(20, 40, 90), true},
+                          {Qt::white, QColor(200, 0, 0), true},
+                          {QColor(230, 240, 255), QColor(20, 40, 90), true},
+                          {QColor(230, 240, 255, 128), QColor(20, 40, 90), false}};
+    const QRect cell(13, 5, 120, 21);
+    const QRect textRect = cell.adjusted(3, 0, -3, -1);
+    const Qt::Alignment kinds[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
+    dx::grid::TextFitters fitters; // a fitter a font, as the cells keep them
+    int painted = 0, differing = 0;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const QPointF moved : {QPointF(0, 0), QPointF(4, 7), QPointF(0.5, 0)})
+            for (int round = 0; round < 3; ++round)
+                for (const QFont& font : {QApplication::font(), bold, large})
+                    for (const QString& t : texts)
+                        for (const Look& look : looks)
+                            for (const Qt::Alignment a : kinds) {
+                                QImage direct(150, 40, format);
+                                direct.fill(QColor(90, 90, 90));
+                                QImage copied = direct;
+                                {
+                                    QPainter p(&direct);
+                                    p.translate(moved);
+                                    p.fillRect(cell, look.bg);
+                                    p.setFont(font);
+                                    p.setPen(look.fg);
+                                    p.drawText(textRect, int(a) | Qt::TextSingleLine, t);
+                                }
+                                {
+                                    QPainter p(&copied);
+                                    p.translate(moved);
+                                    fitters.of(font).paintCell(&p, cell, look.bg, look.fg, textRect, a, t, font);
+                                }
+                                ++painted;
+                                if (copied != direct) {
+                                    ++differing;
+                                    ADD_FAILURE() << t.toStdString() << " in " << font.toString().toStdString()
+                                                  << ", format " << int(format) << ", moved " << moved.x() << ","
+                                                  << moved.y() << ", round " << round << ", background "
+                                                  << look.bg.name(QColor::HexArgb).toStdString();
+                                }
+                            }
+    EXPECT_EQ(differing, 0) << "of " << painted;
+    // Every opaque cell of a whole-pixel painter is kept: three fonts, four texts, three looks, two
+    // alignments in each format.
+    EXPECT_GE(dx::grid::TextFitter::keptCellPictures(), 2 * 3 * 4 * 3 * 2);
+}
+
 // Fonts taken in turn text by text, as a styled column's cells beside plain ones, each keep their
 // own kept texts: every text comes out as the painter draws it in that font, past the number of
 // fonts kept as well.
@@ -692,27 +755,39 @@ class GridCells : public ::testing::TestWithParam<CellsCase> {};
 
 // The cells come out on the pixels the table view's paint gives them (its row panel under each is
 // covered whole by the cell): plain, scrolled both ways, with a column or a row hidden, a current
-// row with and without the focus and its focus frame, and with row and value looks.
+// row with and without the focus and its focus frame, and with row and value looks. The grid is
+// painted three times (the second keeps its cells as pictures, the third copies them), the table
+// view's paint once, into an image as a window is painted.
 TEST_P(GridCells, PaintedAsTheTableViewPaintsThem) {
     const CellsCase& c = GetParam();
     std::vector<std::vector<QVariant>> rows;
+    // Two narrow text columns side by side, mostly empty: the empty cells of a row are filled in
+    // runs, which must stop where the background changes.
     for (int i = 0; i < 40; ++i)
-        rows.push_back({QStringLiteral("거래처 %1").arg(i), qlonglong(i * 7 % 11),
+        rows.push_back({QStringLiteral("거래처 %1").arg(i), i % 4 ? QString() : QStringLiteral("비고"),
+                        i % 3 ? QString() : QStringLiteral("메모"), qlonglong(i * 7 % 11),
                         i % 5 ? QVariant(i * 1250.5) : null(QMetaType::Double)});
-    dxtest::TableModel model(
-        {{"CUST_NAME", QMetaType::QString}, {"QTY", QMetaType::LongLong}, {"AMT", QMetaType::Double}}, rows);
+    dxtest::TableModel model({{"CUST_NAME", QMetaType::QString},
+                              {"NOTE", QMetaType::QString},
+                              {"MEMO", QMetaType::QString},
+                              {"QTY", QMetaType::LongLong},
+                              {"AMT", QMetaType::Double}},
+                             rows);
     dx::grid::CellStyle line, big;
     line.color = QColor(230, 240, 255);
     big.textColor = QColor(200, 0, 0);
-    auto shoot = [&](GridView& v) {
+    auto shoot = [&](GridView& v, int times) {
         v.setModel(&model);
-        QList<GridColumn> cols{col("CUST_NAME", "거래처명"), col("QTY", "부수"), col("AMT", "금액")};
+        QList<GridColumn> cols{col("CUST_NAME", "거래처명"), col("NOTE", "비고"), col("MEMO", "메모"),
+                               col("QTY", "부수"), col("AMT", "금액")};
         for (GridColumn& g : cols)
             g.width = 110;
-        cols[2].displayFormat = QStringLiteral("#,##0.00");
-        cols[2].alignment = Qt::AlignRight | Qt::AlignVCenter;
+        cols[1].width = cols[2].width = 40;
+        cols[4].displayFormat = QStringLiteral("#,##0.00");
+        cols[4].alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (c.styled) cols[2].background = QColor(255, 250, 205);
         if (c.styled)
-            cols[1].valueStyle = [&big](const QVariant& v) -> std::optional<dx::grid::CellStyle> {
+            cols[3].valueStyle = [&big](const QVariant& v) -> std::optional<dx::grid::CellStyle> {
                 if (v.toLongLong() > 5) return big;
                 return std::nullopt;
             };
@@ -735,19 +810,30 @@ TEST_P(GridCells, PaintedAsTheTableViewPaintsThem) {
         v.verticalScrollBar()->setValue(c.scrollY);
         QApplication::processEvents();
         EXPECT_EQ(v.hasFocus(), c.focus) << "the case is what it says";
-        QImage shot = v.viewport()->grab().toImage();
+        std::vector<QImage> shots;
+        for (int i = 0; i < times; ++i) {
+            QImage shot(v.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            shot.fill(Qt::black);
+            v.viewport()->render(&shot);
+            shots.push_back(shot);
+        }
         v.hide();
-        return shot;
+        return shots;
     };
     GridView ours;
     TablePaintedView theirs;
-    const QImage mine = shoot(ours), table = shoot(theirs);
-    ASSERT_EQ(mine.size(), table.size());
-    int differing = 0;
-    for (int y = 0; y < mine.height(); ++y)
-        for (int x = 0; x < mine.width(); ++x)
-            if (mine.pixel(x, y) != table.pixel(x, y)) ++differing;
-    EXPECT_EQ(differing, 0);
+    const int kept = dx::grid::TextFitter::keptCellPictures();
+    const std::vector<QImage> mine = shoot(ours, 3);
+    EXPECT_GT(dx::grid::TextFitter::keptCellPictures(), kept) << "the cells were kept";
+    const QImage table = shoot(theirs, 1).front();
+    for (size_t i = 0; i < mine.size(); ++i) {
+        ASSERT_EQ(mine[i].size(), table.size());
+        int differing = 0;
+        for (int y = 0; y < table.height(); ++y)
+            for (int x = 0; x < table.width(); ++x)
+                if (mine[i].pixel(x, y) != table.pixel(x, y)) ++differing;
+        EXPECT_EQ(differing, 0) << "paint " << i + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GridCells,
