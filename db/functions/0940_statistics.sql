@@ -74,15 +74,51 @@ $$;
 -- are what the documents give. They hold no partner, so the donation and head-office parts are read
 -- from those slips alone over the whole period. A book is listed when it has outbound or return
 -- lines in the open rest, or copies sent out or returned in a closed month.
+-- The open rest's bounds and the closed months are read first and the statement is planned with
+-- them as values at every call: a year of a large publisher is millions of lines, and planned
+-- with bounds it cannot see the planner takes them for a few thousand and sorts them on disk,
+-- where with the real bounds it reads and hashes them in one pass. Planning takes milliseconds of
+-- a statement that runs for seconds. Its sums per book and price are hashed: the planner cannot
+-- know how few books and prices a publisher's million lines fall into and takes them for a group
+-- in a few lines; with the memory a hash table of that many groups would need it hashes them in
+-- one pass where it would otherwise sort the lines (seconds). The tables really hold the books'
+-- prices, twenty thousand groups for the largest publisher, and stay off the disk, which they
+-- would otherwise write a gigabyte to. It runs with the caller's rights, so the row policies decide
+-- what a publisher's user gets; as a STABLE function both statements read the calling statement's
+-- snapshot, so a closing that commits between them is seen by neither.
 CREATE OR REPLACE FUNCTION dx_book_sales(p_pub_code varchar, p_fdate varchar, p_tdate varchar, p_chk_date varchar,
                                          p_in_gb varchar, p_book_name varchar)
     RETURNS TABLE (pub_code varchar, good_code varchar, price numeric, bar_code varchar, convert_code varchar,
                    book_name varchar, ibgo_qty numeric, mc_qty numeric, bp_qty numeric, sun_qty numeric,
                    gi_qty numeric, bon_qty numeric, real_qty numeric, st_qty numeric)
-    LANGUAGE sql STABLE
+    LANGUAGE plpgsql STABLE
+    SET plan_cache_mode = force_custom_plan
+    SET work_mem = '16MB'
+    SET hash_mem_multiplier = 8
 AS $$
+DECLARE
+    v_lo varchar;
+    v_hi varchar;
+    v_closed text[];
+BEGIN
     -- The months the period touches, each with its days inside the period and, when it is closed
-    -- and whole inside the period, its closing's high-water mark.
+    -- and whole inside the period, its closing's high-water mark; the open rest as one range of
+    -- days from its first day to its last, without the closed months (a closed month between open
+    -- ones is read over and left out).
+    SELECT min(o.lo) FILTER (WHERE o.io_hwm IS NULL), max(o.hi) FILTER (WHERE o.io_hwm IS NULL),
+           COALESCE(array_agg(o.yyyymm::text) FILTER (WHERE o.io_hwm IS NOT NULL), '{}')
+      INTO v_lo, v_hi, v_closed
+      FROM (SELECT to_char(m, 'YYYYMM') AS yyyymm,
+                   greatest(to_char(m, 'YYYYMMDD'), p_fdate) AS lo,
+                   least(to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD'), p_tdate) AS hi,
+                   r.io_hwm
+              FROM generate_series(to_date(left(p_fdate, 6), 'YYYYMM'), to_date(left(p_tdate, 6), 'YYYYMM'),
+                                   interval '1 month') m
+              LEFT JOIN public.dx_stock_month_run r
+                ON r.pub_code = p_pub_code AND r.yyyymm = to_char(m, 'YYYYMM')
+               AND to_char(m, 'YYYYMMDD') >= p_fdate
+               AND to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD') <= p_tdate) o;
+    RETURN QUERY
     WITH mon AS MATERIALIZED (
         SELECT to_char(m, 'YYYYMM')::varchar AS yyyymm,
                greatest(to_char(m, 'YYYYMMDD'), p_fdate)::varchar AS lo,
@@ -90,16 +126,11 @@ AS $$
                r.io_hwm
           FROM generate_series(to_date(left(p_fdate, 6), 'YYYYMM'), to_date(left(p_tdate, 6), 'YYYYMM'),
                                interval '1 month') m
-          LEFT JOIN public.dx_stock_month_run r
+          JOIN public.dx_stock_month_run r
             ON r.pub_code = p_pub_code AND r.yyyymm = to_char(m, 'YYYYMM')
            AND to_char(m, 'YYYYMMDD') >= p_fdate
-           AND to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD') <= p_tdate),
-    -- The open rest as one range of days from its first day to its last, without the closed months
-    -- (a closed month between open ones is read over and left out).
-    rest AS MATERIALIZED (
-        SELECT min(o.lo) FILTER (WHERE o.io_hwm IS NULL) AS lo, max(o.hi) FILTER (WHERE o.io_hwm IS NULL) AS hi,
-               COALESCE(array_agg(o.yyyymm) FILTER (WHERE o.io_hwm IS NOT NULL), '{}') AS closed
-          FROM mon o),
+           AND to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD') <= p_tdate
+         WHERE to_char(m, 'YYYYMM') = ANY (v_closed)),
     x AS (
         -- Outbound in the open rest.
         SELECT d.good_code, d.price, sum(d.qty) AS mc_qty, 0::numeric AS gi_qty, 0::numeric AS bon_qty,
@@ -107,8 +138,8 @@ AS $$
                0::numeric AS closed_qty
           FROM public.dx_trx_dtl d
           JOIN public.dx_trx_hdr h ON h.header_id = d.header_id
-         WHERE d.pub_code = p_pub_code AND d.trx_date >= (SELECT r.lo FROM rest r) AND d.trx_date <= (SELECT r.hi FROM rest r)
-           AND NOT left(d.trx_date, 6) = ANY ((SELECT r.closed FROM rest r)::text[])
+         WHERE d.pub_code = p_pub_code AND d.trx_date >= v_lo AND d.trx_date <= v_hi
+           AND NOT left(d.trx_date, 6) = ANY (v_closed)
            AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
            AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
          GROUP BY d.good_code, d.price
@@ -129,8 +160,8 @@ AS $$
         SELECT d.good_code, d.price, 0, 0, 0, sum(d.qty), 0, 0, true, 0
           FROM public.dx_ret_dtl d
           JOIN public.dx_ret_hdr h ON h.header_id = d.header_id
-         WHERE d.pub_code = p_pub_code AND d.ret_date >= (SELECT r.lo FROM rest r) AND d.ret_date <= (SELECT r.hi FROM rest r)
-           AND NOT left(d.ret_date, 6) = ANY ((SELECT r.closed FROM rest r)::text[])
+         WHERE d.pub_code = p_pub_code AND d.ret_date >= v_lo AND d.ret_date <= v_hi
+           AND NOT left(d.ret_date, 6) = ANY (v_closed)
            AND (p_in_gb IS NULL OR h.in_gb = p_in_gb)
            AND h.comp_yn = 'Y' AND h.cancel_yn = 'N' AND d.cancel_yn = 'N'
          GROUP BY d.good_code, d.price
@@ -138,8 +169,8 @@ AS $$
         -- The inbound copies in the open rest, what fn_ibgo_qty gives one book at a time.
         SELECT i.good_code, i.price, 0, 0, 0, 0, sum(i.qty), 0, false, 0
           FROM public.dx_stock_io i
-         WHERE i.pub_code = p_pub_code AND i.io_date >= (SELECT r.lo FROM rest r) AND i.io_date <= (SELECT r.hi FROM rest r)
-           AND NOT left(i.io_date, 6) = ANY ((SELECT r.closed FROM rest r)::text[])
+         WHERE i.pub_code = p_pub_code AND i.io_date >= v_lo AND i.io_date <= v_hi
+           AND NOT left(i.io_date, 6) = ANY (v_closed)
            AND i.measure = 'IPGO' AND (p_in_gb IS NULL OR i.loc_gu = p_in_gb)
          GROUP BY i.good_code, i.price
         UNION ALL
@@ -153,7 +184,7 @@ AS $$
                   FROM (SELECT s.yyyymm, s.good_code, s.price, s.chulgo, s.banpum, s.ipgo
                           FROM mon o
                           JOIN public.dx_stock_month s ON s.yyyymm = o.yyyymm AND s.pub_code = p_pub_code
-                         WHERE o.io_hwm IS NOT NULL AND (p_in_gb IS NULL OR s.loc_gu = p_in_gb)
+                         WHERE (p_in_gb IS NULL OR s.loc_gu = p_in_gb)
                         UNION ALL
                         SELECT o.yyyymm, i.good_code, i.price,
                                CASE WHEN i.measure = 'CHULGO' THEN i.qty ELSE 0 END,
@@ -162,7 +193,7 @@ AS $$
                           FROM mon o
                           JOIN public.dx_stock_io i ON i.late AND i.pub_code = p_pub_code AND i.io_id > o.io_hwm
                                                    AND i.io_date >= o.lo AND i.io_date <= o.hi
-                         WHERE o.io_hwm IS NOT NULL AND i.measure IN ('CHULGO', 'BANPUM', 'IPGO')
+                         WHERE i.measure IN ('CHULGO', 'BANPUM', 'IPGO')
                            AND (p_in_gb IS NULL OR i.loc_gu = p_in_gb)) y
                  GROUP BY y.yyyymm, y.good_code, y.price) c
          GROUP BY c.good_code, c.price
@@ -183,7 +214,8 @@ AS $$
       FROM t
       JOIN public.dx_good_mst g ON g.pub_code = p_pub_code AND g.good_code = t.good_code
      WHERE t.listed AND public.dx_title_matches(g.book_name, p_book_name)
-     ORDER BY t.mc_qty DESC
+     ORDER BY t.mc_qty DESC;
+END;
 $$;
 
 -- The partners behind one book of the sales by book (every list price of it).
