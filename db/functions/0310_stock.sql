@@ -185,11 +185,21 @@ $$;
 -- Current stock of one book at one price in one warehouse class, for the stock box: good stock,
 -- returned stock, planned for disposal, copies on outbound slips not yet confirmed and what is
 -- left for outbound. No row when nothing is known of the book.
+-- PL/pgSQL with a generic plan, as fun_stock_qty_books: inlined into the asking statement, the
+-- row policies of its two tables (and of the publishers they read) were planned again at each ask,
+-- which cost more than reading the figures, and a statement kept prepared planned once more at its
+-- sixth ask, when it changed to a generic plan. Here the ask plans a call and the query is planned
+-- once a session. It runs with the caller's rights, so the row policies decide what a user gets;
+-- as a STABLE function it reads the calling statement's snapshot, as the inlined query did.
 CREATE OR REPLACE FUNCTION pkg_curr_stock.fun_curr_stock(p_loc_gu varchar, p_pub_code varchar,
                                                          p_good_code varchar, p_price numeric)
     RETURNS TABLE (qty_a numeric, qty_b numeric, qty_d numeric, qty_rsv numeric, qty_rem numeric)
-    LANGUAGE sql STABLE
+    LANGUAGE plpgsql STABLE
+    ROWS 1
+    SET plan_cache_mode = force_generic_plan
 AS $$
+BEGIN
+    RETURN QUERY
     WITH b AS (
         SELECT s.qty_a, s.qty_b, s.qty_d, s.open_qty, s.open_lines FROM public.dx_stock_bal s
          WHERE s.loc_gu = p_loc_gu AND s.pub_code = p_pub_code AND s.good_code = p_good_code
@@ -210,7 +220,8 @@ AS $$
     SELECT COALESCE(r.qty_a, 0), COALESCE(r.qty_b, 0), COALESCE(r.qty_d, 0), COALESCE(r.qty_rsv, 0),
            COALESCE(r.qty_a, 0) - COALESCE(r.qty_rsv, 0)
       FROM r
-     WHERE r.qty_a IS NOT NULL OR r.qty_rsv IS NOT NULL
+     WHERE r.qty_a IS NOT NULL OR r.qty_rsv IS NOT NULL;
+END;
 $$;
 
 -- Inbound copies of a book in a period (days inclusive); warehouse class '0' or NULL: every class.
