@@ -100,14 +100,19 @@ DECLARE
     v_lo varchar;
     v_hi varchar;
     v_closed text[];
+    v_closed_lo text[];
+    v_closed_hi text[];
+    v_hwm bigint[];
 BEGIN
     -- The months the period touches, each with its days inside the period and, when it is closed
     -- and whole inside the period, its closing's high-water mark; the open rest as one range of
     -- days from its first day to its last, without the closed months (a closed month between open
     -- ones is read over and left out).
     SELECT min(o.lo) FILTER (WHERE o.io_hwm IS NULL), max(o.hi) FILTER (WHERE o.io_hwm IS NULL),
-           COALESCE(array_agg(o.yyyymm::text) FILTER (WHERE o.io_hwm IS NOT NULL), '{}')
-      INTO v_lo, v_hi, v_closed
+           COALESCE(array_agg(o.yyyymm) FILTER (WHERE o.io_hwm IS NOT NULL), '{}'),
+           array_agg(o.lo) FILTER (WHERE o.io_hwm IS NOT NULL), array_agg(o.hi) FILTER (WHERE o.io_hwm IS NOT NULL),
+           array_agg(o.io_hwm) FILTER (WHERE o.io_hwm IS NOT NULL)
+      INTO v_lo, v_hi, v_closed, v_closed_lo, v_closed_hi, v_hwm
       FROM (SELECT to_char(m, 'YYYYMM') AS yyyymm,
                    greatest(to_char(m, 'YYYYMMDD'), p_fdate) AS lo,
                    least(to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD'), p_tdate) AS hi,
@@ -119,18 +124,10 @@ BEGIN
                AND to_char(m, 'YYYYMMDD') >= p_fdate
                AND to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD') <= p_tdate) o;
     RETURN QUERY
-    WITH mon AS MATERIALIZED (
-        SELECT to_char(m, 'YYYYMM')::varchar AS yyyymm,
-               greatest(to_char(m, 'YYYYMMDD'), p_fdate)::varchar AS lo,
-               least(to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD'), p_tdate)::varchar AS hi,
-               r.io_hwm
-          FROM generate_series(to_date(left(p_fdate, 6), 'YYYYMM'), to_date(left(p_tdate, 6), 'YYYYMM'),
-                               interval '1 month') m
-          JOIN public.dx_stock_month_run r
-            ON r.pub_code = p_pub_code AND r.yyyymm = to_char(m, 'YYYYMM')
-           AND to_char(m, 'YYYYMMDD') >= p_fdate
-           AND to_char(m + interval '1 month' - interval '1 day', 'YYYYMMDD') <= p_tdate
-         WHERE to_char(m, 'YYYYMM') = ANY (v_closed)),
+    -- The closed months, as read above.
+    WITH mon AS (
+        SELECT o.yyyymm::varchar AS yyyymm, o.lo::varchar AS lo, o.hi::varchar AS hi, o.io_hwm
+          FROM unnest(v_closed, v_closed_lo, v_closed_hi, v_hwm) AS o(yyyymm, lo, hi, io_hwm)),
     x AS (
         -- Outbound in the open rest.
         SELECT d.good_code, d.price, sum(d.qty) AS mc_qty, 0::numeric AS gi_qty, 0::numeric AS bon_qty,
